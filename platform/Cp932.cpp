@@ -1,0 +1,240 @@
+#include "Cp932.h"
+
+#include <cerrno>
+#include <cstring>
+#include <iconv.h>
+#include <stdexcept>
+
+namespace cp932 {
+namespace {
+
+// One converter per direction and thread: iconv_open is slow and iconv_t is
+// not safe to share.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv_open failed");
+  }
+  ~Converter() { iconv_close(cd_); }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  // Converts one chunk; returns false when the input does not convert.
+  bool convert(const char* in, std::size_t inLen, std::string& out) {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    out.clear();
+    char buf[256];
+    char* inPtr = const_cast<char*>(in);
+    std::size_t inLeft = inLen;
+    while (inLeft > 0) {
+      char* outPtr = buf;
+      std::size_t outLeft = sizeof buf;
+      std::size_t r = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
+      out.append(buf, outPtr - buf);
+      if (r == static_cast<std::size_t>(-1)) {
+        if (errno == E2BIG) continue;
+        return false;
+      }
+    }
+    char* outPtr = buf;
+    std::size_t outLeft = sizeof buf;
+    iconv(cd_, nullptr, nullptr, &outPtr, &outLeft);
+    out.append(buf, outPtr - buf);
+    return true;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+Converter& toCp932() {
+  thread_local Converter c("CP932", "UTF-8");
+  return c;
+}
+Converter& fromCp932() {
+  thread_local Converter c("UTF-8", "CP932");
+  return c;
+}
+
+bool allAscii(std::string_view s) {
+  for (unsigned char c : s)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+// Code page 932 code of one UTF-8 character (a byte or lead<<8|trail);
+// characters outside code page 932 sort after all others by code point.
+unsigned int sortCode(std::string_view utf8, std::size_t pos, std::size_t len) {
+  unsigned char c0 = static_cast<unsigned char>(utf8[pos]);
+  if (c0 < 0x80) return c0;
+  std::string out;
+  if (toCp932().convert(utf8.data() + pos, len, out) && !out.empty() && out.size() <= 2) {
+    if (out.size() == 1) return static_cast<unsigned char>(out[0]);
+    return (static_cast<unsigned char>(out[0]) << 8) | static_cast<unsigned char>(out[1]);
+  }
+  unsigned int cp = c0;
+  for (std::size_t i = 1; i < len; ++i) cp = (cp << 6) | (static_cast<unsigned char>(utf8[pos + i]) & 0x3F);
+  return 0x10000u + cp;
+}
+
+}  // namespace
+
+std::size_t utf8CharLengthAt(std::string_view s, std::size_t pos) {
+  unsigned char c = static_cast<unsigned char>(s[pos]);
+  std::size_t n = 1;
+  if (c >= 0xF0 && c <= 0xF4) n = 4;
+  else if (c >= 0xE0) n = 3;
+  else if (c >= 0xC2 && c < 0xE0) n = 2;
+  if (pos + n > s.size()) return 1;
+  for (std::size_t i = 1; i < n; ++i)
+    if ((static_cast<unsigned char>(s[pos + i]) & 0xC0) != 0x80) return 1;
+  return n;
+}
+
+bool isValidUtf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) { ++i; continue; }
+    std::size_t n = utf8CharLengthAt(s, i);
+    if (n == 1) return false;
+    i += n;
+  }
+  return true;
+}
+
+std::string fromUtf8(std::string_view utf8, bool* ok) {
+  if (ok) *ok = true;
+  if (allAscii(utf8)) return std::string(utf8);
+  std::string out;
+  if (toCp932().convert(utf8.data(), utf8.size(), out)) return out;
+  // Slow path: character by character, so that a character without a code
+  // page 932 form costs a "?" and nothing more.
+  std::string result;
+  for (std::size_t i = 0; i < utf8.size();) {
+    std::size_t n = utf8CharLengthAt(utf8, i);
+    if (toCp932().convert(utf8.data() + i, n, out)) result += out;
+    else { result += '?'; if (ok) *ok = false; }
+    i += n;
+  }
+  return result;
+}
+
+std::string toUtf8(std::string_view bytes, bool* ok) {
+  if (ok) *ok = true;
+  if (allAscii(bytes)) return std::string(bytes);
+  std::string out;
+  if (fromCp932().convert(bytes.data(), bytes.size(), out)) return out;
+  // Slow path: character by character with a replacement for what fails.
+  std::string result;
+  for (std::size_t i = 0; i < bytes.size();) {
+    std::size_t n = charLengthAt(bytes, i);
+    if (fromCp932().convert(bytes.data() + i, n, out)) result += out;
+    else { result += "\xEF\xBF\xBD"; if (ok) *ok = false; }
+    i += n;
+  }
+  return result;
+}
+
+std::string fileTextToUtf8(std::string_view bytes) {
+  if (isValidUtf8(bytes)) return std::string(bytes);
+  return toUtf8(bytes);
+}
+
+std::size_t charLengthAt(std::string_view bytes, std::size_t pos) {
+  if (pos >= bytes.size()) return 0;
+  if (isLeadByte(static_cast<unsigned char>(bytes[pos])) && pos + 1 < bytes.size()) return 2;
+  return 1;
+}
+
+std::size_t byteLength(std::string_view utf8) {
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x80) { ++total; ++i; continue; }
+    std::size_t n = utf8CharLengthAt(utf8, i);
+    // Half-width katakana (U+FF61-U+FF9F) is one byte in code page 932;
+    // every other character it holds is two. Characters it lacks become "?".
+    if (n == 3 && c == 0xEF) {
+      unsigned int cp = ((c & 0x0F) << 12) | ((static_cast<unsigned char>(utf8[i + 1]) & 0x3F) << 6) |
+                        (static_cast<unsigned char>(utf8[i + 2]) & 0x3F);
+      if (cp >= 0xFF61 && cp <= 0xFF9F) { ++total; i += n; continue; }
+    }
+    std::string out;
+    if (n > 1 && toCp932().convert(utf8.data() + i, n, out)) total += out.size();
+    else total += 1;
+    i += n;
+  }
+  return total;
+}
+
+std::string cutToBytes(std::string_view utf8, std::size_t maxBytes) {
+  std::size_t total = 0;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    std::size_t n = utf8CharLengthAt(utf8, i);
+    std::size_t b = byteLength(utf8.substr(i, n));
+    if (total + b > maxBytes) break;
+    total += b;
+    i += n;
+  }
+  return std::string(utf8.substr(0, i));
+}
+
+std::size_t charCount(std::string_view utf8) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < utf8.size(); i += utf8CharLengthAt(utf8, i)) ++count;
+  return count;
+}
+
+int compare(std::string_view a, std::string_view b) {
+  std::size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    unsigned char ca = static_cast<unsigned char>(a[i]);
+    unsigned char cb = static_cast<unsigned char>(b[j]);
+    if (ca < 0x80 && cb < 0x80) {
+      if (ca != cb) return ca < cb ? -1 : 1;
+      ++i; ++j;
+      continue;
+    }
+    std::size_t na = utf8CharLengthAt(a, i);
+    std::size_t nb = utf8CharLengthAt(b, j);
+    if (na == nb && a.compare(i, na, b, j, nb) == 0) { i += na; j += nb; continue; }
+    unsigned int xa = sortCode(a, i, na);
+    unsigned int xb = sortCode(b, j, nb);
+    if (xa != xb) return xa < xb ? -1 : 1;
+    i += na; j += nb;
+  }
+  if (i < a.size()) return 1;
+  if (j < b.size()) return -1;
+  return 0;
+}
+
+int compareNoCase(std::string_view a, std::string_view b) {
+  auto lower = [](std::string_view s) {
+    std::string r(s);
+    for (char& c : r)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return r;
+  };
+  return compare(lower(a), lower(b));
+}
+
+std::size_t findAnyOf(std::string_view bytes, std::string_view set, std::size_t pos) {
+  for (std::size_t i = pos; i < bytes.size();) {
+    std::size_t n = charLengthAt(bytes, i);
+    if (n == 1 && set.find(bytes[i]) != std::string_view::npos) return i;
+    i += n;
+  }
+  return std::string_view::npos;
+}
+
+std::size_t find(std::string_view bytes, std::string_view needle, std::size_t pos) {
+  if (needle.empty()) return pos <= bytes.size() ? pos : std::string_view::npos;
+  for (std::size_t i = pos; i < bytes.size();) {
+    if (bytes.compare(i, needle.size(), needle) == 0) return i;
+    i += charLengthAt(bytes, i);
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace cp932

@@ -1,0 +1,85 @@
+#include "Cp932.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+TEST(Cp932, RoundTripsJapaneseAndWindowsMappings) {
+  struct Case { const char* utf8; const char* cp932; };
+  const Case cases[] = {
+      {"abc", "abc"},
+      {"ソ", "\x83\x5C"},
+      {"表", "\x95\x5C"},
+      {"十", "\x8F\x5C"},
+      {"ｱ", "\xB1"},
+      {"～", "\x81\x60"},   // full-width tilde, as Windows maps it
+      {"－", "\x81\x7C"},   // full-width hyphen-minus
+      {"　", "\x81\x40"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(cp932::fromUtf8(c.utf8), c.cp932) << c.utf8;
+    EXPECT_EQ(cp932::toUtf8(c.cp932), c.utf8) << c.utf8;
+  }
+}
+
+TEST(Cp932, UnmappableCharactersAreReplaced) {
+  bool ok = true;
+  EXPECT_EQ(cp932::fromUtf8("a\xF0\x9F\x98\x80z", &ok), "a?z");
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(cp932::toUtf8("a\xFD" "z", &ok), "a\xEF\xBF\xBDz");
+  EXPECT_FALSE(ok);
+}
+
+TEST(Cp932, ByteLengthAndCuts) {
+  struct Case { const char* text; std::size_t bytes; };
+  const Case lengths[] = {{"", 0}, {"abc", 3}, {"山田", 4}, {"ｶﾞ", 2}, {"ソa", 3}, {"\xF0\x9F\x98\x80", 1}};
+  for (const auto& c : lengths) EXPECT_EQ(cp932::byteLength(c.text), c.bytes) << c.text;
+
+  struct Cut { const char* text; std::size_t max; const char* expect; };
+  const Cut cuts[] = {
+      {"山田太郎", 3, "山"},      // never half a character
+      {"山田太郎", 4, "山田"},
+      {"a山", 2, "a"},
+      {"abc", 10, "abc"},
+      {"ｱｲｳ", 2, "ｱｲ"},
+      {"", 0, ""},
+  };
+  for (const auto& c : cuts) EXPECT_EQ(cp932::cutToBytes(c.text, c.max), c.expect) << c.text << " " << c.max;
+  EXPECT_EQ(cp932::charCount("aソ表ｶ"), 4u);
+}
+
+TEST(Cp932, OrderIsCharacterCodeOrder) {
+  // Half-width katakana (single byte) sorts before every double-byte
+  // character, although its byte value is above a kanji's lead byte.
+  EXPECT_LT(cp932::compare("ｱ", "亜"), 0);
+  EXPECT_LT(cp932::compare("Z", "ｱ"), 0);
+  EXPECT_LT(cp932::compare("ア", "亜"), 0);  // katakana 0x8341 before kanji 0x889F
+  EXPECT_LT(cp932::compare("あ", "ア"), 0);  // hiragana 0x82A0 before katakana
+  EXPECT_LT(cp932::compare("ID", "ID2"), 0);
+  EXPECT_EQ(cp932::compare("表", "表"), 0);
+  EXPECT_GT(cp932::compare("b", "a"), 0);
+  EXPECT_EQ(cp932::compareNoCase("Setup", "SETUP"), 0);
+
+  std::vector<std::string> names = {"名前", "ID", "ﾌﾘｶﾞﾅ", "住所", "フリガナ", "Age"};
+  std::sort(names.begin(), names.end(), cp932::Less());
+  const std::vector<std::string> expected = {"Age", "ID", "ﾌﾘｶﾞﾅ", "フリガナ", "住所", "名前"};
+  EXPECT_EQ(names, expected);
+}
+
+TEST(Cp932, SearchSkipsTrailBytes) {
+  const std::string bytes = cp932::fromUtf8("ソ表十\\x");
+  // ソ, 表 and 十 end in 0x5C, which is a backslash only as a lead position.
+  EXPECT_EQ(cp932::findAnyOf(bytes, "\\"), 6u);
+  EXPECT_EQ(cp932::find(bytes, "\\"), 6u);
+  EXPECT_EQ(cp932::findAnyOf(cp932::fromUtf8("ソ"), "\\"), std::string::npos);
+  EXPECT_EQ(cp932::find(bytes, "x"), 7u);
+  EXPECT_EQ(cp932::charLengthAt(bytes, 0), 2u);
+}
+
+TEST(Cp932, FileTextIsUtf8OrElseCodePage932) {
+  EXPECT_EQ(cp932::fileTextToUtf8("日本"), "日本");
+  EXPECT_EQ(cp932::fileTextToUtf8(cp932::fromUtf8("日本")), "日本");
+  EXPECT_TRUE(cp932::isValidUtf8("aソ"));
+  EXPECT_FALSE(cp932::isValidUtf8("\x83\x5C"));
+}
