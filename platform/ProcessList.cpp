@@ -1,0 +1,66 @@
+#include "ProcessList.h"
+
+#include <dirent.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+std::string readSmallFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string s;
+  std::getline(in, s, '\0');
+  return s;
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+}  // namespace
+
+std::string BaseName(std::string_view path) {
+  const auto slash = path.find_last_of('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::vector<ProcessInfo> ListProcesses() {
+  std::vector<ProcessInfo> result;
+  DIR* dir = ::opendir("/proc");
+  if (!dir) return result;
+  while (dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string base = "/proc/" + name;
+    struct stat st {};
+    if (::stat(base.c_str(), &st) != 0) continue;
+    ProcessInfo info;
+    info.pid = static_cast<pid_t>(std::stol(name));
+    info.uid = st.st_uid;
+    info.name = readSmallFile(base + "/comm");
+    while (!info.name.empty() && (info.name.back() == '\n' || info.name.back() == '\r')) info.name.pop_back();
+    char buf[4096];
+    const ssize_t n = ::readlink((base + "/exe").c_str(), buf, sizeof buf - 1);
+    if (n > 0) info.exe.assign(buf, static_cast<std::size_t>(n));
+    result.push_back(std::move(info));
+  }
+  ::closedir(dir);
+  return result;
+}
+
+bool IsProcessRunning(std::string_view name) {
+  for (const auto& p : ListProcesses()) {
+    if (equalsNoCase(p.name, name)) return true;
+    // comm is cut at 15 bytes; the exe and the first argument keep the whole name.
+    if (!p.exe.empty() && equalsNoCase(BaseName(p.exe), name)) return true;
+    const std::string arg0 = readSmallFile("/proc/" + std::to_string(p.pid) + "/cmdline");
+    if (!arg0.empty() && equalsNoCase(BaseName(arg0), name)) return true;
+  }
+  return false;
+}
