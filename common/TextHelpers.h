@@ -1,0 +1,93 @@
+// Small text and number helpers shared by every program: splitting, number
+// formatting, width and kana mapping, age and era years.
+//
+// Texts are UTF-8. Separator sets are sets of whole characters, so a byte
+// inside a multi-byte character never counts as a separator.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// --- Splitting (the output container is emptied first) ---
+
+// Cuts at every separator; every piece is trimmed of white space. A text that
+// ends right after a separator, or is empty, gives a final empty piece:
+// "a,,b," gives a, "", b, "".
+void SplitString(const std::string& separators, const std::string& text, std::vector<std::string>& out);
+// As SplitString without the final empty piece: "a,,b," gives a, "", b; an
+// empty text gives nothing.
+void SplitToArray(const std::string& separators, const std::string& text, std::vector<std::string>& out);
+// Cuts at the first separator; both parts trimmed. Without a separator the
+// first part is the whole (trimmed) text and the second is empty.
+void SplitPair(const std::string& separators, const std::string& text, std::string& first, std::string& second);
+// CR LF and a lone CR end a line, a tab ends a piece too, a lone LF is
+// dropped; the pieces are trimmed. A text ending with a line break gives a
+// final empty line.
+void SplitLines(const std::string& text, std::vector<std::string>& out);
+// Cuts at every separator as SplitToArray does, drops every double quote and
+// keeps the blanks; a trailing separator adds no field.
+void SplitCsvLine(const std::string& separators, const std::string& text, std::vector<std::string>& out);
+// Quote-aware CSV split: a comma inside quotes stays in the field, and so does
+// every comma once the field is the last one allowed (maxFields; 0 or less:
+// no limit). A field in quotes loses them and "" becomes ". An empty last field
+// is not added. When the last allowed field starts with "//" the marker and
+// the blanks after it are dropped (a trailing comment).
+void SplitCsvQuoted(const std::string& text, int maxFields, std::vector<std::string>& out);
+// Cuts at the first "="; both parts trimmed; false (and both empty) without "=".
+bool SplitKeyValue(const std::string& text, std::string& key, std::string& value);
+// Byte split at every occurrence of separator; the rest after the last one is
+// always appended (possibly empty). An empty separator gives the whole text.
+void SplitStdString(const std::string& bytes, const std::string& separator, std::vector<std::string>& out);
+
+// --- Numbers ---
+
+std::string IntToStr(int value);    // "%d"
+std::string IntToStr08(int value);  // "%08d"
+// The caller's printf format filled with the one value; the format comes from
+// the program, never from outside input.
+std::string FormatInt(const char* format, int value);
+std::string FormatStdString(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// "1,234" gives 1234.
+int CommaTextToInt(const std::string& text);
+// Number of characters (a double-byte character counts once).
+int CountChars(const std::string& text);
+// Skips a leading 0x or 0X and reads hexadecimal digits; 0 when none.
+int HexToInt(const char* text);
+int HexToInt(const std::string& text);
+// 1234567 gives "1,234,567"; -1000 gives "-1,000".
+std::string FormatWithCommas(int value);
+std::string FormatWithCommas64(std::int64_t value);
+// Part-count difference when the numbers of dotted parts differ, else the
+// difference of the first unequal numbers; 0 when equal.
+int CompareDottedVersion(const std::string& a, const std::string& b);
+
+// --- Width and kana ---
+
+// Half-width letters, digits, symbols, space and katakana to full width. A
+// half-width kana with its voicing mark (ｶﾞ, ﾊﾟ) becomes the one voiced kana.
+std::string ToFullWidth(const std::string& text);
+// Full-width letters, digits, symbols, space and katakana to half width (a
+// voiced kana becomes two half-width characters, ガ gives ｶﾞ).
+std::string ToHalfWidth(const std::string& text);
+// Hiragana to katakana.
+std::string ToKatakana(const std::string& text);
+// Trims ASCII white space, then full-width spaces ("　") at both ends.
+std::string TrimFullWidthSpaces(const std::string& text);
+// True when the text holds one of the symbol characters names and search
+// texts may not contain.
+bool HasSymbolChars(const std::string& text);
+
+// --- Records ---
+
+// "男性" for 1, "女性" for 2, else "".
+std::string GetSexName(int code);
+// Western year of an era year: 明治, 大正, 昭和, 平成 and 令和; any other era
+// name gives the year text unchanged.
+std::string EraYearToYear(const std::string& era, const std::string& yearText);
+
+// --- Trace ---
+
+// A label line, then one line per 8 bytes: hex and the printable bytes
+// (others as ".").
+void TraceHexDump(const char* label, const void* bytes, std::size_t length);

@@ -1,0 +1,4 @@
+list(APPEND COMMON_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/TextHelpers.cpp)
+list(APPEND COMMON_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/tests/TextHelpersTest.cpp)
