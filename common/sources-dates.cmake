@@ -1,4 +1,6 @@
 list(APPEND COMMON_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/TextHelpers.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/TextHelpers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ItemTables.cpp)
 list(APPEND COMMON_TEST_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/tests/TextHelpersTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/tests/TextHelpersTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/ItemTablesTest.cpp)
