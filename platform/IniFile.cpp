@@ -1,0 +1,349 @@
+#include "IniFile.h"
+
+#include "Cp932.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <optional>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace ini {
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\x1a'; }
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+  return true;
+}
+
+// A value wholly enclosed in matching quotes reads without them.
+std::string_view unquote(std::string_view v) {
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+    return v.substr(1, v.size() - 2);
+  return v;
+}
+
+struct Line {
+  enum Kind { Other, Section, Key } kind = Other;
+  std::string text;                  // the line as it stands in the file, without its end
+  std::string name;                  // section or key name, trimmed
+  std::optional<std::string> value;  // key value, trimmed; none for a key line without "="
+};
+
+struct Document {
+  std::vector<Line> lines;
+  std::string eol = "\n";
+  bool bom = false;
+};
+
+Line parseLine(std::string text) {
+  Line line;
+  std::string_view t = trim(text);
+  if (!t.empty() && t.front() == '[') {
+    std::string_view inner = t.substr(1);
+    const auto close = inner.find(']');
+    if (close != std::string_view::npos) inner = inner.substr(0, close);
+    line.kind = Line::Section;
+    line.name = std::string(trim(inner));
+  } else if (!t.empty() && t.front() != ';' && t.front() != '#') {
+    line.kind = Line::Key;
+    const auto eq = t.find('=');
+    if (eq == std::string_view::npos) {
+      line.name = std::string(t);
+    } else {
+      line.name = std::string(trim(t.substr(0, eq)));
+      line.value = std::string(trim(t.substr(eq + 1)));
+    }
+  }
+  line.text = std::move(text);
+  return line;
+}
+
+Document load(const std::string& path) {
+  Document doc;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return doc;
+  std::string bytes;
+  char buf[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    bytes.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  if (bytes.starts_with("\xEF\xBB\xBF")) {
+    doc.bom = true;
+    bytes.erase(0, 3);
+  }
+  const std::string text = cp932::fileTextToUtf8(bytes);
+  if (text.find("\r\n") != std::string::npos) doc.eol = "\r\n";
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::size_t stop = end;
+    if (stop > pos && text[stop - 1] == '\r') --stop;
+    doc.lines.push_back(parseLine(text.substr(pos, stop - pos)));
+    pos = end + 1;
+  }
+  return doc;
+}
+
+// Calls f(index) for every key line named key inside every block of section.
+template <typename F>
+void forEachKey(const Document& doc, std::string_view section, std::string_view key, F&& f) {
+  bool inSection = false;
+  for (std::size_t i = 0; i < doc.lines.size(); ++i) {
+    const Line& l = doc.lines[i];
+    if (l.kind == Line::Section) {
+      inSection = sameName(l.name, section);
+    } else if (inSection && l.kind == Line::Key && sameName(l.name, key)) {
+      if (!f(i)) return;
+    }
+  }
+}
+
+std::optional<std::string> findValue(const Document& doc, std::string_view section, std::string_view key) {
+  std::optional<std::string> found;
+  bool seen = false;
+  forEachKey(doc, section, key, [&](std::size_t i) {
+    seen = true;
+    found = doc.lines[i].value;
+    return false;
+  });
+  if (!seen || !found) return std::nullopt;
+  return std::string(unquote(*found));
+}
+
+std::atomic<unsigned> g_tempCounter{0};
+
+// Replaces the file with the document through a temporary file in the same
+// folder, so readers see either the old or the new file, never a half one.
+bool save(const std::string& path, const Document& doc) {
+  std::string out;
+  if (doc.bom) out += "\xEF\xBB\xBF";
+  for (const Line& l : doc.lines) {
+    out += l.text;
+    out += doc.eol;
+  }
+
+  struct stat old {};
+  const bool existed = ::stat(path.c_str(), &old) == 0;
+  int fd = -1;
+  std::string temp;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    temp = path + ".~" + std::to_string(::getpid()) + "-" + std::to_string(g_tempCounter++);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  if (fd < 0) return false;
+  bool ok = true;
+  std::size_t done = 0;
+  while (ok && done < out.size()) {
+    const ssize_t n = ::write(fd, out.data() + done, out.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += static_cast<std::size_t>(n);
+  }
+  if (ok && existed) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+  if (ok) ok = ::fsync(fd) == 0;
+  if (::close(fd) != 0) ok = false;
+  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+// The file a write goes to: the target of a symbolic link, else the path.
+std::string writeTarget(const std::string& path) {
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(path, ec))) {
+    const fs::path target = fs::canonical(path, ec);
+    if (!ec) return target.string();
+  }
+  return path;
+}
+
+// Holds an exclusive lock on the file's folder while a write reads, changes
+// and replaces the file, so that two writers do not lose each other's keys.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& file) {
+    std::string dir = fs::path(file).parent_path().string();
+    if (dir.empty()) dir = ".";
+    fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ >= 0) {
+      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+      }
+    }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool ok() const { return fd_ >= 0; }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+bool hasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+
+// Names that the file could not give back as written are refused rather
+// than written into a line that would read differently.
+bool validSection(std::string_view s) { return !hasLineBreak(s) && s.find(']') == std::string_view::npos; }
+bool validKey(std::string_view k) {
+  const std::string_view t = trim(k);
+  return !t.empty() && !hasLineBreak(k) && k.find('=') == std::string_view::npos && t.front() != '[' &&
+         t.front() != ';' && t.front() != '#';
+}
+
+}  // namespace
+
+std::string GetProfileString(const std::string& path, std::string_view section, std::string_view key,
+                             std::string_view def, std::size_t bufferSize) {
+  if (bufferSize == 0) return std::string();
+  const Document doc = load(path);
+  const auto value = findValue(doc, section, key);
+  return cp932::cutToBytes(value ? std::string_view(*value) : def, bufferSize - 1);
+}
+
+int GetProfileInt(const std::string& path, std::string_view section, std::string_view key, int def) {
+  const Document doc = load(path);
+  const auto value = findValue(doc, section, key);
+  if (!value || value->empty()) return def;
+  std::string_view v = *value;
+  std::size_t i = 0;
+  while (i < v.size() && isBlank(v[i])) ++i;
+  bool negative = false;
+  if (i < v.size() && (v[i] == '+' || v[i] == '-')) negative = v[i++] == '-';
+  // Wraps like the 32-bit conversion it stands in for rather than overflowing.
+  unsigned int n = 0;
+  for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i) n = n * 10u + static_cast<unsigned>(v[i] - '0');
+  if (negative) n = 0u - n;
+  return static_cast<int>(n);
+}
+
+bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
+                        std::string_view value) {
+  if (!validSection(section) || !validKey(key) || hasLineBreak(value)) return false;
+  const std::string target = writeTarget(path);
+  FolderLock lock(target);
+  if (!lock.ok()) return false;
+  Document doc = load(target);
+  const std::string newText = std::string(trim(key)) + "=" + std::string(value);
+
+  bool done = false;
+  forEachKey(doc, section, trim(key), [&](std::size_t i) {
+    doc.lines[i] = parseLine(newText);
+    done = true;
+    return false;
+  });
+  if (!done) {
+    // Add the key after the last key line of the first block of the section.
+    std::optional<std::size_t> insertAt;
+    for (std::size_t i = 0; i < doc.lines.size(); ++i) {
+      const Line& l = doc.lines[i];
+      if (l.kind != Line::Section || !sameName(l.name, section)) continue;
+      insertAt = i + 1;
+      for (std::size_t j = i + 1; j < doc.lines.size() && doc.lines[j].kind != Line::Section; ++j)
+        if (doc.lines[j].kind == Line::Key) insertAt = j + 1;
+      break;
+    }
+    if (insertAt) {
+      doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(*insertAt), parseLine(newText));
+    } else {
+      doc.lines.push_back(parseLine("[" + std::string(trim(section)) + "]"));
+      doc.lines.push_back(parseLine(newText));
+    }
+  }
+  return save(target, doc);
+}
+
+bool DeleteProfileKey(const std::string& path, std::string_view section, std::string_view key) {
+  const std::string target = writeTarget(path);
+  FolderLock lock(target);
+  Document doc = load(target);
+  std::vector<std::size_t> hits;
+  forEachKey(doc, section, trim(key), [&](std::size_t i) {
+    hits.push_back(i);
+    return true;
+  });
+  if (hits.empty()) return true;
+  for (auto it = hits.rbegin(); it != hits.rend(); ++it)
+    doc.lines.erase(doc.lines.begin() + static_cast<std::ptrdiff_t>(*it));
+  return save(target, doc);
+}
+
+bool DeleteProfileSection(const std::string& path, std::string_view section) {
+  const std::string target = writeTarget(path);
+  FolderLock lock(target);
+  Document doc = load(target);
+  std::vector<Line> kept;
+  bool removing = false;
+  bool changed = false;
+  for (Line& l : doc.lines) {
+    if (l.kind == Line::Section) removing = sameName(l.name, section);
+    if (removing) changed = true;
+    else kept.push_back(std::move(l));
+  }
+  if (!changed) return true;
+  doc.lines = std::move(kept);
+  return save(target, doc);
+}
+
+std::vector<std::string> GetSectionNames(const std::string& path) {
+  const Document doc = load(path);
+  std::vector<std::string> names;
+  for (const Line& l : doc.lines) {
+    if (l.kind != Line::Section) continue;
+    bool seen = false;
+    for (const auto& n : names) seen = seen || sameName(n, l.name);
+    if (!seen) names.push_back(l.name);
+  }
+  return names;
+}
+
+std::vector<std::string> GetKeyNames(const std::string& path, std::string_view section) {
+  std::vector<std::string> names;
+  for (auto& kv : GetSection(path, section)) names.push_back(std::move(kv.first));
+  return names;
+}
+
+std::vector<std::pair<std::string, std::string>> GetSection(const std::string& path, std::string_view section) {
+  const Document doc = load(path);
+  std::vector<std::pair<std::string, std::string>> out;
+  bool inSection = false;
+  for (const Line& l : doc.lines) {
+    if (l.kind == Line::Section) {
+      inSection = sameName(l.name, section);
+      continue;
+    }
+    if (!inSection || l.kind != Line::Key) continue;
+    bool seen = false;
+    for (const auto& kv : out) seen = seen || sameName(kv.first, l.name);
+    if (!seen) out.emplace_back(l.name, l.value ? std::string(unquote(*l.value)) : std::string());
+  }
+  return out;
+}
+
+}  // namespace ini
