@@ -1,0 +1,4 @@
+list(APPEND RECORDS_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/DataItem.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DataItemMap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DataItemMapMap.cpp)
