@@ -1,0 +1,5 @@
+list(APPEND PLATFORM_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/SharedSegment.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NamedEvent.cpp)
+list(APPEND PLATFORM_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/tests/NamedEventTest.cpp)
