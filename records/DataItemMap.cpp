@@ -93,13 +93,17 @@ void DataItemMap::LoadItems(Archive& ar) {
   }
 }
 
+void DataItemMap::Store(Archive& ar) const {
+  StoreItems(ar);
+  ar << name;
+  WriteImageCount(ar, nameList.size());
+  for (const auto& s : nameList) ar << s;
+}
+
 void DataItemMap::Serialize(Archive& ar) {
   try {
     if (ar.IsStoring()) {
-      StoreItems(ar);
-      ar << name;
-      WriteImageCount(ar, nameList.size());
-      for (const auto& s : nameList) ar << s;
+      Store(ar);
     } else {
       items.clear();
       LoadItems(ar);

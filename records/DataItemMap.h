@@ -50,6 +50,8 @@ class DataItemMap : public Serializable {
 
   void Serialize(Archive& ar) override;
   const char* ClassName() const override { return "DataItemMap"; }
+  // The storing half of Serialize.
+  void Store(Archive& ar) const;
   void Dump(const std::string& caption) const;
 
   DataItems items;
