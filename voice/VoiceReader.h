@@ -1,0 +1,62 @@
+// The one way the programs speak: finds the running screen reader, speaks
+// texts and controls through it, stops and waits, and switches its reading
+// off and on. Without a screen reader every call is silent.
+// Each program owns one CVoiceReader for its lifetime.
+#pragma once
+
+#include "ScrFactory.h"
+
+#include <string>
+
+class QWidget;
+
+class CVoiceReader {
+ public:
+  CVoiceReader() = default;
+  virtual ~CVoiceReader();
+  // One owner per driver: a copy would free the speech library twice.
+  CVoiceReader(const CVoiceReader&) = delete;
+  CVoiceReader& operator=(const CVoiceReader&) = delete;
+
+  // Finds the screen reader and prepares its driver; TRUE when there is one.
+  // Called again, it keeps the driver and makes it usable again after a
+  // fault in the speech library.
+  int Init();
+  // Drops the driver; silent until Init is called again.
+  void Destroy();
+
+  // Speaks a UTF-8 text. interrupt: stop the speech under way first (else
+  // wait for it to end); wait: return only when the text has been spoken.
+  void ReadText(const std::string& text, int interrupt, int wait);
+  // As ReadText, but the final wait lasts at most limit ms; 0: no wait.
+  void ReadTextLimit(const std::string& text, int interrupt, unsigned int limit);
+  // Speaks the control's text.
+  void ReadControl(const QWidget* control, int interrupt, int wait);
+  // Speaks the text of the item before the control in the tab order (its
+  // label), a blank and the control's text.
+  void ReadControlWithLabel(const QWidget* control, int interrupt, int wait);
+  void StopRead();
+  // Waits for the speech under way to end; limit in ms, 0 or less: no limit.
+  void WaitRead(int limit);
+
+  // Switches speech on or off; returns the previous switch.
+  int SetRead(int on);
+  int GetRead();
+  // Switch PC-Talker's own reading of input modes / trees and lists; with
+  // the other readers nothing changes and the current switch comes back.
+  int SetReadIME(int on);
+  int SetReadTreeList(int on);
+
+  int GetReaderID();
+  std::string GetScReaderName();
+  int IsPCTalker();
+  int IsFocusTalk();
+  int IsXPReader();
+
+ private:
+  void Speak(const std::string& text, int interrupt);
+  int SetReadForPcTalker(int on);
+
+  CScrFactory m_factory;
+  CScrReader* m_pReader = nullptr;  // the factory's driver
+};

@@ -1,0 +1,413 @@
+#include "VoiceReader.h"
+
+#include "ProcessList.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+QApplication& app() {
+  static int argc = 1;
+  static char name[] = "voice_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication instance(argc, argv);
+  return instance;
+}
+
+long long msSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A process that looks like a running screen reader: a copy of sleep under
+// the reader's executable name. Killed when the object goes.
+class ReaderProcess {
+ public:
+  ReaderProcess(const std::string& folder, const std::string& name) : m_name(name) {
+    const std::string path = folder + "/" + name;
+    fs::copy_file("/bin/sleep", path, fs::copy_options::overwrite_existing);
+    fs::permissions(path, fs::perms::owner_all);
+    m_pid = fork();
+    if (m_pid == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive the test
+      execl(path.c_str(), name.c_str(), "30", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    while (!IsProcessRunning(name) && msSince(start) < 5000) std::this_thread::sleep_for(10ms);
+  }
+  ~ReaderProcess() {
+    if (m_pid <= 0) return;
+    kill(m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
+  }
+  ReaderProcess(const ReaderProcess&) = delete;
+  ReaderProcess& operator=(const ReaderProcess&) = delete;
+  bool running() const { return m_pid > 0 && IsProcessRunning(m_name); }
+
+ private:
+  std::string m_name;
+  pid_t m_pid = -1;
+};
+
+// Screen readers are found by process name across the whole machine, so test
+// processes that start reader processes take turns.
+class MachineLock {
+ public:
+  MachineLock() {
+    m_fd = open("/tmp/orlo-voice-reader-processes.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const auto start = std::chrono::steady_clock::now();
+    while (m_fd >= 0 && flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+      if (msSince(start) > 90000) {
+        close(m_fd);
+        m_fd = -1;
+        return;
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+  }
+  ~MachineLock() {
+    if (m_fd >= 0) close(m_fd);
+  }
+  MachineLock(const MachineLock&) = delete;
+  MachineLock& operator=(const MachineLock&) = delete;
+  bool held() const { return m_fd >= 0; }
+
+ private:
+  int m_fd = -1;
+};
+
+constexpr const char* kXP = "XPRD.exe";
+constexpr const char* kPC = "PCTalker.exe";
+constexpr const char* kFT = "FocusTalk.exe";
+
+class VoiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app();
+    ASSERT_TRUE(m_lock.held()) << "no turn at the reader processes";
+    m_dir = testsupport::makeTempDir("voice");
+    m_log = m_dir + "/spoken.txt";
+    setenv("ORLO_SPEECH_LOG", m_log.c_str(), 1);
+    setenv("ORLO_SPEECH_BUSY_MS", "20", 1);
+    unsetenv("ORLO_SPEECH_CRASH");
+    unsetenv("ORLO_PCTALKER_VERSION");
+  }
+  void TearDown() override {
+    unsetenv("ORLO_SPEECH_CRASH");
+    m_readers.clear();
+  }
+
+  void startReader(const std::string& name) {
+    m_readers.push_back(std::make_unique<ReaderProcess>(m_dir, name));
+    ASSERT_TRUE(m_readers.back()->running()) << name;
+  }
+  void stopReaders() { m_readers.clear(); }
+
+  // What the speech libraries were asked to say, one entry per line; read
+  // entries are consumed.
+  std::vector<std::string> spoken() {
+    std::vector<std::string> lines;
+    std::istringstream in(testsupport::readFile(m_log));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    fs::remove(m_log);
+    return lines;
+  }
+  std::vector<std::string> spokenTexts() {
+    std::vector<std::string> texts;
+    for (auto& line : spoken())
+      if (line != "[STOP]") texts.push_back(line);
+    return texts;
+  }
+
+  MachineLock m_lock;
+  std::string m_dir;
+  std::string m_log;
+  std::vector<std::unique_ptr<ReaderProcess>> m_readers;
+};
+
+using Texts = std::vector<std::string>;
+
+TEST_F(VoiceTest, NoReaderIsSilent) {
+  CVoiceReader voice;
+  EXPECT_EQ(voice.Init(), 0);
+  EXPECT_EQ(voice.GetReaderID(), 0);
+  EXPECT_EQ(voice.GetScReaderName(), "");
+  EXPECT_FALSE(voice.IsPCTalker());
+  EXPECT_FALSE(voice.IsFocusTalk());
+  EXPECT_FALSE(voice.IsXPReader());
+  const auto start = std::chrono::steady_clock::now();
+  voice.ReadText("こんにちは", 0, 1);
+  voice.ReadTextLimit("こんにちは", 0, 3000);
+  voice.WaitRead(-1);
+  voice.StopRead();
+  EXPECT_EQ(voice.SetRead(0), 0);
+  EXPECT_EQ(voice.SetReadIME(0), 0);
+  EXPECT_LT(msSince(start), 500);
+  EXPECT_TRUE(spoken().empty());
+}
+
+TEST_F(VoiceTest, RunningReaderIsFoundInOrder) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> processes;
+    int id;
+    const char* readerName;
+  };
+  const Case cases[] = {
+      {"XP Reader", {kXP}, 1, "XPReader"},
+      {"PC-Talker", {kPC}, 4, "PC-Talker 7"},
+      {"FocusTalk", {kFT}, 5, "FocusTalk"},
+      {"name in other case", {"xprd.EXE"}, 1, "XPReader"},
+      {"XP Reader over PC-Talker", {kPC, kXP}, 1, "XPReader"},
+      {"PC-Talker over FocusTalk", {kFT, kPC}, 4, "PC-Talker 7"},
+      {"all three", {kFT, kPC, kXP}, 1, "XPReader"},
+  };
+  for (const auto& c : cases) {
+    for (const char* p : c.processes) startReader(p);
+    CVoiceReader voice;
+    EXPECT_EQ(voice.Init(), 1) << c.name;
+    EXPECT_EQ(voice.GetReaderID(), c.id) << c.name;
+    EXPECT_EQ(voice.GetScReaderName(), c.readerName) << c.name;
+    EXPECT_EQ(voice.IsXPReader(), c.id == 1 ? 1 : 0) << c.name;
+    EXPECT_EQ(voice.IsPCTalker(), c.id >= 2 && c.id <= 4 ? 1 : 0) << c.name;
+    EXPECT_EQ(voice.IsFocusTalk(), c.id == 5 ? 1 : 0) << c.name;
+    voice.ReadText("診察券を印刷します。", 1, 1);
+    EXPECT_EQ(spokenTexts(), Texts{"診察券を印刷します。"}) << c.name;
+
+    // The reader found first stays until Destroy, even when it goes away.
+    stopReaders();
+    EXPECT_EQ(voice.Init(), 1) << c.name;
+    EXPECT_EQ(voice.GetReaderID(), c.id) << c.name;
+    voice.Destroy();
+    EXPECT_EQ(voice.GetReaderID(), 0) << c.name;
+    EXPECT_EQ(voice.GetScReaderName(), "") << c.name;
+    voice.ReadText("聞こえない", 1, 0);
+    EXPECT_EQ(voice.Init(), 0) << c.name;
+    EXPECT_TRUE(spokenTexts().empty()) << c.name;
+  }
+}
+
+TEST_F(VoiceTest, PcTalkerVersionPicksTheId) {
+  struct Case { const char* version; int id; const char* name; };
+  const Case cases[] = {
+      {"0x07FFFFFF", 2, "PC-Talker XP"},
+      {"0x08000000", 3, "PC-Talker Vista"},
+      {"134217728", 3, "PC-Talker Vista"},
+      {"0x08FFFFFF", 3, "PC-Talker Vista"},
+      {"0x09000000", 4, "PC-Talker 7"},
+      {"0xFFFFFFFF", 4, "PC-Talker 7"},
+  };
+  startReader(kPC);
+  for (const auto& c : cases) {
+    setenv("ORLO_PCTALKER_VERSION", c.version, 1);
+    CVoiceReader voice;
+    EXPECT_EQ(voice.Init(), 1) << c.version;
+    EXPECT_EQ(voice.GetReaderID(), c.id) << c.version;
+    EXPECT_EQ(voice.GetScReaderName(), c.name) << c.version;
+    EXPECT_TRUE(voice.IsPCTalker()) << c.version;
+  }
+}
+
+TEST_F(VoiceTest, SpeechSwitchedOffIsSilentForEveryReader) {
+  for (const char* reader : {kXP, kPC, kFT}) {
+    startReader(reader);
+    CVoiceReader voice;
+    ASSERT_EQ(voice.Init(), 1) << reader;
+    EXPECT_EQ(voice.GetRead(), 1) << reader;
+    EXPECT_EQ(voice.SetRead(0), 1) << reader;
+    EXPECT_EQ(voice.GetRead(), 0) << reader;
+    voice.ReadText("黙る", 1, 1);
+    voice.ReadTextLimit("黙る", 0, 100);
+    EXPECT_TRUE(spokenTexts().empty()) << reader;
+    EXPECT_EQ(voice.SetRead(1), 0) << reader;
+    voice.ReadText("話す", 1, 1);
+    EXPECT_EQ(spokenTexts(), Texts{"話す"}) << reader;
+    stopReaders();
+  }
+}
+
+TEST_F(VoiceTest, ImeAndTreeSwitchesTouchOnlyPcTalker) {
+  struct Case { const char* reader; bool switches; };
+  const Case cases[] = {{kPC, true}, {kFT, false}, {kXP, false}};
+  for (const auto& c : cases) {
+    startReader(c.reader);
+    CVoiceReader voice;
+    ASSERT_EQ(voice.Init(), 1) << c.reader;
+    EXPECT_EQ(voice.SetReadIME(0), 1) << c.reader;
+    EXPECT_EQ(voice.GetRead(), c.switches ? 0 : 1) << c.reader;
+    EXPECT_EQ(voice.SetReadTreeList(1), c.switches ? 0 : 1) << c.reader;
+    EXPECT_EQ(voice.GetRead(), 1) << c.reader;
+    // Off by SetRead, the others report it unchanged.
+    voice.SetRead(0);
+    EXPECT_EQ(voice.SetReadTreeList(1), 0) << c.reader;
+    EXPECT_EQ(voice.GetRead(), c.switches ? 1 : 0) << c.reader;
+    stopReaders();
+  }
+}
+
+TEST_F(VoiceTest, WithoutInterruptSpeechWaitsForTheSpeechUnderWay) {
+  startReader(kFT);
+  setenv("ORLO_SPEECH_BUSY_MS", "400", 1);
+  CVoiceReader voice;
+  ASSERT_EQ(voice.Init(), 1);
+
+  voice.ReadText("一つ目", 1, 0);
+  auto start = std::chrono::steady_clock::now();
+  voice.ReadText("二つ目", 0, 0);
+  EXPECT_GE(msSince(start), 300);
+  EXPECT_EQ(spoken(), (Texts{"[STOP]", "一つ目", "二つ目"}));
+
+  start = std::chrono::steady_clock::now();
+  voice.ReadText("三つ目", 1, 0);
+  EXPECT_LT(msSince(start), 300);
+  EXPECT_EQ(spoken(), (Texts{"[STOP]", "三つ目"}));
+
+  // An empty text is not sent, but the waits still happen.
+  start = std::chrono::steady_clock::now();
+  voice.ReadText("", 0, 1);
+  EXPECT_GE(msSince(start), 300);
+  EXPECT_TRUE(spoken().empty());
+}
+
+TEST_F(VoiceTest, ReadTextLimitBoundsTheFinalWait) {
+  startReader(kXP);
+  setenv("ORLO_SPEECH_BUSY_MS", "3000", 1);
+  CVoiceReader voice;
+  ASSERT_EQ(voice.Init(), 1);
+  struct Case { unsigned int limit; long long atLeast; long long below; };
+  const Case cases[] = {{0, 0, 300}, {400, 350, 1500}};
+  for (const auto& c : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    voice.ReadTextLimit("はり", 1, c.limit);
+    const long long took = msSince(start);
+    EXPECT_GE(took, c.atLeast) << c.limit;
+    EXPECT_LT(took, c.below) << c.limit;
+  }
+  EXPECT_EQ(spokenTexts(), (Texts{"はり", "はり"}));
+  voice.StopRead();
+  const auto start = std::chrono::steady_clock::now();
+  voice.WaitRead(-1);
+  EXPECT_LT(msSince(start), 300);
+}
+
+TEST_F(VoiceTest, KeyPressEndsOnlyThePcTalkerWaitAndStillReachesTheProgram) {
+  struct Case { const char* reader; bool endsEarly; };
+  const Case cases[] = {{kPC, true}, {kFT, false}};
+  setenv("ORLO_SPEECH_BUSY_MS", "1500", 1);
+  for (const auto& c : cases) {
+    startReader(c.reader);
+    CVoiceReader voice;
+    ASSERT_EQ(voice.Init(), 1) << c.reader;
+    QLineEdit edit;
+    edit.show();
+    voice.ReadText("お待ちください", 1, 0);
+    QCoreApplication::postEvent(&edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+    const auto start = std::chrono::steady_clock::now();
+    voice.WaitRead(-1);
+    const long long took = msSince(start);
+    if (c.endsEarly) {
+      EXPECT_LT(took, 700) << c.reader;
+    } else {
+      EXPECT_GE(took, 1000) << c.reader;
+    }
+    EXPECT_EQ(edit.text(), "a") << c.reader;
+    voice.StopRead();
+    stopReaders();
+  }
+}
+
+TEST_F(VoiceTest, ControlsAreReadWithThePreviousTabItemAsLabel) {
+  startReader(kPC);
+  CVoiceReader voice;
+  ASSERT_EQ(voice.Init(), 1);
+
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);  // owned by the window
+  auto* name = new QLineEdit("山田");
+  auto* blank = new QLineEdit("");
+  auto* search = new QPushButton("検索");
+  auto* hidden = new QLineEdit("隠れた");
+  auto* disabled = new QLineEdit("無効");
+  auto* given = new QLineEdit("太郎");
+  for (QWidget* w : {static_cast<QWidget*>(name), static_cast<QWidget*>(blank), static_cast<QWidget*>(search),
+                     static_cast<QWidget*>(hidden), static_cast<QWidget*>(disabled), static_cast<QWidget*>(given)})
+    layout->addWidget(w);
+  search->setFocusPolicy(Qt::StrongFocus);
+  hidden->hide();
+  disabled->setEnabled(false);
+
+  struct Case { const char* name; QWidget* control; const char* expected; };
+  const Case cases[] = {
+      {"label is the previous tab item", given, "検索 太郎"},
+      {"first item wraps to the last", name, "太郎 山田"},
+      {"previous item without text", search, " 検索"},
+  };
+  for (const auto& c : cases) {
+    voice.ReadControlWithLabel(c.control, 1, 0);
+    EXPECT_EQ(spokenTexts(), Texts{c.expected}) << c.name;
+  }
+  voice.ReadControl(search, 1, 0);
+  EXPECT_EQ(spokenTexts(), Texts{"検索"});
+  voice.ReadControl(nullptr, 1, 0);
+  voice.ReadControlWithLabel(nullptr, 1, 0);
+  EXPECT_TRUE(spoken().empty());
+}
+
+TEST_F(VoiceTest, FaultInSpeechLibraryLeavesProgramRunningSilentUntilInit) {
+  struct Case { const char* reader; const char* fault; };
+  const Case cases[] = {{kPC, "1"}, {kXP, "1"}, {kFT, "throw"}, {kPC, "throw"}};
+  for (const auto& c : cases) {
+    const std::string label = std::string(c.reader) + " " + c.fault;
+    startReader(c.reader);
+    CVoiceReader voice;
+    ASSERT_EQ(voice.Init(), 1) << label;
+    struct sigaction before {};
+    sigaction(SIGSEGV, nullptr, &before);
+
+    setenv("ORLO_SPEECH_CRASH", c.fault, 1);
+    voice.ReadText("落ちる", 1, 1);
+    voice.ReadText("落ちる", 0, 1);
+    unsetenv("ORLO_SPEECH_CRASH");
+    voice.ReadText("黙ったまま", 1, 1);
+    EXPECT_TRUE(spokenTexts().empty()) << label;
+    EXPECT_EQ(voice.GetReaderID() != 0, true) << label;
+
+    // The program's own crash handling is back in place after the call.
+    struct sigaction after {};
+    sigaction(SIGSEGV, nullptr, &after);
+    EXPECT_EQ(after.sa_sigaction, before.sa_sigaction) << label;
+
+    EXPECT_EQ(voice.Init(), 1) << label;
+    voice.ReadText("戻った", 1, 1);
+    EXPECT_EQ(spokenTexts(), Texts{"戻った"}) << label;
+    stopReaders();
+  }
+}
+
+}  // namespace
