@@ -8,6 +8,7 @@
 
 #include "Cp932.h"
 #include "Trace.h"
+#include "ZvDate.h"
 
 namespace {
 
@@ -446,6 +447,26 @@ std::string GetSexName(int code) {
   if (code == 2) return "女性";
   return std::string();
 }
+
+int CalcAge(const OleDateTime& birth, const OleDateTime& today) {
+  if (!birth.IsValid() || !today.IsValid()) return -1;
+  int years = today.GetYear() - birth.GetYear();
+  if (years <= 0) return years;
+  if (today.GetMonth() < birth.GetMonth() ||
+      (today.GetMonth() == birth.GetMonth() && today.GetDay() < birth.GetDay()))
+    --years;
+  return years;
+}
+
+int CalcAge(const OleDateTime& birth) { return CalcAge(birth, GetToday()); }
+
+int CalcAgeFromText(const std::string& text, const OleDateTime& today) {
+  OleDateTime birth;
+  if (text.empty() || !birth.ParseDateTime(text)) return -1;
+  return CalcAge(birth, today);
+}
+
+int CalcAgeFromText(const std::string& text) { return CalcAgeFromText(text, GetToday()); }
 
 std::string EraYearToYear(const std::string& era, const std::string& yearText) {
   struct Era {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class OleDateTime;
+
 // --- Splitting (the output container is emptied first) ---
 
 // Cuts at every separator; every piece is trimmed of white space. A text that
@@ -82,6 +84,13 @@ bool HasSymbolChars(const std::string& text);
 
 // "男性" for 1, "女性" for 2, else "".
 std::string GetSexName(int code);
+// Whole years from the birth date to today (local); -1 when the date is not
+// valid. The second form takes "today" so callers and tests can fix it.
+int CalcAge(const OleDateTime& birth);
+int CalcAge(const OleDateTime& birth, const OleDateTime& today);
+// The same for a date text in the fixed date forms; -1 when it is no date.
+int CalcAgeFromText(const std::string& text);
+int CalcAgeFromText(const std::string& text, const OleDateTime& today);
 // Western year of an era year: 明治, 大正, 昭和, 平成 and 令和; any other era
 // name gives the year text unchanged.
 std::string EraYearToYear(const std::string& era, const std::string& yearText);

@@ -199,6 +199,8 @@ TEST(Records, SymbolsSexAndEras) {
     const char* year;
     const char* want;
   } eras[] = {
+      // Either side of each change of era (1989-01-07/08, 2019-04-30/05-01)
+      // the two era years give the same western year.
       {"明治", "1", "1868"},  {"大正", "15", "1926"}, {"昭和", "1", "1926"},
       {"昭和", "64", "1989"}, {"平成", "1", "1989"},  {"平成", "31", "2019"},
       {"令和", "1", "2019"},  {"令和", "5", "2023"},  {"西暦", "5", "5"},
