@@ -15,4 +15,7 @@ list(APPEND RECORDS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ItemPath.cpp)
 list(APPEND RECORDS_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/DataItemTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/DataItemMapTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/tests/DataItemMapTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/StoredRecordTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/TreeRecordTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/TemplateTest.cpp)
