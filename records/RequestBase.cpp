@@ -1,0 +1,80 @@
+#include "RequestBase.h"
+
+#include "AppContext.h"
+
+CRequestBase::CRequestBase(CClientSocket& socket) : m_pSocket(&socket) {}
+
+void CRequestBase::SetMessageService(IMessageService* service) {
+  m_pMessages = service ? service : &m_defaultMessages;
+}
+
+int CRequestBase::ShowMessage(const std::string& text, unsigned flags) {
+  return m_pMessages->MessageBox(text, AppContext().ProductName(), flags);
+}
+
+int CRequestBase::GetCount(int& count) {
+  m_nResult = 0;
+  count = 0;
+  std::string answer;
+  m_nResult = Socket().SendCommandWait("GEN.GETCOUNT " + m_strTable, answer);
+  if (m_nResult == 0 && answer.size() > kBodyOffset) count = LeadingInt(AnswerFrom(answer, kBodyOffset));
+  return m_nResult;
+}
+
+int CRequestBase::GetCount(const std::string& where, int& count) {
+  m_nResult = 0;
+  count = 0;
+  std::string answer;
+  m_nResult = Socket().SendCommandWait("GEN.GETCOUNT " + m_strTable + " " + where, answer);
+  if (m_nResult == 0 && answer.size() > kBodyOffset) count = LeadingInt(AnswerFrom(answer, kBodyOffset));
+  return m_nResult;
+}
+
+int CRequestBase::GetColumns(const std::string& table, std::vector<DataItem>& columns) {
+  m_nResult = 0;
+  columns.clear();
+  std::string answer;
+  m_nResult = Socket().SendCommandWait("GEN.GETCOLUMNS " + table, answer);
+  if (m_nResult == 0 && answer.size() > kBodyOffset) Deserialize(AnswerFrom(answer, kBodyOffset), columns);
+  return m_nResult;
+}
+
+void CRequestBase::SplitData(std::string_view body, std::vector<std::string>& parts) {
+  parts.clear();
+  std::size_t pos = 0;
+  while (pos + 4 <= body.size()) {
+    const int n = BytesToInt(body, pos);
+    if (n < 1) break;
+    const std::size_t start = pos + 4;
+    const std::size_t take = std::min(static_cast<std::size_t>(n), body.size() - start);
+    parts.emplace_back(body.substr(start, take));
+    pos = start + take;
+  }
+}
+
+std::string CRequestBase::GetErrorText(std::string& text, int code) {
+  if (code == kLastResult) code = m_nResult;
+  text = AppContext().GetErrorText(code);
+  return text;
+}
+
+std::string_view AnswerFrom(const std::string& answer, std::size_t offset) {
+  if (offset >= answer.size()) return std::string_view();
+  return std::string_view(answer).substr(offset);
+}
+
+void DeserializeIdList(std::string_view body, std::vector<int>& ids) {
+  try {
+    Archive ar(body);
+    const std::int32_t count = ReadImageCount(ar, 4);
+    ids.assign(static_cast<std::size_t>(count), 0);
+    for (int& id : ids) {
+      std::int32_t v = 0;
+      ar >> v;
+      id = v;
+    }
+  } catch (const ArchiveError& e) {
+    WriteTrace("[::<int>Deserialize] *** Archive ERROR *** %s \n", e.what());
+    throw;
+  }
+}

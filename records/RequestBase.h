@@ -1,0 +1,98 @@
+// Base of every request of a client program: a request method writes the
+// command text, sends it through the program's one connection, keeps the
+// result as its last result and turns the answer body into values or records.
+// Also the readers of the answer bodies that several requests share.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Archive.h"
+#include "ByteImage.h"
+#include "ClientSocket.h"
+#include "DataItem.h"
+#include "ImageCount.h"
+#include "MessageService.h"
+#include "Trace.h"
+
+class CRequestBase {
+ public:
+  // Stands for the request's last result in GetErrorText.
+  static constexpr int kLastResult = -999;
+  // Answer bodies start behind the 32-byte header; a record image behind its
+  // 4-byte length starts at 36.
+  static constexpr std::size_t kBodyOffset = 32;
+  static constexpr std::size_t kImageOffset = 36;
+
+  explicit CRequestBase(CClientSocket& socket);
+  virtual ~CRequestBase() = default;
+  CRequestBase(const CRequestBase&) = delete;
+  CRequestBase& operator=(const CRequestBase&) = delete;
+
+  // "GEN.GETCOUNT" on the request's table, with a condition (one word) or without.
+  virtual int GetCount(const std::string& where, int& count);
+  virtual int GetCount(int& count);
+  // "GEN.GETCOLUMNS": one item per column of the table.
+  virtual int GetColumns(const std::string& table, std::vector<DataItem>& columns);
+  // Cuts a body of [4-byte length][bytes] segments; a length below 1 ends it.
+  virtual void SplitData(std::string_view body, std::vector<std::string>& parts);
+  // The program's message for a code; kLastResult stands for the last result.
+  virtual std::string GetErrorText(std::string& text, int code);
+  virtual int GetResult() const { return m_nResult; }
+
+  const std::string& GetTable() const { return m_strTable; }
+  void SetTable(const std::string& table) { m_strTable = table; }
+  CClientSocket& Socket() const { return *m_pSocket; }
+  // Where the request's message boxes go; null restores the default, which
+  // traces the message and answers with the default button.
+  void SetMessageService(IMessageService* service);
+
+ protected:
+  int ShowMessage(const std::string& text, unsigned flags = IMessageService::kOk);
+
+  std::string m_strTable = "カルテ";
+  int m_nResult = 0;
+
+ private:
+  CClientSocket* m_pSocket;
+  CTraceMessageService m_defaultMessages;
+  IMessageService* m_pMessages = &m_defaultMessages;
+};
+
+// The bytes of an answer from an offset on (none when it is shorter).
+std::string_view AnswerFrom(const std::string& answer, std::size_t offset);
+
+// Reads a record list from an answer body (the answer from offset 32 on):
+// a 4-byte count, then per element a 4-byte image length and the image. The
+// vector is sized to the count (surplus elements go, missing ones are added)
+// and each element is loaded in turn. Counts and lengths are checked against
+// the bytes received; archive errors are traced and thrown on.
+template <typename T>
+void Deserialize(std::string_view body, std::vector<T>& list) {
+  try {
+    Archive ar(body);
+    const std::int32_t count = ReadImageCount(ar, 4);
+    list.resize(static_cast<std::size_t>(count));
+    for (T& element : list) {
+      std::int32_t length = 0;
+      ar >> length;
+      if (length < 0 || static_cast<std::size_t>(length) > ar.remaining())
+        throw ArchiveError(ArchiveError::BadData, "element length " + std::to_string(length) + " exceeds the " +
+                                                      std::to_string(ar.remaining()) + " bytes left");
+      const std::string image = ar.ReadBytes(static_cast<std::size_t>(length));
+      ::Deserialize(image, element);
+    }
+  } catch (const ArchiveError& e) {
+    WriteTrace("[::%sDeserialize] *** Archive ERROR *** %s \n", T().ClassName(), e.what());
+    throw;
+  } catch (const std::bad_alloc& e) {
+    WriteTrace("[::%sDeserialize] *** File ERROR *** %s \n", T().ClassName(), e.what());
+    throw;
+  }
+}
+
+// Reads an ID list from an answer body: a 4-byte count, then that many
+// 4-byte integers. Checked and traced as the record lists.
+void DeserializeIdList(std::string_view body, std::vector<int>& ids);
