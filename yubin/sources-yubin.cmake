@@ -1,0 +1,4 @@
+list(APPEND YUBIN_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/CsvFields.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LineReader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Yubin.cpp)
