@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -32,13 +33,21 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QApplication& app() {
-  static int argc = 1;
-  static char name[] = "voice_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication instance(argc, argv);
-  return instance;
-}
+// The application object lives from before the first test to after the last,
+// and goes before the program's static objects do.
+class ApplicationEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { m_app = std::make_unique<QApplication>(m_argc, m_argv); }
+  void TearDown() override { m_app.reset(); }
+
+ private:
+  int m_argc = 1;
+  char m_name[12] = "voice_tests";
+  char* m_argv[2] = {m_name, nullptr};
+  std::unique_ptr<QApplication> m_app;
+};
+[[maybe_unused]] ::testing::Environment* const g_appEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);  // gtest owns it
 
 long long msSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
@@ -109,7 +118,6 @@ constexpr const char* kFT = "FocusTalk.exe";
 class VoiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    app();
     ASSERT_TRUE(m_lock.held()) << "no turn at the reader processes";
     m_dir = testsupport::makeTempDir("voice");
     m_log = m_dir + "/spoken.txt";
@@ -316,27 +324,50 @@ TEST_F(VoiceTest, ReadTextLimitBoundsTheFinalWait) {
   EXPECT_LT(msSince(start), 300);
 }
 
-TEST_F(VoiceTest, KeyPressEndsOnlyThePcTalkerWaitAndStillReachesTheProgram) {
-  struct Case { const char* reader; bool endsEarly; };
-  const Case cases[] = {{kPC, true}, {kFT, false}};
-  setenv("ORLO_SPEECH_BUSY_MS", "1500", 1);
+// Counts the input that reaches it.
+class InputTarget : public QWidget {
+ public:
+  int keys = 0;
+  int clicks = 0;
+
+ protected:
+  void keyPressEvent(QKeyEvent*) override { ++keys; }
+  void mousePressEvent(QMouseEvent*) override { ++clicks; }
+};
+
+TEST_F(VoiceTest, KeyPressOrLeftClickEndsOnlyThePcTalkerWaitAndStillReachesTheProgram) {
+  enum Input { Key, LeftClick, RightClick };
+  struct Case { const char* name; const char* reader; Input input; bool endsEarly; };
+  const Case cases[] = {
+      {"PC-Talker, key", kPC, Key, true},
+      {"PC-Talker, left click", kPC, LeftClick, true},
+      {"PC-Talker, right click", kPC, RightClick, false},
+      {"FocusTalk, key", kFT, Key, false},
+  };
+  setenv("ORLO_SPEECH_BUSY_MS", "1200", 1);
   for (const auto& c : cases) {
     startReader(c.reader);
     CVoiceReader voice;
-    ASSERT_EQ(voice.Init(), 1) << c.reader;
-    QLineEdit edit;
-    edit.show();
+    ASSERT_EQ(voice.Init(), 1) << c.name;
+    InputTarget target;
+    target.show();
     voice.ReadText("お待ちください", 1, 0);
-    QCoreApplication::postEvent(&edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+    if (c.input == Key) {
+      QCoreApplication::postEvent(&target, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+    } else {
+      const Qt::MouseButton button = c.input == LeftClick ? Qt::LeftButton : Qt::RightButton;
+      QCoreApplication::postEvent(&target, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
+                                                           button, button, Qt::NoModifier));
+    }
     const auto start = std::chrono::steady_clock::now();
     voice.WaitRead(-1);
     const long long took = msSince(start);
     if (c.endsEarly) {
-      EXPECT_LT(took, 700) << c.reader;
+      EXPECT_LT(took, 600) << c.name;
     } else {
-      EXPECT_GE(took, 1000) << c.reader;
+      EXPECT_GE(took, 800) << c.name;
     }
-    EXPECT_EQ(edit.text(), "a") << c.reader;
+    EXPECT_EQ(target.keys + target.clicks, 1) << c.name;
     voice.StopRead();
     stopReaders();
   }
