@@ -1,0 +1,39 @@
+#include "ZvSettingInfoBase.h"
+
+#include "ZvInifileBase.h"
+
+CZvSettingInfoBase::~CZvSettingInfoBase() = default;
+
+void CZvSettingInfoBase::Initialize() {
+  static constexpr int kTable[16] = {9, 12, 14, 16, 18, 22, 26, 30, 36, 45, -1, 0, 0, 0, 0, 0};
+  m_nSizeCount = 0;
+  for (int i = 0; i < 16; ++i) {
+    m_nSizes[i] = kTable[i];
+    m_dScales[i] = SizeToScale(kTable[i]);
+    if (kTable[i] > 0) ++m_nSizeCount;
+  }
+  m_nCurrentSize = kBaseSize;
+  m_bZoomEnabled = 1;
+  m_dCurrentScale = 1.0;
+}
+
+int CZvSettingInfoBase::Load(CZvInifileBase& settings) {
+  const int size = settings.GetFontSize();
+  m_nCurrentSize = size >= kBaseSize ? size : kBaseSize;
+  return size;
+}
+
+void CZvSettingInfoBase::Save(CZvInifileBase& settings) { settings.SetFontSize(m_nCurrentSize); }
+
+int CZvSettingInfoBase::LargerSize() const {
+  for (int i = 0; i < m_nSizeCount; ++i)
+    if (m_nSizes[i] > m_nCurrentSize) return m_nSizes[i];
+  return m_nCurrentSize;
+}
+
+int CZvSettingInfoBase::SmallerSize() const {
+  int found = m_nCurrentSize;
+  for (int i = 0; i < m_nSizeCount; ++i)
+    if (m_nSizes[i] < m_nCurrentSize) found = m_nSizes[i];
+  return found;
+}
