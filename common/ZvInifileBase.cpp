@@ -78,7 +78,13 @@ CZvInifileBase::~CZvInifileBase() = default;
 
 bool CZvInifileBase::SetFile(const std::string& subFolder, const std::string& fileName,
                              const std::string& templatePath) {
-  std::string path = DocumentsFolder() + "/Orlo";
+  const std::string documents = DocumentsFolder();
+  // Unlike Windows, a Linux account need not have its documents folder yet.
+  if (!folderExists(documents)) {
+    std::error_code ec;
+    fs::create_directories(documents, ec);
+  }
+  std::string path = documents + "/Orlo";
   if (!ensureFolder(path)) return false;
   path += "/" + subFolder;
   if (!ensureFolder(path)) return false;
@@ -88,7 +94,8 @@ bool CZvInifileBase::SetFile(const std::string& subFolder, const std::string& fi
         templatePath.find('/') == std::string::npos ? ShippedDataFolder() + "/" + templatePath : templatePath;
     // A failed copy leaves the file missing; the first write then creates it.
     std::error_code ec;
-    fs::copy_file(source, path, fs::copy_options::overwrite_existing, ec);
+    if (fs::copy_file(source, path, fs::copy_options::overwrite_existing, ec))
+      fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
   }
   m_strFilePath = path;
   return true;

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +32,7 @@ class Settings : public ::testing::Test {
 TEST(SettingsFile, FirstStartCopiesTheTemplateSecondKeepsTheFile) {
   const std::string shipped = testsupport::makeTempDir("shipped");
   ASSERT_TRUE(testsupport::writeFile(shipped + "/DEFAULT_Dovra4.ini", "[Setup]\nFontColor=00FF00\nFontSize=14\n"));
+  std::filesystem::permissions(shipped + "/DEFAULT_Dovra4.ini", std::filesystem::perms::owner_read);
   ::setenv("ORLO_DATA_DIR", shipped.c_str(), 1);
   const std::string docs = DocumentsFolder();
   std::filesystem::remove_all(docs + "/Orlo");
@@ -40,9 +42,11 @@ TEST(SettingsFile, FirstStartCopiesTheTemplateSecondKeepsTheFile) {
   EXPECT_EQ(first.GetFilePath(), docs + "/Orlo/ソラベル Ver4/Dovra4.ini");
   EXPECT_EQ(first.GetFilePath(), GetUserFolderPath("ソラベル Ver4") + "/Dovra4.ini");
   EXPECT_EQ(first.GetFontColor(), 0x00FF00);
+  EXPECT_EQ(::access(first.GetFilePath().c_str(), W_OK), 0);  // a read-only template gives a writable file
   EXPECT_EQ(first.GetFontSize(), 14);
   first.SetFontSize(18);
 
+  std::filesystem::permissions(shipped + "/DEFAULT_Dovra4.ini", std::filesystem::perms::owner_all);
   ASSERT_TRUE(testsupport::writeFile(shipped + "/DEFAULT_Dovra4.ini", "[Setup]\nFontSize=9\n"));
   CZvInifileBase second;
   ASSERT_TRUE(second.SetFile("ソラベル Ver4", "Dovra4.ini", shipped + "/DEFAULT_Dovra4.ini"));
@@ -55,6 +59,16 @@ TEST(SettingsFile, FirstStartCopiesTheTemplateSecondKeepsTheFile) {
   EXPECT_FALSE(std::filesystem::exists(third.GetFilePath()));
   third.SetBackColor(0x123456);
   EXPECT_EQ(third.GetBackColor(), 0x123456);
+}
+
+TEST(SettingsFile, MissingDocumentsFolderIsMade) {
+  const std::string docs = testsupport::makeTempDir("docs") + "/Documents";
+  const std::string old = std::getenv("XDG_DOCUMENTS_DIR");
+  ::setenv("XDG_DOCUMENTS_DIR", docs.c_str(), 1);
+  CZvInifileBase file;
+  EXPECT_TRUE(file.SetFile("カナリエ Ver4", "Zezidiru4.ini", ""));
+  EXPECT_TRUE(std::filesystem::is_directory(docs + "/Orlo/カナリエ Ver4"));
+  ::setenv("XDG_DOCUMENTS_DIR", old.c_str(), 1);
 }
 
 TEST(SettingsFile, FolderThatCannotBeMadeFails) {
