@@ -14,7 +14,8 @@
 
 class CsvFields {
  public:
-  // Splits a line; the views of the previous line die.
+  // Splits a line, which must outlive the fields; the views of the
+  // previous line die.
   void Split(std::string_view line);
   std::size_t Count() const { return m_count; }
   // Field i (0 <= i < Count()) without its double quotes.

@@ -2,3 +2,6 @@ list(APPEND YUBIN_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CsvFields.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LineReader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Yubin.cpp)
+list(APPEND YUBIN_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/tests/ListReadingTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/YubinTest.cpp)
