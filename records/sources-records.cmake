@@ -12,10 +12,21 @@ list(APPEND RECORDS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PersonIDTree.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Template.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ItemUpdateInfo.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ItemPath.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ItemPath.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RendoKey.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RendoData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FixedCharge.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Condition.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Conditions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SearchConditions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SummaryInfo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SummaryResult.cpp)
 list(APPEND RECORDS_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/DataItemTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/DataItemMapTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/StoredRecordTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/TreeRecordTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/TemplateTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/tests/TemplateTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/LinkRecordTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/ConditionTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/SummaryTest.cpp)

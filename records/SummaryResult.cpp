@@ -1,0 +1,85 @@
+#include "SummaryResult.h"
+
+#include "ImageCount.h"
+#include "Trace.h"
+
+void CSummaryResult::Clear() {
+  nRows = 0;
+  nCols = 0;
+  pData.clear();
+  pData.shrink_to_fit();
+  persons.clear();
+  iniDovras.clear();
+  nYMin = nYMax = nMinNendai = nMaxNendai = nHitCount = nPersonCount = 0;
+}
+
+void CSummaryResult::Allocate(std::int32_t rows, std::int32_t cols) {
+  if (rows < 0 || cols < 0) rows = cols = 0;
+  nRows = rows;
+  nCols = cols;
+  pData.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols), 0);
+}
+
+void CSummaryResult::Trace() const {
+  WriteTrace("------ Result ------ (%d, %d)\n", nRows, nCols);
+  for (std::int32_t r = 0; r < nRows; ++r) {
+    std::string line;
+    for (std::int32_t c = 0; c < nCols; ++c) line += "," + std::to_string(Cell(r, c));
+    WriteTrace("%s\n", line.c_str());
+  }
+}
+
+void CSummaryResult::Serialize(Archive& ar) {
+  try {
+    if (ar.IsStoring()) {
+      ar << nRows << nCols;
+      for (std::int32_t v : pData) ar << v;
+      WriteImageCount(ar, persons.size());
+      for (auto& [id, person] : persons) {
+        ar << id;
+        person.Serialize(ar);
+      }
+      WriteImageCount(ar, iniDovras.size());
+      for (auto& [id, chart] : iniDovras) {
+        ar << id;
+        chart.Serialize(ar);
+      }
+      ar << nYMin << nYMax << nMinNendai << nMaxNendai << nHitCount << nPersonCount;
+    } else {
+      Clear();
+      std::int32_t rows, cols;
+      ar >> rows >> cols;
+      if (rows < 0 || cols < 0)
+        throw ArchiveError(ArchiveError::BadData,
+                           "negative matrix size " + std::to_string(rows) + " x " + std::to_string(cols));
+      const std::uint64_t cells = static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(cols);
+      if (cells * 4 > ar.remaining())
+        throw ArchiveError(ArchiveError::BadData, "matrix of " + std::to_string(cells) + " cells exceeds the " +
+                                                      std::to_string(ar.remaining()) + " bytes left");
+      Allocate(rows, cols);
+      for (auto& v : pData) ar >> v;
+      const std::int32_t np = ReadImageCount(ar, 4 + CDovraDataBase::kMinImageBytes);
+      for (std::int32_t i = 0; i < np; ++i) {
+        std::int32_t id;
+        ar >> id;
+        CPerson person;
+        person.Serialize(ar);
+        persons.erase(id);  // a repeated ID replaces the earlier record whole
+        persons.emplace(id, person);
+      }
+      const std::int32_t ni = ReadImageCount(ar, 4 + CDovraDataBase::kMinImageBytes + DataItemMap::kMinImageBytes);
+      for (std::int32_t i = 0; i < ni; ++i) {
+        std::int32_t id;
+        ar >> id;
+        CIniDovraData chart;
+        chart.Serialize(ar);
+        iniDovras.erase(id);
+        iniDovras.emplace(id, chart);
+      }
+      ar >> nYMin >> nYMax >> nMinNendai >> nMaxNendai >> nHitCount >> nPersonCount;
+    }
+  } catch (const ArchiveError& e) {
+    WriteTrace("[CSummaryResult::Serialize] *** Archive ERROR *** %s \n", e.what());
+    throw;
+  }
+}
