@@ -1,6 +1,7 @@
 #include "RequestBase.h"
 
 #include "AppContext.h"
+#include "DataItemMap.h"
 
 CRequestBase::CRequestBase(CClientSocket& socket) : m_pSocket(&socket) {}
 
@@ -77,4 +78,29 @@ void DeserializeIdList(std::string_view body, std::vector<int>& ids) {
     WriteTrace("[::<int>Deserialize] *** Archive ERROR *** %s \n", e.what());
     throw;
   }
+}
+
+std::string ImageOf(const Serializable& record) { return ::Serialize(const_cast<Serializable&>(record)); }
+
+std::string LengthAndImage(const Serializable& record) {
+  const std::string image = ImageOf(record);
+  return IntToBytes(static_cast<int>(image.size())) + image;
+}
+
+void SetIdItem(DataItemMap& record, int id) {
+  DataItem* item = record.Find("ID");
+  if (!item) {
+    record.items["ID"] = DataItem("ID", kKindLong);
+    item = record.Find("ID");
+  }
+  item->SetValue(kKindLong, id);
+}
+
+std::string JoinNumbers(const std::vector<int>& numbers) {
+  std::string text;
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    if (i) text += ',';
+    text += std::to_string(numbers[i]);
+  }
+  return text;
 }

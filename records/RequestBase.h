@@ -13,6 +13,7 @@
 #include "ByteImage.h"
 #include "ClientSocket.h"
 #include "DataItem.h"
+#include "DataItemMap.h"
 #include "ImageCount.h"
 #include "MessageService.h"
 #include "Trace.h"
@@ -63,6 +64,15 @@ class CRequestBase {
 
 // The bytes of an answer from an offset on (none when it is shorter).
 std::string_view AnswerFrom(const std::string& answer, std::size_t offset);
+// The byte image of a record that is about to be sent (storing leaves the
+// record as it is).
+std::string ImageOf(const Serializable& record);
+// [4-byte image length][image], the usual data block of a storing request.
+std::string LengthAndImage(const Serializable& record);
+// Sets the record's "ID" item to a long value, adding the item when missing.
+void SetIdItem(DataItemMap& record, int id);
+// Numbers joined with "," and no spaces, as lists of IDs and kinds travel.
+std::string JoinNumbers(const std::vector<int>& numbers);
 
 // Reads a record list from an answer body (the answer from offset 32 on):
 // a 4-byte count, then per element a 4-byte image length and the image. The
