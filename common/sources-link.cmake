@@ -13,9 +13,6 @@ list(APPEND COMMON_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/FileHelpersTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/ProgramStartTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/MailSenderTest.cpp)
-# The download unpacks archives through the unzip wrapper; the target is made
-# in its own folder, so the link is added once this folder is read.
-cmake_language(DEFER CALL target_link_libraries common PUBLIC Dezlon)
 
 # The program the program-start tests start, beside the test program.
 add_executable(program_start_helper ${CMAKE_CURRENT_LIST_DIR}/tests/ProgramStartHelper.cpp)
