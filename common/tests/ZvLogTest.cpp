@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -24,6 +24,15 @@ std::vector<std::string> bodiesOf(const std::string& path) {
   std::vector<std::string> bodies;
   for (const auto& l : linesOf(path)) bodies.push_back(l.size() >= 20 ? l.substr(20) : l);
   return bodies;
+}
+
+// "YYYY/MM/DD HH:MM:SS " with digits where the pattern has 9.
+bool isStamp(const std::string& s) {
+  const std::string pattern = "9999/99/99 99:99:99 ";
+  if (s.size() != pattern.size()) return false;
+  for (std::size_t i = 0; i < s.size(); ++i)
+    if (pattern[i] == '9' ? !std::isdigit(static_cast<unsigned char>(s[i])) : s[i] != pattern[i]) return false;
+  return true;
 }
 
 LocalTimeMs at(int y, int mo, int d, int h, int mi) {
@@ -62,7 +71,8 @@ TEST(ZvTraceLog, StampedLinesAppendedAndFileEmptiedOnSet) {
   log.Write("%s", std::string(1200, 'x').c_str());
   const auto lines = linesOf(path);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(\d{4}/\d\d/\d\d \d\d:\d\d:\d\d first 1 100%)"))) << lines[0];
+  EXPECT_TRUE(isStamp(lines[0].substr(0, 20))) << lines[0];
+  EXPECT_EQ(lines[0].substr(20), "first 1 100%");
   EXPECT_EQ(lines[1].size(), 20u + CZvTraceLog::kMaxText);
 
   CZvTraceLog off;
