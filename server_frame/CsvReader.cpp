@@ -1,0 +1,76 @@
+#include "CsvReader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "Cp932.h"
+
+bool CCsvReader::Load(const std::string& path) {
+  m_rows.clear();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return false;
+  Parse(cp932::fileTextToUtf8(bytes));
+  return true;
+}
+
+void CCsvReader::Parse(std::string_view s) {
+  m_rows.clear();
+  CsvRow row;
+  CsvField field;
+  bool lineHasContent = false;
+  std::size_t i = 0;
+  auto endField = [&]() {
+    row.push_back(std::move(field));
+    field = CsvField();
+  };
+  auto endLine = [&]() {
+    if (lineHasContent || !row.empty()) {
+      endField();
+      m_rows.push_back(std::move(row));
+    }
+    row.clear();
+    field = CsvField();
+    lineHasContent = false;
+  };
+  while (i < s.size()) {
+    const char c = s[i];
+    if (c == '"' && field.text.empty() && !field.quoted) {
+      // A quoted field: up to the closing quote; "" stands for one quote.
+      field.quoted = true;
+      lineHasContent = true;
+      ++i;
+      while (i < s.size()) {
+        if (s[i] == '"') {
+          if (i + 1 < s.size() && s[i + 1] == '"') {
+            field.text += '"';
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        field.text += s[i++];
+      }
+      continue;
+    }
+    if (c == ',') {
+      lineHasContent = true;
+      endField();
+      ++i;
+    } else if (c == '\r' || c == '\n') {
+      endLine();
+      if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+      ++i;
+    } else {
+      lineHasContent = true;
+      field.text += c;
+      ++i;
+    }
+  }
+  endLine();
+}

@@ -1,0 +1,90 @@
+// The one connection to one database file of the suite (chart, appointment,
+// holiday and cash-book databases): an SQLCipher database opened with the
+// password setting as its key. It counts the nesting level of the
+// transaction the table layer has open, so that a failing operation can roll
+// back exactly what it opened.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Recordset.h"
+
+struct sqlite3;
+
+class CDBConnection {
+ public:
+  // Results of Connect.
+  static constexpr int kConnectOk = 0;
+  static constexpr int kConnectCreateFailed = 1;  // no connection object could be made
+  static constexpr int kConnectOpenFailed = 5;    // missing file, not a database, wrong password
+  // The password the suite's database files are stored with.
+  static constexpr const char* kDefaultPassword = "tivgeb3";
+  // How long a statement waits for another process's lock (the appointment
+  // server reads the chart database while the chart server has it open).
+  static constexpr int kBusyTimeoutMs = 5000;
+
+  CDBConnection();
+  ~CDBConnection();
+  CDBConnection(const CDBConnection&) = delete;
+  CDBConnection& operator=(const CDBConnection&) = delete;
+
+  // Opens an existing database file read-write (never creates one). 0, or
+  // 5 when the file is missing, is no database or the password does not fit
+  // (checked by a first read), or 1 when no connection could be made.
+  int Connect(const std::string& path);
+  // Closes the database when it is open. Always 0.
+  int Close();
+  bool IsOpen() const { return m_db != nullptr; }
+
+  // Transactions: level 1 is a transaction, deeper levels are savepoints.
+  // BeginTrans returns the new level; CommitTrans commits the innermost one.
+  // Both throw CDbError when the database refuses.
+  int BeginTrans();
+  void CommitTrans();
+  // Rolls the innermost level back when one is open; 0 (nothing done at level 0).
+  int Rollback();
+  int GetTransactionLevel() const { return m_transLevel; }
+
+  // Runs one SQL statement with its parameters bound to ?1, ?2, ... A query
+  // gives an open recordset on its first row; any other statement gives a
+  // closed one and the number of rows it changed in *affected. A text with
+  // more than one statement is refused. Throws CDbError.
+  CRecordset Execute(const std::string& sql, const std::vector<SqlValue>& params = {}, int* affected = nullptr);
+  // The ID of the row inserted last on this connection.
+  std::int64_t LastInsertId() const;
+
+  void SetPassword(const std::string& password) { m_password = password; }
+  const std::string& GetPassword() const { return m_password; }
+  const std::string& GetDataSource() const { return m_dataSource; }
+  const std::string& GetDatabaseFileName() const { return m_dbFileName; }
+  const std::string& GetLastErrorText() const { return m_lastError; }
+  sqlite3* Handle() const { return m_db; }
+
+ private:
+  void Exec(const char* sql);
+
+  std::string m_dataSource;
+  std::string m_password;
+  sqlite3* m_db = nullptr;
+  std::string m_lastError;
+  int m_transLevel = 0;
+  std::string m_dbFileName;
+};
+
+// Opens a level on construction and rolls it back on destruction unless it
+// was committed: every exit of a writing operation leaves the levels balanced.
+class CTransaction {
+ public:
+  explicit CTransaction(CDBConnection& conn) : m_conn(conn), m_level(conn.BeginTrans()) {}
+  ~CTransaction();
+  CTransaction(const CTransaction&) = delete;
+  CTransaction& operator=(const CTransaction&) = delete;
+  void Commit();
+
+ private:
+  CDBConnection& m_conn;
+  int m_level;
+  bool m_done = false;
+};

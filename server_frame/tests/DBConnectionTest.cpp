@@ -1,0 +1,144 @@
+#include "DBConnection.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "DbError.h"
+#include "DbTestSupport.h"
+#include "OleDate.h"
+
+namespace {
+
+class DBConnectionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path = testsupport::makeTempDir("conn") + "/chart.dov";
+    ASSERT_TRUE(dbtest::CreateDatabase(path, CDBConnection::kDefaultPassword,
+                                       "CREATE TABLE t (ID INTEGER PRIMARY KEY AUTOINCREMENT, v LONG);"));
+  }
+  long long Count(CDBConnection& c) {
+    CRecordset rs = c.Execute("SELECT COUNT(*) FROM t");
+    return rs.GetInt64(0);
+  }
+  std::string path;
+};
+
+TEST_F(DBConnectionTest, ConnectCloseAndConnectAgain) {
+  CDBConnection conn;
+  ASSERT_EQ(0, conn.Connect(path));
+  EXPECT_TRUE(conn.IsOpen());
+  EXPECT_EQ("chart.dov", conn.GetDatabaseFileName());
+  EXPECT_EQ(0, conn.Close());
+  EXPECT_EQ(0, conn.Close());  // closing twice does nothing
+  EXPECT_FALSE(conn.IsOpen());
+  ASSERT_EQ(0, conn.Connect(path));
+  EXPECT_EQ(0, Count(conn));
+}
+
+TEST_F(DBConnectionTest, MissingFileAndWrongPasswordGiveOpenFailure) {
+  struct Case {
+    const char* what;
+    std::string path;
+    std::string password;
+  } cases[] = {
+      {"missing file", path + ".missing", CDBConnection::kDefaultPassword},
+      {"wrong password", path, "wrong"},
+      {"no password on an encrypted file", path, ""},
+  };
+  for (const Case& c : cases) {
+    CDBConnection conn;
+    conn.SetPassword(c.password);
+    EXPECT_EQ(CDBConnection::kConnectOpenFailed, conn.Connect(c.path)) << c.what;
+    EXPECT_FALSE(conn.IsOpen()) << c.what;
+    EXPECT_EQ(c.path, conn.GetDataSource()) << c.what;
+    EXPECT_FALSE(conn.GetLastErrorText().empty()) << c.what;
+  }
+  // A missing file is never created by the attempt.
+  EXPECT_FALSE(std::filesystem::exists(path + ".missing"));
+}
+
+TEST_F(DBConnectionTest, NestedLevelsRollBackOnlyTheInnermost) {
+  CDBConnection conn;
+  ASSERT_EQ(0, conn.Connect(path));
+  EXPECT_EQ(0, conn.Rollback());  // level 0: nothing to undo
+  EXPECT_EQ(0, conn.GetTransactionLevel());
+
+  EXPECT_EQ(1, conn.BeginTrans());
+  conn.Execute("INSERT INTO t (v) VALUES (1)");
+  EXPECT_EQ(2, conn.BeginTrans());
+  conn.Execute("INSERT INTO t (v) VALUES (2)");
+  EXPECT_EQ(0, conn.Rollback());
+  EXPECT_EQ(1, conn.GetTransactionLevel());
+  conn.CommitTrans();
+  EXPECT_EQ(0, conn.GetTransactionLevel());
+  EXPECT_EQ(1, Count(conn));
+
+  {
+    CTransaction outer(conn);
+    conn.Execute("INSERT INTO t (v) VALUES (3)");
+    {
+      CTransaction inner(conn);
+      conn.Execute("INSERT INTO t (v) VALUES (4)");
+      inner.Commit();
+    }
+    // outer ends without commit: both rows go
+  }
+  EXPECT_EQ(0, conn.GetTransactionLevel());
+  EXPECT_EQ(1, Count(conn));
+}
+
+TEST_F(DBConnectionTest, RefusesMoreThanOneStatement) {
+  CDBConnection conn;
+  ASSERT_EQ(0, conn.Connect(path));
+  EXPECT_THROW(conn.Execute("INSERT INTO t (v) VALUES (1); DROP TABLE t"), CDbError);
+  EXPECT_EQ(0, Count(conn));
+  EXPECT_NO_THROW(conn.Execute("INSERT INTO t (v) VALUES (1); -- note"));
+  CRecordset rs = conn.Execute("SELECT @@IDENTITY");
+  EXPECT_EQ(1, rs.GetInt64(0));
+}
+
+TEST_F(DBConnectionTest, SecondConnectionReadsWhileFirstWrites) {
+  CDBConnection writer, reader;
+  ASSERT_EQ(0, writer.Connect(path));
+  ASSERT_EQ(0, reader.Connect(path));
+  writer.BeginTrans();
+  writer.Execute("INSERT INTO t (v) VALUES (7)");
+  EXPECT_EQ(0, Count(reader));  // reads the last committed state without waiting
+  writer.CommitTrans();
+  EXPECT_EQ(1, Count(reader));
+}
+
+TEST_F(DBConnectionTest, JetFunctionsKeepJetMeaning) {
+  CDBConnection conn;
+  ASSERT_EQ(0, conn.Connect(path));
+  struct Case {
+    const char* sql;
+    const char* expected;
+  } cases[] = {
+      {"SELECT IIF(1 > 0, 'yes', 'no')", "yes"},
+      {"SELECT IIF(NULL, 'yes', 'no')", "no"},
+      {"SELECT DATEDIFF('yyyy', '2000-12-31 00:00:00', '2001-01-01 00:00:00')", "1"},
+      {"SELECT DATEDIFF('m', '2023-11-30 00:00:00', '2024-02-01 00:00:00')", "3"},
+      {"SELECT DATEDIFF('d', '2024-02-28 23:00:00', '2024-03-01 01:00:00')", "2"},
+      {"SELECT DATEADD('m', 1, '2024-01-31 10:20:30')", "2024-02-29 10:20:30"},
+      {"SELECT DATEADD('yyyy', -1, '2024-02-29 00:00:00')", "2023-02-28 00:00:00"},
+      {"SELECT DATEADD('d', -1, '2024-03-01 00:00:00')", "2024-02-29 00:00:00"},
+      {"SELECT YEAR('1999-07-04 00:00:00')", "1999"},
+      {"SELECT MONTH('1999/7/4')", "7"},
+      {"SELECT INT(-1.5)", "-2"},
+      {"SELECT INT(2.9)", "2"},
+      {"SELECT LEN('日本語ab')", "5"},
+      {"SELECT date('2024-05-06')", "2024-05-06"},  // SQLite's own date() stays
+  };
+  for (const Case& c : cases) {
+    CRecordset rs = conn.Execute(c.sql);
+    ASSERT_FALSE(rs.IsEOF()) << c.sql;
+    EXPECT_EQ(c.expected, rs.GetText(0)) << c.sql;
+  }
+  const OleDateTime now = OleDateTime::GetCurrentTime();
+  CRecordset today = conn.Execute("SELECT DATE()");
+  EXPECT_EQ(now.Format("%Y-%m-%d") + " 00:00:00", today.GetText(0));
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+// Small encrypted database files for the database layer's tests.
+#pragma once
+
+#include <sqlcipher/sqlite3.h>
+
+#include <string>
+#include <vector>
+
+#include "DataItemMap.h"
+#include "TableBase.h"
+#include "TestSupport.h"
+
+namespace dbtest {
+
+// Creates a database file keyed with the password and runs the SQL in it.
+inline bool CreateDatabase(const std::string& path, const std::string& password, const std::string& sql) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return false;
+  }
+  bool ok = password.empty() || sqlite3_key(db, password.data(), static_cast<int>(password.size())) == SQLITE_OK;
+  ok = ok && sqlite3_exec(db, sql.empty() ? "PRAGMA user_version=1" : sql.c_str(), nullptr, nullptr, nullptr) ==
+                 SQLITE_OK;
+  sqlite3_close(db);
+  return ok;
+}
+
+// Every row of a table, ordered by the given text, each row as "name=value;" text.
+inline std::vector<std::string> RowTexts(CDBConnection& conn, const std::string& table, const std::string& order) {
+  CTableBase t(&conn, table);
+  std::vector<DataItemMap> rows;
+  t.GetAll(order, rows);
+  std::vector<std::string> out;
+  for (const auto& r : rows) {
+    std::string line;
+    for (const auto& [k, item] : r.items)
+      line += k + "(" + std::to_string(item.kind) + "," + std::to_string(item.value.vt) + ")=" + item.GetText() + ";";
+    out.push_back(line);
+  }
+  return out;
+}
+
+}  // namespace dbtest

@@ -1,0 +1,284 @@
+#include "TableBase.h"
+
+#include <gtest/gtest.h>
+
+#include "ColumnTypes.h"
+#include "DbError.h"
+#include "DbTestSupport.h"
+
+namespace {
+
+const char* const kSchema =
+    "CREATE TABLE 個人情報 (ID INTEGER PRIMARY KEY AUTOINCREMENT, 名前 CHAR(50), メモ LONGTEXT, 年齢 SHORT,"
+    " 番号 LONG, 体重 FLOAT, 金額 DOUBLE, 誕生日 DATE, 有効 YESNO);"
+    "CREATE TABLE 個人情報カウンタ (COUNT LONG);"
+    "INSERT INTO 個人情報カウンタ VALUES (41);"
+    "CREATE TABLE 空カウンタ (COUNT LONG);"
+    "CREATE TABLE \"~tmp\" (x LONG);";
+
+class TableBaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string path = testsupport::makeTempDir("table") + "/chart.dov";
+    ASSERT_TRUE(dbtest::CreateDatabase(path, CDBConnection::kDefaultPassword, kSchema));
+    ASSERT_EQ(0, conn.Connect(path));
+    persons.SetCounterTableName("個人情報カウンタ");
+  }
+  int Count(const std::string& where = "") {
+    int n = -1;
+    persons.GetCount(where, &n);
+    return n;
+  }
+  int Counter() {
+    int v = -1;
+    persons.GetMaxID(&v);
+    return v;
+  }
+  static DataItem Text(const char* name, const std::string& text, int kind = kKindText) {
+    DataItem d(name, kind);
+    d.SetValueFromText(kind, text);
+    return d;
+  }
+  CDBConnection conn;
+  CTableBase persons{&conn, "個人情報"};
+};
+
+TEST_F(TableBaseTest, EveryItemKindIsWrittenAndReadBack) {
+  DataItemMap rec;
+  rec["名前"] = Text("名前", "007");
+  rec["メモ"] = Text("メモ", "O'Neil の\n記録", kKindLongText);
+  DataItem age("年齢", kKindShort);
+  age.SetValue(kKindShort, -12);
+  DataItem number("番号", kKindLong);
+  number.SetValue(kKindLong, 2000000000);
+  DataItem weight("体重", kKindFloat);
+  weight.SetValue(kKindFloat, 61.3f);
+  DataItem amount("金額", kKindDouble);
+  amount.SetValue(kKindDouble, 1234567.891011);
+  DataItem birth("誕生日", kKindDate);
+  birth.SetDate(OleDateTime(1970, 3, 4, 5, 6, 7));
+  DataItem valid("有効", kKindBool);
+  valid.SetValue(kKindBool, 1);
+  for (DataItem* d : {&age, &number, &weight, &amount, &birth, &valid}) rec[d->name] = *d;
+
+  int id = 0;
+  ASSERT_EQ(0, persons.Add(rec, &id));
+  EXPECT_EQ(1, id);
+  DataItemMap back;
+  ASSERT_EQ(0, persons.Get(id, back));
+
+  struct Case {
+    const char* column;
+    int kind;
+    std::string text;
+  } cases[] = {
+      {"ID", kKindLong, "1"},         {"名前", kKindText, "007"},         {"メモ", kKindLongText, "O'Neil の\n記録"},
+      {"年齢", kKindShort, "-12"},    {"番号", kKindLong, "2000000000"},  {"有効", kKindBool, "-1"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.kind, back[c.column].kind) << c.column;
+    EXPECT_EQ(c.text, back[c.column].GetText()) << c.column;
+  }
+  EXPECT_EQ(kKindFloat, back["体重"].kind);
+  EXPECT_EQ(61.3f, back["体重"].value.Float());  // the float exactly, not rounded to "%g"
+  EXPECT_EQ(kKindDouble, back["金額"].kind);
+  EXPECT_EQ(1234567.891011, back["金額"].value.Double());
+  EXPECT_EQ(kKindDate, back["誕生日"].kind);
+  EXPECT_EQ("1970-03-04 05:06:07", back["誕生日"].GetDate().ToIsoText());
+  // The full fill lists the columns in row order.
+  ASSERT_EQ(9u, back.nameList.size());
+  EXPECT_EQ("ID", back.nameList[0]);
+  EXPECT_EQ("有効", back.nameList[8]);
+  // Stored as text, so the leading zeros survive.
+  CRecordset rs = conn.Execute("SELECT typeof(名前), typeof(誕生日) FROM 個人情報");
+  EXPECT_EQ("text", rs.GetText(0));
+  EXPECT_EQ("text", rs.GetText(1));
+}
+
+TEST_F(TableBaseTest, NullColumnsReadAsTheRecordsExpect) {
+  conn.Execute("INSERT INTO 個人情報 (ID) VALUES (5)");
+  DataItemMap rec;
+  ASSERT_EQ(0, persons.Get(5, rec));
+  EXPECT_EQ(kKindText, rec["名前"].kind);
+  EXPECT_EQ(kKindText, rec["名前"].value.vt);
+  EXPECT_EQ("", rec["名前"].GetText());
+  EXPECT_EQ(kKindDate, rec["誕生日"].kind);
+  EXPECT_EQ(1.0, rec["誕生日"].value.Double());
+  EXPECT_EQ("", rec["誕生日"].GetText());
+  EXPECT_EQ(kKindLong, rec["番号"].kind);
+  EXPECT_EQ(kKindNull, rec["番号"].value.vt);
+
+  // A date before 1900 is left out of an INSERT and written as NULL by an UPDATE.
+  rec["名前"] = Text("名前", "x");
+  rec["誕生日"].SetDate(OleDateTime(1899, 12, 31, 0, 0, 0));
+  ASSERT_EQ(0, persons.Update(rec));
+  CRecordset rs = conn.Execute("SELECT 誕生日 IS NULL, 名前 FROM 個人情報 WHERE ID=5");
+  EXPECT_EQ(1, rs.GetInt64(0));
+  EXPECT_EQ("x", rs.GetText(1));
+}
+
+TEST_F(TableBaseTest, UpdateWithoutRowIdIsRefusedAndChangesNothing) {
+  for (const char* name : {"a", "b"}) {
+    DataItemMap rec;
+    rec["名前"] = Text("名前", name);
+    ASSERT_EQ(0, persons.Add(rec));
+  }
+  struct Case {
+    const char* what;
+    bool withId;
+    int id;
+  } cases[] = {{"ID 0", true, 0}, {"negative ID", true, -3}, {"no ID item", false, 0}};
+  for (const Case& c : cases) {
+    DataItemMap rec;
+    rec["名前"] = Text("名前", "everyone");
+    if (c.withId) {
+      rec["ID"] = DataItem("ID", kKindLong);
+      rec["ID"].SetValue(kKindLong, c.id);
+    }
+    EXPECT_EQ(CTableBase::ERR_TABLE_UPDATE_RECORD_NOTFOUND, persons.Update(rec)) << c.what;
+    EXPECT_EQ(0, Count("名前 = 'everyone'")) << c.what;
+  }
+  DataItemMap rec;
+  rec["ID"] = DataItem("ID", kKindLong);
+  rec["ID"].SetValue(kKindLong, 99);
+  rec["名前"] = Text("名前", "b'2");
+  EXPECT_EQ(CTableBase::ERR_TABLE_UPDATE_RECORD_NOTFOUND, persons.Update(rec));
+  rec["ID"].SetValue(kKindLong, 2);
+  EXPECT_EQ(0, persons.Update(rec));
+  EXPECT_EQ(1, Count("名前 = 'b''2'"));
+}
+
+TEST_F(TableBaseTest, FailingWriteLeavesNoChange) {
+  DataItemMap good;
+  good["名前"] = Text("名前", "keep");
+  ASSERT_EQ(0, persons.Add(good));
+
+  DataItemMap bad;
+  bad["名前"] = Text("名前", "new");
+  bad["無い列"] = Text("無い列", "x");
+  EXPECT_THROW(persons.Add(bad), CDbError);
+  int id = -1;
+  EXPECT_THROW(persons.AddWithID(bad, &id), CDbError);
+  EXPECT_EQ(-1, id);
+  EXPECT_EQ(41, Counter());  // the counter moved inside the failed transaction and came back
+  EXPECT_THROW(persons.Execute("UPDATE 個人情報 SET 名前 = 'gone' WHERE 無い列 = 1"), CDbError);
+  EXPECT_THROW(persons.Update("名前 = 'gone'", "ID = (SELECT 無い列 FROM 個人情報)"), CDbError);
+  EXPECT_EQ(1, Count());
+  EXPECT_EQ(1, Count("名前 = 'keep'"));
+  EXPECT_EQ(0, conn.GetTransactionLevel());
+}
+
+TEST_F(TableBaseTest, IdsComeFromTheCounterTable) {
+  DataItemMap rec;
+  rec["名前"] = Text("名前", "a");
+  int id = -1;
+  ASSERT_EQ(0, persons.AddWithID(rec, &id));
+  EXPECT_EQ(42, id);
+  EXPECT_EQ(42, rec["ID"].GetInt());
+  EXPECT_EQ(42, Counter());
+
+  // An explicit ID moves the counter past it; a lower one leaves it.
+  id = 100;
+  ASSERT_EQ(0, persons.AddWithID(rec, &id));
+  EXPECT_EQ(100, Counter());
+  id = 50;
+  ASSERT_EQ(0, persons.AddWithID(rec, &id));
+  EXPECT_EQ(100, Counter());
+  id = -1;
+  ASSERT_EQ(0, persons.AddWithID(rec, &id));
+  EXPECT_EQ(101, id);
+
+  CTableBase empty(&conn, "個人情報");
+  empty.SetCounterTableName("空カウンタ");
+  id = -1;
+  EXPECT_EQ(CTableBase::ERR_RECORD_NOT_FOUND, empty.AddWithID(rec, &id));
+  EXPECT_EQ(-1, id);
+  EXPECT_EQ(4, Count());
+}
+
+TEST_F(TableBaseTest, MaxIdAndCounterReset) {
+  int highest = 0;
+  ASSERT_EQ(0, persons.GetDataMaxID(&highest));
+  EXPECT_EQ(1, highest);  // an empty table
+  conn.Execute("INSERT INTO 個人情報 (ID) VALUES (77)");
+  ASSERT_EQ(0, persons.SetMaxCount(&highest));
+  EXPECT_EQ(77, highest);
+  EXPECT_EQ(77, Counter());
+}
+
+TEST_F(TableBaseTest, ReadersAndCursor) {
+  DataItemMap rec;
+  EXPECT_EQ(0, persons.GetNext(rec));  // no cursor yet
+  EXPECT_TRUE(rec.items.empty());
+  EXPECT_EQ(CTableBase::ERR_RECORD_NOT_FOUND, persons.Get(3, rec));
+  EXPECT_TRUE(rec.nameList.empty());
+
+  for (const char* name : {"b", "a", "c"}) {
+    DataItemMap r;
+    r["名前"] = Text("名前", name);
+    persons.Add(r);
+  }
+  std::vector<DataItemMap> all;
+  EXPECT_EQ(0, persons.ReadAll(all));
+  EXPECT_EQ(3u, all.size());
+
+  std::vector<DataItemMap> sorted;
+  EXPECT_EQ(0, persons.GetAll("名前 DESC", sorted));
+  ASSERT_EQ(3u, sorted.size());
+  EXPECT_EQ("c", sorted[0]["名前"].GetText());
+
+  // The named-column form: a SUM over no rows is a null of kind 0.
+  std::vector<DataItemMap> sums;
+  EXPECT_EQ(0, persons.Select("SELECT SUM(番号) AS 合計 FROM 個人情報 WHERE 名前 = 'none'", std::vector<std::string>{"合計"}, sums));
+  ASSERT_EQ(1u, sums.size());
+  EXPECT_EQ(0, sums[0]["合計"].kind);
+  EXPECT_EQ(0, sums[0]["合計"].GetInt());
+
+  EXPECT_EQ(CTableBase::ERR_NO_RECORDSET, persons.Select("  ", all));
+  EXPECT_EQ("(データ検索)", persons.GetLastErrorText());
+}
+
+TEST_F(TableBaseTest, SchemaReaders) {
+  std::vector<DataItem> cols;
+  ASSERT_EQ(0, persons.GetTableColumns(cols));
+  ASSERT_EQ(9u, cols.size());
+  EXPECT_EQ("名前", cols[1].name);
+  EXPECT_EQ(adLongVarWChar, cols[1].kind);
+  EXPECT_EQ(50, cols[1].maxLength);
+  EXPECT_EQ(adLongVarWChar, cols[2].kind);
+  EXPECT_EQ(adInteger, cols[4].kind);
+  EXPECT_EQ(0, cols[4].maxLength);
+
+  std::vector<std::string> tables;
+  ASSERT_EQ(0, persons.GetTableList(tables));
+  EXPECT_EQ((std::vector<std::string>{"個人情報", "個人情報カウンタ", "空カウンタ"}), tables);
+  int exists = 0;
+  persons.TableExists("~tmp", &exists);
+  EXPECT_EQ(1, exists);
+  persons.TableExists("~TMP", &exists);
+  EXPECT_EQ(0, exists);
+}
+
+TEST(TableLayerHelpers, QuotingAndSegments) {
+  EXPECT_EQ("O''Neil''s", QuoteSqlText("O'Neil's"));
+  EXPECT_EQ("\"a\"\"b\"", QuoteSqlIdent("a\"b"));
+  EXPECT_EQ("\"P\\X]\"", QuoteSqlIdent("[P\\X]]]"));
+
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> segments;
+  } cases[] = {
+      {"two segments", std::string("\x03\0\0\0abc\x01\0\0\0d", 12), {"abc", "d"}},
+      {"short segment", std::string("\x02\0\0\0x", 5), {"x"}},
+      {"zero length first", std::string("\0\0\0\0ab", 6), {}},
+      {"cut length field", std::string("\x01\0\0\0a\x05\0", 7), {"a"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> out;
+    SplitDataSegments(c.bytes, out);
+    EXPECT_EQ(c.segments, out) << c.what;
+  }
+}
+
+}  // namespace
