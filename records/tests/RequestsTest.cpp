@@ -5,12 +5,16 @@
 #include "AppContext.h"
 #include "ClinicInfoRequest.h"
 #include "DovraRequest.h"
+#include "FixedChargeRequest.h"
 #include "GeneralRequest.h"
 #include "IniDovraRequest.h"
+#include "PersonIDTree.h"
 #include "PersonRequest.h"
 #include "PrintFormatRequest.h"
 #include "PrintTemplateRequest.h"
+#include "RendoHelperRequest.h"
 #include "ScriptedServer.h"
+#include "SearchRequest.h"
 #include "TemplateRequest.h"
 
 using clienttest::Answer;
@@ -81,6 +85,9 @@ TEST_F(RequestsTest, FramesOfEveryVerbFamily) {
   CPrintTemplateRequest printTemplate(socket);
   CPrintFormatRequest printFormat(socket);
   CClinicInfoRequest clinic(socket);
+  CFixedChargeRequest fixedCharge(socket);
+  CRendoHelperRequest rendo(socket);
+  CSearchRequest search(socket);
 
   CPerson patient = Patient(0, "山田");
   CDovraData visit;
@@ -96,6 +103,12 @@ TEST_F(RequestsTest, FramesOfEveryVerbFamily) {
   DataItemMap sheet;
   std::string version;
   int value = 0;
+  RendoKey key;
+  CSearchConditions conditions;
+  conditions.m_personConditions.Add(1, "", "名前", "山", 0, 0);
+  CSummaryInfo summary;
+  CSummaryResult result;
+  std::vector<CPersonTreeElem> found;
 
   const std::string changeBytes = SerializeUpdInfoMap(changes);
   struct Case {
@@ -124,6 +137,16 @@ TEST_F(RequestsTest, FramesOfEveryVerbFamily) {
        [&] { return printTemplate.Add(8, "名刺", layout, value); }},
       {"PRNFMT", "PRNFMT.GETSHT 8", "", [&] { return printFormat.GetSheetDef(8, sheet); }},
       {"CLINIC (bare image)", "CLINIC.UPD", ImageOf(layout), [&] { return clinic.Update(layout); }},
+      {"FIXCHRG empty list", "FIXCHRG.UPDADD 12 2", IntToBytes(4) + IntToBytes(0),
+       [&] { return fixedCharge.UpdateAdd(12, 2, {}); }},
+      {"FIXCHRG list", "FIXCHRG.UPDADD 12 1", IntToBytes(12) + IntToBytes(2) + IntToBytes(3) + IntToBytes(-4),
+       [&] { return fixedCharge.UpdateAdd(12, 1, {3, -4}); }},
+      {"FIXCHRG add", "FIXCHRG.ADD 12", "", [&] { return fixedCharge.Add(12); }},
+      {"RENDO (bare image)", "RENDO.SETPARAM", ImageOf(key), [&] { return rendo.SetParam(key) == 1 ? 0 : -1; }},
+      {"SRCH list (bare image)", "SRCH.LIST フリガナ ASC", ImageOf(conditions),
+       [&] { return search.GetSearchList(conditions, "フリガナ ASC", found); }},
+      {"SRCH summary (query first)", "SRCH.SUMMARY", LengthAndImage(summary) + LengthAndImage(conditions),
+       [&] { return search.GetSummary(summary, conditions, result); }},
   };
   for (const Case& c : cases) {
     Ok(c.text);
@@ -380,6 +403,102 @@ TEST_F(RequestsTest, PrintTemplateAddAndData) {
   Ok("PRNTMPL.GETDATA 12", IntToBytes(0));
   EXPECT_EQ(request.GetData(12, row), 0);
   EXPECT_TRUE(row.items.empty());
+}
+
+TEST_F(RequestsTest, FixedChargeListsBehindTheirLength) {
+  CFixedChargeRequest request(socket);
+  struct Case {
+    const char* name;
+    std::string body;
+    std::vector<int> expected;
+  } cases[] = {
+      {"two amounts", IntToBytes(12) + IntToBytes(2) + IntToBytes(1500) + IntToBytes(300), {1500, 300}},
+      {"empty list", IntToBytes(4) + IntToBytes(0), {}},
+      {"length only", IntToBytes(0), {}},
+      {"35 bytes", std::string(3, '\0'), {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> values{9, 9};
+    Ok("FIXCHRG.GET 12 3", c.body);
+    EXPECT_EQ(request.Get(12, 3, values), 0) << c.name;
+    EXPECT_EQ(values, c.expected) << c.name;
+  }
+}
+
+TEST_F(RequestsTest, RendoParamsAnswerOneOrZero) {
+  CRendoHelperRequest request(socket);
+  RendoKey stored;
+  stored.IsLinked = 1;
+  stored.sDBFilePath = "/srv/rendo.db";
+  EXPECT_EQ(ImageOf(RendoKey()).substr(0, 4), std::string(4, '\0'));
+
+  RendoKey key;
+  Ok("RENDO.GETPARAM", LengthAndImage(stored));
+  EXPECT_EQ(request.GetParam(key), 1);
+  EXPECT_EQ(key, stored);
+
+  RendoKey untouched;
+  untouched.sItemName1 = "売上";
+  RendoKey copy = untouched;
+  Ok("RENDO.GETPARAM", IntToBytes(0));
+  EXPECT_EQ(request.GetParam(copy), 1);
+  EXPECT_EQ(copy, untouched);
+
+  server.Add(Answer(false, 1, "RENDO.GETPARAM"));
+  EXPECT_EQ(request.GetParam(copy), 0);
+  EXPECT_EQ(request.GetResult(), 1);
+  server.Add(Answer(false, 0, "RENDO.SETPARAM"));
+  EXPECT_EQ(request.SetParam(stored), 0);
+  EXPECT_NE(request.GetResult(), 0);
+
+  request.GetKey() = stored;
+  request.ClearKey();
+  EXPECT_EQ(request.GetKey(), RendoKey());
+}
+
+TEST_F(RequestsTest, SearchAnswersFillTheirOutputs) {
+  CSearchRequest request(socket);
+  CSearchConditions none;
+  EXPECT_EQ(ImageOf(none).size(), 28u);
+
+  // IDs become records that hold only their "ID".
+  CPersonIDTree tree(12);
+  CDovraIDTree chart(30);
+  chart.childIds = {31, 32};
+  tree.charts.push_back(chart);
+  std::vector<CPersonTreeElem> list;
+  Ok("SRCH.IDLIST ID ASC", ListBody(std::vector<CPersonIDTree>{tree}));
+  ASSERT_EQ(request.GetSearchIdList(none, "ID ASC", list), 0);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].person["ID"].GetInt(), 12);
+  ASSERT_EQ(list[0].charts.size(), 1u);
+  EXPECT_EQ(list[0].charts[0].iniData["ID"].GetInt(), 30);
+  ASSERT_EQ(list[0].charts[0].visits.size(), 2u);
+  EXPECT_EQ(list[0].charts[0].visits[1]["ID"].GetInt(), 32);
+
+  CPersonTreeElem element(Patient(5, "田中"));
+  Ok("SRCH.LIST ID ASC", ListBody(std::vector<CPersonTreeElem>{element}));
+  ASSERT_EQ(request.GetSearchList(none, "ID ASC", list), 0);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].person["名前"].GetText(), "田中");
+  Ok("SRCH.LIST ID ASC", IntToBytes(0));
+  EXPECT_EQ(request.GetSearchList(none, "ID ASC", list), 0);
+  EXPECT_TRUE(list.empty());
+
+  CSummaryResult sent;
+  sent.Allocate(3, 15);
+  sent.Cell(1, 2) = 7;
+  sent.nYMin = 2020;
+  CSummaryResult got;
+  Ok("SRCH.SUMMARY", LengthAndImage(sent));
+  ASSERT_EQ(request.GetSummary(CSummaryInfo(), none, got), 0);
+  EXPECT_EQ(got.nRows, 3);
+  EXPECT_EQ(got.Cell(1, 2), 7);
+  EXPECT_EQ(got.nYMin, 2020);
+  Ok("SRCH.SUMMARY", IntToBytes(0));
+  ASSERT_EQ(request.GetSummary(CSummaryInfo(), none, got), 0);
+  EXPECT_EQ(got.nRows, 0);
+  EXPECT_TRUE(got.pData.empty());
 }
 
 }  // namespace
