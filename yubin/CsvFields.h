@@ -25,6 +25,7 @@ class CsvFields {
   struct Span {
     std::size_t begin;
     std::size_t end;
+    std::size_t quotes;  // double quotes in the field
   };
   std::string_view m_line;
   std::vector<Span> m_spans;

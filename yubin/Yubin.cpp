@@ -81,8 +81,13 @@ std::uint64_t ParseHex64(std::string_view s) {
   return value;
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+// The lookups call this for every municipality and many lines: most calls
+// fail on the first character, so that is checked before the library compare.
+inline bool StartsWith(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  if (prefix.empty()) return true;
+  if (text[0] != prefix[0] || (prefix.size() > 1 && text[1] != prefix[1])) return false;
+  return std::memcmp(text.data(), prefix.data(), prefix.size()) == 0;
 }
 
 // The first n characters of a code page 932 text.
@@ -109,6 +114,42 @@ void AddressText(const CsvFields& fields, std::string& out) {
   out.append(fields[kFieldCity]);
   const std::string_view town = fields[kFieldTown];
   if (cp932::find(town, CatchAllPhrase()) == std::string_view::npos) out.append(town);
+}
+
+// Whether the address text of a line begins with want, without building it.
+bool AddressBeginsWith(const CsvFields& fields, std::string_view want) {
+  const std::string_view parts[2] = {fields[kFieldPrefecture], fields[kFieldCity]};
+  for (std::string_view part : parts) {
+    if (want.size() <= part.size()) return StartsWith(part, want);
+    if (!StartsWith(want, part)) return false;
+    want.remove_prefix(part.size());
+  }
+  const std::string_view town = fields[kFieldTown];
+  if (cp932::find(town, CatchAllPhrase()) != std::string_view::npos) return want.empty();
+  return StartsWith(town, want);
+}
+
+// Fields 2 and 6 of a line read only as far as field 6 reaches: the code
+// lookup skips most lines on these two alone. False when the line has fewer
+// than 7 fields or either field has a double quote inside it; the full split
+// decides such lines.
+bool PeekNumberAndPrefecture(std::string_view line, std::string_view& number, std::string_view& prefecture) {
+  std::size_t begin = 0;
+  int field = 0;
+  const auto unquote = [](std::string_view f, std::string_view& out) {
+    if (f.size() >= 2 && f.front() == '"' && f.back() == '"') f = f.substr(1, f.size() - 2);
+    if (f.find('"') != std::string_view::npos) return false;
+    out = f;
+    return true;
+  };
+  for (std::size_t i = 0; i <= line.size(); ++i) {
+    if (i < line.size() && line[i] != ',') continue;
+    if (field == kFieldNumber && !unquote(line.substr(begin, i - begin), number)) return false;
+    if (field == kFieldPrefecture) return unquote(line.substr(begin, i - begin), prefecture);
+    ++field;
+    begin = i + 1;
+  }
+  return false;
 }
 
 std::string JoinPath(const std::string& folder, const char* name) { return folder + "/" + name; }
@@ -566,7 +607,14 @@ int CYubin::NumberToAddr(const std::string& number, std::vector<std::string>& nu
     std::string previousPrefecture;
     bool taken = false;
     std::string text;
+    std::string_view peekNumber;
+    std::string_view peekPrefecture;
     while (reader.Next(line, offset)) {
+      // Within the run, a line of the same prefecture whose code does not
+      // match changes nothing, whatever its length.
+      if (taken && PeekNumberAndPrefecture(line, peekNumber, peekPrefecture) &&
+          peekPrefecture == previousPrefecture && !StartsWith(peekNumber, wanted))
+        continue;
       m_fields.Split(line);
       // Field 12 decides where to stop, so a line without it is skipped
       // like any other short line.
@@ -582,7 +630,8 @@ int CYubin::NumberToAddr(const std::string& number, std::vector<std::string>& nu
         // A code that stands for one town area only has no further lines.
         if (ParseDecimal(m_fields[kFieldSeveralTowns]) == 0 && code == wanted) break;
       }
-      previousPrefecture.assign(prefecture);
+      // Every line taken so far has the same prefecture.
+      if (!taken) previousPrefecture.assign(prefecture);
       taken = true;
     }
   } catch (const FileError& e) {
@@ -655,8 +704,8 @@ int CYubin::AddrToNumber(const std::string& address, std::vector<std::string>& n
         if (m_fields.Count() < kMinFields) continue;
         const std::string_view code = m_fields[kFieldCode];
         if (taken && code != previousCode) break;
-        AddressText(m_fields, text);
-        if (StartsWith(text, want)) {
+        if (AddressBeginsWith(m_fields, want)) {
+          AddressText(m_fields, text);
           addresses.push_back(cp932::toUtf8(text));
           numbers.push_back(cp932::toUtf8(m_fields[kFieldNumber]));
         }
