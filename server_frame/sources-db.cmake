@@ -13,4 +13,5 @@ list(APPEND SERVER_FRAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TableBaseCsv.cpp)
 list(APPEND SERVER_FRAME_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/DBConnectionTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/TableBaseTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/tests/TableBaseTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/CsvImportExportTest.cpp)

@@ -282,3 +282,58 @@ TEST(TableLayerHelpers, QuotingAndSegments) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TemplateTables, AddTemplateWritesDefinitionsAndCreatesItsTable) {
+  const std::string path = testsupport::makeTempDir("templ") + "/chart.dov";
+  ASSERT_TRUE(dbtest::CreateDatabase(
+      path, CDBConnection::kDefaultPassword,
+      "CREATE TABLE 雛型一覧 (ID INTEGER PRIMARY KEY AUTOINCREMENT, 名称 CHAR(50), 種類 SHORT);"
+      "CREATE TABLE 項目定義 (ID INTEGER PRIMARY KEY AUTOINCREMENT, 親ID LONG, 名称 CHAR(50), 型 SHORT,"
+      " 単位 CHAR(20), 順序 SHORT);"));
+  CDBConnection conn;
+  ASSERT_EQ(0, conn.Connect(path));
+
+  CTemplate t;
+  t.name = "P\\問診";
+  t.kind = CTemplate::kPerson;
+  t.items.nameList = {"ID", "体温", "所見", "空\"欄"};
+  t.items["ID"] = DataItem("ID", kKindLong);
+  t.items["体温"] = DataItem("体温", kKindLong, "度", 1);
+  t.items["所見"] = DataItem("所見", kKindLongText, "", 2);
+  t.items["空\"欄"] = DataItem("空\"欄", kKindNull, "", 3);
+  CTableBase base(&conn);
+  ASSERT_EQ(0, base.AddTemplate(t));
+  EXPECT_EQ(1, t.id);
+  EXPECT_EQ(0, conn.GetTransactionLevel());
+
+  EXPECT_EQ(std::vector<std::string>{"ID(3,3)=1;種類(2,2)=1;名称(8,8)=P\\問診;"},
+            dbtest::RowTexts(conn, "雛型一覧", ""));
+  std::vector<DataItemMap> defs;
+  CTableBase(&conn, "項目定義").GetAll("ID", defs);
+  ASSERT_EQ(3u, defs.size());
+  EXPECT_EQ("体温", defs[0]["名称"].GetText());
+  EXPECT_EQ("度", defs[0]["単位"].GetText());
+  EXPECT_EQ(kKindLongText, defs[1]["型"].GetInt());
+
+  std::vector<DataItem> cols;
+  base.GetTableColumns("P\\問診", cols);
+  ASSERT_EQ(4u, cols.size());
+  struct Case {
+    const char* name;
+    int code;
+  } cases[] = {{"ID", adInteger}, {"体温", adInteger}, {"所見", adLongVarWChar}, {"空\"欄", 0}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(cases[i].name, cols[i].name) << i;
+    EXPECT_EQ(cases[i].code, cols[i].kind) << i;
+  }
+  // The template's table hands out its own IDs.
+  DataItemMap row;
+  row["体温"] = DataItem("体温", kKindLong);
+  row["体温"].SetValue(kKindLong, 36);
+  ASSERT_EQ(0, CTableBase(&conn, "P\\問診").Add(row));
+  EXPECT_EQ(1, row["ID"].GetInt());
+}
+
+}  // namespace
