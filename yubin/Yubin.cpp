@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "Cp932.h"
+#include "FileHelpers.h"
 #include "Trace.h"
 
 namespace {
@@ -159,15 +160,6 @@ std::string FolderOf(const std::string& path) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
-}
-
-// The path with its file title replaced, extension kept.
-std::string ReplaceTitle(const std::string& path, const char* title) {
-  const std::size_t slash = path.rfind('/');
-  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  const std::size_t dot = path.rfind('.');
-  const std::string extension = dot != std::string::npos && dot >= nameStart ? path.substr(dot) : std::string();
-  return path.substr(0, nameStart) + title + extension;
 }
 
 UniqueFd OpenForReading(const std::string& path) {
@@ -453,8 +445,8 @@ int CYubin::WriteIndexFiles() {
     addrBytes += offsets;
   }
 
-  const std::string tempNo = ReplaceTitle(m_sNoIndexFile, kNoIndexTempTitle);
-  const std::string tempAddr = ReplaceTitle(m_sAddrIndexFile, kAddrIndexTempTitle);
+  const std::string tempNo = ReplaceFileTitle(m_sNoIndexFile, kNoIndexTempTitle);
+  const std::string tempAddr = ReplaceFileTitle(m_sAddrIndexFile, kAddrIndexTempTitle);
   TempFileGuard tempNoGuard(tempNo);
   TempFileGuard tempAddrGuard(tempAddr);
   if (!WriteNewFile(tempNo, noBytes) || !WriteNewFile(tempAddr, addrBytes)) return kStatusNoIndexFile;
