@@ -4,6 +4,12 @@
 // byte range of every municipality) say where to read. Texts given and
 // returned are UTF-8; the list and the index files stay code page 932, and
 // every offset is a byte offset into the list as it lies on disk.
+//
+// A lookup first checks that the list and both index files are still the
+// files the tables were made from (inode, size, modification time); when one
+// was replaced, it loads the index files again if they describe the list now
+// on disk, else builds the tables from the list itself, so that a running
+// server never reads a new list through old offsets.
 #pragma once
 
 #include <array>
