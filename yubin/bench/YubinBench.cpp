@@ -145,6 +145,10 @@ int main(int argc, char** argv) {
   const std::size_t size = std::filesystem::file_size(list);
   std::printf("list: %d lines, %zu bytes\n", lines, size);
 
+  struct rusage usage {};
+  ::getrusage(RUSAGE_SELF, &usage);
+  const long rssBefore = usage.ru_maxrss;
+
   auto start = Clock::now();
   ReadWhole(list);
   const double floor = SecondsSince(start);
@@ -195,9 +199,8 @@ int main(int argc, char** argv) {
   std::printf("AddrToNumber: %d lookups in %.2f ms, %.0f lookups/s, %.2f results each, %d misses\n", lookups,
               seconds * 1000, lookups / seconds, static_cast<double>(results) / lookups, misses);
 
-  struct rusage usage {};
   ::getrusage(RUSAGE_SELF, &usage);
-  std::printf("peak memory (max RSS): %ld KiB\n", usage.ru_maxrss);
+  std::printf("peak memory (max RSS): %ld KiB (%ld KiB before the index was built)\n", usage.ru_maxrss, rssBefore);
 
   std::filesystem::remove_all(dir);
   return 0;
