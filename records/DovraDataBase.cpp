@@ -1,9 +1,9 @@
 #include "DovraDataBase.h"
 
-#include <cstdio>
-
 #include "ImageCount.h"
 #include "Trace.h"
+#include "VoiceReader.h"
+#include "ZvDate.h"
 
 CDovraDataBase::CDovraDataBase(int id) {
   DataItem item("ID", kKindLong);
@@ -81,6 +81,8 @@ void CDovraDataBase::Serialize(Archive& ar) {
   }
 }
 
+void CDovraDataBase::ReadAloud(CVoiceReader& voice) const { voice.ReadText(ReadAloudText(), 1, 0); }
+
 std::string CDovraDataBase::ItemText(std::string_view key) const {
   const DataItem* item = Find(key);
   return item ? item->GetText() : std::string();
@@ -104,11 +106,7 @@ std::string CDovraDataBase::JapaneseDateText(const DataItem* item) {
   if (!item || item->value.vt == kKindEmpty || item->value.vt == kKindNull) return std::string();
   const OleDateTime d = item->GetDate();
   if (d.m_dt < kNullDateValue) return std::string();
-  const int year = d.GetYear(), month = d.GetMonth(), day = d.GetDay();
-  if (year < 0) return std::string();
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%4d年%2d月%2d日", year, month, day);
-  return buf;
+  return CZvDate(d).FormatJapanese(0);
 }
 
 std::string CDovraDataBase::DatePiece(std::string_view key) const { return Piece(key, JapaneseDateText(Find(key))); }
