@@ -5,7 +5,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
+
+#include "TextHelpers.h"
 
 CLogFile::~CLogFile() { Close(); }
 
@@ -37,16 +38,7 @@ bool CLogFile::IsOpen() const {
 void CLogFile::Write(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  const int n = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string text;
-  if (n > 0) {
-    text.resize(static_cast<std::size_t>(n) + 1);
-    std::vsnprintf(text.data(), text.size(), format, args);
-    text.resize(static_cast<std::size_t>(n));
-  }
+  const std::string text = FormatStdStringV(format, args);
   va_end(args);
   WriteText(text);
 }

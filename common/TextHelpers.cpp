@@ -68,32 +68,8 @@ std::vector<std::string> cutAll(std::string_view separators, std::string_view te
 }
 
 // UTF-8 code point helpers for the width and kana tables.
-char32_t decodeAt(std::string_view s, std::size_t pos, std::size_t& len) {
-  len = cp932::utf8CharLengthAt(s, pos);
-  const auto b0 = static_cast<unsigned char>(s[pos]);
-  if (len == 1) return b0;
-  char32_t cp = b0 & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
-  for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[pos + k]) & 0x3F);
-  return cp;
-}
-
-void append(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
+char32_t decodeAt(std::string_view s, std::size_t pos, std::size_t& len) { return cp932::decodeUtf8At(s, pos, len); }
+void append(std::string& out, char32_t cp) { cp932::appendUtf8(out, cp); }
 
 constexpr char32_t kHalfFirst = 0xFF61;  // ｡
 constexpr char32_t kHalfLast = 0xFF9F;   // ﾟ
@@ -287,21 +263,23 @@ std::string FormatInt(const char* format, int value) {
   return text;
 }
 
-std::string FormatStdString(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
+std::string FormatStdStringV(const char* format, va_list args) {
   va_list copy;
   va_copy(copy, args);
   const int n = std::vsnprintf(nullptr, 0, format, copy);
   va_end(copy);
-  if (n <= 0) {
-    va_end(args);
-    return std::string();
-  }
+  if (n <= 0) return std::string();
   std::string text(static_cast<std::size_t>(n) + 1, '\0');
   std::vsnprintf(text.data(), text.size(), format, args);
-  va_end(args);
   text.resize(static_cast<std::size_t>(n));
+  return text;
+}
+
+std::string FormatStdString(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = FormatStdStringV(format, args);
+  va_end(args);
   return text;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdarg>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ std::string IntToStr08(int value);  // "%08d"
 // the program, never from outside input.
 std::string FormatInt(const char* format, int value);
 std::string FormatStdString(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same with a va_list the caller started.
+std::string FormatStdStringV(const char* format, va_list args);
 // "1,234" gives 1234.
 int CommaTextToInt(const std::string& text);
 // Number of characters (a double-byte character counts once).

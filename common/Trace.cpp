@@ -7,6 +7,7 @@
 
 #include "AppContext.h"
 #include "LogFile.h"
+#include "TextHelpers.h"
 
 std::string FormatTraceLine(unsigned hour, unsigned minute, unsigned second, unsigned millisecond,
                             std::string_view text) {
@@ -33,17 +34,7 @@ void WriteTrace(const char* format, ...) {
   if (!AppContext().TraceLog()) return;
   va_list args;
   va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  const int n = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  if (n < 0) {
-    va_end(args);
-    return;
-  }
-  std::string text(static_cast<std::size_t>(n) + 1, '\0');
-  std::vsnprintf(text.data(), text.size(), format, args);
+  const std::string text = FormatStdStringV(format, args);
   va_end(args);
-  text.resize(static_cast<std::size_t>(n));
   WriteTraceText(text);
 }

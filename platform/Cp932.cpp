@@ -72,9 +72,8 @@ unsigned int sortCode(std::string_view utf8, std::size_t pos, std::size_t len) {
     if (out.size() == 1) return static_cast<unsigned char>(out[0]);
     return (static_cast<unsigned char>(out[0]) << 8) | static_cast<unsigned char>(out[1]);
   }
-  unsigned int cp = c0;
-  for (std::size_t i = 1; i < len; ++i) cp = (cp << 6) | (static_cast<unsigned char>(utf8[pos + i]) & 0x3F);
-  return 0x10000u + cp;
+  std::size_t n = 0;
+  return 0x10000u + static_cast<unsigned int>(decodeUtf8At(utf8, pos, n));
 }
 
 }  // namespace
@@ -89,6 +88,33 @@ std::size_t utf8CharLengthAt(std::string_view s, std::size_t pos) {
   for (std::size_t i = 1; i < n; ++i)
     if ((static_cast<unsigned char>(s[pos + i]) & 0xC0) != 0x80) return 1;
   return n;
+}
+
+char32_t decodeUtf8At(std::string_view s, std::size_t pos, std::size_t& len) {
+  len = utf8CharLengthAt(s, pos);
+  const auto b0 = static_cast<unsigned char>(s[pos]);
+  if (len == 1) return b0;
+  char32_t cp = b0 & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
+  for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[pos + k]) & 0x3F);
+  return cp;
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
 }
 
 bool isValidUtf8(std::string_view s) {

@@ -38,6 +38,11 @@ std::string cutToBytes(std::string_view utf8, std::size_t maxBytes);
 std::size_t charCount(std::string_view utf8);
 // Length in bytes of the UTF-8 character that starts at pos (1 for a stray byte).
 std::size_t utf8CharLengthAt(std::string_view utf8, std::size_t pos);
+// The code point of the UTF-8 character at pos, and its length in len (a stray
+// byte gives its own value and length 1).
+char32_t decodeUtf8At(std::string_view utf8, std::size_t pos, std::size_t& len);
+// Appends the UTF-8 form of a code point.
+void appendUtf8(std::string& out, char32_t cp);
 
 // Compares two UTF-8 texts in code page 932 character order, character by
 // character as _mbscmp does: a single-byte character (half-width katakana
