@@ -1,5 +1,7 @@
 #include "ZvSingleProccess.h"
 
+#include "ProgramStart.h"
+
 #include "KnownFolders.h"
 #include "ProcessList.h"
 #include "Trace.h"
@@ -58,7 +60,9 @@ CZvSingleProccess::~CZvSingleProccess() {
 }
 
 std::string CZvSingleProccess::LockFilePath() const { return runtimePath("lock", m_strMutexName, ".lock"); }
-std::string CZvSingleProccess::SocketPath() const { return runtimePath("mark", MarkName(), ".sock"); }
+// The same socket a starting program waits for, so that marking a window also
+// tells a starter that this program is ready.
+std::string CZvSingleProccess::SocketPath() const { return ProgramMarkSocketPath(MarkName()); }
 
 bool CZvSingleProccess::Check(const std::string& appName, const std::string& exeName, const std::string& extra) {
   m_strAppName = appName;
