@@ -34,6 +34,8 @@ ColumnType ColumnTypeOfDeclared(std::string_view decl);
 // The item kind of an ADO field type (202 text, 203 long text; 0 for others).
 int ItemKindOfAdoType(int adoType);
 // The SQL type word a column for an item kind is created with ("" when none).
+// As in Jet, "INTEGER" is a long column: a short item's column reads back as
+// long. "INTEGER" is also the word SQLite needs for the ID counter column.
 std::string GetColumnTypeName(int kind);
 // The schema's data type number of a column kind (texts and memos are 130,
 // as Jet reports them).

@@ -20,6 +20,7 @@ bool CCsvReader::Load(const std::string& path) {
 
 void CCsvReader::Parse(std::string_view s) {
   m_rows.clear();
+  if (s.substr(0, 3) == "\xEF\xBB\xBF") s.remove_prefix(3);  // a byte-order mark is no part of the header
   CsvRow row;
   CsvField field;
   bool lineHasContent = false;
