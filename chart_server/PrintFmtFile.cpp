@@ -1,0 +1,109 @@
+#include "PrintFmtFile.h"
+
+#include <filesystem>
+
+#include "IniFile.h"
+#include "Trace.h"
+
+std::string GetPrintTemplateTableName(int kind) {
+  switch (kind) {
+    case 5: return "はがき表面雛型（横書き）";
+    case 6: return "はがき表面雛型（縦書き）";
+    case 7: return "はがき裏面雛型";
+    case 8: return "診察券表面雛型";
+    case 9: return "診察券裏面雛型";
+    case 10: return "名刺表面雛型";
+    case 11: return "名刺裏面雛型";
+    case 12: return "領収書雛型";
+    case 13: return "領収書明細項目雛型";
+    default: return std::string();
+  }
+}
+
+namespace {
+DataItem NumberItem(const std::string& name, int value) {
+  DataItem item(name, kKindLong);
+  item.SetValue(kKindLong, value);
+  return item;
+}
+DataItem TextItem(const std::string& name, const std::string& value) {
+  DataItem item(name, kKindText);
+  item.SetValueFromText(kKindText, value);
+  return item;
+}
+void Put(DataItemMap& map, DataItem item) {
+  const std::string name = item.name;
+  map.items[name] = std::move(item);
+  map.nameList.push_back(name);
+}
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+}  // namespace
+
+std::string CPrintFmtFile::GetFilePath(int kind) const {
+  return m_strFolder + "/" + GetPrintTemplateTableName(kind) + ".ptm";
+}
+
+bool CPrintFmtFile::LoadSheetFormat(int kind, DataItemMap& sheet) {
+  sheet.Clear();
+  m_strFile = GetFilePath(kind);
+  if (!Exists(m_strFile)) return false;
+  static const char* const kKeys[] = {"SheetSizeH",   "SheetSizeV",   "SheetNumX", "SheetNumY",
+                                      "SheetMarginH", "SheetMarginV", "CardWidth", "CardHeight"};
+  for (const char* key : kKeys) Put(sheet, NumberItem(key, ini::GetProfileInt(m_strFile, "Sheet", key, 0)));
+  WriteTrace("[CPrintFmtFile::LoadSheetFormat] kind = %d  size = %d\n", kind, static_cast<int>(sheet.items.size()));
+  return true;
+}
+
+bool CPrintFmtFile::GetItemSectionNames(std::vector<std::string>& names) {
+  names.clear();
+  for (const std::string& name : ini::GetSectionNames(m_strFile))
+    if (name != "Sheet" && name != "Information") names.push_back(name);
+  return !names.empty();
+}
+
+bool CPrintFmtFile::LoadPrintFormatList(int kind, DataItemMapMap& items) {
+  items.Clear();
+  m_strFile = GetFilePath(kind);
+  if (!Exists(m_strFile)) return false;
+  std::vector<std::string> names;
+  GetItemSectionNames(names);
+  const std::string fileName = std::filesystem::path(m_strFile).filename().string();
+  int index = 0;
+  for (const std::string& section : names) {
+    DataItemMap map;
+    map.name = section;
+    auto num = [&](const char* key) { Put(map, NumberItem(key, ini::GetProfileInt(m_strFile, section, key, 0))); };
+    auto text = [&](const char* key, const char* def) {
+      Put(map, TextItem(key, ini::GetProfileString(m_strFile, section, key, def)));
+    };
+    num("ID");
+    num("Top");
+    num("Left");
+    num("Vert");
+    num("Width");
+    num("Height");
+    text("AlignHorz", "Left");
+    text("AlignVert", "Center");
+    text("FontName", "");
+    num("FontHeight");
+    num("UnderLine");
+    num("Bold");
+    num("Italic");
+    text("BeforeText", "");
+    text("AfterText", "");
+    text("Type", "");
+    for (const char* key : {"Text", "Data"}) {
+      const std::string value = ini::GetProfileString(m_strFile, section, key, "");
+      if (!value.empty()) Put(map, TextItem(key, value));
+    }
+    items.maps[section] = std::move(map);
+    items.nameList.push_back(section);
+    WriteTrace("[CPrintFmtFile::LoadPrintFormatList] %s[%d] = %s\n", fileName.c_str(), index, section.c_str());
+    ++index;
+  }
+  WriteTrace("[CPrintFmtFile::LoadPrintFormatList] kind = %d  size = %d\n", kind, index);
+  return index > 0;
+}

@@ -1,0 +1,36 @@
+#include "RequestFrameReader.h"
+
+#include <cstdint>
+
+namespace {
+std::int64_t ReadInt32(const std::string& bytes, std::size_t offset) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[offset + static_cast<std::size_t>(i)]);
+  return static_cast<std::int32_t>(v);
+}
+}  // namespace
+
+CRequestFrameReader::Result CRequestFrameReader::Next(RequestFrame& frame) {
+  if (m_buffer.size() < kHeaderSize) return kNeedMore;
+  const std::int64_t total = ReadInt32(m_buffer, 0);
+  const std::int64_t textLength = ReadInt32(m_buffer, 4);
+  if (total < static_cast<std::int64_t>(kHeaderSize) || textLength < 0 ||
+      textLength > total - static_cast<std::int64_t>(kHeaderSize)) {
+    m_problem = "frame lengths do not fit: total " + std::to_string(total) + ", text " + std::to_string(textLength);
+    return kBroken;
+  }
+  if (static_cast<std::uint64_t>(total) > m_maxFrame) {
+    m_problem = "frame of " + std::to_string(total) + " bytes exceeds the limit";
+    return kBroken;
+  }
+  const auto totalSize = static_cast<std::size_t>(total);
+  if (m_buffer.size() < totalSize) return kNeedMore;
+  const auto textSize = static_cast<std::size_t>(textLength);
+  frame.text.assign(m_buffer, kHeaderSize, textSize);
+  if (kHeaderSize + textSize < totalSize)
+    frame.block = m_buffer.substr(kHeaderSize + textSize, totalSize - kHeaderSize - textSize);
+  else
+    frame.block.reset();
+  m_buffer.erase(0, totalSize);
+  return kFrame;
+}

@@ -1,0 +1,168 @@
+#include "ServerApp.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <cstdlib>
+#include <sys/utsname.h>
+
+#include "FileHelpers.h"
+#include "KnownFolders.h"
+#include "NetworkNames.h"
+#include "PasswordStore.h"
+#include "MessageBoxService.h"
+#include "ServerDataManager.h"
+#include "ServerDlgBase.h"
+#include "Trace.h"
+#include "ZvCommandLineInfo.h"
+
+#ifndef ORLO_SUITE_VERSION
+#define ORLO_SUITE_VERSION "4.0.0.0"
+#endif
+
+std::string SuiteVersion() { return ORLO_SUITE_VERSION; }
+
+std::string OperatingSystemName() {
+  utsname u{};
+  if (uname(&u) != 0) return std::string();
+  return std::string(u.sysname) + " " + u.release;
+}
+
+CServerApp::CServerApp(ServerAppConfig config) : m_config(std::move(config)), m_nTcpPort(m_config.tcpPort) {
+  InitPaths();
+  SetAppContext(this);
+}
+
+CServerApp::~CServerApp() { SetAppContext(nullptr); }
+
+int CServerApp::Message(const std::string& text, unsigned type) {
+  WriteTrace("[%s::Message] %s\n", m_config.traceName.c_str(), text.c_str());
+  return MessageBoxes().Show(nullptr, text, m_config.productName, type);
+}
+
+void CServerApp::InitPaths() {
+  m_strProgramFolder = ExecutableFolder();
+  m_strParentFolder = GetParentFolder(m_strProgramFolder + "/");
+  m_strGrandParentFolder = GetParentFolder(m_strParentFolder + "/");
+  // The suite's programs are installed side by side.
+  m_strHelpProgram = m_strProgramFolder + "/OrloHelp4";
+  m_strDataFolder = AppDataFolder() + "/Orlo/" + m_config.productName;
+  m_strDocumentsFolder = ::DocumentsFolder() + "/Orlo/" + m_config.productName;
+}
+
+void CServerApp::ReadCommandLine(int argc, char** argv) {
+  m_strStartParams.clear();
+  m_bListenStart = false;
+  if (argc >= 3) {
+    m_strStartParams = std::string(argv[1]) + " " + argv[2];
+    m_bListenStart = std::string(argv[1]) == "/i" && std::string(argv[2]) == "start";
+  }
+}
+
+void CServerApp::SaveDBFileName(const std::string& path) {
+  IniFile().WriteString("Setup", "DBFilePath", path);
+  WriteTrace("[%sIniFile::SaveDBFileName] データベースファイルパス保存 <%s>\n", m_config.traceName.c_str(),
+             path.c_str());
+}
+
+bool CServerApp::InitialSetup(std::string& error, int argc, char** argv) {
+  bool result = true;
+  m_strVersion = SuiteVersion();
+  ReadCommandLine(argc, argv);
+  if (!IniFile().SetFile(m_config.productName, m_config.iniName, m_config.iniTemplate)) {
+    result = false;
+    if (!error.empty()) error += "\n";
+    error += "I初期設定ファイルの初期化に失敗しました。";
+  }
+  if (std::atoi(IniFile().GetString("Setup", "Log", "0").c_str()) != 0) {
+    CreateFolder(m_strDocumentsFolder, true);
+    m_log.Open(m_strDocumentsFolder + "/" + m_config.logName);
+  }
+  m_strDBFilePath = IniFile().GetString("Setup", "DBFilePath", "");
+  const std::string tcpPath = m_strDocumentsFolder + "/TcpipSettings.ini";
+  if (!FileExists(tcpPath) && FileExists(ShippedDataFolder() + "/TcpipSettings.ini")) {
+    CreateFolder(m_strDocumentsFolder, true);
+    CopyFileReplacing(ShippedDataFolder() + "/TcpipSettings.ini", tcpPath);
+  }
+  m_tcp.Load(tcpPath, m_config.minBackLog);
+  if (!m_config.portVariable.empty()) {
+    if (const char* port = std::getenv(m_config.portVariable.c_str())) {
+      const int value = std::atoi(port);
+      if (value > 0 && value < 65535) m_nTcpPort = value;
+    }
+  }
+  const char* who = m_config.traceName.c_str();
+  const std::string head = "********** Start " + m_config.productName + " Ver" + m_strVersion + " on " +
+                           OperatingSystemName() + " **********";
+  WriteTrace("[%s::InitialSetup]　%s\n", who, head.c_str());
+  WriteTrace("[%s::InitialSetup] □ バージョン : [%s]\n", who, m_strVersion.c_str());
+  WriteTrace("[%s::InitialSetup] □ OS : [%s]\n", who, OperatingSystemName().c_str());
+  WriteTrace("[%s::InitialSetup] □ リーダ : [%s]\n", who, m_voice.GetScReaderName().c_str());
+  WriteTrace("[%s::InitialSetup] □ 起動パラメータ : [%s]\n", who, m_strStartParams.c_str());
+  WriteTrace("[%s::InitialSetup] □ DB FilePath : <%s>\n", who, m_strDBFilePath.c_str());
+  WriteTrace("[%s::InitialSetup] □ 自IPアドレス : [%s]\n", who, GetHostIPAddress("").c_str());
+  WriteTrace("[%s::InitialSetup] □ ListenSart : %d\n", who, m_bListenStart ? 1 : 0);
+  WriteTrace("[%s::InitialSetup] □ Port : %d\n", who, m_nTcpPort);
+  return result;
+}
+
+bool CServerApp::Login() {
+  if (!IsPasswordON(m_config.registryKey) || GetPersonKey(m_config.registryKey).empty()) return true;
+  WriteTrace("[%s::Login] Need Password\n", m_config.traceName.c_str());
+  for (int tries = 0; tries < 3; ++tries) {
+    bool ok = false;
+    const QString typed = QInputDialog::getText(nullptr, QString::fromStdString(m_config.productName),
+                                                QStringLiteral("パスワードを入力してください。"), QLineEdit::Password,
+                                                QString(), &ok);
+    if (!ok) return false;
+    if (CheckPassword(m_config.registryKey, typed.toStdString())) return true;
+    Message("パスワードが違います。");
+  }
+  return false;
+}
+
+void CServerApp::ExitInstance() {
+  const char* who = m_config.traceName.c_str();
+  WriteTrace("[%s::ExitInstance] Start...\n", who);
+  SaveDBFileName(m_strDBFilePath);
+  m_tcp.Save();
+  DataManager().Terminate();
+  WriteTrace("[%s::ExitInstance] ********** End %s Ver%s **********\n", who, m_config.productName.c_str(),
+             m_strVersion.c_str());
+}
+
+int CServerApp::Run(int argc, char** argv) {
+  m_voice.Init();
+  if (m_single.Check(m_config.productName, m_config.exeName) && m_single.ActivatePrevious()) return 0;
+  m_voice.SetRead(1);
+  m_voice.ReadText(m_config.productName + "を起動しました。", 1, 0);
+  std::string error;
+  if (!InitialSetup(error, argc, argv)) {
+    m_single.CloseMutex();
+    WriteTrace("[%s::InitInstance] ▲ 初期化処理失敗\n", m_config.traceName.c_str());
+    const std::string text = error.empty() ? std::string("アプリケーションを終了します。")
+                                           : "初期化に失敗したためアプリケーションを終了します。\n(" + error + ")";
+    Message(text);
+    return 1;
+  }
+  CZvCommandLineInfo cmd;
+  cmd.ParseCommandLine(argc, argv);
+  WriteTrace("[%s::InitInstance] GetCaller = <%s>\n", m_config.traceName.c_str(), cmd.LinkName().c_str());
+  if (!Login()) {
+    m_voice.SetRead(1);
+    m_single.CloseMutex();
+    return 0;
+  }
+  {
+    std::unique_ptr<CServerDlgBase> dialog = CreateMainDialog();
+    CServerDlgBase* raw = dialog.get();
+    m_single.Mark([raw] {
+      raw->showNormal();
+      raw->raise();
+      raw->activateWindow();
+    });
+    raw->exec();
+    ExitInstance();
+  }
+  return 0;
+}

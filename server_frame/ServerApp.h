@@ -1,0 +1,117 @@
+// The application side that both servers share: folders, settings file,
+// trace log, TCP settings, command line, single instance, password login and
+// the modal main dialog. Each server derives its application from it and
+// supplies its names, data manager, main dialog and result-code texts.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "AppContext.h"
+#include "LogFile.h"
+#include "TcpSettings.h"
+#include "VoiceReader.h"
+#include "ZvInifileBase.h"
+#include "ZvSingleProccess.h"
+
+class CServerDataManager;
+class CServerDlgBase;
+
+struct ServerAppConfig {
+  std::string productName;      // "ソラベルサーバー Ver4"
+  std::string exeName;          // "DovraServer4.exe"
+  std::string iniName;          // "DovraServer4.ini"
+  std::string iniTemplate;      // "DEFAULT_DovraServer4.ini"
+  std::string logName;          // "RERODUVADARAZA.txt"
+  std::string registryKey;      // user key of the password
+  std::string traceName;        // "CDovraServerApp"
+  int tcpPort = 2000;
+  // An environment variable that, when set to a port number, replaces the
+  // TCP port (tests run servers on free ports).
+  std::string portVariable;
+  // Backlogs below this give 1.
+  int minBackLog = 1;
+};
+
+class CServerApp : public IAppContext {
+ public:
+  // Server states.
+  static constexpr int kStopped = 1;
+  static constexpr int kListening = 2;
+
+  explicit CServerApp(ServerAppConfig config);
+  ~CServerApp() override;
+
+  // The whole run: start-up, the main dialog, shut-down. The exit code.
+  int Run(int argc, char** argv);
+
+  // Start-up parts.
+  void InitPaths();
+  virtual bool InitialSetup(std::string& error, int argc, char** argv);
+  virtual void ExitInstance();
+  bool Login();
+
+  // The program's text for a result code ("" for 0).
+  virtual std::string GetErrorMessage(int code) = 0;
+  // The program's data manager and main dialog.
+  virtual CServerDataManager& DataManager() = 0;
+  virtual std::unique_ptr<CServerDlgBase> CreateMainDialog() = 0;
+  // Saves the database path into the program's settings.
+  virtual void SaveDBFileName(const std::string& path);
+
+  // IAppContext
+  CLogFile* TraceLog() override { return m_log.IsOpen() ? &m_log : nullptr; }
+  std::string GetErrorText(int code) override { return GetErrorMessage(code); }
+  std::string ProductName() override { return m_config.productName; }
+
+  const ServerAppConfig& Config() const { return m_config; }
+  CZvInifileBase* Settings() override { return &IniFile(); }
+  CVoiceReader* VoiceReader() override { return &m_voice; }
+  // The program's settings file.
+  virtual CZvInifileBase& IniFile() = 0;
+  CTcpSettings& TcpSettings() { return m_tcp; }
+  CVoiceReader& Voice() { return m_voice; }
+  // Shows a message box through the program's message service.
+  int Message(const std::string& text, unsigned type = 0);
+
+  int TcpPort() const { return m_nTcpPort; }
+  int BackLog() const { return m_tcp.BackLog(); }
+  const std::string& Version() const { return m_strVersion; }
+  const std::string& ProgramFolder() const { return m_strProgramFolder; }
+  const std::string& ParentFolder() const { return m_strParentFolder; }
+  const std::string& DataFolder() const { return m_strDataFolder; }
+  const std::string& DocumentsFolder() const { return m_strDocumentsFolder; }
+  const std::string& HelpProgram() const { return m_strHelpProgram; }
+  const std::string& StartParameters() const { return m_strStartParams; }
+
+  std::string m_strDBFilePath;
+  bool m_bListenStart = false;
+  bool m_bBusy = false;
+  int m_nServerState = kStopped;
+  bool m_bStartup = false;
+
+ protected:
+  // Reads the command line into the start parameters and the listen flag.
+  void ReadCommandLine(int argc, char** argv);
+
+  ServerAppConfig m_config;
+  CTcpSettings m_tcp;
+  CLogFile m_log;
+  CVoiceReader m_voice;
+  CZvSingleProccess m_single;
+  int m_nTcpPort;
+  std::string m_strVersion;
+  std::string m_strStartParams;
+  std::string m_strProgramFolder;
+  std::string m_strParentFolder;
+  std::string m_strGrandParentFolder;
+  std::string m_strHelpProgram;
+  std::string m_strDataFolder;
+  std::string m_strDocumentsFolder;
+
+};
+
+// The version of the suite's programs.
+std::string SuiteVersion();
+// "Linux <release>" of this computer.
+std::string OperatingSystemName();

@@ -1,0 +1,271 @@
+#include "ServerDataManager.h"
+
+#include <QTcpSocket>
+#include <algorithm>
+#include <filesystem>
+#include <new>
+
+#include "AppContext.h"
+#include "Archive.h"
+#include "DbError.h"
+#include "KnownFolders.h"
+#include "MessageBoxService.h"
+#include "NetworkNames.h"
+#include "SVRClientSocket.h"
+#include "ServerSocket.h"
+#include "TableBase.h"
+#include "Trace.h"
+#include "UDPSocket.h"
+
+namespace fs = std::filesystem;
+
+bool CopyFileReplacing(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  if (!fs::is_regular_file(from, ec)) return false;
+  // Copy beside the target and rename, so a failed copy never leaves half a file.
+  const std::string tmp = to + ".copying";
+  fs::copy_file(from, tmp, fs::copy_options::overwrite_existing, ec);
+  if (ec) {
+    fs::remove(tmp, ec);
+    return false;
+  }
+  fs::rename(tmp, to, ec);
+  if (ec) {
+    fs::remove(tmp, ec);
+    return false;
+  }
+  return true;
+}
+
+namespace {
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return fs::exists(a, ec) && fs::exists(b, ec) && fs::equivalent(a, b, ec);
+}
+}  // namespace
+
+CServerDataManager::CServerDataManager(ServerFrameConfig config) : m_config(std::move(config)) {}
+
+CServerDataManager::~CServerDataManager() {
+  for (auto& client : m_clients) client->DoShutDown();
+  m_clients.clear();
+}
+
+int CServerDataManager::ShowMessage(const std::string& text, unsigned type) {
+  WriteTrace("[CServerDataManager::ShowMessage] %s\n", text.c_str());
+  return AppContext().MessageBoxes().Show(nullptr, text, AppContext().ProductName(), type);
+}
+
+bool CServerDataManager::Initialize(IServerDlgNotify* dialog) {
+  WriteTrace("[CServerDataManager::Initialize] Enter pDlg = %p\n", static_cast<void*>(dialog));
+  m_dialog = dialog;
+  m_udp = std::make_unique<UDPSocket>();
+  if (m_udp->Create(m_config.tcpPort + 1)) {
+    m_udp->SetBroadcastAddress(UDPSocket::GetBroadcastAddress(GetHostIPAddress("")));
+    WriteTrace("[UDPSocket::Create] Broadcast ADDR = %s\n", m_udp->BroadcastAddress().c_str());
+  }
+  return true;
+}
+
+bool CServerDataManager::IsListening() const { return m_listen && m_listen->isListening(); }
+
+bool CServerDataManager::ListenStart(int backlog) {
+  if (!IsListening()) {
+    m_listen = std::make_unique<CServerSocket>(m_config.tcpPort);
+    connect(m_listen.get(), &QTcpServer::newConnection, this, &CServerDataManager::OnAccept);
+    if (!m_listen->Create(backlog)) {
+      WriteTrace("[CServerDataManager::ListenStart] ΣΣΣ ソケット生成失敗  err = %d\n",
+                 static_cast<int>(m_listen->serverError()));
+      m_listen.reset();
+      return false;
+    }
+  }
+  WriteTrace("[CServerDataManager::ListenStart] ■ リッスン開始 (max = %d)\n", backlog);
+  return true;
+}
+
+bool CServerDataManager::ListenStop() {
+  WriteTrace("[CServerDataManager::ListenStop] ■ リッスン停止\n");
+  if (m_listen) m_listen->DoShutDown();
+  m_listen.reset();
+  for (std::size_t i = 0; i < m_clients.size(); ++i) {
+    WriteTrace("[CServerDataManager::ListenStop] m_clientSocket[%d] ShutDown ...\n", static_cast<int>(i));
+    m_clients[i]->DoShutDown();
+    // The client may be the one whose request is running: free it later.
+    m_clients[i].release()->deleteLater();
+  }
+  m_clients.clear();
+  return true;
+}
+
+void CServerDataManager::Terminate() {
+  WriteTrace("[CServerDataManager::Terminate] Start...\n");
+  for (auto& client : m_clients) {
+    client->DoShutDown();
+    client.release()->deleteLater();
+  }
+  m_clients.clear();
+  if (m_listen) m_listen->DoShutDown();
+  m_listen.reset();
+  WriteTrace("[CServerDataManager::Terminate] End\n");
+}
+
+void CServerDataManager::OnAccept() {
+  while (m_listen && m_listen->hasPendingConnections()) {
+    QTcpSocket* raw = m_listen->nextPendingConnection();
+    if (!raw) break;
+    WriteTrace("[CServerDataManager::OnAccept] ... <%p> code = %d\n", static_cast<void*>(m_listen.get()), 0);
+    auto client = std::make_unique<CSVRClientSocket>(*this, raw, m_config.tcpPort);
+    WriteTrace("[CServerDataManager::OnAccept] ... <%p> クライアントソケット生成\n", static_cast<void*>(client.get()));
+    client->GetHostInfo();
+    CSVRClientSocket* socket = client.get();
+    m_clients.push_back(std::move(client));
+    WriteTrace("[CServerDataManager::OnAccept] ○ 接続 %s [%s]\n", socket->HostName().c_str(),
+               socket->IPAddress().c_str());
+    if (m_dialog) m_dialog->OnMessage(socket, IServerDlgNotify::kAccepted, "<<CServerDataManager::OnAccept>>");
+  }
+}
+
+void CServerDataManager::OnClose(CSVRClientSocket* socket, int code) {
+  WriteTrace("[CServerDataManager::OnClose] ... <%p> code = %d\n", static_cast<void*>(socket), code);
+  auto it = std::find_if(m_clients.begin(), m_clients.end(), [&](const auto& c) { return c.get() == socket; });
+  if (it != m_clients.end()) {
+    WriteTrace("[CServerDataManager::OnClose] ソケット削除 <%p> <%s>\n", static_cast<void*>(socket),
+               (*it)->HostName().c_str());
+    // The notification comes from inside the socket: free it once it returns.
+    it->release()->deleteLater();
+    m_clients.erase(it);
+  }
+  if (m_dialog) m_dialog->OnMessage(socket, IServerDlgNotify::kClosed, "<<OnClose>>");
+}
+
+std::string CServerDataManager::BuildResponse(CSVRClientSocket* socket, bool admin, const std::string& text,
+                                              const std::string* block, bool* normal) {
+  std::vector<std::string> tokens = SplitCommandTokens(text);
+  CVerbContext ctx(socket, admin, std::move(tokens), block);
+  if (normal) *normal = true;
+  const VerbHandler* handler = m_verbs.Find(ctx.Tokens()[0]);
+  if (!handler) return BuildAnswer(true, 0, text, std::string());
+  try {
+    (*handler)(ctx);
+    return BuildAnswer(ctx.ok, ctx.code, text, ctx.body);
+  } catch (const CDbError& e) {
+    WriteTrace("[%s::ResponseProc] *** Com ERROR *** %s \n", TraceName(), e.what());
+    if (normal) *normal = false;
+    return BuildAnswer(false, kErrDatabase, text, std::string());
+  } catch (const std::bad_alloc& e) {
+    WriteTrace("[%s::ResponseProc] *** Memory ERROR *** %s \n", TraceName(), e.what());
+    if (normal) *normal = false;
+    return BuildAnswer(false, kErrMemory, text, std::string());
+  } catch (const CMalformedRequest& e) {
+    WriteTrace("[%s::ResponseProc] ▲ 不正な要求 <%s> %s\n", TraceName(), ctx.Tokens()[0].c_str(), e.what());
+    if (normal) *normal = false;
+    return BuildAnswer(false, kErrMalformedRequest, text, std::string());
+  } catch (const ArchiveError& e) {
+    WriteTrace("[%s::ResponseProc] *** Archive ERROR *** %s \n", TraceName(), e.what());
+    if (normal) *normal = false;
+    return BuildAnswer(false, kErrMalformedRequest, text, std::string());
+  }
+}
+
+int CServerDataManager::ResponseProc(CSVRClientSocket& socket, const std::string& text, const std::string* block) {
+  bool normal = true;
+  const std::string answer = BuildResponse(&socket, socket.IsAdminClient(), text, block, &normal);
+  socket.SendResponse(answer, false);
+  return normal ? 1 : 0;
+}
+
+bool CServerDataManager::ConnectTo(const std::string& path) {
+  WriteTrace("[CServerDataManager::ConnectTo] データベース接続開始 <%s>\n", path.c_str());
+  m_conn.Close();
+  const int rc = m_conn.Connect(path);
+  if (rc != 0) {
+    WriteTrace("[CServerDataManager::ConnectTo] データベース接続 失敗 ******* err = %X\n", static_cast<unsigned>(rc));
+    ShowMessage("データベースへの接続に失敗しました。");
+    return false;
+  }
+  WriteTrace("[CServerDataManager::ConnectTo] データベース接続 成功 !!\n");
+  SaveDBFileName(path);
+  return true;
+}
+
+int CServerDataManager::CreateDBFile(const std::string& path) {
+  m_nLastResult = 0;
+  WriteTrace("[CServerDataManager::CreateDBFile] 新規データベースファイル = <%s>\n", path.c_str());
+  // The template must never be copied over the file that is open.
+  m_conn.Close();
+  const std::string templ = ShippedDataFolder() + "/" + m_config.dbTemplateName;
+  if (!CopyFileReplacing(templ, path)) {
+    WriteTrace("[CServerDataManager::CreateDBFile] ▲ テンプレートのコピー失敗 <%s>\n", templ.c_str());
+    m_nLastResult = kErrCopy;
+    return m_nLastResult;
+  }
+  if (!ConnectTo(path)) m_nLastResult = kErrConnect;
+  return m_nLastResult;
+}
+
+int CServerDataManager::SaveAsDBFile(const std::string& currentPath, const std::string& newPath) {
+  m_nLastResult = 0;
+  WriteTrace("[CServerDataManager::SaveAsDBFile] 別名保存データベースファイル = <%s>\n", newPath.c_str());
+  if (!SameFile(currentPath, newPath)) {
+    // Copy a closed file: nothing half-written can be in it.
+    m_conn.Close();
+    if (!CopyFileReplacing(currentPath, newPath)) {
+      m_nLastResult = kErrCopy;
+      if (!currentPath.empty()) m_conn.Connect(currentPath);
+      return m_nLastResult;
+    }
+  }
+  if (!ConnectTo(newPath)) m_nLastResult = kErrConnect;
+  return m_nLastResult;
+}
+
+int CServerDataManager::BackupDBFile(const std::string& backupPath) {
+  const std::string current = m_conn.GetDatabaseFileName();
+  if (current.empty()) return kErrNotConnected;
+  if (SameFile(current, backupPath)) return kErrCopy;
+  m_conn.Close();
+  const bool copied = CopyFileReplacing(current, backupPath);
+  const int rc = m_conn.Connect(current);
+  if (!copied) return kErrCopy;
+  return rc == 0 ? 0 : kErrConnect;
+}
+
+int CServerDataManager::ImportDBFile(const std::string& folder, const std::string& dbPath) {
+  m_nLastResult = 0;
+  WriteTrace("[CServerDataManager::ImportDBFile] インポート元フォルダ = <%s>\n", folder.c_str());
+  CTableBase table(&m_conn);
+  const int rc = table.Import(folder);
+  if (rc != 0) {
+    m_nLastResult = rc;
+    return rc;
+  }
+  if (!ConnectTo(dbPath)) m_nLastResult = kErrConnect;
+  return m_nLastResult;
+}
+
+int CServerDataManager::ExportDBFile(const std::string& folder) {
+  m_nLastResult = 0;
+  WriteTrace("[CServerDataManager::ExportDBFile] エクスポート先 = <%s>\n", folder.c_str());
+  if (DoExport(folder) != 0) m_nLastResult = kErrExport;
+  return m_nLastResult;
+}
+
+int CServerDataManager::DoExport(const std::string& folder) {
+  std::vector<std::string> list;
+  if (!GetAllTableList(list)) return -1;
+  try {
+    CTableBase table(&m_conn);
+    return table.Export(list, folder);
+  } catch (const CDbError& e) {
+    WriteTrace("[%s::DoExport] *** Com ERROR *** %s \n", TraceName(), e.what());
+    return -1;
+  }
+}
+
+bool CServerDataManager::GetAllTableList(std::vector<std::string>& list) {
+  list.clear();
+  return true;
+}
+
+std::string CServerDataManager::GetErrorText() { return AppContext().GetErrorText(m_nLastResult); }

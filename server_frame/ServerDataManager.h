@@ -1,0 +1,118 @@
+// The network and database-file side that both servers share: the database
+// connection, the listening socket, one socket per connected client and the
+// datagram socket of the same-server check. Every complete request frame goes
+// to ResponseProc, which answers it through the server's verb table.
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DBConnection.h"
+#include "VerbTable.h"
+
+class CServerSocket;
+class CSVRClientSocket;
+class UDPSocket;
+
+// What a server supplies to the frame.
+struct ServerFrameConfig {
+  int tcpPort = 2000;
+  // The empty database file copied by CreateDBFile, in the shipped data folder.
+  std::string dbTemplateName;
+  // Class name of the data manager in traces ("DOV_SvrDataManager").
+  std::string traceName = "CServerDataManager";
+};
+
+// Told of accepted (kind 2) and closed (kind 3) clients: the main dialog.
+class IServerDlgNotify {
+ public:
+  static constexpr int kAccepted = 2;
+  static constexpr int kClosed = 3;
+  virtual ~IServerDlgNotify() = default;
+  virtual void OnMessage(CSVRClientSocket* socket, int kind, const std::string& text) = 0;
+};
+
+class CServerDataManager : public QObject {
+  Q_OBJECT
+ public:
+  // Result codes of the file operations (texts in the program's table).
+  static constexpr int kErrDatabase = 1;
+  static constexpr int kErrMemory = 2;
+  static constexpr int kErrConnect = 5;
+  static constexpr int kErrNotConnected = 6;
+  static constexpr int kErrCopy = 7;
+  static constexpr int kErrExport = 11;
+  // A request that cannot be read is answered as a failed server operation.
+  static constexpr int kErrMalformedRequest = kErrDatabase;
+
+  explicit CServerDataManager(ServerFrameConfig config);
+  ~CServerDataManager() override;
+
+  // Once, by the main dialog: who hears of clients, and the datagram socket.
+  bool Initialize(IServerDlgNotify* dialog);
+  bool ListenStart(int backlog);
+  bool ListenStop();
+  bool IsListening() const;
+  // At exit: every client and the listening socket closed.
+  void Terminate();
+
+  // Database files.
+  virtual bool ConnectTo(const std::string& path);
+  virtual int CreateDBFile(const std::string& path);
+  virtual int SaveAsDBFile(const std::string& currentPath, const std::string& newPath);
+  virtual int ImportDBFile(const std::string& folder, const std::string& dbPath);
+  virtual int ExportDBFile(const std::string& folder);
+  virtual int DoExport(const std::string& folder);
+  virtual bool GetAllTableList(std::vector<std::string>& list);
+  // Copies the open database file (closed for the copy, then reopened).
+  int BackupDBFile(const std::string& backupPath);
+  virtual std::string GetErrorText();
+
+  // Answers one request; 1 after a normal answer, 0 after an error answer.
+  virtual int ResponseProc(CSVRClientSocket& socket, const std::string& text, const std::string* block);
+  // The answer to a request without sending it (the dispatcher's core).
+  std::string BuildResponse(CSVRClientSocket* socket, bool admin, const std::string& text, const std::string* block,
+                            bool* normal = nullptr);
+
+  // Notifications of the sockets.
+  void OnAccept();
+  void OnClose(CSVRClientSocket* socket, int code);
+
+  CDBConnection& Connection() { return m_conn; }
+  bool IsConnected() const { return m_conn.IsOpen(); }
+  const std::vector<std::unique_ptr<CSVRClientSocket>>& Clients() const { return m_clients; }
+  CVerbTable& Verbs() { return m_verbs; }
+  UDPSocket* Udp() { return m_udp.get(); }
+  const ServerFrameConfig& Config() const { return m_config; }
+  int TcpPort() const { return m_config.tcpPort; }
+
+  // Shows a message through the program's message service.
+  int ShowMessage(const std::string& text, unsigned type = 0);
+  // Called with the path after every successful ConnectTo (the program stores it).
+  void SetSaveDBFileName(std::function<void(const std::string&)> save) { m_saveDBFileName = std::move(save); }
+
+  int m_nLastResult = 0;
+
+ protected:
+  void SaveDBFileName(const std::string& path) {
+    if (m_saveDBFileName) m_saveDBFileName(path);
+  }
+  const char* TraceName() const { return m_config.traceName.c_str(); }
+
+  ServerFrameConfig m_config;
+  CDBConnection m_conn;
+  CVerbTable m_verbs;
+
+ private:
+  IServerDlgNotify* m_dialog = nullptr;
+  std::unique_ptr<CServerSocket> m_listen;
+  std::unique_ptr<UDPSocket> m_udp;
+  std::vector<std::unique_ptr<CSVRClientSocket>> m_clients;
+  std::function<void(const std::string&)> m_saveDBFileName;
+};
+
+// Copies a file, replacing the target; false on failure.
+bool CopyFileReplacing(const std::string& from, const std::string& to);

@@ -1,0 +1,113 @@
+// The server side of the request protocol that both servers share: cutting
+// the command text into tokens, reading the block forms, building the answer
+// and the table of verb handlers that a server fills.
+//
+// Answer: "OK %04X" or "NG %04X", a space, the first 20 bytes of the command
+// text padded with spaces, the body length (4 bytes, little-endian), the body.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CSVRClientSocket;
+class Serializable;
+
+// A request that cannot be read (missing arguments, a block that is missing
+// or shorter than its length fields, an image that does not load).
+class CMalformedRequest : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Cuts at every single space; two spaces give an empty token, a text without
+// spaces (also the empty text) one token.
+std::vector<std::string> SplitCommandTokens(const std::string& text);
+// The C library's atoi: blanks, an optional sign, digits; 0 without digits.
+int TokenToInt(std::string_view token);
+// The first 20 bytes of the text padded with spaces.
+std::string MakeAnswerEcho(const std::string& text);
+// The whole answer.
+std::string BuildAnswer(bool ok, int code, const std::string& text, const std::string& body);
+
+// Block forms. Each throws CMalformedRequest when the block cannot hold it.
+// [4-byte length][image]: the image is everything from offset 4.
+std::string BlockPrefixedImage(const std::string* block);
+// [length][bytes] segments: the first segment (cut short at the block's end).
+std::string BlockFirstSegment(const std::string* block);
+// The whole block.
+std::string BlockWhole(const std::string* block);
+// [4-byte length n][n bytes][4-byte length][rest]: part 1 and part 2.
+void BlockTwoParts(const std::string* block, std::string& part1, std::string& part2);
+// Loads a record from its image; an archive error becomes CMalformedRequest.
+void LoadRecordImage(std::string_view image, Serializable& record);
+
+// Body forms.
+std::string BodyNumber(int value);
+std::string BodyRecord(Serializable& record);
+std::string BodyCounted(const std::string& bytes);
+template <typename List>
+std::string BodyList(List& list) {
+  std::string body = BodyNumber(static_cast<int>(list.size()));
+  for (auto& element : list) body += BodyRecord(element);
+  return body;
+}
+
+// One request on its way through a verb handler.
+class CVerbContext {
+ public:
+  CVerbContext(CSVRClientSocket* socket, bool admin, std::vector<std::string> tokens, const std::string* block)
+      : m_socket(socket), m_admin(admin), m_tokens(std::move(tokens)), m_block(block) {}
+
+  const std::vector<std::string>& Tokens() const { return m_tokens; }
+  // Token i (0 is the verb); a token the request does not have throws
+  // CMalformedRequest.
+  const std::string& Arg(std::size_t i) const;
+  int IntArg(std::size_t i) const { return TokenToInt(Arg(i)); }
+  bool HasArg(std::size_t i) const { return i < m_tokens.size(); }
+  const std::string* Block() const { return m_block; }
+  // The request comes from this computer (the admin client).
+  bool IsAdmin() const { return m_admin; }
+  CSVRClientSocket* Socket() const { return m_socket; }
+
+  // The usual answer: 0 gives "OK" with the body, anything else "NG" with
+  // that code and no body.
+  void SetResult(int code, std::string body = std::string()) {
+    ok = code == 0;
+    this->code = code;
+    this->body = ok ? std::move(body) : std::string();
+  }
+  void Fail(int failCode) { SetResult(failCode); }
+
+  bool ok = true;
+  int code = 0;
+  std::string body;
+
+ private:
+  CSVRClientSocket* m_socket;
+  bool m_admin;
+  std::vector<std::string> m_tokens;
+  const std::string* m_block;
+};
+
+using VerbHandler = std::function<void(CVerbContext&)>;
+
+// Verbs compared byte for byte, case-sensitive; a verb that is not in the
+// table is answered "OK 0000" with no body.
+class CVerbTable {
+ public:
+  void Add(const std::string& verb, VerbHandler handler) { m_handlers[verb] = std::move(handler); }
+  const VerbHandler* Find(const std::string& verb) const {
+    auto it = m_handlers.find(verb);
+    return it == m_handlers.end() ? nullptr : &it->second;
+  }
+  bool Contains(const std::string& verb) const { return m_handlers.count(verb) != 0; }
+  std::size_t Size() const { return m_handlers.size(); }
+
+ private:
+  std::map<std::string, VerbHandler> m_handlers;
+};
