@@ -1,0 +1,328 @@
+#include "PersonTable.h"
+
+#include "DbError.h"
+#include "OrderCheck.h"
+#include "TableErrors.h"
+#include "TemplateTable.h"
+#include "Trace.h"
+
+namespace {
+
+constexpr const char* kParentIdItem = "親ID";
+
+int TemplateIdOf(const DataItemMap& record) {
+  const DataItem* item = record.Find("雛型ID");
+  return item ? item->GetInt() : 0;
+}
+
+bool IsTelephoneColumn(const std::string& column) { return column == "電話番号" || column == "電話番号２"; }
+
+std::string WithoutHyphens(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (c != '-') out += c;
+  return out;
+}
+
+bool HasValue(const DataItem& item) { return item.value.vt != kKindEmpty && item.value.vt != kKindNull; }
+
+// The template row is linked by the patient's ID, whatever the request held.
+void SetParentId(CPerson& person, int id) {
+  DataItem& parent = person.templateItems[kParentIdItem];
+  parent.name = kParentIdItem;
+  parent.SetValue(kKindLong, id);
+}
+
+bool HasTable(CDBConnection* conn, const std::string& name) {
+  CTableBase t(conn);
+  int exists = 0;
+  t.TableExists(name, &exists);
+  return exists != 0;
+}
+
+}  // namespace
+
+CPersonTable::CPersonTable() : CTableBase(nullptr, kTableName) {}
+
+CPersonTable::CPersonTable(CDBConnection* conn, std::string tableName) : CTableBase(conn, std::move(tableName)) {}
+
+bool CPersonTable::CheckTemplate(const CPerson& person, int refusal) {
+  CTemplateTable templates(m_pConnection);
+  if (templates.MatchesTemplate(TemplateIdOf(person), CTemplate::kPerson, person.templateName)) return true;
+  // The name becomes a table name: only a stored patient template's own name may.
+  WriteTrace("[CPersonTable::CheckTemplate] ▲雛型不一致 ID = %d <%s>\n", TemplateIdOf(person),
+             person.templateName.c_str());
+  m_nError = refusal;
+  m_strError = "(雛型不一致)";
+  return false;
+}
+
+int CPersonTable::AddWithID(CPerson& person, int* id) {
+  m_nError = 0;
+  m_strError.clear();
+  const bool withTemplate = TemplateIdOf(person) > 0;
+  if (withTemplate && !CheckTemplate(person, kErrAddFailed)) return m_nError;
+  int newId = id ? *id : -1;
+  try {
+    CTransaction tx(Conn());
+    int code = CTableBase::AddWithID(person, &newId);
+    if (code != 0) {
+      m_nError = code;
+      return code;
+    }
+    if (withTemplate) {
+      SetParentId(person, newId);
+      CTableBase own(m_pConnection, person.templateName);
+      code = own.Add(person.templateItems);
+      if (code != 0) {
+        m_strError = own.GetLastErrorText();
+        m_nError = code;
+        return code;
+      }
+    }
+    tx.Commit();
+  } catch (const CDbError& e) {
+    m_strError = e.what();
+    WriteTrace("[CPersonTable::AddWithID] *** Com ERROR *** [%s]\n", e.what());
+    throw;
+  }
+  if (id) *id = newId;
+  return 0;
+}
+
+int CPersonTable::Update(CPerson& person) {
+  m_nError = 0;
+  m_strError.clear();
+  const bool withTemplate = TemplateIdOf(person) > 0 && person.templateItems.items.size() > 1;
+  if (withTemplate && !CheckTemplate(person, kErrUpdateFailed)) return m_nError;
+  try {
+    CTransaction tx(Conn());
+    int code = CTableBase::Update(static_cast<DataItemMap&>(person));
+    if (code != 0) {
+      m_nError = code;
+      return code;
+    }
+    if (withTemplate) {
+      const int personId = person["ID"].GetInt();
+      SetParentId(person, personId);
+      CTableBase own(m_pConnection, person.templateName);
+      code = own.Update("親ID=" + std::to_string(personId), person.templateItems);
+      // A patient whose template row was never written gets it now, so
+      // that saving does not fail for ever.
+      if (code == ERR_TABLE_UPDATE_RECORD_NOTFOUND) code = own.Add(person.templateItems);
+      if (code != 0) {
+        m_strError = own.GetLastErrorText();
+        m_nError = code;
+        return code;
+      }
+    }
+    tx.Commit();
+  } catch (const CDbError& e) {
+    m_strError = e.what();
+    WriteTrace("[CPersonTable::Update] *** Com ERROR *** [%s]\n", e.what());
+    throw;
+  }
+  return 0;
+}
+
+void CPersonTable::DeleteChartsDirectly(int id) {
+  const std::string personId = std::to_string(id);
+  if (!HasTable(m_pConnection, "初診カルテ")) return;
+  if (HasTable(m_pConnection, "カルテ")) {
+    CTableBase visits(m_pConnection, "カルテ");
+    visits.Delete("\"初診ID\" IN (SELECT \"ID\" FROM \"初診カルテ\" WHERE \"顧客ID\"=" + personId + ")");
+  }
+  CTableBase charts(m_pConnection, "初診カルテ");
+  charts.Delete("\"顧客ID\"=" + personId);
+}
+
+int CPersonTable::Delete(int id) {
+  m_nError = 0;
+  m_strError.clear();
+  try {
+    CTransaction tx(Conn());
+    DataItemMap row;
+    const int templateId = Get(id, row) == 0 ? TemplateIdOf(row) : 0;
+    m_nError = 0;
+    if (m_chartDeleter) {
+      std::string text;
+      const int code = m_chartDeleter(id, text);
+      if (code != 0) {
+        m_strError = text;
+        m_nError = code;
+        return code;
+      }
+    } else {
+      DeleteChartsDirectly(id);
+    }
+    // The template row goes with the patient, so that a later patient given
+    // the same ID never shows it.
+    if (templateId > 0) {
+      CTemplateTable templates(m_pConnection);
+      CTemplate templ;
+      if (templates.GetTemplate(templateId, templ) == 0 && !templ.name.empty() &&
+          HasTable(m_pConnection, templ.name)) {
+        CTableBase own(m_pConnection, templ.name);
+        own.Delete("親ID=" + std::to_string(id));
+      }
+    }
+    m_nError = CTableBase::Delete(id);
+    if (m_nError != 0) return m_nError;
+    tx.Commit();
+  } catch (const CDbError& e) {
+    m_strError = e.what();
+    WriteTrace("[CPersonTable::Delete] *** Com ERROR *** [%s]\n", e.what());
+    throw;
+  }
+  return 0;
+}
+
+int CPersonTable::GetByID(int id, CPerson& person) {
+  m_nError = 0;
+  m_strError.clear();
+  person.Clear();
+  const int code = Get(id, person);
+  if (code != 0) return code;
+  m_nError = 0;
+  const int templateId = TemplateIdOf(person);
+  if (templateId <= 0) return 0;
+
+  CTemplateTable templates(m_pConnection);
+  CTemplate templ;
+  if (templates.GetTemplate(templateId, templ) != 0) {
+    m_strError = templates.GetLastErrorText();
+    return 0;
+  }
+  // A template whose table is gone shows its items without values.
+  if (!templ.name.empty() && HasTable(m_pConnection, templ.name)) {
+    CTableBase own(m_pConnection, templ.name);
+    std::vector<DataItemMap> rows;
+    if (own.Select("親ID=" + std::to_string(id), "ID", rows) != 0) {
+      m_strError = own.GetLastErrorText();
+      return 0;
+    }
+    if (!rows.empty()) {
+      for (const auto& [key, value] : rows.front().items) {
+        if (!HasValue(value)) continue;
+        DataItem* item = templ.items.Find(key);
+        if (!item) continue;
+        // Unit and position stay the template's: the screens show them.
+        item->name = value.name;
+        item->kind = value.kind;
+        item->value = value.value;
+        item->maxLength = value.maxLength;
+      }
+    }
+  }
+  person.templateName = templ.name;
+  person.templateItems = templ.items;
+  return 0;
+}
+
+int CPersonTable::RefuseSearch() {
+  m_nError = kErrSearchFailed;
+  m_strError = "(検索条件不正)";
+  return m_nError;
+}
+
+bool CPersonTable::CheckOrder(const std::string& order, std::string& sqlOrder) {
+  std::vector<DataItem> columns;
+  GetTableColumns(columns);
+  if (MakeColumnOrder(order, columns, sqlOrder)) return true;
+  WriteTrace("[CPersonTable] ▲並び順不正 <%s>\n", order.c_str());
+  return false;
+}
+
+bool CPersonTable::MatchWhere(const std::string& column, const std::string& text, std::string& where) {
+  std::vector<DataItem> columns;
+  GetTableColumns(columns);
+  if (!IsColumnOf(columns, column)) {
+    WriteTrace("[CPersonTable] ▲検索項目不正 <%s>\n", column.c_str());
+    return false;
+  }
+  if (column == "ID")
+    where = QuoteSqlIdent(column) + "=" + std::to_string(LeadingInt(text));
+  else
+    where = QuoteSqlIdent(column) + " LIKE '%" + QuoteSqlText(text) + "%'";
+  return true;
+}
+
+int CPersonTable::GetIDList(const std::string& order, std::vector<int>& ids) {
+  m_nError = 0;
+  m_strError.clear();
+  ids.clear();
+  std::string sqlOrder;
+  if (!CheckOrder(order, sqlOrder)) return RefuseSearch();
+  std::vector<DataItemMap> rows;
+  const int code = CTableBase::Select(std::string(), sqlOrder, rows);
+  for (DataItemMap& r : rows) ids.push_back(r["ID"].GetInt());
+  return code;
+}
+
+int CPersonTable::FindIDList(const std::string& column, const std::string& text, const std::string& order,
+                             std::vector<int>& ids) {
+  m_nError = 0;
+  m_strError.clear();
+  ids.clear();
+  std::string where, sqlOrder;
+  if (!MatchWhere(column, text, where) || !CheckOrder(order, sqlOrder)) return RefuseSearch();
+  std::vector<DataItemMap> rows;
+  const int code = CTableBase::Select(where, sqlOrder, rows);
+  for (DataItemMap& r : rows) ids.push_back(r["ID"].GetInt());
+  return code;
+}
+
+int CPersonTable::GetAllPersons(const std::string& order, std::vector<CPerson>& persons) {
+  m_nError = 0;
+  m_strError.clear();
+  persons.clear();
+  std::string sqlOrder;
+  if (!CheckOrder(order, sqlOrder)) return RefuseSearch();
+  std::vector<DataItemMap> rows;
+  const int code = CTableBase::Select(std::string(), sqlOrder, rows);
+  for (const DataItemMap& r : rows) persons.emplace_back(r);
+  return code;
+}
+
+int CPersonTable::FindPersons(const std::string& column, const std::string& text, const std::string& order,
+                              std::vector<CPerson>& persons) {
+  m_nError = 0;
+  m_strError.clear();
+  persons.clear();
+  std::string where, sqlOrder;
+  if (!MatchWhere(column, text, where) || !CheckOrder(order, sqlOrder)) return RefuseSearch();
+  std::string digits;
+  const bool telephone = IsTelephoneColumn(column);
+  if (telephone) {
+    // Numbers are stored with or without hyphens: compare them without.
+    digits = WithoutHyphens(text);
+    const std::string col = QuoteSqlIdent(column);
+    where = col + " IS NOT NULL AND LEN(" + col + ")>=" + std::to_string(digits.size());
+  }
+  std::vector<DataItemMap> rows;
+  const int code = CTableBase::Select(where, sqlOrder, rows);
+  for (DataItemMap& r : rows) {
+    if (telephone && WithoutHyphens(r[column].GetText()).find(digits) == std::string::npos) continue;
+    persons.emplace_back(r);
+  }
+  return code;
+}
+
+int CPersonTable::Select(const std::string& columns, const std::string& tables, const std::string& where,
+                         const std::string& order, std::vector<CPerson>& persons) {
+  m_nError = 0;
+  m_strError.clear();
+  persons.clear();
+  const std::string statement = "SELECT DISTINCT " + columns + " FROM " + tables + " WHERE " + where + " ORDER BY " + order;
+  WriteTrace("[CPersonTable::Select] ★ 個人情報検索SQL...\n     %s\n", statement.c_str());
+  CTableBase query(m_pConnection);
+  std::vector<DataItemMap> rows;
+  if (query.Select(statement, rows) != 0) return m_nError;
+  for (const DataItemMap& r : rows) {
+    CPerson person(r);
+    const DataItem* aliased = r.Find("p.ID");
+    if (person["ID"].GetInt() == 0 && aliased) person.items["ID"] = *aliased;
+    persons.push_back(std::move(person));
+  }
+  return m_nError;
+}

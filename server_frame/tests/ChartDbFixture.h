@@ -1,0 +1,60 @@
+// Tests of the chart tables run on a fresh copy of the chart database
+// template that the build makes (bin/data/DEFAULT_DOVRADB.dov).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DBConnection.h"
+#include "DataItem.h"
+#include "DataItemMap.h"
+#include "TableBase.h"
+#include "TestSupport.h"
+
+namespace chartdb {
+
+inline std::string TemplatePath() { return testsupport::binDir() + "/data/DEFAULT_DOVRADB.dov"; }
+
+class ChartDbTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path = testsupport::makeTempDir("chartdb") + "/chart.dov";
+    std::error_code ec;
+    std::filesystem::copy_file(TemplatePath(), path, ec);
+    ASSERT_FALSE(ec) << "no chart database template at " << TemplatePath();
+    ASSERT_EQ(0, conn.Connect(path));
+  }
+
+  int Count(const std::string& table, const std::string& where = std::string()) {
+    int n = -1;
+    CTableBase(&conn, table).GetCount(where, &n);
+    return n;
+  }
+  bool HasTable(const std::string& name) {
+    int exists = 0;
+    CTableBase(&conn).TableExists(name, &exists);
+    return exists != 0;
+  }
+  // Runs one statement of the test's own.
+  void Exec(const std::string& sql) { conn.Execute(sql); }
+
+  CDBConnection conn;
+  std::string path;
+};
+
+inline DataItem TextItem(const std::string& name, const std::string& text) {
+  DataItem item(name, kKindText);
+  item.SetValueFromText(kKindText, text);
+  return item;
+}
+
+inline DataItem LongItem(const std::string& name, int value) {
+  DataItem item(name, kKindLong);
+  item.SetValue(kKindLong, value);
+  return item;
+}
+
+}  // namespace chartdb
