@@ -16,3 +16,7 @@ list(APPEND SERVER_FRAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/StartupSettingsDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileInfoDialog.cpp)
 list(APPEND SERVER_FRAME_TEST_SOURCES)
+list(APPEND SERVER_FRAME_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/tests/FrameProtocolTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/ServerDlgModelTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/UDPSocketTest.cpp)
