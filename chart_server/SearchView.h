@@ -1,0 +1,111 @@
+// The chart server's engine for condition searches and summaries. A search
+// turns a CSearchConditions into the patients (with the first-visit and
+// return-visit charts) that meet it; a summary counts or sums charts over a
+// row key and a column key into a CSummaryResult.
+//
+// Every name that a request brings (template tables, items, the order
+// column) is checked against the database's own tables and columns before
+// any statement is built; values enter statements only as literals of their
+// kind (CCondition::MakeSql). A request that fails the check fails with 17
+// and runs no statement.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "DovraTree.h"
+#include "PersonTreeElem.h"
+#include "SearchConditions.h"
+#include "SummaryInfo.h"
+#include "SummaryResult.h"
+#include "TableBase.h"
+
+class CSearchTable : public CTableBase {
+ public:
+  using CTableBase::CTableBase;
+};
+
+class CSearchView {
+ public:
+  // The search or summary failed, or a name of the request is not the database's.
+  static constexpr int ERR_SEARCH = 17;
+
+  CSearchView() = default;
+  explicit CSearchView(CDBConnection* conn) : m_pConnection(conn) {}
+  virtual ~CSearchView() = default;
+  CSearchView(const CSearchView&) = delete;
+  CSearchView& operator=(const CSearchView&) = delete;
+
+  // The chart database's connection, bound to the tables at the start of
+  // every search and summary.
+  void SetConnection(CDBConnection* conn) { m_pConnection = conn; }
+
+  // The patients that meet the conditions; the order is a column of 個人情報
+  // optionally followed by ASC or DESC (empty: by フリガナ).
+  int GetSearchList(const CSearchConditions& conditions, const std::string& order,
+                    std::vector<CPersonTreeElem>& output);
+  int SearchAND(const CSearchConditions& conditions, const std::string& order, std::vector<CPersonTreeElem>& output);
+  int SearchOR(const CSearchConditions& conditions, const std::string& order, std::vector<CPersonTreeElem>& output);
+
+  // The WHERE text of a list's active conditions (empty when none), each
+  // template condition tied to its owner by 親ID.
+  static std::string MakeConditionString(const CConditions& list, int matchAny, const std::string& alias);
+  // The list's template tables, quoted and joined with ", ".
+  static std::string MakeTemplateTableString(const CConditions& list);
+
+  int MakeDovraTree(const std::vector<CIniDovraData>& charts, const std::vector<CDovraData>& visits,
+                    std::vector<CDovraTree>& trees);
+  int MakePersonTreeINI(const std::vector<CDovraTree>& trees, const std::string& order,
+                        std::vector<CPersonTreeElem>& output);
+
+  // The count matrix of a summary (see SearchViewSummary.cpp).
+  int GetSummary(const CSummaryInfo& query, const CSearchConditions& conditions, CSummaryResult& result);
+  // Builds the summary statement and the statement that counts its patients.
+  // False when the query or the conditions fail the name check.
+  bool MakeSummarySQLString(const CSummaryInfo& query, const CSearchConditions& conditions, std::string& sql,
+                            std::string& countSql);
+
+  // Whether every active condition names a table and columns the database
+  // has and gives a fragment.
+  bool CheckConditions(const CSearchConditions& conditions);
+
+ private:
+  using TableList = std::vector<std::pair<std::string, std::string>>;  // (quoted table, alias)
+  using JoinList = std::vector<std::pair<std::string, std::string>>;
+
+  // The columns of a table (read once per search); empty when it has none.
+  const std::vector<DataItem>& ColumnsOf(const std::string& table);
+  bool HasTable(const std::string& table);
+  bool CheckList(const CConditions& list, const std::string& ownTable, const std::string& alias);
+  int Refuse(const char* where, const std::string& what);
+  void BeginRequest();
+
+  int SummaryLevel(const CSummaryInfo& query, const CSearchConditions& conditions) const;
+  bool MakeSummaryItems(const CSummaryInfo& query, int level, std::string& items, std::string& groupBy);
+  void MakeSummaryTables(const CSearchConditions& conditions, const CSummaryInfo& query, int level, TableList& tables);
+  void MakeSearchFilter(const CSearchConditions& conditions, const CSummaryInfo& query, JoinList& joins, int level,
+                        std::string& filter);
+  void MakeSummaryFilter(const CSummaryInfo& query, JoinList& joins, int level, std::string& filter);
+  static std::string MakeJoinString(const JoinList& joins);
+  static void AddJoin(JoinList& joins, const std::string& left, const std::string& right);
+  void FillSummaryMatrix(const CSummaryInfo& query, std::vector<DataItemMap>& rows, CSummaryResult& result);
+  void ReadSummaryRecords(const CSummaryInfo& query, CSummaryResult& result);
+
+  CDBConnection* m_pConnection = nullptr;
+  CSearchTable m_searchTable;
+  std::vector<std::string> m_tables;
+  bool m_tablesRead = false;
+  std::map<std::string, std::vector<DataItem>> m_columns;
+};
+
+std::string AppendWithComma(const std::string& a, const std::string& b);
+std::string AppendWithConnector(const std::string& a, const std::string& b, const std::string& connector);
+
+// Chart trees by their first-visit chart's 初診日, later first (a tree
+// without a valid date is never later); equal dates by the higher ID.
+bool CompareByFirstVisitDateDesc(const CDovraTree& a, const CDovraTree& b);
+// Patients by the item of that name: numbers and dates by value, texts by
+// the C library's collation; equal values by ID.
+bool ComparePersonsByItem(const CPersonTreeElem& a, const CPersonTreeElem& b, const std::string& item,
+                          bool descending);
