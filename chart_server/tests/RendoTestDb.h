@@ -1,0 +1,31 @@
+// A fresh copy of the stand-in cash-book database for each test.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "DBConnection.h"
+#include "TestSupport.h"
+
+namespace rendotest {
+
+// Copies the shipped stand-in file into a new temporary folder; the path.
+inline std::string CopyStandIn() {
+  const std::string dir = testsupport::makeTempDir("rendo");
+  const std::string path = dir + "/RENDO.db";
+  std::filesystem::copy_file(testsupport::binDir() + "/data/RENDO_STANDIN.db", path);
+  return path;
+}
+
+// A connection to a fresh copy (the stand-in file is not keyed).
+struct StandInDb {
+  StandInDb() : path(CopyStandIn()) {
+    conn.SetPassword("");
+    connected = conn.Connect(path) == 0;
+  }
+  std::string path;
+  CDBConnection conn;
+  bool connected = false;
+};
+
+}  // namespace rendotest
