@@ -1,5 +1,7 @@
 #include "AppContext.h"
 
+#include "MessageBoxService.h"
+
 #include <atomic>
 
 namespace {
@@ -7,9 +9,17 @@ IAppContext g_defaultContext;
 std::atomic<IAppContext*> g_context{&g_defaultContext};
 }  // namespace
 
+IAppContext::IAppContext() = default;
+IAppContext::~IAppContext() = default;
+
 std::string IAppContext::GetErrorText(int code) {
   if (code == 0) return std::string();
   return "コード " + std::to_string(code) + " のエラーが発生しました。";
+}
+
+CZvMessageBoxService& IAppContext::MessageBoxes() {
+  if (!m_messageBoxes) m_messageBoxes = std::make_unique<CZvMessageBoxService>();
+  return *m_messageBoxes;
 }
 
 IAppContext& AppContext() { return *g_context.load(); }

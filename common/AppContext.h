@@ -3,19 +3,47 @@
 // a program's header, they ask this interface instead.
 #pragma once
 
+#include <memory>
 #include <string>
 
 class CLogFile;
+class CVoiceReader;
+class CZvInifileBase;
+class CZvSettingInfoBase;
+class CZvInputScope;
+class CZvMessageBoxService;
 
 class IAppContext {
  public:
-  virtual ~IAppContext() = default;
+  IAppContext();
+  virtual ~IAppContext();
+  IAppContext(const IAppContext&) = delete;
+  IAppContext& operator=(const IAppContext&) = delete;
+
   // The program's trace log, or null while tracing is off.
   virtual CLogFile* TraceLog() { return nullptr; }
   // The program's fixed message for a result code ("" for 0).
   virtual std::string GetErrorText(int code);
   // The product name spoken and shown in titles.
   virtual std::string ProductName() { return std::string(); }
+
+  // The program's speech facade; null: the screens stay silent.
+  virtual CVoiceReader* VoiceReader() { return nullptr; }
+  // The program's settings file (colours, font size); null: fixed defaults,
+  // white text on black.
+  virtual CZvInifileBase* Settings() { return nullptr; }
+  // The program's font-zoom settings; null: no zoom table, zoom keys do nothing.
+  virtual CZvSettingInfoBase* ZoomSettings() { return nullptr; }
+  // The factor the colour, login and password dialogs open with.
+  virtual double DialogScale() { return 1.0; }
+  // The input-mode switcher of edit fields; null: modes are only recorded.
+  virtual CZvInputScope* InputScope() { return nullptr; }
+  // The one service every message box and modal question goes through;
+  // tests replace its handler to answer.
+  virtual CZvMessageBoxService& MessageBoxes();
+
+ private:
+  std::unique_ptr<CZvMessageBoxService> m_messageBoxes;  // made on first use
 };
 
 // The context of this process; a default one (no log) until a program sets its own.

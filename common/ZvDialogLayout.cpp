@@ -1,0 +1,267 @@
+#include "ZvDialogLayout.h"
+
+#include "ScreenSupport.h"
+#include "WindowHelpers.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QWidget>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <map>
+
+namespace {
+// MulDiv: a x b / c rounded half away from zero.
+int MulDiv(int a, int b, int c) {
+  const long long p = static_cast<long long>(a) * b;
+  const long long r = (std::llabs(p) * 2 + c) / (2LL * c);
+  return static_cast<int>(p < 0 ? -r : r);
+}
+
+// The combo box's closed height for a selection-field height.
+int ComboHeight(int itemHeight) { return itemHeight + 6; }
+
+// Static labels share one ID, so records and controls are paired by their
+// order among the controls of the same ID.
+class ControlFinder {
+ public:
+  explicit ControlFinder(QWidget* root) { Collect(root); }
+  QWidget* Next(int id) {
+    auto& list = m_byId[id];
+    std::size_t& used = m_used[id];
+    return used < list.size() ? list[used++] : nullptr;
+  }
+
+ private:
+  void Collect(QWidget* parent) {
+    for (QObject* child : parent->children()) {
+      auto* w = qobject_cast<QWidget*>(child);
+      if (!w || w->isWindow()) continue;
+      if (const int id = GetDlgCtrlID(w)) m_byId[id].push_back(w);
+      Collect(w);
+    }
+  }
+  std::map<int, std::vector<QWidget*>> m_byId;
+  std::map<int, std::size_t> m_used;
+};
+}  // namespace
+
+ZvRect MapDialogRect(int x, int y, int cx, int cy, const DialogBaseUnits& units) {
+  return ZvRect{MulDiv(x, units.cx, 4), MulDiv(y, units.cy, 8), MulDiv(x + cx, units.cx, 4),
+                MulDiv(y + cy, units.cy, 8)};
+}
+
+_WndComponent MakeComponent(int id, const ZvRect& rect, int dialogWidth, int dialogHeight) {
+  _WndComponent c;
+  c.nID = id;
+  c.nLeft = rect.left;
+  c.nTop = rect.top;
+  c.nRight = rect.right;
+  c.nBottom = rect.bottom;
+  c.marginLeft = rect.left;
+  c.marginTop = rect.top;
+  c.marginRight = rect.right - dialogWidth;
+  c.marginBottom = rect.bottom - dialogHeight;
+  return c;
+}
+
+ZvRect ScaleDialogComponent(const _WndComponent& c, double factor) {
+  ZvRect r;
+  r.left = static_cast<int>(c.nLeft * factor);
+  r.top = static_cast<int>(c.nTop * factor);
+  if (c.bScale) {
+    r.right = static_cast<int>((c.nRight - c.nLeft) * factor + r.left);
+    r.bottom = static_cast<int>((c.nBottom - c.nTop) * factor + r.top);
+  } else {
+    r.right = c.nRight;
+    r.bottom = c.nBottom;
+  }
+  return r;
+}
+
+ZvRect ScaleFormComponent(const _WndComponent& c, double factor) {
+  ZvRect r;
+  r.left = static_cast<int>(c.nLeft * factor);
+  r.top = static_cast<int>(c.nTop * factor);
+  r.right = c.bScale ? static_cast<int>(c.nRight * factor) : c.nRight;
+  r.bottom = c.bScale ? static_cast<int>(c.nBottom * factor) : c.nBottom;
+  return r;
+}
+
+ZvRect AnchorComponent(const _WndComponent& c, double factor, const ZvRect& reference) {
+  ZvRect r{static_cast<int>(c.nLeft * factor), static_cast<int>(c.nTop * factor),
+           static_cast<int>(c.nRight * factor), static_cast<int>(c.nBottom * factor)};
+  const int mLeft = static_cast<int>(c.marginLeft * factor);
+  const int mTop = static_cast<int>(c.marginTop * factor);
+  const int mRight = static_cast<int>(c.marginRight * factor);
+  const int mBottom = static_cast<int>(c.marginBottom * factor);
+  const int width = r.right - r.left;
+  const int height = r.bottom - r.top;
+  if (c.anchorLeft && c.anchorRight) {
+    r.left = reference.left + mLeft;
+    r.right = reference.right + mRight;
+  } else if (c.anchorLeft) {
+    r.left = reference.left + mLeft;
+    r.right = r.left + width;
+  } else if (c.anchorRight) {
+    r.right = reference.right + mRight;
+    r.left = r.right - width;
+  }
+  if (c.anchorTop && c.anchorBottom) {
+    r.top = reference.top + mTop;
+    r.bottom = reference.bottom + mBottom;
+  } else if (c.anchorTop) {
+    r.top = reference.top + mTop;
+    r.bottom = r.top + height;
+  } else if (c.anchorBottom) {
+    r.bottom = reference.bottom + mBottom;
+    r.top = r.bottom - height;
+  }
+  return r;
+}
+
+int ComboItemHeight(int textHeight, int textDescent, double factor) {
+  return static_cast<int>((textHeight + textDescent) * factor * 0.8);
+}
+
+CZvDialogLayout::~CZvDialogLayout() = default;
+
+void CZvDialogLayout::Initialize(QWidget* dialog, const CZvDialogTemplate& dialogTemplate,
+                                 const DialogBaseUnits& units) {
+  m_pDialog = dialog;
+  m_font = dialog ? dialog->font() : QFont();
+  m_components.clear();
+  m_anchored.clear();
+  m_anchoredControls.clear();
+  const ZvRect box = MapDialogRect(0, 0, dialogTemplate.cx, dialogTemplate.cy, units);
+  m_cxTemplate = box.right;
+  m_cyTemplate = box.bottom;
+  for (const DialogItemTemplate& item : dialogTemplate.items)
+    m_components.push_back(
+        MakeComponent(item.id, MapDialogRect(item.x, item.y, item.cx, item.cy, units), m_cxTemplate, m_cyTemplate));
+}
+
+void CZvDialogLayout::SetScale(double factor) {
+  m_dScale = factor;
+  if (!IsZoomEnabled() || !m_pDialog) return;
+  QWidget* dialog = m_pDialog;
+  dialog->setUpdatesEnabled(false);
+  m_font = MakePointFont("MS UI Gothic", static_cast<int>(factor * 9));
+  dialog->setFont(m_font);
+  // The combo boxes' field height comes from the text metrics at zoom 1.0.
+  const QFontMetrics base(MakePointFont("MS UI Gothic", 9));
+  int minLeft = INT_MAX, minTop = INT_MAX, maxRight = INT_MIN, maxBottom = INT_MIN;
+  ControlFinder finder(dialog);
+  for (const _WndComponent& c : m_components) {
+    QWidget* control = finder.Next(c.nID);
+    if (!control) continue;
+    ZvRect r = ScaleDialogComponent(c, factor);
+    control->setFont(m_font);
+    int bottom = r.bottom;
+    if (qobject_cast<QComboBox*>(control)) {
+      r.bottom = r.top + ComboHeight(ComboItemHeight(base.height(), base.descent(), factor));
+      bottom = r.bottom;
+    }
+    control->setGeometry(r.ToQRect());
+    minLeft = std::min(minLeft, r.left);
+    minTop = std::min(minTop, r.top);
+    maxRight = std::max(maxRight, r.right);
+    maxBottom = std::max(maxBottom, bottom);
+  }
+  if (minLeft != INT_MAX) {
+    // The same margin on the far sides as on the near ones, around the old centre.
+    const QRect old = dialog->geometry();
+    const int halfWidth = (minLeft + maxRight) / 2;
+    const int halfHeight = (maxBottom + minTop) / 2;
+    const QPoint centre = old.center();
+    dialog->setGeometry(centre.x() - halfWidth, centre.y() - halfHeight, halfWidth * 2, halfHeight * 2);
+  }
+  dialog->setUpdatesEnabled(true);
+  dialog->update();
+}
+
+void CZvDialogLayout::RepositionControls(const QRect* rect) {
+  if (!m_pDialog || m_anchored.empty()) return;
+  const QRect client = rect ? *rect : m_pDialog->rect();
+  const ZvRect reference{client.left(), client.top(), client.left() + client.width(),
+                         client.top() + client.height()};
+  for (std::size_t i = 0; i < m_anchored.size(); ++i) {
+    if (QWidget* control = m_anchoredControls[i])
+      control->setGeometry(AnchorComponent(m_anchored[i], m_dScale, reference).ToQRect());
+  }
+  m_pDialog->update();
+}
+
+void CZvDialogLayout::AddAnchor(QWidget* control, int left, int top, int right, int bottom) {
+  const int id = GetDlgCtrlID(control);
+  for (const _WndComponent& c : m_components) {
+    if (c.nID != id) continue;
+    _WndComponent copy = c;
+    copy.anchorLeft = left;
+    copy.anchorTop = top;
+    copy.anchorRight = right;
+    copy.anchorBottom = bottom;
+    m_anchored.push_back(copy);
+    m_anchoredControls.emplace_back(control);
+    return;
+  }
+}
+
+void CZvDialogLayout::SetScaleFlag(QWidget* control, int flag) {
+  const int id = GetDlgCtrlID(control);
+  for (_WndComponent& c : m_components)
+    if (c.nID == id) {
+      c.bScale = flag;
+      return;
+    }
+}
+
+void ApplyDialogTemplate(QWidget* dialog, const CZvDialogTemplate& dialogTemplate, const DialogBaseUnits& units) {
+  if (!dialog) return;
+  // The template order is the tab order, and a label's access key moves the
+  // focus to the control after it.
+  {
+    ControlFinder order(dialog);
+    QWidget* previous = nullptr;
+    QLabel* label = nullptr;
+    for (const DialogItemTemplate& item : dialogTemplate.items) {
+      QWidget* control = order.Next(item.id);
+      if (!control) continue;
+      if (auto* l = qobject_cast<QLabel*>(control)) {
+        label = (!l->buddy() && l->text().contains('&')) ? l : nullptr;
+        continue;
+      }
+      if (!(control->focusPolicy() & Qt::TabFocus)) continue;
+      if (label) label->setBuddy(control);
+      label = nullptr;
+      if (previous) QWidget::setTabOrder(previous, control);
+      previous = control;
+    }
+  }
+  ControlFinder finder(dialog);
+  const QFontMetrics base(MakePointFont("MS UI Gothic", 9));
+  for (const DialogItemTemplate& item : dialogTemplate.items) {
+    QWidget* control = finder.Next(item.id);
+    if (!control) continue;
+    ZvRect r = MapDialogRect(item.x, item.y, item.cx, item.cy, units);
+    // A combo box's template height holds its drop-down list too.
+    if (qobject_cast<QComboBox*>(control)) r.bottom = r.top + ComboHeight(ComboItemHeight(base.height(), base.descent(), 1.0));
+    control->setGeometry(r.ToQRect());
+  }
+  const ZvRect box = MapDialogRect(0, 0, dialogTemplate.cx, dialogTemplate.cy, units);
+  if (box.right > 0 && box.bottom > 0) dialog->resize(box.right, box.bottom);
+}
+
+QWidget* AddTemplateControl(QWidget* parent, CZvDialogTemplate& dialogTemplate, QWidget* control, int id, int x,
+                            int y, int cx, int cy, const DialogBaseUnits& units) {
+  if (!control) return nullptr;
+  if (control->parentWidget() != parent) control->setParent(parent);
+  SetDlgCtrlID(control, id);
+  dialogTemplate.items.push_back(DialogItemTemplate{id, x, y, cx, cy});
+  control->setGeometry(MapDialogRect(x, y, cx, cy, units).ToQRect());
+  control->show();
+  return control;
+}

@@ -1,0 +1,62 @@
+#include "ZvEdit.h"
+
+#include "ControlSpeech.h"
+#include "Cp932.h"
+#include "ScreenSupport.h"
+#include "VoiceReader.h"
+#include "ZvInputScope.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+
+QValidator::State CZvByteLimitValidator::validate(QString& input, int&) const {
+  if (m_maxBytes <= 0) return Acceptable;
+  return cp932::byteLength(input.toStdString()) <= static_cast<std::size_t>(m_maxBytes) ? Acceptable : Invalid;
+}
+
+std::string ControlLabelText(const QWidget* control) {
+  if (!control) return std::string();
+  const QWidget* parent = control->parentWidget();
+  if (!parent) return std::string();
+  for (const QLabel* label : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+    if (label->buddy() == control) return StripAccessKeys(label->text().toStdString());
+  const QWidget* before = nullptr;
+  for (QObject* child : parent->children()) {
+    if (child == control) break;
+    if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow()) before = w;
+  }
+  if (auto* label = qobject_cast<const QLabel*>(before)) return StripAccessKeys(label->text().toStdString());
+  if (auto* group = qobject_cast<const QGroupBox*>(before)) return StripAccessKeys(group->title().toStdString());
+  return std::string();
+}
+
+std::string FieldSpeechText(const std::string& label, const std::string& value) {
+  if (label.empty()) return value;
+  return label + " " + value;
+}
+
+CZvEdit::CZvEdit(QWidget* parent) : QLineEdit(parent) { CZvKeyRouter::Ensure(); }
+
+void CZvEdit::SetLimitText(int maxBytes) {
+  const QValidator* old = validator();
+  setValidator(maxBytes > 0 ? new CZvByteLimitValidator(maxBytes, this) : nullptr);  // owned by the field
+  if (old && old->parent() == this) delete old;
+}
+
+void CZvEdit::ApplyInputModeWithReaderOff() {
+  if (CVoiceReader* voice = ZvVoice()) {
+    const int previous = voice->SetReadIME(0);
+    ApplyInputMode(this, m_nInputMode);
+    voice->SetReadIME(previous);
+  } else {
+    ApplyInputMode(this, m_nInputMode);
+  }
+}
+
+void CZvEdit::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  ApplyInputModeWithReaderOff();
+  // The reading a screen reader gives a field that gets the focus.
+  ZvSpeak(FieldSpeechText(ControlLabelText(this), text().toStdString()));
+}

@@ -1,0 +1,37 @@
+#include "ZvKeyRouter.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+constexpr const char* kRouterName = "zvKeyRouter";
+}
+
+void CZvKeyRouter::Ensure() {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || app->findChild<CZvKeyRouter*>(kRouterName, Qt::FindDirectChildrenOnly)) return;
+  auto* router = new CZvKeyRouter;  // owned by the application object
+  router->setObjectName(kRouterName);
+  router->setParent(app);
+  app->installEventFilter(router);
+}
+
+bool CZvKeyRouter::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+  auto* receiver = qobject_cast<QWidget*>(watched);
+  if (!receiver) return false;
+  // A key the focused control leaves alone travels on to its parents through
+  // this filter again; only its first stop is pre-translated.
+  QWidget* focus = QApplication::focusWidget();
+  const bool first = receiver == focus || (receiver->isWindow() && (!focus || focus->window() != receiver));
+  if (!first) return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  for (QPointer<QWidget> w = receiver; w;) {
+    if (auto* hook = dynamic_cast<IZvKeyHook*>(w.data()); hook && hook->PreTranslateKey(key)) return true;
+    if (!w || w->isWindow()) break;
+    w = w->parentWidget();
+  }
+  return false;
+}

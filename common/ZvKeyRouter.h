@@ -1,0 +1,30 @@
+// Keys reach the speaking controls, dialogs and views before the focused
+// control handles them: each key message is offered to the focused control
+// and then to each of its parents up to its window, the first that takes it
+// ends the walk (the order a Windows program's message pre-translation has).
+#pragma once
+
+#include <QObject>
+
+class QKeyEvent;
+
+// A control, dialog or view that looks at key messages first.
+class IZvKeyHook {
+ public:
+  virtual ~IZvKeyHook() = default;
+  // True: the key is consumed and goes no further.
+  virtual bool PreTranslateKey(QKeyEvent* event) = 0;
+};
+
+// The router is a child of the application object, made by the first
+// speaking widget that needs it.
+class CZvKeyRouter : public QObject {
+ public:
+  static void Ensure();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  CZvKeyRouter() = default;
+};

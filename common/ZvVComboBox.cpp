@@ -1,0 +1,42 @@
+#include "ZvVComboBox.h"
+
+#include "ControlSpeech.h"
+#include "ScreenSupport.h"
+#include "VoiceReader.h"
+#include "ZvEdit.h"
+#include "ZvInputScope.h"
+
+#include <QLineEdit>
+
+CZvVComboBox::CZvVComboBox(QWidget* parent) : QComboBox(parent) { CZvKeyRouter::Ensure(); }
+
+void CZvVComboBox::SetSpeechInfo(const std::string& name, int inputMode, int maxChars) {
+  m_strName = name;
+  m_nInputMode = inputMode;
+  if (maxChars > 0 && isEditable() && lineEdit())
+    lineEdit()->setValidator(new CZvByteLimitValidator(maxChars, lineEdit()));  // owned by the field
+}
+
+std::string CZvVComboBox::AnnouncementText() const {
+  if (!isEditable()) return std::string();
+  return ComboSpeechText(m_strName, currentText().toStdString());
+}
+
+void CZvVComboBox::Announce() {
+  const std::string text = AnnouncementText();
+  if (!text.empty()) ZvSpeak(text);
+}
+
+void CZvVComboBox::focusInEvent(QFocusEvent* event) {
+  QComboBox::focusInEvent(event);
+  if (!isEditable()) return;
+  QWidget* field = lineEdit() ? static_cast<QWidget*>(lineEdit()) : this;
+  if (CVoiceReader* voice = ZvVoice()) {
+    const int previous = voice->SetReadIME(0);
+    ApplyInputMode(field, m_nInputMode);
+    voice->SetReadIME(previous);
+    Announce();
+  } else {
+    ApplyInputMode(field, m_nInputMode);
+  }
+}
