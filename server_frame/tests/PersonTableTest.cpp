@@ -2,20 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include "ChartDbFixture.h"
+#include "TablesTestDb.h"
 #include "DbError.h"
 #include "TableErrors.h"
 
 namespace {
 
-using chartdb::LongItem;
-using chartdb::TextItem;
+using tablesdb::LongItem;
+using tablesdb::TextItem;
 
 // The patient template every chart database comes with.
 constexpr int kPatientTemplateId = 1;
 const char* const kPatientTemplate = "P\\標準";
 
-class PersonTableTest : public chartdb::ChartDbTest {
+class PersonTableTest : public tablesdb::ChartDbTest {
  protected:
   void SetUp() override {
     ChartDbTest::SetUp();

@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "ChartDbFixture.h"
+#include "TablesTestDb.h"
 #include "ColumnTypes.h"
 #include "DbError.h"
 
 namespace {
 
-using chartdb::LongItem;
-using chartdb::TextItem;
+using tablesdb::LongItem;
+using tablesdb::TextItem;
 
-class TemplateTableTest : public chartdb::ChartDbTest {
+class TemplateTableTest : public tablesdb::ChartDbTest {
  protected:
   void SetUp() override {
     ChartDbTest::SetUp();

@@ -14,7 +14,7 @@
 #include "TableBase.h"
 #include "TestSupport.h"
 
-namespace chartdb {
+namespace tablesdb {
 
 inline std::string TemplatePath() { return testsupport::binDir() + "/data/DEFAULT_DOVRADB.dov"; }
 
@@ -57,4 +57,4 @@ inline DataItem LongItem(const std::string& name, int value) {
   return item;
 }
 
-}  // namespace chartdb
+}  // namespace tablesdb
