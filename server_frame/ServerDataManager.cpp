@@ -221,7 +221,7 @@ int CServerDataManager::SaveAsDBFile(const std::string& currentPath, const std::
 }
 
 int CServerDataManager::BackupDBFile(const std::string& backupPath) {
-  const std::string current = m_conn.GetDatabaseFileName();
+  const std::string current = m_conn.IsOpen() ? m_conn.GetDataSource() : std::string();
   if (current.empty()) return kErrNotConnected;
   if (SameFile(current, backupPath)) return kErrCopy;
   m_conn.Close();

@@ -1,0 +1,171 @@
+// The chart server's data manager without sockets: the general verbs, the
+// cash-book link settings, the print formats and the database files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "ByteImage.h"
+#include "ChartTestDb.h"
+#include "DOV_SvrDataManager.h"
+#include "DataItemMapMap.h"
+#include "DovraServerApp.h"
+#include "DovraSvrIniFile.h"
+#include "PrintFmtFile.h"
+#include "RendoKey.h"
+#include "TableBase.h"
+#include "TestSupport.h"
+
+namespace {
+struct Answer {
+  std::string head;  // "OK 0000" / "NG 0011"
+  std::string body;
+};
+Answer Split(const std::string& answer) { return {answer.substr(0, 7), answer.substr(32)}; }
+}  // namespace
+
+class ChartDataManager : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = testsupport::makeTempDir("dm");
+    ini.SetFilePath(dir + "/DovraServer4.ini");
+    printFormats.SetFolder(testsupport::sourceDir() + "/data/shipped/PRINTFMT");
+    ChartServerContext context;
+    context.settings = &ini;
+    context.printFormats = &printFormats;
+    context.serverState = [] { return 2; };
+    context.version = "4.0.0.0";
+    manager = std::make_unique<DOV_SvrDataManager>(2000, context);
+    ASSERT_TRUE(MakeChartTestDatabase(dir + "/chart.dov"));
+    ASSERT_TRUE(manager->ConnectTo(dir + "/chart.dov"));
+  }
+  Answer Ask(const std::string& text, const std::string* block = nullptr, bool admin = true) {
+    return Split(manager->BuildResponse(nullptr, admin, text, block));
+  }
+  std::string dir;
+  CDovraSvrIniFile ini;
+  CPrintFmtFile printFormats;
+  std::unique_ptr<DOV_SvrDataManager> manager;
+};
+
+TEST_F(ChartDataManager, GeneralVerbs) {
+  struct Case {
+    const char* text;
+    const char* head;
+    std::string body;
+  } cases[] = {
+      {"REQ.VERSION", "OK 0000", "4.0.0.0"},
+      {"REQ.STATUS", "OK 0000", IntToBytes(2)},
+      {"REQ.TERMINATE 500", "OK 0000", ""},
+      {"FOO", "OK 0000", ""},
+      {"person.getbyid 1", "OK 0000", ""},
+      {"GEN.GETCOUNT 初診カルテ", "OK 0000", " 3"},
+      {"GEN.GETCOUNT 初診カルテ 雛型ID=3", "OK 0000", " 2"},
+      // Failed counts carry the code of a failed search, not 0.
+      {"GEN.GETCOUNT 初診カルテ 雛型ID=3;DROP", "NG 0011", " 0"},
+      {"GEN.GETCOUNT 初診カルテ 無い列=3", "NG 0011", " 0"},
+      {"GEN.GETCOUNT sqlite_master", "NG 0011", " 0"},
+      {"GEN.GETCOLUMNS 無い表", "NG 000F", IntToBytes(0)},
+      {"GEN.DBEXISTS Dovra", "OK 0000", ""},
+      {"GEN.DBEXISTS Other", "OK 0000", ""},
+      // A verb without the argument it needs is refused, not read past.
+      {"GEN.GETCOUNT", "NG 0001", ""},
+  };
+  for (const Case& c : cases) {
+    const Answer a = Ask(c.text);
+    EXPECT_EQ(a.head, c.head) << c.text;
+    EXPECT_EQ(a.body, c.body) << c.text;
+  }
+  const Answer columns = Ask("GEN.GETCOLUMNS 初診カルテ");
+  EXPECT_EQ(columns.head, "OK 0000");
+  EXPECT_EQ(BytesToInt(columns.body, 0), 2) << "two columns";
+}
+
+TEST_F(ChartDataManager, DbExistsReportsAClosedDatabase) {
+  manager->Connection().Close();
+  EXPECT_EQ(Ask("GEN.DBEXISTS Dovra").head, "OK 0006");
+}
+
+TEST_F(ChartDataManager, LinkSettingsOnlyFromTheAdminClient) {
+  RendoKey key;
+  key.IsLinked = 1;
+  key.bFlag[1] = 1;
+  key.sDBFilePath = "/srv/cash.db";
+  const std::string image = Serialize(key);
+  EXPECT_EQ(Ask("RENDO.SETPARAM", &image, false).head, "NG 0001") << "another computer";
+  EXPECT_EQ(ini.LoadRendoSettings().sDBFilePath, "");
+  EXPECT_EQ(Ask("RENDO.SETPARAM", &image, true).head, "OK 0000");
+  const Answer got = Ask("RENDO.GETPARAM");
+  ASSERT_EQ(got.head, "OK 0000");
+  RendoKey back;
+  Deserialize(std::string_view(got.body).substr(4), back);
+  EXPECT_EQ(back, key);
+  const std::string broken = "xx";
+  EXPECT_EQ(Ask("RENDO.SETPARAM", &broken, true).head, "NG 0001") << "an image that does not load";
+}
+
+TEST_F(ChartDataManager, PrintFormatsOfEveryKind) {
+  for (int kind = 5; kind <= 13; ++kind) {
+    const std::string k = std::to_string(kind);
+    const Answer fmt = Ask("PRNFMT.GETFMT " + k);
+    ASSERT_EQ(fmt.head, "OK 0000") << "kind " << kind;
+    DataItemMapMap items;
+    Deserialize(std::string_view(fmt.body).substr(4), items);
+    EXPECT_FALSE(items.nameList.empty()) << "kind " << kind;
+    EXPECT_EQ(Ask("PRNFMT.GETSHT " + k).head, "OK 0000") << "kind " << kind;
+  }
+  EXPECT_EQ(Ask("PRNFMT.GETFMT 4").head, "NG 001E");
+  EXPECT_EQ(Ask("PRNFMT.GETSHT 14").head, "NG 001F");
+}
+
+TEST(PrintFmtFile, SectionsInFileOrderAndTextOnlyWhenSet) {
+  const std::string dir = testsupport::makeTempDir("ptm");
+  testsupport::writeFile(dir + "/" + GetPrintTemplateTableName(7) + ".ptm",
+                         "[Information]\nTitle=x\n[Sheet]\nCardWidth=91\n[Z]\nType=Text\nText=hello\n"
+                         "[A]\nType=Text\nText=\n[M]\nType=Data\nData=名前@Personal\n");
+  CPrintFmtFile file(dir);
+  DataItemMapMap items;
+  ASSERT_TRUE(file.LoadPrintFormatList(7, items));
+  EXPECT_EQ(items.nameList, (std::vector<std::string>{"Z", "A", "M"}));
+  EXPECT_EQ(items.maps["Z"].Find("Text")->GetText(), "hello");
+  EXPECT_EQ(items.maps["A"].Find("Text"), nullptr);
+  EXPECT_EQ(items.maps["M"].Find("Data")->GetText(), "名前@Personal");
+  EXPECT_EQ(items.maps["A"].Find("AlignHorz")->GetText(), "Left");
+  DataItemMap sheet;
+  ASSERT_TRUE(file.LoadSheetFormat(7, sheet));
+  EXPECT_EQ(sheet.Find("CardWidth")->GetInt(), 91);
+  EXPECT_EQ(sheet.items.size(), 8u);
+  EXPECT_EQ(GetPrintTemplateTableName(4), "");
+  EXPECT_FALSE(file.LoadSheetFormat(4, sheet));
+}
+
+TEST_F(ChartDataManager, TableListHoldsEveryLayoutTableAndTheTemplates) {
+  std::vector<std::string> list;
+  ASSERT_TRUE(manager->GetAllTableList(list));
+  for (int kind = 5; kind <= 13; ++kind)
+    EXPECT_NE(std::find(list.begin(), list.end(), GetPrintTemplateTableName(kind)), list.end()) << "kind " << kind;
+  manager->Connection().Execute("INSERT INTO \"雛型一覧\" VALUES(1, 1, 'A'), (2, 0, 'B')");
+  ASSERT_TRUE(manager->GetAllTableList(list));
+  ASSERT_GE(list.size(), 2u);
+  EXPECT_EQ(list[list.size() - 2], "B");
+  EXPECT_EQ(list.back(), "A");
+}
+
+TEST_F(ChartDataManager, BackupCopiesTheClosedFileAndKeepsItOpen) {
+  manager->Connection().Execute("INSERT INTO \"個人情報\" VALUES(7, 'x')");
+  const std::string backup = dir + "/backup.dov";
+  ASSERT_EQ(manager->BackupDBFile(backup), 0);
+  EXPECT_TRUE(manager->IsConnected());
+  CDBConnection copy;
+  ASSERT_EQ(copy.Connect(backup), 0);
+  int count = -1;
+  ASSERT_EQ(CTableBase(&copy, "個人情報").GetCount(&count), 0);
+  EXPECT_EQ(count, 1);
+}
+
+TEST(DovraServerErrors, TextsOfTheTable) {
+  EXPECT_EQ(DovraServerErrorMessage(0), "");
+  EXPECT_EQ(DovraServerErrorMessage(26), "該当レコードが見つかりません。");
+  EXPECT_EQ(DovraServerErrorMessage(3), "コード 3 のエラーが発生しました。");
+  EXPECT_EQ(DovraServerErrorMessage(99), "コード 99 のエラーが発生しました。");
+}

@@ -1,0 +1,219 @@
+// The chart server program itself: started on a free port with its own
+// folders and a fresh database, spoken to with the client classes and with
+// raw request frames.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTcpServer>
+#include <QUdpSocket>
+#include <arpa/inet.h>
+#include <chrono>
+#include <filesystem>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+#include "ByteImage.h"
+#include "ChartTestDb.h"
+#include "ClientSocket.h"
+#include "GeneralRequest.h"
+#include "IniFile.h"
+#include "TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+QCoreApplication& App() {
+  static int argc = 1;
+  static char name[] = "chart_server_tests";
+  static char* argv[] = {name, nullptr};
+  if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+  return *QCoreApplication::instance();
+}
+
+// A TCP port whose neighbour is free for datagrams too.
+int FreePortPair() {
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::Any, 0)) continue;
+    const int port = probe.serverPort();
+    probe.close();
+    if (port >= 65534) continue;
+    QUdpSocket udp;
+    if (udp.bind(QHostAddress::AnyIPv4, static_cast<quint16>(port + 1))) return port;
+  }
+  return 0;
+}
+
+std::string Frame(const std::string& text, const std::string& block = std::string()) {
+  return IntToBytes(static_cast<int>(8 + text.size() + block.size())) + IntToBytes(static_cast<int>(text.size())) +
+         text + block;
+}
+
+// A plain blocking connection with time limits on every wait.
+class RawClient {
+ public:
+  explicit RawClient(int port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  }
+  ~RawClient() { ::close(fd_); }
+  bool Connected() const { return connected_; }
+  bool Send(const std::string& bytes) {
+    return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+  }
+  // Up to n bytes within the time; fewer when the peer closes or time runs out.
+  std::string Read(std::size_t n, int ms = 5000) {
+    std::string out;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (out.size() < n) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      if (left.count() <= 0) break;
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+      char buf[4096];
+      const ssize_t got = ::recv(fd_, buf, std::min(sizeof buf, n - out.size()), 0);
+      if (got <= 0) {
+        closed_ = true;
+        break;
+      }
+      out.append(buf, static_cast<std::size_t>(got));
+    }
+    return out;
+  }
+  // One answer: the header and the body it announces.
+  std::string ReadAnswer() {
+    std::string head = Read(32);
+    if (head.size() < 32) return head;
+    return head + Read(static_cast<std::size_t>(BytesToInt(head, 28)));
+  }
+  bool Closed() const { return closed_; }
+
+ private:
+  int fd_ = -1;
+  bool connected_ = false;
+  bool closed_ = false;
+};
+}  // namespace
+
+class ChartServerProcess : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    const std::string exe = testsupport::binDir() + "/DovraServer4";
+    ASSERT_TRUE(fs::exists(exe)) << exe;
+    root = testsupport::makeTempDir("server");
+    for (const char* sub : {"/home/Documents", "/data", "/config", "/run", "/shipped"}) fs::create_directories(root + sub);
+    fs::permissions(root + "/run", fs::perms::owner_all, fs::perm_options::replace);
+    fs::copy(testsupport::binDir() + "/data", root + "/shipped", fs::copy_options::recursive);
+    // The test's own small template, whatever the build ships.
+    fs::remove(root + "/shipped/DEFAULT_DOVRADB.dov");
+    ASSERT_TRUE(MakeChartTestDatabase(root + "/shipped/DEFAULT_DOVRADB.dov"));
+    port = FreePortPair();
+    ASSERT_NE(port, 0);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", QString::fromStdString(root + "/home"));
+    env.insert("XDG_DOCUMENTS_DIR", QString::fromStdString(root + "/home/Documents"));
+    env.insert("XDG_DATA_HOME", QString::fromStdString(root + "/data"));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(root + "/config"));
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(root + "/run"));
+    env.insert("ORLO_DATA_DIR", QString::fromStdString(root + "/shipped"));
+    env.insert("ORLO_CHART_PORT", QString::number(port));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    server.setProcessEnvironment(env);
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server.start(QString::fromStdString(exe), {"/i", "start"});
+    ASSERT_TRUE(server.waitForStarted(10000));
+    // The start includes the 5-second same-server check.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(25);
+    while (std::chrono::steady_clock::now() < end) {
+      if (RawClient(port).Connected()) return;
+      ASSERT_EQ(server.state(), QProcess::Running) << "the server ended during its start";
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    FAIL() << "the server did not listen within 25 s";
+  }
+  void TearDown() override {
+    if (server.state() != QProcess::NotRunning) {
+      server.kill();
+      server.waitForFinished(5000);
+    }
+  }
+  std::string DocumentsFolder() const { return root + "/home/Documents/Orlo/ソラベルサーバー Ver4"; }
+
+  std::string root;
+  int port = 0;
+  QProcess server;
+};
+
+TEST_F(ChartServerProcess, FirstStartMakesTheDatabaseAndAnswersTheClient) {
+  const std::string db = DocumentsFolder() + "/DovraDB.dov";
+  EXPECT_TRUE(fs::exists(db));
+  EXPECT_EQ(ini::GetProfileString(DocumentsFolder() + "/DovraServer4.ini", "Setup", "DBFilePath", ""), db);
+  CClientSocket socket;
+  socket.SetServer("127.0.0.1", port);
+  socket.SetConnectTimeout(5000);
+  socket.SetResponseTimeout(5000);
+  ASSERT_EQ(socket.Connect(), 0);
+  CGeneralRequest general(socket);
+  std::string version;
+  EXPECT_EQ(general.GetVersion(version), 0);
+  EXPECT_EQ(version, "4.0.0.0");
+  int status = 0;
+  EXPECT_EQ(general.GetStatus(status), 0);
+  EXPECT_EQ(status, 2);
+  socket.Disonnect();
+}
+
+TEST_F(ChartServerProcess, RequestSentInOneBytePiecesIsAnsweredOnce) {
+  RawClient client(port);
+  ASSERT_TRUE(client.Connected());
+  const std::string frame = Frame("REQ.STATUS");
+  for (char c : frame) {
+    ASSERT_TRUE(client.Send(std::string(1, c)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  const std::string answer = client.ReadAnswer();
+  ASSERT_EQ(answer.size(), 36u);
+  EXPECT_EQ(answer.substr(0, 28), "OK 0000 REQ.STATUS          ");
+  EXPECT_EQ(BytesToInt(answer, 32), 2);
+  EXPECT_EQ(client.Read(1, 300), "") << "nothing more is sent";
+}
+
+TEST_F(ChartServerProcess, PipelinedRequestsAreAnsweredOneByOneInOrder) {
+  RawClient client(port);
+  ASSERT_TRUE(client.Connected());
+  ASSERT_TRUE(client.Send(Frame("REQ.VERSION") + Frame("GEN.GETCOUNT 初診カルテ 雛型ID=3") + Frame("FOO")));
+  const std::string first = client.ReadAnswer();
+  const std::string second = client.ReadAnswer();
+  const std::string third = client.ReadAnswer();
+  EXPECT_EQ(first.substr(0, 19), "OK 0000 REQ.VERSION");
+  EXPECT_EQ(first.substr(32), "4.0.0.0");
+  EXPECT_EQ(second.substr(0, 20), "OK 0000 GEN.GETCOUNT");
+  EXPECT_EQ(second.substr(32), " 2");
+  EXPECT_EQ(third.substr(0, 11), "OK 0000 FOO");
+}
+
+TEST_F(ChartServerProcess, MalformedFrameClosesOnlyItsOwnConnection) {
+  RawClient good(port);
+  RawClient bad(port);
+  ASSERT_TRUE(good.Connected());
+  ASSERT_TRUE(bad.Connected());
+  // A command text without the header: its first bytes cannot be a length.
+  ASSERT_TRUE(bad.Send("REQ.VERSION"));
+  EXPECT_EQ(bad.Read(1, 5000), "");
+  EXPECT_TRUE(bad.Closed()) << "the broken connection is closed";
+  ASSERT_TRUE(good.Send(Frame("REQ.STATUS")));
+  const std::string answer = good.ReadAnswer();
+  ASSERT_EQ(answer.size(), 36u);
+  EXPECT_EQ(answer.substr(0, 7), "OK 0000");
+  EXPECT_EQ(server.state(), QProcess::Running);
+}

@@ -1,0 +1,8 @@
+// A small chart database for tests: the tables the server frame reads, made
+// with the suite's database key.
+#pragma once
+
+#include <string>
+
+// Writes the database file; false on failure.
+bool MakeChartTestDatabase(const std::string& path);
