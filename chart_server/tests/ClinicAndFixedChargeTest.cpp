@@ -32,7 +32,7 @@ class ClinicInfoTest : public tablesdb::ChartDbTest {
 };
 
 TEST_F(ClinicInfoTest, ShippedFieldFileIsCopiedAndReadInItsOrder) {
-  fs::copy_file(testsupport::binDir() + "/data/Clinic.fld", programFolder + "/Clinic.fld");
+  fs::copy_file(tablesdb::BinDir() + "/data/Clinic.fld", programFolder + "/Clinic.fld");
   DataItemMapMap defs;
   ASSERT_EQ(0, table->LoadFieldDefinitions(defs));
   EXPECT_TRUE(fs::exists(dataFolder + "/Clinic.fld"));

@@ -16,7 +16,16 @@
 
 namespace tablesdb {
 
-inline std::string TemplatePath() { return testsupport::binDir() + "/data/DEFAULT_DOVRADB.dov"; }
+// The folder of the built programs; without SUITE_BIN_DIR the "bin" beside
+// the folder of the test program.
+inline std::string BinDir() {
+  if (!testsupport::binDir().empty()) return testsupport::binDir();
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : (exe.parent_path().parent_path() / "bin").string();
+}
+
+inline std::string TemplatePath() { return BinDir() + "/data/DEFAULT_DOVRADB.dov"; }
 
 class ChartDbTest : public ::testing::Test {
  protected:
