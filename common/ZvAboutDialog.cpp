@@ -1,0 +1,50 @@
+#include "ZvAboutDialog.h"
+
+#include "AppContext.h"
+#include "ScreenSupport.h"
+#include "VersionText.h"
+#include "VoiceReader.h"
+#include "WindowHelpers.h"
+
+const char* const kRightsNotice = "Copyright (C) Orlo. All rights reserved.";
+
+std::string AboutTitle(const std::string& productName) { return productName + "のバージョン情報"; }
+
+std::string AboutVersionLine(const std::string& productName, const std::string& version) {
+  return productName + "   " + version;
+}
+
+CZvAboutDialog::CZvAboutDialog(QWidget* parent) : CZvVDialogBase(kTemplateId, parent) {
+  setWindowTitle("バージョン情報");
+  SetTemplateSize(220, 70);
+  AddControl(&m_editVersion, kIdVersion, 10, 10, 200, 12);
+  AddControl(&m_editRights, kIdRights, 10, 28, 200, 12);
+  AddControl(&m_btnOK, kIdOk, 85, 48, 50, 14);
+  for (QLineEdit* line : {&m_editVersion, &m_editRights}) {
+    line->setReadOnly(true);
+    line->setFrame(false);
+  }
+}
+
+bool CZvAboutDialog::OnInitDialog() {
+  CZvVDialogBase::OnInitDialog();
+  const std::string product = AppContext().ProductName();
+  setWindowTitle(QString::fromStdString(AboutTitle(product)));
+  CVoiceReader* voice = ZvVoice();
+  const bool pcTalker = voice && voice->IsPCTalker();
+  if (pcTalker) voice->SetRead(0);  // the reader's own reading off while the lines fill
+  m_strVersion = AboutVersionLine(product, GetProductVersionText(3));
+  m_strRights = kRightsNotice;
+  m_editVersion.setText(QString::fromStdString(m_strVersion));
+  m_editRights.setText(QString::fromStdString(m_strRights));
+  update();
+  if (pcTalker) {
+    voice->SetRead(1);
+    voice->ReadText(m_strVersion, 1, 0);
+    voice->ReadText(m_strRights, 0, 1);
+  }
+  if (voice) voice->SetRead(0);
+  m_editRights.setFocus();
+  if (voice) voice->SetRead(1);
+  return false;
+}
