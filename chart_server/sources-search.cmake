@@ -7,4 +7,5 @@ list(APPEND CHART_SERVER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SearchView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SearchViewSummary.cpp)
 list(APPEND CHART_SERVER_TEST_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/tests/ChartTablesTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/tests/ChartTablesTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/SearchViewTest.cpp)
