@@ -94,7 +94,7 @@ bool CZvFormViewBase::RestoreFocus() {
 }
 
 bool CZvFormViewBase::PreTranslateKey(QKeyEvent* event) {
-  if (event->type() != QEvent::KeyPress) return false;
+  if (event->type() != QEvent::KeyPress || (event->modifiers() & Qt::AltModifier)) return false;
   const Qt::KeyboardModifiers mods = event->modifiers();
   const bool ctrlShift = (mods & Qt::ControlModifier) && (mods & Qt::ShiftModifier);
   if (event->key() == Qt::Key_Escape) {

@@ -105,6 +105,8 @@ bool CZvVDialogBase::IsMultiLineEdit(const QWidget* widget) const {
 
 bool CZvVDialogBase::PreTranslateKey(QKeyEvent* event) {
   RequestIdle();
+  // Keys held with Alt are system keys (menu access keys), not these rules'.
+  if (event->modifiers() & Qt::AltModifier) return false;
   if (event->type() == QEvent::KeyPress) {
     const int key = event->key();
     const Qt::KeyboardModifiers mods = event->modifiers();

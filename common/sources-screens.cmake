@@ -23,4 +23,5 @@ list(APPEND COMMON_SOURCES
 list(APPEND COMMON_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/ScreenTestSupport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/ScreenLogicTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/ScreenWidgetTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/tests/ScreenWidgetTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/WindowHelpersTest.cpp)
