@@ -29,7 +29,7 @@ class ChartDataManager : public ::testing::Test {
   void SetUp() override {
     dir = testsupport::makeTempDir("dm");
     ini.SetFilePath(dir + "/DovraServer4.ini");
-    printFormats.SetFolder(testsupport::sourceDir() + "/data/shipped/PRINTFMT");
+    printFormats.SetFolder(ProgramFolder() + "/data/PRINTFMT");
     ChartServerContext context;
     context.settings = &ini;
     context.printFormats = &printFormats;

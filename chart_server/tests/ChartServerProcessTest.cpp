@@ -108,12 +108,12 @@ class ChartServerProcess : public ::testing::Test {
  protected:
   void SetUp() override {
     App();
-    const std::string exe = testsupport::binDir() + "/DovraServer4";
+    const std::string exe = ProgramFolder() + "/DovraServer4";
     ASSERT_TRUE(fs::exists(exe)) << exe;
     root = testsupport::makeTempDir("server");
     for (const char* sub : {"/home/Documents", "/data", "/config", "/run", "/shipped"}) fs::create_directories(root + sub);
     fs::permissions(root + "/run", fs::perms::owner_all, fs::perm_options::replace);
-    fs::copy(testsupport::binDir() + "/data", root + "/shipped", fs::copy_options::recursive);
+    fs::copy(ProgramFolder() + "/data", root + "/shipped", fs::copy_options::recursive);
     // The test's own small template, whatever the build ships.
     fs::remove(root + "/shipped/DEFAULT_DOVRADB.dov");
     ASSERT_TRUE(MakeChartTestDatabase(root + "/shipped/DEFAULT_DOVRADB.dov"));

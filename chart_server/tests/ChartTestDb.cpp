@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+
 #include "DBConnection.h"
+#include "TestSupport.h"
 
 bool MakeChartTestDatabase(const std::string& path) {
   sqlite3* db = nullptr;
@@ -26,4 +29,12 @@ bool MakeChartTestDatabase(const std::string& path) {
   const bool ok = sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
   sqlite3_close(db);
   return ok;
+}
+
+std::string ProgramFolder() {
+  const std::string fromEnv = testsupport::binDir();
+  if (!fromEnv.empty()) return fromEnv;
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : (exe.parent_path().parent_path() / "bin").string();
 }

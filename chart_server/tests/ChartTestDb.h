@@ -6,3 +6,7 @@
 
 // Writes the database file; false on failure.
 bool MakeChartTestDatabase(const std::string& path);
+
+// The folder of the built programs: the test environment's, else the one
+// beside this test program's folder.
+std::string ProgramFolder();
