@@ -32,6 +32,8 @@ QWidget* CZvFormViewBase::AddControl(QWidget* control, int id, int x, int y, int
   return AddTemplateControl(m_pForm, m_template, control, id, x, y, cx, cy, m_units);
 }
 
+QWidget* CZvFormViewBase::GetDlgItem(int id) const { return ::GetDlgItem(m_pForm, id); }
+
 void CZvFormViewBase::OnInitialUpdate() {
   ApplyDialogTemplate(m_pForm, m_template, m_units);
   FitForm();

@@ -29,6 +29,7 @@ class CZvFormViewBase : public QScrollArea, public IZvKeyHook, public CZvView {
   void SetTemplateSize(int cx, int cy);
   QWidget* AddControl(QWidget* control, int id, int x, int y, int cx, int cy);
   const CZvDialogTemplate& Template() const { return m_template; }
+  QWidget* GetDlgItem(int id) const;
   // Binds m_layout to the form (frame: the window whose bars limit the view).
   void InitLayout(QWidget* frame = nullptr) { m_layout.Initialize(m_pForm, frame, m_template, m_units); }
 

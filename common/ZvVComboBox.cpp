@@ -13,8 +13,10 @@ CZvVComboBox::CZvVComboBox(QWidget* parent) : QComboBox(parent) { CZvKeyRouter::
 void CZvVComboBox::SetSpeechInfo(const std::string& name, int inputMode, int maxChars) {
   m_strName = name;
   m_nInputMode = inputMode;
-  if (maxChars > 0 && isEditable() && lineEdit())
-    lineEdit()->setValidator(new CZvByteLimitValidator(maxChars, lineEdit()));  // owned by the field
+  if (!isEditable() || !lineEdit()) return;
+  const QValidator* old = lineEdit()->validator();
+  lineEdit()->setValidator(maxChars > 0 ? new CZvByteLimitValidator(maxChars, lineEdit()) : nullptr);  // owned by the field
+  if (old && old->parent() == lineEdit()) delete old;
 }
 
 std::string CZvVComboBox::AnnouncementText() const {

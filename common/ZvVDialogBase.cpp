@@ -171,7 +171,7 @@ void CZvVDialogBase::RequestIdle() {
 
 void CZvVDialogBase::OnKickIdle() {
   for (auto& [id, handler] : m_cmdUpdates) {
-    if (QWidget* control = GetDlgItem(this, static_cast<int>(id))) {
+    if (QWidget* control = ::GetDlgItem(this, static_cast<int>(id))) {
       CZvCmdUI ui;
       ui.id = id;
       ui.control = control;

@@ -42,6 +42,7 @@ class CZvVDialogBase : public QDialog, public IZvKeyHook {
   void SetTemplateSize(int cx, int cy);
   QWidget* AddControl(QWidget* control, int id, int x, int y, int cx, int cy);
   const CZvDialogTemplate& Template() const { return m_template; }
+  QWidget* GetDlgItem(int id) const { return ::GetDlgItem(this, id); }
   void SetBaseUnits(const DialogBaseUnits& units) { m_units = units; }
   const DialogBaseUnits& BaseUnits() const { return m_units; }
   // Binds m_layout to this dialog's template (what a dialog that zooms calls
