@@ -97,6 +97,9 @@ bool CZvColorSettingDlg::OnInitDialog() {
 }
 
 void CZvColorSettingDlg::OnSelChange(CZvColorSettingModel::Side side) {
+  // What was typed on either side stays when the fields are reloaded.
+  for (auto s : {CZvColorSettingModel::Text, CZvColorSettingModel::Back})
+    m_model.FieldsChanged(s, m_edit[s * 3].Text(), m_edit[s * 3 + 1].Text(), m_edit[s * 3 + 2].Text());
   m_model.SelectionChanged(side, Combo(side).currentIndex());
   LoadFields();
   Preview();

@@ -68,6 +68,7 @@ void CZvPasswordDlgBase::InitPasswordDialog(const std::string& prompt) {
   InitLayout();
   m_layout.SetScale(AppContext().DialogScale());
   m_layout.RepositionControls();
+  m_editPassword.setFocus();
   m_bReady = 1;
 }
 
