@@ -75,7 +75,7 @@ class RendoHelperTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(db.connected);
     chartDbPath = testsupport::makeTempDir("chartdb") + "/chart.dov";
-    std::filesystem::copy_file(testsupport::binDir() + "/data/DEFAULT_DOVRADB.dov", chartDbPath);
+    std::filesystem::copy_file(rendotest::BinDir() + "/data/DEFAULT_DOVRADB.dov", chartDbPath);
     ASSERT_EQ(0, chartDb.Connect(chartDbPath));
     store.key.IsLinked = 1;
     store.key.bFlag = {1, 1, 1, 1};

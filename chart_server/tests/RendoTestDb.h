@@ -9,11 +9,21 @@
 
 namespace rendotest {
 
+// The folder of the built programs: the test environment's, else the bin
+// folder beside this test executable's folder.
+inline std::string BinDir() {
+  const std::string dir = testsupport::binDir();
+  if (!dir.empty()) return dir;
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : (exe.parent_path().parent_path() / "bin").string();
+}
+
 // Copies the shipped stand-in file into a new temporary folder; the path.
 inline std::string CopyStandIn() {
   const std::string dir = testsupport::makeTempDir("rendo");
   const std::string path = dir + "/RENDO.db";
-  std::filesystem::copy_file(testsupport::binDir() + "/data/RENDO_STANDIN.db", path);
+  std::filesystem::copy_file(BinDir() + "/data/RENDO_STANDIN.db", path);
   return path;
 }
 
