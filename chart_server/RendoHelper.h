@@ -15,17 +15,10 @@
 #include "NamedEvent.h"
 #include "RendoData.h"
 #include "RendoKey.h"
+#include "RendoSettingsStore.h"
 #include "TableAccountItem.h"
 #include "TableRendo.h"
 #include "ViewRendo.h"
-
-// Where the link's settings are stored (the server's settings file).
-class IRendoSettingsStore {
- public:
-  virtual ~IRendoSettingsStore() = default;
-  virtual RendoKey LoadRendoSettings() = 0;
-  virtual void SaveRendoSettings(const RendoKey& key) = 0;
-};
 
 class CRendoHelper : public RendoKey, public IFeeLink {
  public:
