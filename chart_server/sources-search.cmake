@@ -8,4 +8,5 @@ list(APPEND CHART_SERVER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SearchViewSummary.cpp)
 list(APPEND CHART_SERVER_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/ChartTablesTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/SearchViewTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/tests/SearchViewTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/SummaryTest.cpp)

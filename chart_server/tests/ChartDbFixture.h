@@ -22,7 +22,11 @@ inline bool MakeChartDatabase(const std::string& path) {
   namespace fs = std::filesystem;
   const fs::path built = fs::path(testsupport::binDir()) / "data" / "DEFAULT_DOVRADB.dov";
   std::error_code ec;
-  if (fs::exists(built, ec)) return fs::copy_file(built, path, fs::copy_options::overwrite_existing, ec);
+  if (fs::exists(built, ec)) {
+    const bool copied = fs::copy_file(built, path, fs::copy_options::overwrite_existing, ec);
+    if (!copied) ADD_FAILURE() << "copy " << built << " -> " << path << ": " << ec.message();
+    return copied;
+  }
   const std::string sql =
       testsupport::readFile(testsupport::sourceDir() + "/data/templates/DEFAULT_DOVRADB.sql");
   if (sql.empty()) return false;
