@@ -46,12 +46,12 @@ std::string readFile(const std::string& path) {
 
 std::string binDir() {
   const char* v = std::getenv("SUITE_BIN_DIR");
-  return v ? v : "";
+  return v ? v : SUITE_BIN_DIR_DEFAULT;
 }
 
 std::string sourceDir() {
   const char* v = std::getenv("SUITE_SOURCE_DIR");
-  return v ? v : "";
+  return v ? v : SUITE_SOURCE_DIR_DEFAULT;
 }
 }  // namespace testsupport
 
