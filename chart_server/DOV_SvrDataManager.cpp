@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <initializer_list>
 #include <cstdio>
 
 #include "DataItem.h"
@@ -9,7 +10,9 @@
 #include "DataItemMapMap.h"
 #include "DbError.h"
 #include "DovraSvrIniFile.h"
+#include "KnownFolders.h"
 #include "PrintFmtFile.h"
+#include "RendoHelper.h"
 #include "RendoKey.h"
 #include "TableBase.h"
 #include "Trace.h"
@@ -49,8 +52,25 @@ std::string ItemText(const DataItemMap& row, const char* name) {
 DOV_SvrDataManager::DOV_SvrDataManager(int tcpPort, ChartServerContext context)
     : CServerDataManager(ServerFrameConfig{tcpPort, kDbTemplate, "DOV_SvrDataManager"}),
       m_context(std::move(context)) {
+  if (m_context.dataFolder.empty()) m_context.dataFolder = AppDataFolder() + "/Orlo/ソラベルサーバー Ver4";
+  if (m_context.programFolder.empty()) m_context.programFolder = ShippedDataFolder();
+  // A patient's charts go with the patient, through the chart table's own delete.
+  m_personTable.SetChartDeleter([this](int personId, std::string& errorText) {
+    const int code = m_iniDovraTable.DeleteByPerson(personId);
+    if (code != 0) errorText = m_iniDovraTable.GetLastErrorText();
+    return code;
+  });
+  m_clinicInfoTable.SetFieldFileFolders(m_context.dataFolder, m_context.programFolder);
+  // The link starts switched off; the chart verbs load its settings.
+  m_rendo = std::make_unique<CRendoHelper>(&m_conn, m_context.settings);
+  m_feeLink = m_rendo.get();
+  const std::string yubinFolder = m_context.dataFolder + "/YubinData";
+  if (m_yubinTable.Init(yubinFolder) != 0)
+    WriteTrace("[CYubinTable::Init] ▲ 初期化エラー　郵便番号ファイルなし\n");
   RegisterVerbs();
 }
+
+DOV_SvrDataManager::~DOV_SvrDataManager() = default;
 
 const std::vector<std::string>& DOV_SvrDataManager::FixedTables() {
   // Every layout table is listed, so that an export holds the whole database.
@@ -158,21 +178,13 @@ void DOV_SvrDataManager::OnRendoSetParam(CVerbContext& ctx) {
   }
   RendoKey key;
   LoadRecordImage(BlockWhole(ctx.Block()), key);
-  if (!m_context.settings) {
-    ctx.Fail(kErrDatabase);
-    return;
-  }
-  m_context.settings->SaveRendoSettings(key);
-  ctx.SetResult(0);
+  ctx.SetResult(m_rendo->SetParam(key));
 }
 
 void DOV_SvrDataManager::OnRendoGetParam(CVerbContext& ctx) {
-  if (!m_context.settings) {
-    ctx.Fail(kErrDatabase);
-    return;
-  }
-  RendoKey key = m_context.settings->LoadRendoSettings();
-  ctx.SetResult(0, BodyRecord(key));
+  RendoKey key;
+  const int code = m_rendo->GetParam(key);
+  ctx.SetResult(code, code == 0 ? BodyRecord(key) : std::string());
 }
 
 void DOV_SvrDataManager::OnPrintFormat(CVerbContext& ctx) {
@@ -200,25 +212,30 @@ bool DOV_SvrDataManager::ConnectTo(const std::string& path) {
     WriteTrace("[DOV_SvrDataManager::ConnectTo] ▲ ベースクラス接続失敗\n");
     return false;
   }
+  for (CTableBase* table : std::initializer_list<CTableBase*>{
+           &m_personTable, &m_iniDovraTable, &m_dovraTable, &m_templateTable, &m_printTemplateTable,
+           &m_printFormatTable, &m_clinicInfoTable, &m_fixedChargeTable})
+    table->SetConnection(&m_conn);
+  m_searchView.SetConnection(&m_conn);
   WriteTrace("[DOV_SvrDataManager::ConnectTo] 各テーブルへの接続を設定\n");
   struct Counter {
-    const char* table;
     const char* counter;
     const char* failText;
     const char* valueText;
   };
   static const Counter kCounters[] = {
-      {"個人情報", "個人情報カウンタ", "[DOV_SvrDataManager::ConnectTo] ▲▲  個人情報カウンタ取得失敗\n",
+      {"個人情報カウンタ", "[DOV_SvrDataManager::ConnectTo] ▲▲  個人情報カウンタ取得失敗\n",
        "[DOV_SvrDataManager::ConnectTo] □ 個人情報カウンタ Max   = %d\n"},
-      {"初診カルテ", "初診カルテカウンタ", "[DOV_SvrDataManager::ConnectTo] ▲▲  初診カルテカウンタ取得失敗\n",
+      {"初診カルテカウンタ", "[DOV_SvrDataManager::ConnectTo] ▲▲  初診カルテカウンタ取得失敗\n",
        "[DOV_SvrDataManager::ConnectTo] □ 初診カルテカウンタ Max = %d\n"},
-      {"カルテ", "カルテカウンタ", "[DOV_SvrDataManager::ConnectTo] ▲▲  カルテカウンタ取得失敗\n",
+      {"カルテカウンタ", "[DOV_SvrDataManager::ConnectTo] ▲▲  カルテカウンタ取得失敗\n",
        "[DOV_SvrDataManager::ConnectTo] □ カルテカウンタ Max     = %d\n"},
   };
   try {
     int values[3] = {0, 0, 0};
+    CTableBase* tables[3] = {&m_personTable, &m_iniDovraTable, &m_dovraTable};
     for (int i = 0; i < 3; ++i) {
-      CTableBase t(&m_conn, kCounters[i].table);
+      CTableBase& t = *tables[i];
       t.SetCounterTableName(kCounters[i].counter);
       if (t.GetMaxID(&values[i]) != 0) {
         WriteTraceText(kCounters[i].failText);

@@ -4,13 +4,26 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ClinicInfoTable.h"
+#include "DovraTable.h"
+#include "FeeLink.h"
+#include "FixedChargeTable.h"
+#include "IniDovraTable.h"
+#include "PersonTable.h"
+#include "PrintFormatTable.h"
+#include "PrintTemplateTable.h"
+#include "SearchView.h"
 #include "ServerDataManager.h"
+#include "TemplateTable.h"
+#include "YubinTable.h"
 
 class CDovraSvrIniFile;
 class CPrintFmtFile;
+class CRendoHelper;
 
 // What the data manager needs of the application.
 struct ChartServerContext {
@@ -18,6 +31,10 @@ struct ChartServerContext {
   CPrintFmtFile* printFormats = nullptr;
   std::function<int()> serverState;
   std::string version;
+  // The server's application-data folder (its "YubinData" and the clinic
+  // field file) and the shipped data folder; empty: the usual places.
+  std::string dataFolder;
+  std::string programFolder;
 };
 
 // The figures of the data-file information window.
@@ -40,7 +57,11 @@ class DOV_SvrDataManager : public CServerDataManager {
   static constexpr int kErrPrintFormat = 30;
   static constexpr int kErrSheetFormat = 31;
 
+  // A cash-book posting failed after the chart itself was stored.
+  static constexpr int kErrFeeLink = 35;
+
   DOV_SvrDataManager(int tcpPort, ChartServerContext context);
+  ~DOV_SvrDataManager() override;
 
   bool ConnectTo(const std::string& path) override;
   int CreateDBFile(const std::string& path) override;
@@ -54,6 +75,23 @@ class DOV_SvrDataManager : public CServerDataManager {
   ChartFileInfo GetFileInfo();
   ChartServerContext& Context() { return m_context; }
 
+  // The tables the verbs work on, bound to the chart connection by ConnectTo.
+  CPersonTable& PersonTable() { return m_personTable; }
+  CIniDovraTable& IniDovraTable() { return m_iniDovraTable; }
+  CDovraTable& DovraTable() { return m_dovraTable; }
+  CTemplateTable& TemplateTable() { return m_templateTable; }
+  CPrintTemplateTable& PrintTemplateTable() { return m_printTemplateTable; }
+  CPrintFormatTable& PrintFormatTable() { return m_printFormatTable; }
+  CClinicInfoTable& ClinicInfoTable() { return m_clinicInfoTable; }
+  CFixedChargeTable& FixedChargeTable() { return m_fixedChargeTable; }
+  CSearchView& SearchView() { return m_searchView; }
+  CYubinTable& YubinTable() { return m_yubinTable; }
+  CRendoHelper* RendoHelper() { return m_rendo.get(); }
+  // The link the chart verbs post fees through (the cash-book link unless
+  // a test puts another in); null: no link.
+  IFeeLink* FeeLink() { return m_feeLink; }
+  void SetFeeLink(IFeeLink* link) { m_feeLink = link; }
+
  private:
   void RegisterVerbs();
   void OnGetCount(CVerbContext& ctx);
@@ -65,6 +103,18 @@ class DOV_SvrDataManager : public CServerDataManager {
   void OnSheetFormat(CVerbContext& ctx);
 
   ChartServerContext m_context;
+  CPersonTable m_personTable;
+  CIniDovraTable m_iniDovraTable;
+  CDovraTable m_dovraTable;
+  CTemplateTable m_templateTable;
+  CPrintTemplateTable m_printTemplateTable;
+  CPrintFormatTable m_printFormatTable;
+  CClinicInfoTable m_clinicInfoTable;
+  CFixedChargeTable m_fixedChargeTable;
+  CSearchView m_searchView;
+  std::unique_ptr<CRendoHelper> m_rendo;
+  IFeeLink* m_feeLink = nullptr;
+  CYubinTable m_yubinTable;
 };
 
 // The verbs of the chart tables (patients, charts, templates, print

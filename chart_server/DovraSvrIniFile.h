@@ -5,13 +5,15 @@
 #include <string>
 
 #include "RendoKey.h"
+#include "RendoSettingsStore.h"
 #include "ZvInifileBase.h"
 
-class CDovraSvrIniFile : public CZvInifileBase {
+class CDovraSvrIniFile : public CZvInifileBase, public IRendoSettingsStore {
  public:
   void SaveDBFileName(const std::string& path);
-  RendoKey LoadRendoSettings();
-  void SaveRendoSettings(const RendoKey& key);
+  // The settings of the cash-book link, section Rendo.
+  RendoKey LoadRendoSettings() override;
+  void SaveRendoSettings(const RendoKey& key) override;
   // Startup/Launch and Startup/TaskIcon.
   void LoadStartupSettings(int& launch, int& minimised);
 };

@@ -1,0 +1,103 @@
+// The template verbs ("TEMPL."), the print-template verbs ("PRNTMPL.") and
+// the edit-item definitions of the print kinds ("PRNFMT.GETITEM"). Template
+// names become table names only through the template table's checks.
+#include "ChartVerbs.h"
+#include "DataItemMap.h"
+#include "ItemUpdateInfo.h"
+#include "Template.h"
+
+namespace {
+
+void OnTemplAdd(DOV_SvrDataManager& m, CVerbContext& ctx) {
+  CTemplate templ;
+  LoadRecordImage(BlockWhole(ctx.Block()), templ);
+  int id = 0;
+  const int code = m.TemplateTable().Add(templ, &id);
+  ctx.SetResult(code, BodyNumber(id));
+}
+
+void OnTemplUpdate(DOV_SvrDataManager& m, CVerbContext& ctx) {
+  std::string image, changesBytes;
+  BlockTwoParts(ctx.Block(), image, changesBytes);
+  CTemplate templ;
+  LoadRecordImage(image, templ);
+  ItemUpdateInfoMap changes;
+  DeserializeUpdInfoMap(changesBytes, changes);
+  ctx.SetResult(m.TemplateTable().Update(templ, changes));
+}
+
+void OnTemplGet(DOV_SvrDataManager& m, CVerbContext& ctx) {
+  CTemplate templ;
+  const int code = m.TemplateTable().GetTemplate(ctx.IntArg(1), templ);
+  ctx.SetResult(code, code == 0 ? BodyRecord(templ) : std::string());
+}
+
+void OnTemplGetAll(DOV_SvrDataManager& m, CVerbContext& ctx) {
+  std::vector<CTemplate> list;
+  const int code = m.TemplateTable().GetList(NumberListArgument(ctx.Arg(1)), list);
+  ctx.SetResult(code, code == 0 ? BodyList(list) : std::string());
+}
+
+void OnPrintAdd(DOV_SvrDataManager& m, CVerbContext& ctx) {
+  const int kind = ctx.IntArg(1);
+  const std::string name = ctx.Arg(2);
+  DataItemMap layout;
+  LoadRecordImage(BlockPrefixedImage(ctx.Block()), layout);
+  int id = 0;
+  const int code = m.PrintTemplateTable().Add(kind, name, layout, &id);
+  ctx.SetResult(code, BodyNumber(id));
+}
+
+void OnPrintUpdate(DOV_SvrDataManager& m, CVerbContext& ctx) {
+  const int id = ctx.IntArg(1);
+  DataItemMap layout;
+  LoadRecordImage(BlockPrefixedImage(ctx.Block()), layout);
+  ctx.SetResult(m.PrintTemplateTable().Update(id, layout));
+}
+
+void SendRows(CVerbContext& ctx, int code, std::vector<DataItemMap>& rows) {
+  ctx.SetResult(code, code == 0 ? BodyList(rows) : std::string());
+}
+
+void OnPrintGetData(DOV_SvrDataManager& m, CVerbContext& ctx) {
+  DataItemMap row;
+  const int code = m.PrintTemplateTable().GetData(ctx.IntArg(1), row);
+  ctx.SetResult(code, code == 0 ? BodyRecord(row) : std::string());
+}
+
+}  // namespace
+
+void RegisterTemplateVerbs(DOV_SvrDataManager& m, CVerbTable& verbs) {
+  verbs.Add("TEMPL.ADD", [&m](CVerbContext& ctx) { OnTemplAdd(m, ctx); });
+  verbs.Add("TEMPL.UPD", [&m](CVerbContext& ctx) { OnTemplUpdate(m, ctx); });
+  verbs.Add("TEMPL.DEL", [&m](CVerbContext& ctx) { ctx.SetResult(m.TemplateTable().Delete(ctx.IntArg(1))); });
+  verbs.Add("TEMPL.GET", [&m](CVerbContext& ctx) { OnTemplGet(m, ctx); });
+  verbs.Add("TEMPL.GETALL", [&m](CVerbContext& ctx) { OnTemplGetAll(m, ctx); });
+
+  verbs.Add("PRNTMPL.ADD", [&m](CVerbContext& ctx) { OnPrintAdd(m, ctx); });
+  verbs.Add("PRNTMPL.UPD", [&m](CVerbContext& ctx) { OnPrintUpdate(m, ctx); });
+  verbs.Add("PRNTMPL.DEL", [&m](CVerbContext& ctx) { ctx.SetResult(m.PrintTemplateTable().Delete(ctx.IntArg(1))); });
+  verbs.Add("PRNTMPL.GETDEF", [&m](CVerbContext& ctx) {
+    std::vector<DataItemMap> rows;
+    SendRows(ctx, m.PrintTemplateTable().GetDefinition(ctx.IntArg(1), rows), rows);
+  });
+  verbs.Add("PRNTMPL.GET", [&m](CVerbContext& ctx) {
+    std::vector<DataItemMap> rows;
+    SendRows(ctx, m.PrintTemplateTable().GetItems(ctx.IntArg(1), rows), rows);
+  });
+  verbs.Add("PRNTMPL.GETDATA", [&m](CVerbContext& ctx) { OnPrintGetData(m, ctx); });
+  verbs.Add("PRNTMPL.GETLIST", [&m](CVerbContext& ctx) {
+    std::vector<DataItemMap> rows;
+    SendRows(ctx, m.PrintTemplateTable().GetList(ctx.IntArg(1), rows), rows);
+  });
+  verbs.Add("PRNTMPL.DUP", [&m](CVerbContext& ctx) {
+    ctx.SetResult(m.PrintTemplateTable().Duplicate(ctx.IntArg(1), ctx.Arg(2)));
+  });
+  verbs.Add("PRNTMPL.REN", [&m](CVerbContext& ctx) {
+    ctx.SetResult(m.PrintTemplateTable().Rename(ctx.IntArg(1), ctx.Arg(2)));
+  });
+  verbs.Add("PRNFMT.GETITEM", [&m](CVerbContext& ctx) {
+    std::vector<DataItemMap> rows;
+    SendRows(ctx, m.PrintFormatTable().GetItems(ctx.IntArg(1), rows), rows);
+  });
+}

@@ -1,0 +1,9 @@
+# The chart server's verbs, one file per family, and the edit-item
+# definitions of the print kinds.
+list(APPEND CHART_SERVER_PROGRAM_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/PrintFormatTable.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PersonVerbs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ChartVerbs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TemplateVerbs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ClinicVerbs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SearchVerbs.cpp)
