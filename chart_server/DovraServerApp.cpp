@@ -61,6 +61,7 @@ std::string DovraServerErrorMessage(int code) {
     case 32: return "郵便番号ファイルが見つかりません。";
     case 33: return "郵便番号から住所への変換ができませんでした。";
     case 34: return "住所から郵便番号への変換ができませんでした。";
+    case 35: return "カルテは保存しましたが、ヨルベ帳への登録に失敗しました。";
     default: return "コード " + std::to_string(code) + " のエラーが発生しました。";
   }
 }
