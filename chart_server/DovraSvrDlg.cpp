@@ -1,16 +1,16 @@
 #include "DovraSvrDlg.h"
 
-#include "AppContext.h"
 #include "DovraServerApp.h"
 #include "FileInfoDialog.h"
-#include "MessageBoxService.h"
+#include "ServerApp.h"
 #include "TextHelpers.h"
+#include "Trace.h"
 
 namespace {
 ServerDlgConfig ChartDialogConfig() {
   ServerDlgConfig c;
   c.title = CDovraServerApp::kProductName;
-  c.fileFilter = "ソラベルデータファイル (*.dov);;すべてのファイル (*)";
+  c.fileFilter = "ソラベルデータファイル(*.dov)|*.dov|すべてのファイル(*.*)|*.*||";
   c.defaultExt = "dov";
   c.manualName = "DovraServer4_Manual.txt";
   c.addressFileName = "DOVServer.ini";
@@ -22,6 +22,21 @@ std::string Count(int n) { return n < 0 ? std::string() : FormatWithCommas(n); }
 
 CDovraSvrDlg::CDovraSvrDlg(CDovraServerApp& app)
     : CServerDlgBase(app, app.ChartDataManager(), ChartDialogConfig()), m_dovraApp(app) {}
+
+int CDovraSvrDlg::OnInitial(bool listen) {
+  WriteTrace("[CDovraSvrDlg::OnInitial] リッスン開始フラグ = %d\n", listen ? 1 : 0);
+  CServerDlgBase::OnInitial(listen);
+  m_app.m_nServerState = CServerApp::kStopped;
+  // A server that found another one of its kind is ending: it never listens.
+  if (listen && !m_app.m_strDBFilePath.empty() && !m_bOtherServer) {
+    WriteTrace("[CDovraSvrDlg::OnInitial] リッスン開始...\n");
+    DoListen(true);
+  }
+  UpdateStatusText();
+  FileEdit().setFocus();
+  EndBusy();
+  return 0;
+}
 
 void CDovraSvrDlg::OnFileInfo() {
   const ChartFileInfo info = m_dovraApp.ChartDataManager().GetFileInfo();
@@ -38,6 +53,5 @@ void CDovraSvrDlg::OnFileInfo() {
       {1033, "再診カルテ雛型数", 1326, count(info.templatesRead[2], info.templates[2].size()), info.templates[2], 1038},
   };
   CFileInfoDialog dlg(std::string(CDovraServerApp::kProductName) + "のファイル情報", fields, this);
-  if (m_app.Voice().IsPCTalker()) dlg.ReadValues(m_app.Voice());
-  AppContext().MessageBoxes().RunModal(dlg);
+  dlg.DoModal();
 }

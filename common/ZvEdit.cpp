@@ -57,6 +57,12 @@ void CZvEdit::ApplyInputModeWithReaderOff() {
 void CZvEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
   ApplyInputModeWithReaderOff();
-  // The reading a screen reader gives a field that gets the focus.
-  ZvSpeak(FieldSpeechText(ControlLabelText(this), text().toStdString()));
+  // The reading a screen reader gives a field that gets the focus; a field
+  // that hides what is typed says only its label, never its text.
+  const std::string label = ControlLabelText(this);
+  if (echoMode() != QLineEdit::Normal) {
+    if (!label.empty()) ZvSpeak(label);
+    return;
+  }
+  ZvSpeak(FieldSpeechText(label, text().toStdString()));
 }

@@ -1,6 +1,7 @@
 // The suite's text field: sets its Japanese input mode when it gets the
 // focus (with PC-Talker's reading of the mode change off meanwhile), limits
-// its text in code page 932 bytes, and reads its label and text on focus.
+// its text in code page 932 bytes, and reads its label and text on focus
+// (only the label when its text is hidden, as a password field's is).
 #pragma once
 
 #include "ZvKeyRouter.h"

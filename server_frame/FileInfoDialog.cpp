@@ -1,50 +1,79 @@
 #include "FileInfoDialog.h"
 
-#include <QComboBox>
-#include <QDialogButtonBox>
-#include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
+#include "QueuedCall.h"
+#include "ScreenSupport.h"
 #include "VoiceReader.h"
+#include "WindowHelpers.h"
+
+namespace {
+// Rows of the window, in dialog units.
+constexpr int kTop = 8;
+constexpr int kRowHeight = 14;
+constexpr int kLabelX = 8;
+constexpr int kLabelWidth = 72;
+constexpr int kValueX = 84;
+constexpr int kValueWidth = 162;       // a value without a list
+constexpr int kShortValueWidth = 44;   // a value with a list beside it
+constexpr int kListX = 132;
+constexpr int kListWidth = 114;
+}  // namespace
 
 CFileInfoDialog::CFileInfoDialog(const std::string& title, std::vector<FileInfoField> fields, QWidget* parent)
-    : QDialog(parent), m_fields(std::move(fields)) {
+    : CZvVDialogBase(kTemplateId, parent), m_fields(std::move(fields)) {
   setWindowTitle(QString::fromStdString(title));
-  auto* layout = new QVBoxLayout(this);
-  auto* grid = new QGridLayout();
-  int row = 0;
+  SetTemplateSize(254, 152);
+  int y = kTop;
   for (const FileInfoField& f : m_fields) {
-    auto* label = new QLabel(QString::fromStdString(f.label), this);
-    label->setObjectName(QString::number(f.labelId));
-    auto* value = new QLineEdit(QString::fromStdString(f.value), this);
+    auto* label = new QLabel(QString::fromStdString(f.label));  // owned by the dialog once placed
+    AddControl(label, f.labelId, kLabelX, y + 2, kLabelWidth, 10);
+    auto value = std::make_unique<CZvEdit>();
     value->setReadOnly(true);
-    value->setObjectName(QString::number(f.valueId));
-    label->setBuddy(value);
-    grid->addWidget(label, row, 0);
-    grid->addWidget(value, row, 1);
+    value->SetText(f.value);
+    AddControl(value.get(), f.valueId, kValueX, y, f.listId != 0 ? kShortValueWidth : kValueWidth, 12);
+    label->setBuddy(value.get());
+    m_values.push_back(std::move(value));
     if (f.listId != 0) {
-      auto* combo = new QComboBox(this);
-      combo->setObjectName(QString::number(f.listId));
-      for (const std::string& name : f.list) combo->addItem(QString::fromStdString(name));
-      grid->addWidget(combo, row, 2);
+      auto list = std::make_unique<CZvVComboBox>();
+      for (const std::string& name : f.list) list->AddString(name);
+      AddControl(list.get(), f.listId, kListX, y, kListWidth, 60);
+      m_lists.push_back(std::move(list));
     }
-    m_values.push_back(value);
-    ++row;
+    y += kRowHeight;
   }
-  layout->addLayout(grid);
-  auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(QStringLiteral("閉じる(&C)"), QDialogButtonBox::RejectRole);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CFileInfoDialog::reject);
-  layout->addWidget(buttons);
+  AddControl(&m_btnCancel, kIdCancel, 190, 131, 56, 14);
+  m_btnCancel.setText(QStringLiteral("閉じる(&C)"));
+  m_btnOK.setText(QStringLiteral("OK(&O)"));
+}
+
+CFileInfoDialog::~CFileInfoDialog() = default;
+
+bool CFileInfoDialog::OnInitDialog() {
+  CZvVDialogBase::OnInitDialog();
+  m_btnCancel.setFocus();
+  // Under PC-Talker the values are read out once the window is up.
+  if (CVoiceReader* voice = ZvVoice(); voice && voice->IsPCTalker())
+    PostCall(this, [this, voice] { ReadValues(*voice); });
+  return true;
+}
+
+CZvEdit* CFileInfoDialog::ValueField(int valueId) const {
+  for (const auto& v : m_values)
+    if (GetDlgCtrlID(v.get()) == valueId) return v.get();
+  return nullptr;
+}
+
+CZvVComboBox* CFileInfoDialog::ListBox(int listId) const {
+  for (const auto& l : m_lists)
+    if (GetDlgCtrlID(l.get()) == listId) return l.get();
+  return nullptr;
 }
 
 void CFileInfoDialog::ReadValues(CVoiceReader& voice) {
   bool first = true;
-  for (QWidget* value : m_values) {
-    voice.ReadControlWithLabel(value, first ? 1 : 0, 0);
+  for (const auto& value : m_values) {
+    voice.ReadControlWithLabel(value.get(), first ? 1 : 0, 0);
     first = false;
   }
 }

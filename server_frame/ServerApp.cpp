@@ -1,8 +1,6 @@
 #include "ServerApp.h"
 
 #include <QApplication>
-#include <QInputDialog>
-#include <QLineEdit>
 #include <cstdlib>
 #include <sys/utsname.h>
 
@@ -15,6 +13,7 @@
 #include "ServerDlgBase.h"
 #include "Trace.h"
 #include "ZvCommandLineInfo.h"
+#include "ZvVLoginDlg.h"
 
 #ifndef ORLO_SUITE_VERSION
 #define ORLO_SUITE_VERSION "4.0.0.0"
@@ -30,6 +29,7 @@ std::string OperatingSystemName() {
 
 CServerApp::CServerApp(ServerAppConfig config) : m_config(std::move(config)), m_nTcpPort(m_config.tcpPort) {
   InitPaths();
+  m_zoom.Initialize();
   SetAppContext(this);
 }
 
@@ -74,6 +74,7 @@ bool CServerApp::InitialSetup(std::string& error, int argc, char** argv) {
     if (!error.empty()) error += "\n";
     error += "I初期設定ファイルの初期化に失敗しました。";
   }
+  m_zoom.Load(IniFile());
   if (std::atoi(IniFile().GetString("Setup", "Log", "0").c_str()) != 0) {
     CreateFolder(m_strDocumentsFolder, true);
     m_log.Open(m_strDocumentsFolder + "/" + m_config.logName);
@@ -106,19 +107,16 @@ bool CServerApp::InitialSetup(std::string& error, int argc, char** argv) {
   return result;
 }
 
+bool CServerApp::IsPasswordSet() const {
+  return IsPasswordON(m_config.registryKey) && !GetPersonKey(m_config.registryKey).empty();
+}
+
 bool CServerApp::Login() {
-  if (!IsPasswordON(m_config.registryKey) || GetPersonKey(m_config.registryKey).empty()) return true;
+  if (!IsPasswordSet()) return true;
   WriteTrace("[%s::Login] Need Password\n", m_config.traceName.c_str());
-  for (int tries = 0; tries < 3; ++tries) {
-    bool ok = false;
-    const QString typed = QInputDialog::getText(nullptr, QString::fromStdString(m_config.productName),
-                                                QStringLiteral("パスワードを入力してください。"), QLineEdit::Password,
-                                                QString(), &ok);
-    if (!ok) return false;
-    if (CheckPassword(m_config.registryKey, typed.toStdString())) return true;
-    Message("パスワードが違います。");
-  }
-  return false;
+  // The dialog refuses a wrong password itself and stays open.
+  CZvVLoginDlg dialog(nullptr, m_config.registryKey);
+  return dialog.DoModal() == IDOK;
 }
 
 void CServerApp::ExitInstance() {

@@ -12,6 +12,7 @@
 #include "TcpSettings.h"
 #include "VoiceReader.h"
 #include "ZvInifileBase.h"
+#include "ZvSettingInfoBase.h"
 #include "ZvSingleProccess.h"
 
 class CServerDataManager;
@@ -49,7 +50,10 @@ class CServerApp : public IAppContext {
   void InitPaths();
   virtual bool InitialSetup(std::string& error, int argc, char** argv);
   virtual void ExitInstance();
+  // Asks for the start-up password when one is set; false when the start
+  // must end (cancelled).
   bool Login();
+  bool IsPasswordSet() const;
 
   // The program's text for a result code ("" for 0).
   virtual std::string GetErrorMessage(int code) = 0;
@@ -67,6 +71,10 @@ class CServerApp : public IAppContext {
   const ServerAppConfig& Config() const { return m_config; }
   CZvInifileBase* Settings() override { return &IniFile(); }
   CVoiceReader* VoiceReader() override { return &m_voice; }
+  CZvSettingInfoBase* ZoomSettings() override { return &m_zoom; }
+  // The colour, login and password dialogs open at this factor.
+  double DialogScale() override { return kDialogScale; }
+  static constexpr double kDialogScale = 1.4;
   // The program's settings file.
   virtual CZvInifileBase& IniFile() = 0;
   CTcpSettings& TcpSettings() { return m_tcp; }
@@ -98,6 +106,7 @@ class CServerApp : public IAppContext {
   CTcpSettings m_tcp;
   CLogFile m_log;
   CVoiceReader m_voice;
+  CZvSettingInfoBase m_zoom;
   CZvSingleProccess m_single;
   int m_nTcpPort;
   std::string m_strVersion;

@@ -3,20 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QColorDialog>
-#include <QFileDialog>
-#include <QGridLayout>
-#include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTimer>
-#include <QTreeWidget>
 #include <QVBoxLayout>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 
 #include "AppContext.h"
@@ -26,29 +18,46 @@
 #include "NetworkNames.h"
 #include "PasswordStore.h"
 #include "ProgramHelpers.h"
-#include "Registry.h"
+#include "QueuedCall.h"
 #include "SVRClientSocket.h"
+#include "ScreenSupport.h"
 #include "ServerApp.h"
 #include "ServerIniFile.h"
+#include "StartupSettings.h"
 #include "StartupSettingsDialog.h"
 #include "Trace.h"
-#include "UDPSocket.h"
+#include "VoiceReader.h"
+#include "WindowHelpers.h"
+#include "ZvAboutDialog.h"
+#include "ZvColorSettingDlg.h"
+#include "ZvVFileDialog.h"
+#include "ZvVLoginDlg.h"
+#include "ZvVPasswordSettingDlg.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-QColor FromColorRef(int c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-int ToColorRef(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+
+constexpr unsigned kFileDialogFlags =
+    ofn::kHideReadOnly | ofn::kNoChangeDir | ofn::kOverwritePrompt | ofn::kExplorer | ofn::kPathMustExist;
+constexpr const char* kServerFileFilter = "サーバー設定ファイル(*.ini)|*.ini|すべてのファイル(*.*)|*.*||";
+constexpr const char* kHelpName = "Orloヘルプ Ver4";
 }  // namespace
 
 CServerDlgBase::CServerDlgBase(CServerApp& app, CServerDataManager& manager, ServerDlgConfig config)
-    : m_app(app), m_manager(manager), m_config(std::move(config)) {
-  WriteTrace("[CServerDlgBase::OnInitDialog] Enter...\n");
+    : CZvVDialogBase(kTemplateId), m_app(app), m_manager(manager), m_config(std::move(config)) {
   setWindowTitle(Q(m_config.title));
-  auto* layout = new QVBoxLayout(this);
-  auto* bar = new QMenuBar(this);
-  layout->setMenuBar(bar);
+  // The menu bar sits above the client area, as a dialog's menu does.
+  auto* layout = new QVBoxLayout(this);  // owned by the dialog
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  m_menuBar = new QMenuBar(this);
+  layout->setMenuBar(m_menuBar);
+  m_client = new QWidget(this);
+  layout->addWidget(m_client);
+  m_client->installEventFilter(this);
+
   const ServerMenuIds& ids = m_config.ids;
-  QMenu* file = bar->addMenu(QStringLiteral("ファイル(&F)"));
+  QMenu* file = m_menuBar->addMenu(QStringLiteral("ファイル(&F)"));
   AddAction(file, ids.fileNew, "新規作成(&N)...\tctrl+N", &CServerDlgBase::OnFileNew)->setShortcut(QKeySequence::New);
   AddAction(file, ids.fileOpen, "開く(&O)...\tctrl+O", &CServerDlgBase::OnFileOpen)->setShortcut(QKeySequence::Open);
   AddAction(file, ids.fileClose, "閉じる(&C)", &CServerDlgBase::OnFileClose);
@@ -59,78 +68,49 @@ CServerDlgBase::CServerDlgBase(CServerApp& app, CServerDataManager& manager, Ser
   AddAction(file, ids.fileImport, "インポート(&I)...", &CServerDlgBase::OnFileImport);
   AddAction(file, ids.fileExport, "エクスポート(&E)...", &CServerDlgBase::OnFileExport);
   AddAction(file, ids.appExit, "アプリケーションの終了(&X)", &CServerDlgBase::OnAppExit);
-  QMenu* settings = bar->addMenu(QStringLiteral("設定(&S)"));
+  QMenu* settings = m_menuBar->addMenu(QStringLiteral("設定(&S)"));
   AddAction(settings, ids.colorSetting, "文字色・背景色設定(&C)...", &CServerDlgBase::OnColorSetting);
-  settings->addSeparator();
   AddAction(settings, ids.passwordSetting, "パスワード設定(&P)...", &CServerDlgBase::OnPasswordSetting);
   AddAction(settings, ids.passwordChange, "パスワード変更(&Q)...", &CServerDlgBase::OnPasswordChange);
-  settings->addSeparator();
   AddAction(settings, ids.startupSettings, "起動設定(&S)...", &CServerDlgBase::OnStartupSettings);
-  QMenu* help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
+  QMenu* help = m_menuBar->addMenu(QStringLiteral("ヘルプ(&H)"));
   AddAction(help, ids.help, "ヘルプの表示(&V)...", &CServerDlgBase::OnHelp);
   AddAction(help, ids.about, "バージョン情報(&A)...", &CServerDlgBase::OnAbout);
-  help->addSeparator();
   AddAction(help, ids.writeServerSettings, "サーバー設定ファイル出力(&S)...", &CServerDlgBase::OnWriteServerSettings);
-  connect(file, &QMenu::aboutToShow, this, &CServerDlgBase::UpdateMenuState);
-  connect(settings, &QMenu::aboutToShow, this, &CServerDlgBase::UpdateMenuState);
+  // A menu shows the command states of the moment it opens.
+  for (QMenu* menu : {file, settings, help}) connect(menu, &QMenu::aboutToShow, this, [this] { OnKickIdle(); });
+  SetCommandStates();
 
-  auto* grid = new QGridLayout();
-  auto* labelFile = new QLabel(QStringLiteral("ファイル"), this);
-  m_editFile = new QLineEdit(this);
-  m_editFile->setReadOnly(true);
-  m_editFile->setObjectName("1005");
-  labelFile->setBuddy(m_editFile);
-  auto* labelStatus = new QLabel(QStringLiteral("状態"), this);
-  m_editStatus = new QLineEdit(this);
-  m_editStatus->setReadOnly(true);
-  m_editStatus->setObjectName("1003");
-  labelStatus->setBuddy(m_editStatus);
-  m_btnStartStop = new QPushButton(Q(CServerDlgModel::kCaptionStart), this);
-  m_btnStartStop->setObjectName("1000");
-  connect(m_btnStartStop, &QPushButton::clicked, this, &CServerDlgBase::OnStartStop);
-  grid->addWidget(labelFile, 0, 0);
-  grid->addWidget(m_editFile, 0, 1, 1, 2);
-  grid->addWidget(labelStatus, 1, 0);
-  grid->addWidget(m_editStatus, 1, 1);
-  grid->addWidget(m_btnStartStop, 1, 2);
-  layout->addLayout(grid);
-  m_listClients = new QTreeWidget(this);
-  m_listClients->setObjectName("1004");
-  m_listClients->setRootIsDecorated(false);
-  m_listClients->setSelectionBehavior(QAbstractItemView::SelectRows);
-  m_listClients->setHeaderLabels({QStringLiteral("No."), QStringLiteral("名前"), QStringLiteral("IP Address")});
-  m_listClients->setColumnWidth(0, 50);
-  m_listClients->setColumnWidth(1, 250);
-  m_listClients->setColumnWidth(2, 200);
-  layout->addWidget(m_listClients);
-  setTabOrder(m_editFile, m_editStatus);
-  setTabOrder(m_editStatus, m_btnStartStop);
-  setTabOrder(m_btnStartStop, m_listClients);
-  resize(268 * 2, 174 * 2);
-
-  m_app.m_nServerState = CServerApp::kStopped;
-  UpdateStatusText();
-  m_app.m_bBusy = true;
-  m_app.m_bStartup = true;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  ApplyColors();
-  const bool minimised = std::atoi(m_app.IniFile().GetString("Startup", "TaskIcon", "").c_str()) != 0;
-  if (minimised)
-    setWindowState(Qt::WindowMinimized);
-  else
-    setWindowState(Qt::WindowMaximized);
-  const bool listen = m_app.m_bListenStart;
-  // The start step runs once the dialog's loop runs.
-  QTimer::singleShot(0, this, [this, listen] { OnInitial(listen); });
+  SetTemplateSize(268, 174);
+  auto* labelFile = new QLabel(QStringLiteral("ファイル"));  // owned by the client area once placed
+  AddClientControl(labelFile, IDC_FILE_LABEL, 7, 9, 30, 10);
+  AddClientControl(&m_editFile, IDC_FILE, 40, 7, 221, 13);
+  auto* labelStatus = new QLabel(QStringLiteral("状態"));
+  AddClientControl(labelStatus, IDC_STATUS_LABEL, 7, 27, 30, 10);
+  AddClientControl(&m_editStatus, IDC_STATUS, 40, 25, 150, 13);
+  AddClientControl(&m_btnStartStop, IDC_STARTSTOP, 197, 24, 64, 16);
+  AddClientControl(&m_listClients, IDC_CLIENTS, 7, 46, 254, 121);
+  labelFile->setBuddy(&m_editFile);
+  labelStatus->setBuddy(&m_editStatus);
+  m_editFile.setReadOnly(true);
+  m_editStatus.setReadOnly(true);
+  m_btnStartStop.setText(Q(CServerDlgModel::kCaptionStart));
+  connect(&m_btnStartStop, &QPushButton::clicked, this, [this] { OnStartStop(); });
+  // The dialog's own OK and Cancel stay hidden and can end nothing.
+  m_btnOK.setEnabled(false);
+  m_btnCancel.setEnabled(false);
 }
 
-CServerDlgBase::~CServerDlgBase() {
-  if (m_app.m_bBusy) QApplication::restoreOverrideCursor();
+CServerDlgBase::~CServerDlgBase() { EndBusy(); }
+
+void CServerDlgBase::AddClientControl(QWidget* control, int id, int x, int y, int cx, int cy) {
+  AddControl(control, id, x, y, cx, cy);
+  control->setParent(m_client);
+  control->show();
 }
 
 QAction* CServerDlgBase::AddAction(QMenu* menu, int id, const char* text, void (CServerDlgBase::*handler)()) {
-  QString label = QString::fromUtf8(text);
-  label = label.section('\t', 0, 0);
+  const QString label = QString::fromUtf8(text).section('\t', 0, 0);
   QAction* action = menu->addAction(label);
   action->setData(id);
   action->setObjectName(QString::number(id));
@@ -144,16 +124,70 @@ QAction* CServerDlgBase::Action(int id) const {
   return it == m_actions.end() ? nullptr : it->second;
 }
 
+void CServerDlgBase::SetCommandStates() {
+  auto menuState = [this] {
+    const std::string& key = m_app.Config().registryKey;
+    const bool passwordSet = IsPasswordON(key) && !GetPersonKey(key).empty();
+    return CServerDlgModel::MakeMenuState(m_app.m_nServerState, m_manager.IsListening(),
+                                          !m_app.m_strDBFilePath.empty(), m_manager.IsConnected(), passwordSet);
+  };
+  const ServerMenuIds& ids = m_config.ids;
+  // The file items stay off while the start step runs (and for good when
+  // another server was found).
+  const std::pair<int, bool ServerMenuState::*> items[] = {
+      {ids.fileNew, &ServerMenuState::fileNew},       {ids.fileOpen, &ServerMenuState::fileOpen},
+      {ids.fileClose, &ServerMenuState::fileClose},   {ids.fileSaveAs, &ServerMenuState::fileSaveAs},
+      {ids.fileInfo, &ServerMenuState::fileInfo},     {ids.fileImport, &ServerMenuState::fileImport},
+      {ids.fileExport, &ServerMenuState::fileExport}, {ids.passwordChange, &ServerMenuState::passwordChange}};
+  for (const auto& [id, member] : items) {
+    const bool locked = id != ids.fileInfo && id != ids.passwordChange && id != ids.fileSaveAs;
+    AddCommandUpdate(static_cast<unsigned>(id), [this, menuState, member, locked](CZvCmdUI& ui) {
+      ui.Enable((menuState().*member) && !(locked && m_app.m_bStartup));
+    });
+  }
+  AddCommandUpdate(static_cast<unsigned>(ids.passwordSetting), [this](CZvCmdUI& ui) {
+    const std::string& key = m_app.Config().registryKey;
+    const bool set = IsPasswordON(key) && !GetPersonKey(key).empty();
+    ui.SetText(set ? "パスワード解除(&P)..." : "パスワード設定(&P)...");
+  });
+}
+
 int CServerDlgBase::ShowMessage(const std::string& text, unsigned type) {
   WriteTrace("[CServerDlgBase::ShowMessage] %s\n", text.c_str());
   return AppContext().MessageBoxes().Show(this, text, m_config.title, type);
 }
 
-void CServerDlgBase::ApplyColors() {
-  QPalette pal = m_listClients->palette();
-  pal.setColor(QPalette::Base, FromColorRef(m_app.IniFile().GetBackColor()));
-  pal.setColor(QPalette::Text, FromColorRef(m_app.IniFile().GetFontColor()));
-  m_listClients->setPalette(pal);
+void CServerDlgBase::ApplyListColors() { ApplyColors(&m_listClients, AppFontColor(), AppBackColor()); }
+
+bool CServerDlgBase::OnInitDialog() {
+  WriteTrace("[CServerDlgBase::OnInitDialog] Enter...\n");
+  CZvVDialogBase::OnInitDialog();
+  // The template gives the client area; the menu bar comes on top of it.
+  resize(width(), height() + m_menuBar->sizeHint().height());
+  m_app.m_nServerState = CServerApp::kStopped;
+  UpdateStatusText();
+  m_app.m_bBusy = true;
+  m_app.m_bStartup = true;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  m_bWaitCursor = true;
+  CStartupSettings startup(m_app.IniFile(), m_app.Config().productName, std::string());
+  startup.Load();
+  ApplyListColors();
+  m_listClients.InsertColumn(0, "No.", 50);
+  m_listClients.InsertColumn(1, "名前", 250);
+  m_listClients.InsertColumn(2, "IP Address", 200);
+  CenterChildWindows(m_client);
+  setWindowState(startup.minimised ? Qt::WindowMinimized : Qt::WindowMaximized);
+  const bool listen = m_app.m_bListenStart;
+  // The start step runs once the dialog is on screen.
+  PostCall(this, [this, listen] { OnInitial(listen); });
+  return true;
+}
+
+bool CServerDlgBase::eventFilter(QObject* watched, QEvent* event) {
+  // The controls stay centred in the client area whatever its size.
+  if (watched == m_client && event->type() == QEvent::Resize) CenterChildWindows(m_client);
+  return CZvVDialogBase::eventFilter(watched, event);
 }
 
 bool CServerDlgBase::PrepareFirstDatabase() {
@@ -176,56 +210,50 @@ bool CServerDlgBase::PrepareFirstDatabase() {
 }
 
 int CServerDlgBase::InitialBase() {
-  const ServerMenuIds& ids = m_config.ids;
-  const int fileIds[] = {ids.fileNew, ids.fileOpen, ids.fileClose, ids.fileImport, ids.fileExport};
-  std::map<int, bool> remembered;
-  for (int id : fileIds)
-    if (QAction* a = Action(id)) {
-      remembered[id] = a->isEnabled();
-      a->setEnabled(false);
-    }
+  // The file items are held off by the start flag until the step ends.
+  OnKickIdle();
   UpdatePasswordMenu();
-  m_btnStartStop->setFocus();
+  m_btnStartStop.setFocus();
   m_manager.Initialize(this);
 
   WriteTrace("[CServerDlgBase::OnInitial] ■ 同一サーバー起動チェック\n");
   std::string answer;
-  const int rc = m_manager.Udp() ? m_manager.Udp()->SendCommandWait(answer, UDPSocket::kCommand) : UDPSocket::kSendFailed;
+  const int rc = m_manager.Udp() ? m_manager.Udp()->SendCommandWait(answer, UDPSocket::kCommand,
+                                                                    m_config.sameServerWaitMs)
+                                 : UDPSocket::kSendFailed;
   if (rc == UDPSocket::kAnswered && !answer.empty()) {
     WriteTrace("[CServerDlgBase::OnInitial] *** 同一サーバー起動　あり\n");
+    m_bOtherServer = true;
     ShowMessage(m_config.title + "は既に他のパソコンで起動済みのため、終了します\n");
-    m_bExitConfirmed = true;
-    QTimer::singleShot(0, this, [this] { done(0); });
+    PostCall(this, [this] { OnAppExit(); });
     return -1;
   }
   WriteTrace("[CServerDlgBase::OnInitial] □ 同一サーバー起動　なし\n");
   if (m_app.m_strDBFilePath.empty()) PrepareFirstDatabase();
   WriteTrace("[CServerDlgBase::OnInitial] ■ データベースファイル = <%s>\n", m_app.m_strDBFilePath.c_str());
-  int result = 0;
   if (m_app.m_strDBFilePath.empty()) {
-    m_btnStartStop->setEnabled(false);
-    m_strStatus = CServerDlgModel::kStatusNoFile;
-    m_editStatus->setText(Q(m_strStatus));
     ShowMessage("データベースファイルが設定されていません。ファイルメニューから設定してください。");
-    result = -1;
-  } else if (!m_manager.IsConnected() && !m_manager.ConnectTo(m_app.m_strDBFilePath)) {
-    result = -1;
+    m_btnStartStop.setEnabled(false);
+    m_strStatus = CServerDlgModel::kStatusNoFile;
+    m_editStatus.setText(Q(m_strStatus));
+    setWindowState(Qt::WindowMaximized);
+    return -1;
   }
-  for (const auto& [id, enabled] : remembered)
-    if (QAction* a = Action(id)) a->setEnabled(enabled);
-  return result;
+  if (!m_manager.IsConnected() && !m_manager.ConnectTo(m_app.m_strDBFilePath)) {
+    setWindowState(Qt::WindowMaximized);
+    return -1;
+  }
+  return 0;
 }
 
-int CServerDlgBase::OnInitial(bool listen) {
-  InitialBase();
-  m_app.m_nServerState = CServerApp::kStopped;
-  if (listen && !m_app.m_strDBFilePath.empty()) DoListen(true);
-  UpdateStatusText();
-  m_editFile->setFocus();
-  if (m_app.m_bBusy) QApplication::restoreOverrideCursor();
+int CServerDlgBase::OnInitial(bool) { return InitialBase(); }
+
+void CServerDlgBase::EndBusy() {
+  if (m_bWaitCursor) QApplication::restoreOverrideCursor();
+  m_bWaitCursor = false;
   m_app.m_bBusy = false;
   m_app.m_bStartup = false;
-  return 0;
+  m_bStarted = true;
 }
 
 bool CServerDlgBase::DoListen(bool start) {
@@ -252,56 +280,44 @@ bool CServerDlgBase::DoListen(bool start) {
 }
 
 void CServerDlgBase::OnStartStop() {
-  m_btnStartStop->setEnabled(false);
-  if (m_btnStartStop->text().startsWith(QStringLiteral("開始"))) {
+  m_btnStartStop.setEnabled(false);
+  if (m_btnStartStop.text().startsWith(QStringLiteral("開始"))) {
     if (!DoListen(true)) ShowMessage(m_app.GetErrorMessage(m_manager.m_nLastResult));
   } else {
     DoListen(false);
   }
   UpdateStatusText();
-  m_btnStartStop->setFocus();
+  // The button takes the focus again and says its new caption.
+  m_btnStartStop.setFocus();
 }
 
 void CServerDlgBase::UpdateStatusText() {
   const ServerDlgStatus s = CServerDlgModel::MakeStatus(m_app.m_strDBFilePath, m_manager.IsListening(),
-                                                        m_manager.IsConnected(), m_btnStartStop->text().toStdString());
+                                                        m_manager.IsConnected(), m_btnStartStop.text().toStdString());
   m_strStatus = s.statusText;
-  m_editFile->setText(Q(s.fileText));
-  m_editStatus->setText(Q(s.statusText));
-  m_btnStartStop->setText(Q(s.buttonCaption));
-  m_btnStartStop->setEnabled(s.buttonEnabled);
+  m_editFile.setText(Q(s.fileText));
+  m_editStatus.setText(Q(s.statusText));
+  m_btnStartStop.setText(Q(s.buttonCaption));
+  m_btnStartStop.setEnabled(s.buttonEnabled);
   UpdateMenuState();
 }
 
-void CServerDlgBase::UpdateMenuState() {
-  const bool passwordSet =
-      IsPasswordON(m_app.Config().registryKey) && !GetPersonKey(m_app.Config().registryKey).empty();
-  const ServerMenuState m =
-      CServerDlgModel::MakeMenuState(m_app.m_nServerState, m_manager.IsListening(), !m_app.m_strDBFilePath.empty(),
-                                     m_manager.IsConnected(), passwordSet);
-  const ServerMenuIds& ids = m_config.ids;
-  const std::pair<int, bool> states[] = {{ids.fileNew, m.fileNew},       {ids.fileOpen, m.fileOpen},
-                                         {ids.fileClose, m.fileClose},   {ids.fileSaveAs, m.fileSaveAs},
-                                         {ids.fileInfo, m.fileInfo},     {ids.fileImport, m.fileImport},
-                                         {ids.fileExport, m.fileExport}, {ids.passwordChange, m.passwordChange}};
-  for (const auto& [id, enabled] : states)
-    if (QAction* a = Action(id)) a->setEnabled(enabled);
-  UpdatePasswordMenu();
-}
-
 void CServerDlgBase::UpdatePasswordMenu() {
-  const bool set = IsPasswordON(m_app.Config().registryKey) && !GetPersonKey(m_app.Config().registryKey).empty();
+  const std::string& key = m_app.Config().registryKey;
+  const bool set = IsPasswordON(key) && !GetPersonKey(key).empty();
   if (QAction* a = Action(m_config.ids.passwordSetting))
     a->setText(set ? QStringLiteral("パスワード解除(&P)...") : QStringLiteral("パスワード設定(&P)..."));
 }
 
 void CServerDlgBase::RefreshClientList() {
-  m_listClients->clear();
-  for (const auto& row : m_model.Rows()) {
-    auto* item = new QTreeWidgetItem(m_listClients);
-    item->setText(0, QString::number(row.number));
-    item->setText(1, Q(row.name));
-    item->setText(2, Q(row.address));
+  m_listClients.DeleteAllItems();
+  int row = 0;
+  for (const auto& client : m_model.Rows()) {
+    m_listClients.InsertItem(row, std::to_string(client.number));
+    m_listClients.SetItemText(row, 1, client.name);
+    m_listClients.SetItemText(row, 2, client.address);
+    m_listClients.SetItemData(row, static_cast<long long>(reinterpret_cast<std::intptr_t>(client.key)));
+    ++row;
   }
 }
 
@@ -317,13 +333,14 @@ void CServerDlgBase::OnMessage(CSVRClientSocket* socket, int kind, const std::st
   RefreshClientList();
 }
 
-void CServerDlgBase::keyPressEvent(QKeyEvent* event) {
-  // Escape must not end the server.
-  if (event->key() == Qt::Key_Escape) {
-    event->accept();
-    return;
+bool CServerDlgBase::PreTranslateKey(QKeyEvent* event) {
+  // Escape stops speech but must not end the server.
+  if (event->type() == QEvent::KeyPress && event->key() == Qt::Key_Escape &&
+      !(event->modifiers() & Qt::AltModifier)) {
+    ZvStopRead();
+    return true;
   }
-  QDialog::keyPressEvent(event);
+  return CZvVDialogBase::PreTranslateKey(event);
 }
 
 void CServerDlgBase::closeEvent(QCloseEvent* event) {
@@ -337,10 +354,10 @@ void CServerDlgBase::closeEvent(QCloseEvent* event) {
 
 void CServerDlgBase::OnAppExit() {
   if (!m_manager.Clients().empty() &&
-      ShowMessage("接続しているクライアントがあります。サーバーを停止してよろしいですか？",
-                  mb::kOkCancel) != IDOK)
+      ShowMessage("接続しているクライアントがあります。サーバーを停止してよろしいですか？", mb::kOkCancel) != IDOK)
     return;
   m_bExitConfirmed = true;
+  // The program's shut-down closes the clients and the listening socket.
   done(0);
 }
 
@@ -350,6 +367,7 @@ int CServerDlgBase::DoFileNew(const std::string& path) {
   QApplication::restoreOverrideCursor();
   if (rc != 0) {
     ShowMessage(m_app.GetErrorMessage(m_manager.m_nLastResult));
+    // The file that was open before stays the server's file.
     if (!m_app.m_strDBFilePath.empty() && !m_manager.IsConnected()) m_manager.Connection().Connect(m_app.m_strDBFilePath);
     UpdateStatusText();
     return rc;
@@ -433,38 +451,32 @@ int CServerDlgBase::DoFileExport(const std::string& folder, std::string* targetO
   return rc;
 }
 
-namespace {
-std::string AskSavePath(QWidget* parent, const std::string& filter, const std::string& ext, const std::string& start) {
-  QFileDialog dlg(parent);
-  dlg.setAcceptMode(QFileDialog::AcceptSave);
-  dlg.setNameFilter(QString::fromStdString(filter));
-  dlg.setDefaultSuffix(QString::fromStdString(ext));
-  if (!start.empty()) dlg.selectFile(QString::fromStdString(start));
-  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::string();
-  return dlg.selectedFiles().first().toStdString();
+std::string CServerDlgBase::AskSavePath(const std::string& start) {
+  CZvVFileDialog dlg(false, m_config.defaultExt.c_str(), start.empty() ? nullptr : start.c_str(), kFileDialogFlags,
+                     m_config.fileFilter.c_str(), this);
+  return dlg.DoModal() == IDOK ? dlg.GetPathName() : std::string();
 }
-std::string AskFolder(QWidget* parent, const char* title) {
-  return QFileDialog::getExistingDirectory(parent, QString::fromUtf8(title)).toStdString();
+
+namespace {
+std::string AskFolder(QWidget* owner, const char* title) {
+  CZvFolderDialog dlg(owner, title, nullptr, 1);
+  return dlg.DoModal() == IDOK ? dlg.m_strPath : std::string();
 }
 }  // namespace
 
 void CServerDlgBase::OnFileNew() {
-  const std::string path = AskSavePath(this, m_config.fileFilter, m_config.defaultExt, std::string());
+  const std::string path = AskSavePath(std::string());
   if (!path.empty()) DoFileNew(path);
 }
 
 void CServerDlgBase::OnFileOpen() {
-  QFileDialog dlg(this);
-  dlg.setAcceptMode(QFileDialog::AcceptOpen);
-  dlg.setFileMode(QFileDialog::ExistingFile);
-  dlg.setNameFilter(Q(m_config.fileFilter));
-  dlg.setDefaultSuffix(Q(m_config.defaultExt));
-  if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
-    DoFileOpen(dlg.selectedFiles().first().toStdString());
+  CZvVFileDialog dlg(true, m_config.defaultExt.c_str(), nullptr, kFileDialogFlags & ~ofn::kOverwritePrompt,
+                     m_config.fileFilter.c_str(), this);
+  if (dlg.DoModal() == IDOK && !dlg.GetPathName().empty()) DoFileOpen(dlg.GetPathName());
 }
 
 void CServerDlgBase::OnFileSaveAs() {
-  const std::string path = AskSavePath(this, m_config.fileFilter, m_config.defaultExt, m_app.m_strDBFilePath);
+  const std::string path = AskSavePath(m_app.m_strDBFilePath);
   if (!path.empty()) DoFileSaveAs(path);
 }
 
@@ -478,7 +490,7 @@ void CServerDlgBase::OnFileImport() {
                   mb::kYesNoCancel);
   if (answer == IDCANCEL) return;
   std::string backup;
-  if (answer == IDYES) backup = AskSavePath(this, m_config.fileFilter, m_config.defaultExt, "");
+  if (answer == IDYES) backup = AskSavePath(std::string());  // cancelled: import without a backup
   const std::string folder = AskFolder(this, "インポートするCSVファイルが含まれるフォルダを選択してください。");
   if (folder.empty()) return;
   DoFileImport(backup, folder);
@@ -490,80 +502,64 @@ void CServerDlgBase::OnFileExport() {
 }
 
 void CServerDlgBase::OnColorSetting() {
-  CZvInifileBase& s = m_app.IniFile();
-  const QColor text = QColorDialog::getColor(FromColorRef(s.GetFontColor()), this, QStringLiteral("文字色"));
-  if (!text.isValid()) return;
-  const QColor back = QColorDialog::getColor(FromColorRef(s.GetBackColor()), this, QStringLiteral("背景色"));
-  if (!back.isValid()) return;
-  s.SetFontColor(ToColorRef(text));
-  s.SetBackColor(ToColorRef(back));
-  ApplyColors();
+  CZvColorSettingDlg dlg(this);
+  if (dlg.DoModal() != IDOK) return;
+  RefreshColors();
+  ApplyListColors();
   update();
 }
 
-namespace {
-bool AskPassword(QWidget* parent, const char* title, const char* prompt, std::string& typed) {
-  bool ok = false;
-  const QString text = QInputDialog::getText(parent, QString::fromUtf8(title), QString::fromUtf8(prompt),
-                                             QLineEdit::Password, QString(), &ok);
-  typed = text.toStdString();
-  return ok;
-}
-}  // namespace
-
 void CServerDlgBase::OnPasswordSetting() {
   const std::string& key = m_app.Config().registryKey;
-  std::string typed;
   if (IsPasswordON(key) && !GetPersonKey(key).empty()) {
-    if (!AskPassword(this, "パスワード解除", "現在のパスワードを入力してください。", typed)) return;
-    if (!CheckPassword(key, typed)) {
-      ShowMessage("パスワードが違います。");
-      return;
-    }
+    CZvVLoginDlg dlg(this, key);
+    dlg.m_strTitle = "パスワード解除";
+    dlg.m_strPrompt = "現在のパスワードを入力してください。";
+    if (dlg.DoModal() != IDOK) return;
     SetPasswordON(key, 0);
     SetPersonKey(key, "");
     UpdatePasswordMenu();
     ShowMessage("パスワードが解除されました。");
     return;
   }
-  if (!AskPassword(this, "パスワード設定", "パスワードを入力してください。", typed) || typed.empty()) return;
-  RegistryKey(key).Create();
-  SetPersonKey(key, typed);
-  SetPasswordON(key, 1);
+  CZvVPasswordSettingDlg dlg(this, key);
+  dlg.m_strPrompt = "パスワードを入力してください。";
+  if (dlg.DoModal() != IDOK) return;
   UpdatePasswordMenu();
   ShowMessage("パスワードが設定されました。");
 }
 
 void CServerDlgBase::OnPasswordChange() {
   const std::string& key = m_app.Config().registryKey;
-  std::string typed;
-  if (!AskPassword(this, "パスワード変更", "現在のパスワードを入力してください。", typed)) return;
-  if (!CheckPassword(key, typed)) {
-    ShowMessage("パスワードが違います。");
-    return;
-  }
-  if (!AskPassword(this, "パスワード変更", "新しいパスワードを入力してください。", typed) || typed.empty()) return;
-  SetPersonKey(key, typed);
+  CZvVLoginDlg login(this, key);
+  login.m_strTitle = "パスワード変更";
+  login.m_strPrompt = "現在のパスワードを入力してください。";
+  if (login.DoModal() != IDOK) return;
+  CZvVPasswordSettingDlg setting(this, key);
+  setting.m_strPrompt = "新しいパスワードを入力してください。";
+  if (setting.DoModal() != IDOK) return;
   ShowMessage("パスワードが変更されました。");
 }
 
 void CServerDlgBase::OnStartupSettings() {
   CStartupSettingsDialog dlg(m_app.IniFile(), m_app.Config().productName,
                              m_app.ProgramFolder() + "/" + m_app.Config().exeName, this);
-  AppContext().MessageBoxes().RunModal(dlg);
+  dlg.DoModal();
 }
 
 void CServerDlgBase::OnHelp() {
   const std::string manual = ShippedDataFolder() + "/" + m_config.manualName;
+  std::vector<std::string> args;
+  if (FileExists(manual)) args.push_back(manual);
   std::string message;
-  if (!ShellExecuteProgram("Orloヘルプ Ver4", m_app.HelpProgram(), m_app.ProgramFolder(), {manual}, nullptr,
-                           &message))
-    ShowMessage(message);
+  if (!FileExists(m_app.HelpProgram()) ||
+      !ShellExecuteProgram(kHelpName, m_app.HelpProgram(), m_app.ProgramFolder(), args, nullptr, &message))
+    ShowMessage(std::string(kHelpName) + "が見つかりません。");
 }
 
 void CServerDlgBase::OnAbout() {
-  QMessageBox::about(this, Q(m_config.title),
-                     Q(m_config.title + "\nバージョン " + m_app.Version()));
+  CZvAboutDialog dlg(this);
+  dlg.DoModal();
 }
 
 bool CServerDlgBase::DoWriteServerSettings(const std::string& path) {
@@ -579,12 +575,9 @@ bool CServerDlgBase::DoWriteServerSettings(const std::string& path) {
 
 void CServerDlgBase::OnWriteServerSettings() {
   m_app.Voice().ReadText("サーバー設定ファイルの保存先を設定して下さい。", 1, 0);
-  QFileDialog dlg(this);
-  dlg.setAcceptMode(QFileDialog::AcceptSave);
-  dlg.setNameFilter(QStringLiteral("サーバー設定ファイル (*.ini);;すべてのファイル (*)"));
-  dlg.setDefaultSuffix(QStringLiteral("ini"));
-  dlg.selectFile(Q(m_config.addressFileName));
-  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
-  if (DoWriteServerSettings(dlg.selectedFiles().first().toStdString()))
+  CZvVFileDialog dlg(false, "ini", m_config.addressFileName.c_str(), ofn::kHideReadOnly | ofn::kOverwritePrompt,
+                     kServerFileFilter, this);
+  if (dlg.DoModal() != IDOK || dlg.GetPathName().empty()) return;
+  if (DoWriteServerSettings(dlg.GetPathName()))
     m_app.Voice().ReadText("サーバー設定ファイルの保存が完了しました。", 1, 0);
 }

@@ -4,18 +4,20 @@
 // Each server derives its own dialog and adds its start step.
 #pragma once
 
-#include <QDialog>
 #include <map>
 #include <string>
 
 #include "ServerDataManager.h"
 #include "ServerDlgModel.h"
+#include "UDPSocket.h"
+#include "ZvButton.h"
+#include "ZvEdit.h"
+#include "ZvVDialogBase.h"
+#include "ZvVListCtrl.h"
 
 class QAction;
-class QLineEdit;
 class QMenu;
-class QPushButton;
-class QTreeWidget;
+class QMenuBar;
 class CServerApp;
 
 // Menu command ids of a server's dialog.
@@ -39,27 +41,38 @@ struct ServerMenuIds {
 
 struct ServerDlgConfig {
   std::string title;            // dialog title, the product name
-  std::string fileFilter;       // file dialogs' filter, Qt form
+  std::string fileFilter;       // file choosers' filter: "Text(*.x)|*.x|...||"
   std::string defaultExt;       // "dov"
   std::string manualName;       // manual text file in the shipped data folder
   std::string addressFileName;  // "DOVServer.ini"
   // The database made from the template on the very first start (in the
   // documents folder); empty: none.
   std::string firstDbName;
+  // How long the same-server check waits for another server's answer.
+  int sameServerWaitMs = UDPSocket::kDefaultWaitMs;
   ServerMenuIds ids;
 };
 
-class CServerDlgBase : public QDialog, public IServerDlgNotify {
+class CServerDlgBase : public CZvVDialogBase, public IServerDlgNotify {
   Q_OBJECT
  public:
+  static constexpr unsigned kTemplateId = 102;
   // Control ids.
   static constexpr int IDC_FILE = 1005;
   static constexpr int IDC_STATUS = 1003;
   static constexpr int IDC_STARTSTOP = 1000;
   static constexpr int IDC_CLIENTS = 1004;
+  static constexpr int IDC_FILE_LABEL = 1272;
+  static constexpr int IDC_STATUS_LABEL = 1276;
 
   CServerDlgBase(CServerApp& app, CServerDataManager& manager, ServerDlgConfig config);
   ~CServerDlgBase() override;
+
+  bool OnInitDialog() override;
+  // The server is ended only through the exit command, which asks first.
+  void OnOK() override {}
+  void OnCancel() override { OnAppExit(); }
+  bool PreTranslateKey(QKeyEvent* event) override;
 
   // The start step, run once the dialog is on screen.
   virtual int OnInitial(bool listen);
@@ -67,7 +80,8 @@ class CServerDlgBase : public QDialog, public IServerDlgNotify {
   void UpdateStatusText();
   void OnMessage(CSVRClientSocket* socket, int kind, const std::string& text) override;
   void UpdatePasswordMenu();
-  void UpdateMenuState();
+  // Runs the command-state handlers of the menu now.
+  void UpdateMenuState() { OnKickIdle(); }
 
   // Menu commands.
   void OnFileNew();
@@ -99,8 +113,14 @@ class CServerDlgBase : public QDialog, public IServerDlgNotify {
 
   const CServerDlgModel& Model() const { return m_model; }
   QAction* Action(int id) const;
-  QPushButton* StartStopButton() const { return m_btnStartStop; }
+  QMenuBar* MenuBar() const { return m_menuBar; }
+  CZvButton& StartStopButton() { return m_btnStartStop; }
+  CZvEdit& FileEdit() { return m_editFile; }
+  CZvEdit& StatusEdit() { return m_editStatus; }
+  CZvVListCtrl& ClientList() { return m_listClients; }
   const std::string& StatusText() const { return m_strStatus; }
+  // True once the start step has run.
+  bool Started() const { return m_bStarted; }
 
  protected:
   // The same-server check, the first database and the database opening.
@@ -109,23 +129,36 @@ class CServerDlgBase : public QDialog, public IServerDlgNotify {
   // made from the template; false when that could not be done.
   bool PrepareFirstDatabase();
   int ShowMessage(const std::string& text, unsigned flags = 0);
-  void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void ApplyColors();
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void ApplyListColors();
+  // Ends the busy state of the start (wait cursor off).
+  void EndBusy();
+  // The file commands' chooser for saving, on a start name; "" when cancelled.
+  std::string AskSavePath(const std::string& start);
 
   CServerApp& m_app;
   CServerDataManager& m_manager;
   ServerDlgConfig m_config;
   CServerDlgModel m_model;
   std::string m_strStatus;
+  // Another server of this kind answered the start's check: this one ends.
+  bool m_bOtherServer = false;
 
  private:
   QAction* AddAction(QMenu* menu, int id, const char* text, void (CServerDlgBase::*handler)());
+  void AddClientControl(QWidget* control, int id, int x, int y, int cx, int cy);
   void RefreshClientList();
+  void SetCommandStates();
+
   bool m_bExitConfirmed = false;
-  QLineEdit* m_editFile = nullptr;
-  QLineEdit* m_editStatus = nullptr;
-  QPushButton* m_btnStartStop = nullptr;
-  QTreeWidget* m_listClients = nullptr;
+  bool m_bStarted = false;
+  bool m_bWaitCursor = false;
+  QMenuBar* m_menuBar = nullptr;
+  QWidget* m_client = nullptr;  // the client area below the menu bar
+  CZvEdit m_editFile;
+  CZvEdit m_editStatus;
+  CZvButton m_btnStartStop;
+  CZvVListCtrl m_listClients;
   std::map<int, QAction*> m_actions;
 };

@@ -2,27 +2,41 @@
 // starts minimised.
 #pragma once
 
-#include <QDialog>
+#include <QCheckBox>
 
 #include "StartupSettings.h"
+#include "ZvKeyRouter.h"
+#include "ZvVDialogBase.h"
 
-class QCheckBox;
-
-class CStartupSettingsDialog : public QDialog {
-  Q_OBJECT
+// A check box that says its caption and whether it is ticked when it gets
+// the focus, and its new state when it is toggled.
+class CSpeakingCheckBox : public QCheckBox {
  public:
+  explicit CSpeakingCheckBox(const QString& caption, QWidget* parent = nullptr);
+  // The focus reading: caption and " チェックあり" / " チェックなし".
+  std::string FocusSpeech() const;
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+};
+
+class CStartupSettingsDialog : public CZvVDialogBase {
+ public:
+  static constexpr unsigned kTemplateId = 134;
   static constexpr int IDC_LAUNCH = 1024;
   static constexpr int IDC_TASKICON = 1025;
 
   CStartupSettingsDialog(CZvInifileBase& settings, const std::string& productName, const std::string& programPath,
                          QWidget* parent = nullptr);
-  void accept() override;
+  bool OnInitDialog() override;
+  void OnOK() override;
+
   CStartupSettings& Model() { return m_model; }
-  QCheckBox* LaunchBox() const { return m_launch; }
-  QCheckBox* TaskIconBox() const { return m_taskIcon; }
+  QCheckBox* LaunchBox() { return &m_launch; }
+  QCheckBox* TaskIconBox() { return &m_taskIcon; }
 
  private:
   CStartupSettings m_model;
-  QCheckBox* m_launch;
-  QCheckBox* m_taskIcon;
+  CSpeakingCheckBox m_launch;
+  CSpeakingCheckBox m_taskIcon;
 };
