@@ -247,6 +247,18 @@ int CTableBase::QueryList(const std::string& statement, std::vector<DataItemMap>
   return 0;
 }
 
+int CTableBase::QueryFirst(const std::string& statement, const std::vector<SqlValue>& params, DataItemMap& record,
+                           bool addNames) {
+  CRecordset rs = Conn().Execute(statement, params);
+  if (!rs.IsOpen()) {
+    m_strError = "(データ取得)";
+    m_nError = ERR_NO_RECORDSET;
+    return m_nError;
+  }
+  if (!rs.IsEOF()) FillRecord(rs, record, addNames);
+  return 0;
+}
+
 int CTableBase::ExecuteInTransaction(const std::string& statement, const std::vector<SqlValue>& params) {
   CTransaction tx(Conn());
   int affected = 0;
@@ -404,13 +416,8 @@ int CTableBase::Get(int id, DataItemMap& record) {
   m_strError.clear();
   record.Clear();
   try {
-    CRecordset rs = Conn().Execute("SELECT * FROM " + TableIdent() + " WHERE ID=?", {std::int64_t{id}});
-    if (!rs.IsOpen()) {
-      m_strError = "(データ取得)";
-      m_nError = ERR_NO_RECORDSET;
+    if (QueryFirst("SELECT * FROM " + TableIdent() + " WHERE ID=?", {std::int64_t{id}}, record, true) != 0)
       return m_nError;
-    }
-    if (!rs.IsEOF()) FillRecord(rs, record, true);
   } catch (const CDbError& e) {
     WriteTrace("[CTableBase::Get] *** Com ERROR ***%s \n", e.what());
     throw;
@@ -426,13 +433,7 @@ int CTableBase::GetFiter(const std::string& filter, DataItemMap& record) {
   std::string sql = "SELECT * FROM " + TableIdent();
   if (!filter.empty()) sql += " WHERE " + filter;
   try {
-    CRecordset rs = Conn().Execute(sql);
-    if (!rs.IsOpen()) {
-      m_strError = "(データ取得)";
-      m_nError = ERR_NO_RECORDSET;
-      return m_nError;
-    }
-    if (!rs.IsEOF()) FillRecord(rs, record, true);
+    if (QueryFirst(sql, {}, record, true) != 0) return m_nError;
   } catch (const CDbError& e) {
     WriteTrace("[CTableBase::GetFiter] *** Com ERROR ***%s \n", e.what());
     throw;
@@ -445,13 +446,7 @@ int CTableBase::GetSingle(DataItemMap& record) {
   m_nError = 0;
   m_strError.clear();
   try {
-    CRecordset rs = Conn().Execute("SELECT * FROM " + TableIdent());
-    if (!rs.IsOpen()) {
-      m_strError = "(データ取得)";
-      m_nError = ERR_NO_RECORDSET;
-      return m_nError;
-    }
-    if (!rs.IsEOF()) FillRecord(rs, record, false);
+    if (QueryFirst("SELECT * FROM " + TableIdent(), {}, record, false) != 0) return m_nError;
   } catch (const CDbError& e) {
     WriteTrace("(CTableBase::GetSingle) *** Com ERROR ***%s \n", e.what());
     throw;

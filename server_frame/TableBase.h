@@ -125,6 +125,9 @@ class CTableBase {
   static void FillRecord(const CRecordset& rs, DataItemMap& record, bool addNames);
   // Runs a query and reads every row into list (item fill).
   int QueryList(const std::string& statement, std::vector<DataItemMap>& list, const char* noRecordsetText);
+  // Runs a query and reads its first row, if any, into record (item fill).
+  int QueryFirst(const std::string& statement, const std::vector<SqlValue>& params, DataItemMap& record,
+                 bool addNames);
   // Runs one statement in a transaction of its own; rows changed.
   int ExecuteInTransaction(const std::string& statement, const std::vector<SqlValue>& params = {});
   // The statement form of Update with bound values: 23 when no row changed.
