@@ -127,21 +127,62 @@ int ComboItemHeight(int textHeight, int textDescent, double factor) {
   return static_cast<int>((textHeight + textDescent) * factor * 0.8);
 }
 
+CZvLayoutBase::~CZvLayoutBase() = default;
+
+void CZvLayoutBase::LoadTemplate(QWidget* window, const CZvDialogTemplate& formTemplate,
+                                 const DialogBaseUnits& units) {
+  m_font = window ? window->font() : QFont();
+  m_components.clear();
+  m_anchored.clear();
+  m_anchoredControls.clear();
+  const ZvRect box = MapDialogRect(0, 0, formTemplate.cx, formTemplate.cy, units);
+  m_cxTemplate = box.right;
+  m_cyTemplate = box.bottom;
+  for (const DialogItemTemplate& item : formTemplate.items)
+    m_components.push_back(
+        MakeComponent(item.id, MapDialogRect(item.x, item.y, item.cx, item.cy, units), m_cxTemplate, m_cyTemplate));
+}
+
+void CZvLayoutBase::MoveAnchored(const QRect& client) const {
+  const ZvRect reference{client.left(), client.top(), client.left() + client.width(),
+                         client.top() + client.height()};
+  for (std::size_t i = 0; i < m_anchored.size(); ++i) {
+    if (QWidget* control = m_anchoredControls[i])
+      control->setGeometry(AnchorComponent(m_anchored[i], m_dScale, reference).ToQRect());
+  }
+}
+
+int CZvLayoutBase::AddAnchor(QWidget* control, int left, int top, int right, int bottom) {
+  const int id = GetDlgCtrlID(control);
+  for (std::size_t i = 0; i < m_components.size(); ++i) {
+    if (m_components[i].nID != id) continue;
+    _WndComponent copy = m_components[i];
+    copy.anchorLeft = left;
+    copy.anchorTop = top;
+    copy.anchorRight = right;
+    copy.anchorBottom = bottom;
+    m_anchored.push_back(copy);
+    m_anchoredControls.emplace_back(control);
+    return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void CZvLayoutBase::SetScaleFlag(QWidget* control, int flag) {
+  const int id = GetDlgCtrlID(control);
+  for (_WndComponent& c : m_components)
+    if (c.nID == id) {
+      c.bScale = flag;
+      return;
+    }
+}
+
 CZvDialogLayout::~CZvDialogLayout() = default;
 
 void CZvDialogLayout::Initialize(QWidget* dialog, const CZvDialogTemplate& dialogTemplate,
                                  const DialogBaseUnits& units) {
   m_pDialog = dialog;
-  m_font = dialog ? dialog->font() : QFont();
-  m_components.clear();
-  m_anchored.clear();
-  m_anchoredControls.clear();
-  const ZvRect box = MapDialogRect(0, 0, dialogTemplate.cx, dialogTemplate.cy, units);
-  m_cxTemplate = box.right;
-  m_cyTemplate = box.bottom;
-  for (const DialogItemTemplate& item : dialogTemplate.items)
-    m_components.push_back(
-        MakeComponent(item.id, MapDialogRect(item.x, item.y, item.cx, item.cy, units), m_cxTemplate, m_cyTemplate));
+  LoadTemplate(dialog, dialogTemplate, units);
 }
 
 void CZvDialogLayout::SetScale(double factor) {
@@ -185,38 +226,8 @@ void CZvDialogLayout::SetScale(double factor) {
 
 void CZvDialogLayout::RepositionControls(const QRect* rect) {
   if (!m_pDialog || m_anchored.empty()) return;
-  const QRect client = rect ? *rect : m_pDialog->rect();
-  const ZvRect reference{client.left(), client.top(), client.left() + client.width(),
-                         client.top() + client.height()};
-  for (std::size_t i = 0; i < m_anchored.size(); ++i) {
-    if (QWidget* control = m_anchoredControls[i])
-      control->setGeometry(AnchorComponent(m_anchored[i], m_dScale, reference).ToQRect());
-  }
+  MoveAnchored(rect ? *rect : m_pDialog->rect());
   m_pDialog->update();
-}
-
-void CZvDialogLayout::AddAnchor(QWidget* control, int left, int top, int right, int bottom) {
-  const int id = GetDlgCtrlID(control);
-  for (const _WndComponent& c : m_components) {
-    if (c.nID != id) continue;
-    _WndComponent copy = c;
-    copy.anchorLeft = left;
-    copy.anchorTop = top;
-    copy.anchorRight = right;
-    copy.anchorBottom = bottom;
-    m_anchored.push_back(copy);
-    m_anchoredControls.emplace_back(control);
-    return;
-  }
-}
-
-void CZvDialogLayout::SetScaleFlag(QWidget* control, int flag) {
-  const int id = GetDlgCtrlID(control);
-  for (_WndComponent& c : m_components)
-    if (c.nID == id) {
-      c.bScale = flag;
-      return;
-    }
 }
 
 void ApplyDialogTemplate(QWidget* dialog, const CZvDialogTemplate& dialogTemplate, const DialogBaseUnits& units) {

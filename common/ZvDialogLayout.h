@@ -67,10 +67,39 @@ ZvRect AnchorComponent(const _WndComponent& c, double factor, const ZvRect& refe
 // The selection-field height of a combo box of the given text metrics.
 int ComboItemHeight(int textHeight, int textDescent, double factor);
 
-class CZvDialogLayout {
+// What the dialog and the form-view zoom layouts share: the record of every
+// template control and of the controls anchored to the window's edges.
+class CZvLayoutBase {
+ public:
+  CZvLayoutBase() = default;
+  virtual ~CZvLayoutBase();
+
+  // -1 when the control's ID is not in the layout, else its index there.
+  int AddAnchor(QWidget* control, int left, int top, int right, int bottom);
+  void SetScaleFlag(QWidget* control, int flag);
+
+  double Scale() const { return m_dScale; }
+
+ protected:
+  // Takes the window's font and records every control of the template; the
+  // anchored controls of an earlier template are dropped.
+  void LoadTemplate(QWidget* window, const CZvDialogTemplate& formTemplate, const DialogBaseUnits& units);
+  // Moves the anchored controls inside the client rectangle at the current factor.
+  void MoveAnchored(const QRect& client) const;
+
+  QFont m_font;
+  int m_cxTemplate = 0;
+  int m_cyTemplate = 0;
+  double m_dScale = 1.0;
+  std::vector<_WndComponent> m_components;
+  std::vector<_WndComponent> m_anchored;
+  std::vector<QPointer<QWidget>> m_anchoredControls;  // parallel to m_anchored
+};
+
+class CZvDialogLayout : public CZvLayoutBase {
  public:
   CZvDialogLayout() = default;
-  virtual ~CZvDialogLayout();
+  ~CZvDialogLayout() override;
 
   // Binds the dialog and records every control of its template.
   void Initialize(QWidget* dialog, const CZvDialogTemplate& dialogTemplate,
@@ -81,22 +110,12 @@ class CZvDialogLayout {
   // Moves the anchored controls to the dialog's size (or the given client
   // rectangle); nothing without anchored controls.
   void RepositionControls(const QRect* rect = nullptr);
-  void AddAnchor(QWidget* control, int left, int top, int right, int bottom);
-  void SetScaleFlag(QWidget* control, int flag);
 
-  double Scale() const { return m_dScale; }
   const QFont& Font() const { return m_font; }
   const std::vector<_WndComponent>& Components() const { return m_components; }
 
  private:
   QPointer<QWidget> m_pDialog;
-  QFont m_font;
-  int m_cxTemplate = 0;
-  int m_cyTemplate = 0;
-  double m_dScale = 1.0;
-  std::vector<_WndComponent> m_components;
-  std::vector<_WndComponent> m_anchored;
-  std::vector<QPointer<QWidget>> m_anchoredControls;  // parallel to m_anchored
 };
 
 // Applies the template rectangles at zoom 1.0: every control with an ID in the

@@ -15,16 +15,7 @@ void CZvFormLayout::Initialize(QWidget* view, QWidget* frame, const CZvDialogTem
                                const DialogBaseUnits& units) {
   m_pView = view;
   m_pFrame = frame;
-  m_font = view ? view->font() : QFont();
-  m_components.clear();
-  m_anchored.clear();
-  m_anchoredControls.clear();
-  const ZvRect box = MapDialogRect(0, 0, formTemplate.cx, formTemplate.cy, units);
-  m_cxTemplate = box.right;
-  m_cyTemplate = box.bottom;
-  for (const DialogItemTemplate& item : formTemplate.items)
-    m_components.push_back(
-        MakeComponent(item.id, MapDialogRect(item.x, item.y, item.cx, item.cy, units), m_cxTemplate, m_cyTemplate));
+  LoadTemplate(view, formTemplate, units);
 }
 
 void CZvFormLayout::SetScale(double factor) {
@@ -55,35 +46,5 @@ void CZvFormLayout::SetScale(double factor) {
 
 void CZvFormLayout::RepositionControls(const QRect* rect) {
   if (!m_pView || m_anchored.empty()) return;
-  const QRect client = rect ? *rect : m_pView->rect();
-  const ZvRect reference{client.left(), client.top(), client.left() + client.width(),
-                         client.top() + client.height()};
-  for (std::size_t i = 0; i < m_anchored.size(); ++i)
-    if (QWidget* control = m_anchoredControls[i])
-      control->setGeometry(AnchorComponent(m_anchored[i], m_dScale, reference).ToQRect());
-}
-
-int CZvFormLayout::AddAnchor(QWidget* control, int left, int top, int right, int bottom) {
-  const int id = GetDlgCtrlID(control);
-  for (std::size_t i = 0; i < m_components.size(); ++i) {
-    if (m_components[i].nID != id) continue;
-    _WndComponent copy = m_components[i];
-    copy.anchorLeft = left;
-    copy.anchorTop = top;
-    copy.anchorRight = right;
-    copy.anchorBottom = bottom;
-    m_anchored.push_back(copy);
-    m_anchoredControls.emplace_back(control);
-    return static_cast<int>(i);
-  }
-  return -1;
-}
-
-void CZvFormLayout::SetScaleFlag(QWidget* control, int flag) {
-  const int id = GetDlgCtrlID(control);
-  for (_WndComponent& c : m_components)
-    if (c.nID == id) {
-      c.bScale = flag;
-      return;
-    }
+  MoveAnchored(rect ? *rect : m_pView->rect());
 }
