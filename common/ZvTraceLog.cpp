@@ -8,6 +8,7 @@
 
 #include "Cp932.h"
 #include "OleDate.h"
+#include "TextHelpers.h"
 
 bool AppendLogText(const std::string& path, const std::string& text, bool create) {
   if (path.empty()) return false;
@@ -30,15 +31,7 @@ bool AppendLogText(const std::string& path, const std::string& text, bool create
 
 std::string FormatLogText(std::size_t maxBytes, const char* format, va_list args) {
   if (!format) return std::string();
-  va_list copy;
-  va_copy(copy, args);
-  const int n = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  if (n <= 0) return std::string();
-  std::string text(static_cast<std::size_t>(n) + 1, '\0');
-  std::vsnprintf(text.data(), text.size(), format, args);
-  text.resize(static_cast<std::size_t>(n));
-  return cp932::cutToBytes(text, maxBytes);
+  return cp932::cutToBytes(FormatStdStringV(format, args), maxBytes);
 }
 
 CZvTraceLog::~CZvTraceLog() = default;
