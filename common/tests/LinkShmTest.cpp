@@ -4,71 +4,21 @@
 
 #include "Cp932.h"
 
+#include "ForkedChild.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstring>
-#include <poll.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 using Clock = std::chrono::steady_clock;
 
-long msSince(Clock::time_point t0) {
-  return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count());
-}
-
-// A forked child that writes its reports into a pipe; killed at the end.
-class Child {
- public:
-  template <class Body>
-  explicit Child(Body body) {
-    int fds[2];
-    if (::pipe(fds) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(fds[0]);
-      body(fds[1]);
-      ::_exit(0);
-    }
-    ::close(fds[1]);
-    readFd_ = fds[0];
-  }
-  ~Child() {
-    Kill();
-    if (readFd_ >= 0) ::close(readFd_);
-  }
-  // Reads one report line; "" after timeoutMs.
-  std::string NextLine(int timeoutMs = 5000) {
-    std::string line;
-    const auto t0 = Clock::now();
-    for (;;) {
-      const long left = timeoutMs - msSince(t0);
-      pollfd p{readFd_, POLLIN, 0};
-      if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) != 1) return std::string();
-      char c = 0;
-      if (::read(readFd_, &c, 1) != 1) return std::string();
-      if (c == '\n') return line;
-      line += c;
-    }
-  }
-  void Kill() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-      pid_ = -1;
-    }
-  }
-  bool Started() const { return pid_ > 0; }
-
- private:
-  pid_t pid_ = -1;
-  int readFd_ = -1;
-};
+using testsupport::msSince;
+using Child = testsupport::ForkedChild;
 
 void report(int fd, const std::string& text) {
   const std::string line = text + "\n";

@@ -1,63 +1,19 @@
 #include "NamedEvent.h"
 #include "SharedSegment.h"
 
+#include "ForkedChild.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
-#include <poll.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
 using Clock = std::chrono::steady_clock;
 
-long msSince(Clock::time_point t0) {
-  return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count());
-}
-
-// A forked child that reports progress through a pipe, one byte per step,
-// and is killed when the test ends.
-class Child {
- public:
-  template <class Body>
-  explicit Child(Body body) {
-    int fds[2];
-    if (::pipe(fds) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(fds[0]);
-      body(fds[1]);
-      ::_exit(0);
-    }
-    ::close(fds[1]);
-    readFd_ = fds[0];
-  }
-  ~Child() {
-    Kill();
-    if (readFd_ >= 0) ::close(readFd_);
-  }
-  // The next byte the child sent, or -1 after timeoutMs.
-  int Next(int timeoutMs = 5000) {
-    pollfd p{readFd_, POLLIN, 0};
-    if (::poll(&p, 1, timeoutMs) != 1) return -1;
-    char c = 0;
-    return ::read(readFd_, &c, 1) == 1 ? static_cast<unsigned char>(c) : -1;
-  }
-  void Kill() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-      pid_ = -1;
-    }
-  }
-  bool Started() const { return pid_ > 0; }
-
- private:
-  pid_t pid_ = -1;
-  int readFd_ = -1;
-};
+using testsupport::msSince;
+using Child = testsupport::ForkedChild;
 
 void say(int fd, char c) { (void)!::write(fd, &c, 1); }
 }  // namespace
