@@ -17,3 +17,17 @@ function(suite_add_tests)
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 120)
 endfunction()
+
+# suite_add_test_helper(NAME <exe> SOURCES ... LIBS ... FOR <test exe>)
+# A program the tests of <test exe> start: built beside the test program and
+# before it, and finding the suite's libraries in the build.
+function(suite_add_test_helper)
+  cmake_parse_arguments(H "" "NAME;FOR" "SOURCES;LIBS" ${ARGN})
+  add_executable(${H_NAME} ${H_SOURCES})
+  target_link_libraries(${H_NAME} PRIVATE ${H_LIBS})
+  set_target_properties(${H_NAME} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    BUILD_RPATH "${SUITE_BIN_DIR}")
+  # The test program is made later in the folder; the values are fixed now.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL add_dependencies [[${H_FOR}]] [[${H_NAME}]])")
+endfunction()

@@ -15,9 +15,5 @@ list(APPEND COMMON_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/MailSenderTest.cpp)
 
 # The program the program-start tests start, beside the test program.
-add_executable(program_start_helper ${CMAKE_CURRENT_LIST_DIR}/tests/ProgramStartHelper.cpp)
-target_link_libraries(program_start_helper PRIVATE common)
-set_target_properties(program_start_helper PROPERTIES
-  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-  BUILD_RPATH "${SUITE_BIN_DIR}")
-cmake_language(DEFER CALL add_dependencies common_tests program_start_helper)
+suite_add_test_helper(NAME program_start_helper FOR common_tests LIBS common
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ProgramStartHelper.cpp)

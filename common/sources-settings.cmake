@@ -13,9 +13,5 @@ list(APPEND COMMON_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/NetworkNamesTest.cpp)
 
 # The second program of the single-instance tests, beside the test program.
-add_executable(single_instance_helper ${CMAKE_CURRENT_LIST_DIR}/tests/SingleInstanceHelper.cpp)
-target_link_libraries(single_instance_helper PRIVATE common)
-set_target_properties(single_instance_helper PROPERTIES
-  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-  BUILD_RPATH "${SUITE_BIN_DIR}")
-cmake_language(DEFER CALL add_dependencies common_tests single_instance_helper)
+suite_add_test_helper(NAME single_instance_helper FOR common_tests LIBS common
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/SingleInstanceHelper.cpp)
