@@ -1,91 +1,22 @@
 #include "ScreenTestSupport.h"
 
-#include "ProcessList.h"
+#include "QtTestApplication.h"
 #include "TestSupport.h"
 
 #include <QTest>
 
-#include <chrono>
-#include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <sstream>
-#include <sys/file.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 namespace screentest {
 namespace {
-
-long long MsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The application object lives from before the first test to after the
-// last; a program that already made one keeps its own.
-class ApplicationEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (!QCoreApplication::instance()) m_app = std::make_unique<QApplication>(m_argc, m_argv);
-  }
-  void TearDown() override { m_app.reset(); }
-
- private:
-  int m_argc = 1;
-  char m_name[13] = "common_tests";
-  char* m_argv[2] = {m_name, nullptr};
-  std::unique_ptr<QApplication> m_app;
-};
-[[maybe_unused]] ::testing::Environment* const g_appEnvironment =
-    ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);  // gtest owns it
-
+[[maybe_unused]] ::testing::Environment* const g_appEnvironment = ::testing::AddGlobalTestEnvironment(
+    new testsupport::QtTestApplication<QApplication>("common_tests"));  // gtest owns it
 }  // namespace
 
 bool HaveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
-
-MachineLock::MachineLock() {
-  m_fd = open("/tmp/orlo-voice-reader-processes.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  const auto start = std::chrono::steady_clock::now();
-  while (m_fd >= 0 && flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-    if (MsSince(start) > 50000) {
-      close(m_fd);
-      m_fd = -1;
-      return;
-    }
-    std::this_thread::sleep_for(20ms);
-  }
-}
-
-MachineLock::~MachineLock() {
-  if (m_fd >= 0) close(m_fd);
-}
-
-ReaderProcess::ReaderProcess(const std::string& folder, const std::string& name) : m_name(name) {
-  const std::string path = folder + "/" + name;
-  fs::copy_file("/bin/sleep", path, fs::copy_options::overwrite_existing);
-  fs::permissions(path, fs::perms::owner_all);
-  m_pid = fork();
-  if (m_pid == 0) {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive the test
-    execl(path.c_str(), name.c_str(), "60", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  const auto start = std::chrono::steady_clock::now();
-  while (!IsProcessRunning(name) && MsSince(start) < 5000) std::this_thread::sleep_for(10ms);
-}
-
-ReaderProcess::~ReaderProcess() {
-  if (m_pid <= 0) return;
-  kill(m_pid, SIGKILL);
-  waitpid(m_pid, nullptr, 0);
-}
-
-bool ReaderProcess::running() const { return m_pid > 0 && IsProcessRunning(m_name); }
 
 void ScreenFixture::SetUp() {
   if (!HaveWidgets()) GTEST_SKIP() << "no widget application in this test program";

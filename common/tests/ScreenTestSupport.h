@@ -9,6 +9,8 @@
 #include "ZvInifileBase.h"
 #include "ZvSettingInfoBase.h"
 
+#include "ReaderProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -23,33 +25,8 @@ namespace screentest {
 // True when the test program runs with a widget application.
 bool HaveWidgets();
 
-// Screen readers are found by process name across the whole machine, so
-// test programs that start reader processes take turns through one lock.
-class MachineLock {
- public:
-  MachineLock();
-  ~MachineLock();
-  MachineLock(const MachineLock&) = delete;
-  MachineLock& operator=(const MachineLock&) = delete;
-  bool held() const { return m_fd >= 0; }
-
- private:
-  int m_fd = -1;
-};
-
-// A copy of sleep running under a screen reader's executable name.
-class ReaderProcess {
- public:
-  ReaderProcess(const std::string& folder, const std::string& name);
-  ~ReaderProcess();
-  ReaderProcess(const ReaderProcess&) = delete;
-  ReaderProcess& operator=(const ReaderProcess&) = delete;
-  bool running() const;
-
- private:
-  std::string m_name;
-  int m_pid = -1;
-};
+using testsupport::MachineLock;
+using testsupport::ReaderProcess;
 
 struct Answered {
   MessageBoxRequest request;

@@ -1,6 +1,7 @@
 #include "VoiceReader.h"
 
-#include "ProcessList.h"
+#include "QtTestApplication.h"
+#include "ReaderProcess.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +17,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <sys/file.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -33,83 +30,15 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The application object lives from before the first test to after the last,
-// and goes before the program's static objects do.
-class ApplicationEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { m_app = std::make_unique<QApplication>(m_argc, m_argv); }
-  void TearDown() override { m_app.reset(); }
-
- private:
-  int m_argc = 1;
-  char m_name[12] = "voice_tests";
-  char* m_argv[2] = {m_name, nullptr};
-  std::unique_ptr<QApplication> m_app;
-};
-[[maybe_unused]] ::testing::Environment* const g_appEnvironment =
-    ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);  // gtest owns it
+[[maybe_unused]] ::testing::Environment* const g_appEnvironment = ::testing::AddGlobalTestEnvironment(
+    new testsupport::QtTestApplication<QApplication>("voice_tests"));  // gtest owns it
 
 long long msSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
 }
 
-// A process that looks like a running screen reader: a copy of sleep under
-// the reader's executable name. Killed when the object goes.
-class ReaderProcess {
- public:
-  ReaderProcess(const std::string& folder, const std::string& name) : m_name(name) {
-    const std::string path = folder + "/" + name;
-    fs::copy_file("/bin/sleep", path, fs::copy_options::overwrite_existing);
-    fs::permissions(path, fs::perms::owner_all);
-    m_pid = fork();
-    if (m_pid == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive the test
-      execl(path.c_str(), name.c_str(), "30", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    const auto start = std::chrono::steady_clock::now();
-    while (!IsProcessRunning(name) && msSince(start) < 5000) std::this_thread::sleep_for(10ms);
-  }
-  ~ReaderProcess() {
-    if (m_pid <= 0) return;
-    kill(m_pid, SIGKILL);
-    waitpid(m_pid, nullptr, 0);
-  }
-  ReaderProcess(const ReaderProcess&) = delete;
-  ReaderProcess& operator=(const ReaderProcess&) = delete;
-  bool running() const { return m_pid > 0 && IsProcessRunning(m_name); }
-
- private:
-  std::string m_name;
-  pid_t m_pid = -1;
-};
-
-// Screen readers are found by process name across the whole machine, so test
-// processes that start reader processes take turns.
-class MachineLock {
- public:
-  MachineLock() {
-    m_fd = open("/tmp/orlo-voice-reader-processes.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    const auto start = std::chrono::steady_clock::now();
-    while (m_fd >= 0 && flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-      if (msSince(start) > 90000) {
-        close(m_fd);
-        m_fd = -1;
-        return;
-      }
-      std::this_thread::sleep_for(20ms);
-    }
-  }
-  ~MachineLock() {
-    if (m_fd >= 0) close(m_fd);
-  }
-  MachineLock(const MachineLock&) = delete;
-  MachineLock& operator=(const MachineLock&) = delete;
-  bool held() const { return m_fd >= 0; }
-
- private:
-  int m_fd = -1;
-};
+using testsupport::MachineLock;
+using testsupport::ReaderProcess;
 
 constexpr const char* kXP = "XPRD.exe";
 constexpr const char* kPC = "PCTalker.exe";
