@@ -15,7 +15,8 @@ using clienttest::ScriptedServer;
 
 namespace {
 
-::testing::Environment* const kQtApp = ::testing::AddGlobalTestEnvironment(new clienttest::QtAppEnvironment);
+::testing::Environment* const kQtApp =
+    ::testing::AddGlobalTestEnvironment(new clienttest::QtAppEnvironment("records_tests"));
 
 struct RecordingOwner : ISocketOwner {
   void OnSocketConnected() override { ++connected; }

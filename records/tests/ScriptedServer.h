@@ -21,23 +21,12 @@
 
 #include "ByteImage.h"
 #include "ClientSocket.h"
+#include "QtTestApplication.h"
 
 namespace clienttest {
 
 // One QCoreApplication for the whole test program.
-class QtAppEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (!QCoreApplication::instance()) app_ = std::make_unique<QCoreApplication>(argc_, argv_);
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  static inline char name_[] = "records_tests";
-  static inline char* argv_[] = {name_, nullptr};
-  static inline int argc_ = 1;
-  std::unique_ptr<QCoreApplication> app_;
-};
+using QtAppEnvironment = testsupport::QtTestApplication<QCoreApplication>;
 
 // "OK %04X" / "NG %04X", a space, the echo, the size, the body.
 inline std::string Answer(bool ok, int code, const std::string& request, const std::string& body = {},
