@@ -1,6 +1,7 @@
 list(APPEND VOICE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SpeechGuard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScrReader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SoundLibraryReader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/XPReader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PcTalker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FocusTalk.cpp
