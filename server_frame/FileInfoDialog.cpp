@@ -71,9 +71,11 @@ CZvVComboBox* CFileInfoDialog::ListBox(int listId) const {
 }
 
 void CFileInfoDialog::ReadValues(CVoiceReader& voice) {
+  // Each field with its own label (labels take no focus, so the reader's
+  // previous-control rule would name the wrong one).
   bool first = true;
-  for (const auto& value : m_values) {
-    voice.ReadControlWithLabel(value.get(), first ? 1 : 0, 0);
+  for (std::size_t i = 0; i < m_values.size() && i < m_fields.size(); ++i) {
+    voice.ReadText(FieldSpeechText(m_fields[i].label, m_values[i]->Text()), first ? 1 : 0, 0);
     first = false;
   }
 }

@@ -157,7 +157,14 @@ int CServerDlgBase::ShowMessage(const std::string& text, unsigned type) {
   return AppContext().MessageBoxes().Show(this, text, m_config.title, type);
 }
 
-void CServerDlgBase::ApplyListColors() { ApplyColors(&m_listClients, AppFontColor(), AppBackColor()); }
+void CServerDlgBase::ApplyListColors() {
+  ApplyColors(&m_listClients, AppFontColor(), AppBackColor());
+  // Menu bar items are drawn in the button text colour.
+  QPalette menu = m_menuBar->palette();
+  for (const auto group : {QPalette::Active, QPalette::Inactive})
+    menu.setColor(group, QPalette::ButtonText, ColorFromRef(AppFontColor()));
+  m_menuBar->setPalette(menu);
+}
 
 bool CServerDlgBase::OnInitDialog() {
   WriteTrace("[CServerDlgBase::OnInitDialog] Enter...\n");

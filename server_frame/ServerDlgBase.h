@@ -112,6 +112,8 @@ class CServerDlgBase : public CZvVDialogBase, public IServerDlgNotify {
   bool DoWriteServerSettings(const std::string& path);
 
   const CServerDlgModel& Model() const { return m_model; }
+  // The dialog's settings; changes made before the start step runs count.
+  ServerDlgConfig& Config() { return m_config; }
   QAction* Action(int id) const;
   QMenuBar* MenuBar() const { return m_menuBar; }
   CZvButton& StartStopButton() { return m_btnStartStop; }
