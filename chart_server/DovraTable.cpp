@@ -5,7 +5,6 @@
 #include "ChartTemplateRow.h"
 #include "DbError.h"
 #include "IniDovraTable.h"
-#include "OrderCheck.h"
 #include "TableErrors.h"
 #include "Template.h"
 #include "Trace.h"
@@ -32,26 +31,17 @@ int IdOf(const DataItemMap& record) {
 
 CDovraTable::CDovraTable() { SetTableName(kTableName); }
 
-CDovraTable::CDovraTable(CDBConnection* conn) : CTableBase(conn, kTableName) {
+CDovraTable::CDovraTable(CDBConnection* conn) : CChartTable(conn, kTableName) {
   SetCounterTableName(kCounterTableName);
-}
-
-int CDovraTable::Fail(int code, const std::string& text) {
-  m_nError = code;
-  if (!text.empty()) m_strError = text;
-  return code;
 }
 
 int CDovraTable::AddWithID(CDovraData& chart, int* id) {
   m_nError = 0;
   m_strError.clear();
-  const bool withTemplate = CChartTemplateRow::TemplateIdOf(chart) > 0 && !chart.templateName.empty();
-  // The template name becomes a table name: only a stored return-visit template's own name may.
-  if (withTemplate && !CChartTemplateRow::IsStoredTemplate(m_pConnection, chart, CTemplate::kDovra))
-    return Fail(kErrAddFailed, "(雛型不一致)");
-  try {
-    CTransaction tx(Conn());
-    int newId = id ? *id : -1;
+  bool withTemplate = false;
+  if (const int code = CheckTemplate(chart, CTemplate::kDovra, kErrAddFailed, withTemplate)) return code;
+  int newId = id ? *id : -1;
+  const int result = InTransaction("CDovraTable::AddWithID", [&] {
     int code = CTableBase::AddWithID(chart, &newId);
     if (code != 0) return Fail(code);
     if (withTemplate) {
@@ -59,28 +49,22 @@ int CDovraTable::AddWithID(CDovraData& chart, int* id) {
       code = CChartTemplateRow::Add(m_pConnection, chart, newId, text);
       if (code != 0) return Fail(code, text);
     }
-    tx.Commit();
-    if (id) *id = newId;
-  } catch (const CDbError& e) {
-    m_strError = e.what();
-    WriteTrace("[CDovraTable::AddWithID] *** Com ERROR ***[%s]\n", e.what());
-    throw;
-  }
-  return 0;
+    return 0;
+  });
+  if (result == 0 && id) *id = newId;
+  return result;
 }
 
 int CDovraTable::Update(CDovraData& chart) {
   m_nError = 0;
   m_strError.clear();
-  const bool withTemplate = CChartTemplateRow::TemplateIdOf(chart) > 0 && !chart.templateName.empty();
-  if (withTemplate && !CChartTemplateRow::IsStoredTemplate(m_pConnection, chart, CTemplate::kDovra))
-    return Fail(kErrUpdateFailed, "(雛型不一致)");
+  bool withTemplate = false;
+  if (const int code = CheckTemplate(chart, CTemplate::kDovra, kErrUpdateFailed, withTemplate)) return code;
   const int chartId = IdOf(chart);
   const DataItem* kind = chart.Find("種類");
   const std::string where =
       "ID=" + std::to_string(chartId) + " AND 種類=" + std::to_string(kind ? kind->GetInt() : 0);
-  try {
-    CTransaction tx(Conn());
+  return InTransaction("CDovraTable::Update", [&] {
     int code = CTableBase::Update(where, chart);
     if (code != 0) return Fail(code);
     if (withTemplate) {
@@ -88,29 +72,17 @@ int CDovraTable::Update(CDovraData& chart) {
       code = CChartTemplateRow::Save(m_pConnection, chart, chartId, text);
       if (code != 0) return Fail(code, text);
     }
-    tx.Commit();
-  } catch (const CDbError& e) {
-    m_strError = e.what();
-    WriteTrace("[CDovraTable::Update] *** Com ERROR ***[%s]\n", e.what());
-    throw;
-  }
-  return 0;
+    return 0;
+  });
 }
 
 int CDovraTable::DeleteByIniDovra(int iniDovraId) {
   m_nError = 0;
   m_strError.clear();
-  try {
-    CTransaction tx(Conn());
+  return InTransaction("CDovraTable::DeleteByIniDovra", [&] {
     const int code = CTableBase::Delete("初診ID = " + std::to_string(iniDovraId));
-    if (code != 0) return Fail(code);
-    tx.Commit();
-  } catch (const CDbError& e) {
-    m_strError = e.what();
-    WriteTrace("[CDovraTable::DeleteByIniDovra] *** Com ERROR ***[%s]\n", e.what());
-    throw;
-  }
-  return 0;
+    return code != 0 ? Fail(code) : 0;
+  });
 }
 
 int CDovraTable::GetByID(int id, CDovraData& chart) {
@@ -136,32 +108,12 @@ int CDovraTable::GetByID(int id, CDovraData& chart) {
   return 0;
 }
 
-int CDovraTable::ReadList(const std::string& where, const std::string& order, std::vector<CDovraData>& charts) {
-  m_nError = 0;
-  m_strError.clear();
-  charts.clear();
-  std::vector<DataItem> columns;
-  GetTableColumns(columns);
-  std::string sqlOrder;
-  if (!MakeColumnOrder(order, columns, sqlOrder)) {
-    WriteTrace("[CDovraTable::ReadList] ▲並び順拒否 <%s>\n", order.c_str());
-    return Fail(kErrSearchFailed, "(並び順)");
-  }
-  std::vector<DataItemMap> rows;
-  const int code = CTableBase::Select(where, sqlOrder, rows);
-  if (code != 0) return code;
-  for (const DataItemMap& row : rows) charts.emplace_back(row);
-  return 0;
-}
-
 int CDovraTable::GetList(const std::vector<int>& ids, const std::string& order, std::vector<CDovraData>& charts) {
-  std::string list;
-  for (int id : ids) list += (list.empty() ? "" : ",") + std::to_string(id);
-  return ReadList("ID IN(" + list + ")", order, charts);
+  return ReadList(IdListWhere(ids), order, charts, "CDovraTable::ReadList");
 }
 
 int CDovraTable::GetByIniDovra(int iniDovraId, const std::string& order, std::vector<CDovraData>& charts) {
-  return ReadList("初診ID=" + std::to_string(iniDovraId) + " AND 種類=0", order, charts);
+  return ReadList("初診ID=" + std::to_string(iniDovraId) + " AND 種類=0", order, charts, "CDovraTable::ReadList");
 }
 
 int CDovraTable::GetByDate(int personId, const std::string& firstDate, const std::string& lastDate,
@@ -209,9 +161,7 @@ int CDovraTable::Select(const std::string& columns, const std::string& tables, c
   m_nError = 0;
   m_strError.clear();
   charts.clear();
-  std::string sql = "SELECT DISTINCT " + columns + " FROM " + tables;
-  if (!where.empty()) sql += " WHERE " + where;
-  if (!order.empty()) sql += " ORDER BY k." + order;
+  const std::string sql = JoinQuery(columns, tables, where, "k", order);
   WriteTrace("[CDovraTable::Select] ★ カルテ検索SQL...\n   %s\n", sql.c_str());
   std::vector<DataItemMap> rows;
   const int code = CTableBase::Select(sql, rows);

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "ChartTable.h"
 #include "DovraData.h"
 #include "OleDate.h"
-#include "TableBase.h"
 
-class CDovraTable : public CTableBase {
+class CDovraTable : public CChartTable {
  public:
   static constexpr const char* kTableName = "カルテ";
   static constexpr const char* kCounterTableName = "カルテカウンタ";
@@ -51,8 +51,4 @@ class CDovraTable : public CTableBase {
              const std::string& order, std::vector<CDovraData>& charts);
   // The earliest and the latest 診療日; both stay 1.0 when the table is empty.
   int GetDateRange(OleDateTime* first, OleDateTime* last);
-
- private:
-  int ReadList(const std::string& where, const std::string& order, std::vector<CDovraData>& charts);
-  int Fail(int code, const std::string& text = std::string());
 };

@@ -3,7 +3,6 @@
 #include "ChartTemplateRow.h"
 #include "DbError.h"
 #include "DovraTable.h"
-#include "OrderCheck.h"
 #include "TableErrors.h"
 #include "Template.h"
 #include "Trace.h"
@@ -56,31 +55,21 @@ void RemoveItem(DataItemMap& record, const std::string& name) {
 
 CIniDovraTable::CIniDovraTable() { SetTableName(kTableName); }
 
-CIniDovraTable::CIniDovraTable(CDBConnection* conn) : CTableBase(conn, kTableName) {
+CIniDovraTable::CIniDovraTable(CDBConnection* conn) : CChartTable(conn, kTableName) {
   SetCounterTableName(kCounterTableName);
-}
-
-int CIniDovraTable::Fail(int code, const std::string& text) {
-  m_nError = code;
-  if (!text.empty()) m_strError = text;
-  return code;
 }
 
 int CIniDovraTable::AddWithID(CIniDovraData& chart, int* id) {
   m_nError = 0;
   m_strError.clear();
-  const int templateId = CChartTemplateRow::TemplateIdOf(chart);
-  const bool withTemplate = templateId > 0 && !chart.templateName.empty();
-  // The template name becomes a table name: only a stored first-visit template's own name may.
-  if (withTemplate && !CChartTemplateRow::IsStoredTemplate(m_pConnection, chart, CTemplate::kIniDovra))
-    return Fail(kErrAddFailed, "(雛型不一致)");
-  try {
-    CTransaction tx(Conn());
+  bool withTemplate = false;
+  if (const int code = CheckTemplate(chart, CTemplate::kIniDovra, kErrAddFailed, withTemplate)) return code;
+  const int requested = id ? *id : -1;
+  int newId = requested;
+  const int result = InTransaction("CIniDovraTable::AddWithID", [&] {
     const std::string feeText = chart.ItemText("初診料");
     RemoveItem(chart, "初診料");
 
-    const int requested = id ? *id : -1;
-    int newId = requested;
     int code = CTableBase::AddWithID(chart, &newId);
     if (code != 0) return Fail(code);
 
@@ -102,25 +91,19 @@ int CIniDovraTable::AddWithID(CIniDovraData& chart, int* id) {
       code = CChartTemplateRow::Add(m_pConnection, chart, newId, text);
       if (code != 0) return Fail(code, text);
     }
-    tx.Commit();
-    if (id) *id = newId;
-  } catch (const CDbError& e) {
-    m_strError = e.what();
-    WriteTrace("[CIniDovraTable::AddWithID] *** Com ERROR ***[%s]\n", e.what());
-    throw;
-  }
-  return 0;
+    return 0;
+  });
+  if (result == 0 && id) *id = newId;
+  return result;
 }
 
 int CIniDovraTable::Update(CIniDovraData& chart) {
   m_nError = 0;
   m_strError.clear();
   WriteTrace("[CIniDovraTable::Update] △初診カルテテーブル更新\n");
-  const bool withTemplate = CChartTemplateRow::TemplateIdOf(chart) > 0 && !chart.templateName.empty();
-  if (withTemplate && !CChartTemplateRow::IsStoredTemplate(m_pConnection, chart, CTemplate::kIniDovra))
-    return Fail(kErrUpdateFailed, "(雛型不一致)");
-  try {
-    CTransaction tx(Conn());
+  bool withTemplate = false;
+  if (const int code = CheckTemplate(chart, CTemplate::kIniDovra, kErrUpdateFailed, withTemplate)) return code;
+  return InTransaction("CIniDovraTable::Update", [&] {
     int code = CTableBase::Update(static_cast<DataItemMap&>(chart));
     if (code != 0) return Fail(code);
 
@@ -135,39 +118,26 @@ int CIniDovraTable::Update(CIniDovraData& chart) {
       code = CChartTemplateRow::Save(m_pConnection, chart, chartId, text);
       if (code != 0) return Fail(code, text);
     }
-    tx.Commit();
-  } catch (const CDbError& e) {
-    m_strError = e.what();
-    WriteTrace("[CIniDovraTable::Update] *** Com ERROR ***[%s]\n", e.what());
-    throw;
-  }
-  return 0;
+    return 0;
+  });
 }
 
 int CIniDovraTable::Delete(int id) {
   m_nError = 0;
   m_strError.clear();
-  try {
-    CTransaction tx(Conn());
+  return InTransaction("CIniDovraTable::Delete", [&] {
     CTableBase visits(m_pConnection, CDovraTable::kTableName);
     int code = visits.Delete("初診ID = " + std::to_string(id));
     if (code != 0) return Fail(code, visits.GetLastErrorText());
     code = CTableBase::Delete(id);
-    if (code != 0) return Fail(code);
-    tx.Commit();
-  } catch (const CDbError& e) {
-    m_strError = e.what();
-    WriteTrace("[CIniDovraTable::Delete] *** Com ERROR ***[%s]\n", e.what());
-    throw;
-  }
-  return 0;
+    return code != 0 ? Fail(code) : 0;
+  });
 }
 
 int CIniDovraTable::DeleteByPerson(int personId, int) {
   m_nError = 0;
   m_strError.clear();
-  try {
-    CTransaction tx(Conn());
+  return InTransaction("CIniDovraTable::DeleteByPerson", [&] {
     std::vector<CIniDovraData> charts;
     int code = GetByPerson(personId, "", charts);
     if (code != 0) return Fail(code);
@@ -178,14 +148,8 @@ int CIniDovraTable::DeleteByPerson(int personId, int) {
       if (code != 0) return Fail(code, visits.GetLastErrorText());
     }
     code = CTableBase::Delete("顧客ID=" + std::to_string(personId));
-    if (code != 0) return Fail(code);
-    tx.Commit();
-  } catch (const CDbError& e) {
-    m_strError = e.what();
-    WriteTrace("[CIniDovraTable::DeleteByPerson] *** Com ERROR ***[%s]\n", e.what());
-    throw;
-  }
-  return 0;
+    return code != 0 ? Fail(code) : 0;
+  });
 }
 
 int CIniDovraTable::GetByID(int id, CIniDovraData& chart) {
@@ -216,33 +180,13 @@ void CIniDovraTable::Complete(CIniDovraData& chart) {
   CChartTemplateRow::Read(m_pConnection, chart, chartId);
 }
 
-int CIniDovraTable::ReadList(const std::string& where, const std::string& order, std::vector<CIniDovraData>& charts) {
-  m_nError = 0;
-  m_strError.clear();
-  charts.clear();
-  std::vector<DataItem> columns;
-  GetTableColumns(columns);
-  std::string sqlOrder;
-  if (!MakeColumnOrder(order, columns, sqlOrder)) {
-    WriteTrace("[CIniDovraTable::ReadList] ▲並び順拒否 <%s>\n", order.c_str());
-    return Fail(kErrSearchFailed, "(並び順)");
-  }
-  std::vector<DataItemMap> rows;
-  const int code = CTableBase::Select(where, sqlOrder, rows);
-  if (code != 0) return code;
-  for (const DataItemMap& row : rows) charts.emplace_back(row);
-  return 0;
-}
-
 int CIniDovraTable::GetList(const std::vector<int>& ids, const std::string& order,
                             std::vector<CIniDovraData>& charts) {
-  std::string list;
-  for (int id : ids) list += (list.empty() ? "" : ",") + std::to_string(id);
-  return ReadList("ID IN(" + list + ")", order, charts);
+  return ReadList(IdListWhere(ids), order, charts, "CIniDovraTable::ReadList");
 }
 
 int CIniDovraTable::GetByPerson(int personId, const std::string& order, std::vector<CIniDovraData>& charts) {
-  return ReadList("顧客ID=" + std::to_string(personId), order, charts);
+  return ReadList("顧客ID=" + std::to_string(personId), order, charts, "CIniDovraTable::ReadList");
 }
 
 int CIniDovraTable::Select(const std::string& columns, const std::string& tables, const std::string& where,
@@ -250,9 +194,7 @@ int CIniDovraTable::Select(const std::string& columns, const std::string& tables
   m_nError = 0;
   m_strError.clear();
   charts.clear();
-  std::string sql = "SELECT DISTINCT " + columns + " FROM " + tables;
-  if (!where.empty()) sql += " WHERE " + where;
-  if (!order.empty()) sql += " ORDER BY i." + order;
+  const std::string sql = JoinQuery(columns, tables, where, "i", order);
   WriteTrace("[CIniDovraTable::Select] ★1 初診カルテ検索SQL...\n     %s\n", sql.c_str());
   std::vector<DataItemMap> rows;
   const int code = CTableBase::Select(sql, rows);

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "ChartTable.h"
 #include "IniDovraData.h"
-#include "TableBase.h"
 
-class CIniDovraTable : public CTableBase {
+class CIniDovraTable : public CChartTable {
  public:
   static constexpr const char* kTableName = "初診カルテ";
   static constexpr const char* kCounterTableName = "初診カルテカウンタ";
@@ -47,8 +47,4 @@ class CIniDovraTable : public CTableBase {
   // Reads the first-visit fees and the template values of a chart whose
   // main items are read.
   void Complete(CIniDovraData& chart);
-
- private:
-  int ReadList(const std::string& where, const std::string& order, std::vector<CIniDovraData>& charts);
-  int Fail(int code, const std::string& text = std::string());
 };

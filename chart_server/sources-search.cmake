@@ -1,6 +1,7 @@
 # The chart tables (first-visit and return-visit charts) and the condition
 # searches and summaries over them.
 list(APPEND CHART_SERVER_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/ChartTable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChartTemplateRow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IniDovraTable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DovraTable.cpp

@@ -1,0 +1,52 @@
+#include "ChartTable.h"
+
+#include "ChartTemplateRow.h"
+#include "OrderCheck.h"
+#include "TableErrors.h"
+#include "Trace.h"
+
+int CChartTable::Fail(int code, const std::string& text) {
+  m_nError = code;
+  if (!text.empty()) m_strError = text;
+  return code;
+}
+
+int CChartTable::CheckTemplate(const CDovraDataBase& chart, int kind, int failCode, bool& withTemplate) {
+  withTemplate = CChartTemplateRow::TemplateIdOf(chart) > 0 && !chart.templateName.empty();
+  if (withTemplate && !CChartTemplateRow::IsStoredTemplate(m_pConnection, chart, kind))
+    return Fail(failCode, "(雛型不一致)");
+  return 0;
+}
+
+void CChartTable::TraceDbError(const char* caller, const char* what) {
+  m_strError = what;
+  WriteTrace("[%s] *** Com ERROR ***[%s]\n", caller, what);
+}
+
+int CChartTable::ReadRows(const std::string& where, const std::string& order, std::vector<DataItemMap>& rows,
+                          const char* caller) {
+  m_nError = 0;
+  m_strError.clear();
+  std::vector<DataItem> columns;
+  GetTableColumns(columns);
+  std::string sqlOrder;
+  if (!MakeColumnOrder(order, columns, sqlOrder)) {
+    WriteTrace("[%s] ▲並び順拒否 <%s>\n", caller, order.c_str());
+    return Fail(kErrSearchFailed, "(並び順)");
+  }
+  return CTableBase::Select(where, sqlOrder, rows);
+}
+
+std::string CChartTable::IdListWhere(const std::vector<int>& ids) {
+  std::string list;
+  for (int id : ids) list += (list.empty() ? "" : ",") + std::to_string(id);
+  return "ID IN(" + list + ")";
+}
+
+std::string CChartTable::JoinQuery(const std::string& columns, const std::string& tables, const std::string& where,
+                                   const std::string& alias, const std::string& order) {
+  std::string sql = "SELECT DISTINCT " + columns + " FROM " + tables;
+  if (!where.empty()) sql += " WHERE " + where;
+  if (!order.empty()) sql += " ORDER BY " + alias + "." + order;
+  return sql;
+}
