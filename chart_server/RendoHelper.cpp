@@ -318,19 +318,21 @@ int CRendoHelper::AddFeeEntry(const RendoData& data, int accountId, int i, const
   return code;
 }
 
-int CRendoHelper::Add(const RendoData& data) {
+template <class FeeWork>
+int CRendoHelper::PostFees(const RendoData& data, bool create, const char* method, FeeWork work) {
   try {
     std::array<int, 4> ids{};
-    const int code = GetAccount(data, ids, true);
+    const int code = GetAccount(data, ids, create);
     if (code != 0) {
-      WriteTrace("[CRendoHelper::Add] 科目レコード追加・取得失敗 <%s>\n", data.m_sSummary.c_str());
+      WriteTrace("[CRendoHelper::%s] %s <%s>\n", method, create ? "科目レコード追加・取得失敗" : "科目レコード取得失敗",
+                 data.m_sSummary.c_str());
       return m_nLastResult = code;
     }
-    WriteTrace("[CRendoHelper::Add] 科目レコード = <%s>\n", data.m_sSummary.c_str());
+    if (create) WriteTrace("[CRendoHelper::%s] 科目レコード = <%s>\n", method, data.m_sSummary.c_str());
     TxGuard tx(*this);
     for (int i = 0; i < 4; ++i) {
       if (!IsFeeOn(data, i)) continue;
-      m_nLastResult = AddFeeEntry(data, ids[static_cast<std::size_t>(i)], i, "Add");
+      m_nLastResult = work(i, ids[static_cast<std::size_t>(i)]);
       if (m_nLastResult != 0) {
         tx.Rollback();
         return m_nLastResult;
@@ -338,91 +340,52 @@ int CRendoHelper::Add(const RendoData& data) {
     }
     tx.Commit();
   } catch (const CDbError& e) {
-    WriteTrace("[CRendoHelper::Add] *** Com ERROR ***[%s]\n", e.what());
+    WriteTrace("[CRendoHelper::%s] *** Com ERROR ***[%s]\n", method, e.what());
     throw;
   }
   m_changeEvent.Set();
   return m_nLastResult = 0;
+}
+
+int CRendoHelper::Add(const RendoData& data) {
+  return PostFees(data, true, "Add", [&](int i, int accountId) { return AddFeeEntry(data, accountId, i, "Add"); });
 }
 
 int CRendoHelper::Update(const RendoData& data) {
-  try {
-    std::array<int, 4> ids{};
-    const int code = GetAccount(data, ids, false);
-    if (code != 0) {
-      WriteTrace("[CRendoHelper::Update] 科目レコード取得失敗 <%s>\n", data.m_sSummary.c_str());
-      return m_nLastResult = code;
+  return PostFees(data, false, "Update", [&](int i, int accountId) {
+    RendoEntry entry;
+    const int found = m_tableRendo.FindByAccountAndChart(accountId, data.m_nRefID, entry);
+    if (found == CTableBase::ERR_RECORD_NOT_FOUND) return AddFeeEntry(data, accountId, i, "Update");
+    if (found != 0) {
+      WriteTrace("[CRendoHelper::Update] 出納データ取得失敗 <%d>\n", data.m_nRefID);
+      return found;
     }
-    TxGuard tx(*this);
-    for (int i = 0; i < 4; ++i) {
-      if (!IsFeeOn(data, i)) continue;
-      const int accountId = ids[static_cast<std::size_t>(i)];
-      RendoEntry entry;
-      const int found = m_tableRendo.FindByAccountAndChart(accountId, data.m_nRefID, entry);
-      if (found == 0) {
-        entry.date = data.m_date;
-        entry.nAmount = data.m_nAmount[static_cast<std::size_t>(i)];
-        m_nLastResult = m_tableRendo.UpdateEntry(entry);
-        if (m_nLastResult != 0) {
-          WriteTrace("[CRendoHelper::Update] 出納レコード更新失敗 <%d>\n", accountId);
-          tx.Rollback();
-          return m_nLastResult;
-        }
-        WriteTrace("[CRendoHelper::Update] 出納レコード更新 <%d, %d>\n", accountId, entry.nAmount);
-      } else if (found == CTableBase::ERR_RECORD_NOT_FOUND) {
-        m_nLastResult = AddFeeEntry(data, accountId, i, "Update");
-        if (m_nLastResult != 0) {
-          tx.Rollback();
-          return m_nLastResult;
-        }
-      } else {
-        WriteTrace("[CRendoHelper::Update] 出納データ取得失敗 <%d>\n", data.m_nRefID);
-        tx.Rollback();
-        return m_nLastResult = found;
-      }
-    }
-    tx.Commit();
-  } catch (const CDbError& e) {
-    WriteTrace("[CRendoHelper::Update] *** Com ERROR ***[%s]\n", e.what());
-    throw;
-  }
-  m_changeEvent.Set();
-  return m_nLastResult = 0;
+    entry.date = data.m_date;
+    entry.nAmount = data.m_nAmount[static_cast<std::size_t>(i)];
+    const int code = m_tableRendo.UpdateEntry(entry);
+    if (code != 0)
+      WriteTrace("[CRendoHelper::Update] 出納レコード更新失敗 <%d>\n", accountId);
+    else
+      WriteTrace("[CRendoHelper::Update] 出納レコード更新 <%d, %d>\n", accountId, entry.nAmount);
+    return code;
+  });
 }
 
 int CRendoHelper::Delete(const RendoData& data) {
-  try {
-    std::array<int, 4> ids{};
-    const int code = GetAccount(data, ids, false);
-    if (code != 0) {
-      WriteTrace("[CRendoHelper::Delete] 科目レコード取得失敗 <%s>\n", data.m_sSummary.c_str());
-      return m_nLastResult = code;
+  return PostFees(data, false, "Delete", [&](int, int accountId) {
+    RendoEntry entry;
+    if (m_tableRendo.FindByAccountAndChart(accountId, data.m_nRefID, entry) != 0) {
+      WriteTrace("[CRendoHelper::Delete] 科目データ取得失敗 <%s, %d, %d>\n", data.m_sSummary.c_str(), accountId,
+                 data.m_nRefID);
+      return 0;
     }
-    TxGuard tx(*this);
-    for (int i = 0; i < 4; ++i) {
-      if (!IsFeeOn(data, i)) continue;
-      const int accountId = ids[static_cast<std::size_t>(i)];
-      RendoEntry entry;
-      if (m_tableRendo.FindByAccountAndChart(accountId, data.m_nRefID, entry) != 0) {
-        WriteTrace("[CRendoHelper::Delete] 科目データ取得失敗 <%s, %d, %d>\n", data.m_sSummary.c_str(), accountId,
-                   data.m_nRefID);
-        continue;
-      }
-      m_nLastResult = m_tableRendo.CTableBase::Delete(entry.nID);
-      if (m_nLastResult != 0) {
-        WriteTrace("[CRendoHelper::Delete] 科目データ削除失敗 <%d>\n", entry.nID);
-        tx.Rollback();
-        return m_nLastResult;
-      }
+    const int code = m_tableRendo.CTableBase::Delete(entry.nID);
+    if (code != 0)
+      WriteTrace("[CRendoHelper::Delete] 科目データ削除失敗 <%d>\n", entry.nID);
+    else
       WriteTrace("[CRendoHelper::Delete] 科目データ削除 <%d>\n", entry.nID);
-    }
-    tx.Commit();
-  } catch (const CDbError& e) {
-    WriteTrace("[CRendoHelper::Delete] *** Com ERROR ***[%s]\n", e.what());
-    throw;
-  }
-  m_changeEvent.Set();
-  return m_nLastResult = 0;
+    return code;
+  });
 }
 
 // ---- charts ----
@@ -468,68 +431,53 @@ std::string CRendoHelper::AdditionalValue(const CDovraDataBase& chart, const std
   return value;
 }
 
-int CRendoHelper::Post(RendoData& data, int mode, const char* method) {
-  switch (mode) {
-    case kAdd: Add(data); break;
-    case kUpdate: Update(data); break;
-    case kDelete: Delete(data); break;
-    default: break;
+template <class Fill>
+int CRendoHelper::PostChart(const CDovraDataBase& chart, int mode, const char* method, const std::string& itemName,
+                            Fill fill) {
+  WriteTrace("[CRendoHelper::%s] START... %d\n", method, mode);
+  try {
+    RendoData data;
+    if (Connect() != 0) {
+      WriteTrace("[CRendoHelper::%s] データベース接続失敗\n", method);
+      return m_nLastResult = kErrNotOpened;
+    }
+    CloseGuard closing(*this);
+    std::string templateName;
+    const int code = ChartTemplateName(chart, templateName, method);
+    if (code != 0) return m_nLastResult = code;
+
+    data.m_nRefID = IntItem(chart, "ID");
+    fill(data);
+    data.m_sRemark = AdditionalValue(chart, itemName, templateName, method);
+    switch (mode) {
+      case kAdd: Add(data); break;
+      case kUpdate: Update(data); break;
+      case kDelete: Delete(data); break;
+      default: break;
+    }
+    if (m_nLastResult == 0) WriteTrace("[CRendoHelper::%s] END... %d\n", method, mode);
+    return m_nLastResult;
+  } catch (const CDbError& e) {
+    WriteTrace("[CRendoHelper::%s] *** Com ERROR ***[%s]\n", method, e.what());
+    throw;
   }
-  if (m_nLastResult == 0) WriteTrace("[CRendoHelper::%s] END... %d\n", method, mode);
-  return m_nLastResult;
 }
 
 int CRendoHelper::UpdateIniDovra(const CIniDovraData& chart, int mode, const std::string& name) {
-  const char* method = "UpdateIniDovra";
-  WriteTrace("[CRendoHelper::UpdateIniDovra] START... %d\n", mode);
-  try {
-    RendoData data;
-    if (Connect() != 0) {
-      WriteTrace("[CRendoHelper::UpdateIniDovra] データベース接続失敗\n");
-      return m_nLastResult = kErrNotOpened;
-    }
-    CloseGuard closing(*this);
-    std::string templateName;
-    const int code = ChartTemplateName(chart, templateName, method);
-    if (code != 0) return m_nLastResult = code;
-
+  return PostChart(chart, mode, "UpdateIniDovra", sItemName1, [&](RendoData& data) {
     data.m_sSummary = PatientLabel(IntItem(chart, "顧客ID"), name);
     data.m_date = DateItem(chart, "初診日");
-    data.m_nRefID = IntItem(chart, "ID");
     data.m_nValue2 = 0;
     for (std::size_t i = 0; i < 4; ++i) data.m_nAmount[i] = IntItem(chart.feeItems, kFeeItemNames[i]);
-    data.m_sRemark = AdditionalValue(chart, sItemName1, templateName, method);
-    return Post(data, mode, method);
-  } catch (const CDbError& e) {
-    WriteTrace("[CRendoHelper::UpdateIniDovra] *** Com ERROR ***[%s]\n", e.what());
-    throw;
-  }
+  });
 }
 
 int CRendoHelper::UpdateReDovra(const CDovraData& chart, int mode, int patientId, const std::string& name) {
-  const char* method = "UpdateReDovra";
-  WriteTrace("[CRendoHelper::UpdateReDovra] START... %d\n", mode);
-  try {
-    RendoData data;
-    if (Connect() != 0) {
-      WriteTrace("[CRendoHelper::UpdateReDovra] データベース接続失敗\n");
-      return m_nLastResult = kErrNotOpened;
-    }
-    CloseGuard closing(*this);
-    std::string templateName;
-    const int code = ChartTemplateName(chart, templateName, method);
-    if (code != 0) return m_nLastResult = code;
-
+  return PostChart(chart, mode, "UpdateReDovra", sItemName2, [&](RendoData& data) {
     data.m_sSummary = PatientLabel(patientId, name);
     data.m_date = DateItem(chart, "診療日");
-    data.m_nRefID = IntItem(chart, "ID");
     data.m_nValue2 = 1;
     data.m_nAmount[0] = 0;
     for (std::size_t i = 1; i < 4; ++i) data.m_nAmount[i] = IntItem(chart, kFeeItemNames[i]);
-    data.m_sRemark = AdditionalValue(chart, sItemName2, templateName, method);
-    return Post(data, mode, method);
-  } catch (const CDbError& e) {
-    WriteTrace("[CRendoHelper::UpdateReDovra] *** Com ERROR ***[%s]\n", e.what());
-    throw;
-  }
+  });
 }

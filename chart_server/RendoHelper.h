@@ -81,8 +81,16 @@ class CRendoHelper : public RendoKey, public IFeeLink {
   int AddChildItem(const _AccountItem& parent, const std::string& name, bool hasChild, int* id);
   // Adds the entry of fee i; traces under the given method name.
   int AddFeeEntry(const RendoData& data, int accountId, int i, const char* method);
-  // The shared work of UpdateIniDovra and UpdateReDovra once the record is filled.
-  int Post(RendoData& data, int mode, const char* method);
+  // Finds (with create, makes) the chart's accounts and runs the work on
+  // each fee that is written (fee number, account ID; 0 or a failure code)
+  // in one transaction; the cash-book program is told of the change.
+  template <class FeeWork>
+  int PostFees(const RendoData& data, bool create, const char* method, FeeWork work);
+  // The shared work of UpdateIniDovra and UpdateReDovra: the cash-book
+  // database open while the chart's record (filled by fill, its additional
+  // value from itemName) is posted as mode says.
+  template <class Fill>
+  int PostChart(const CDovraDataBase& chart, int mode, const char* method, const std::string& itemName, Fill fill);
   // The additional value of a chart: a main item, or "template/item".
   std::string AdditionalValue(const CDovraDataBase& chart, const std::string& itemName,
                               const std::string& templateName, const char* method) const;
