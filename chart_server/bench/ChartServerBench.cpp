@@ -6,10 +6,6 @@
 //
 //   chart_server_bench [seconds per run, default 3]
 #include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTcpServer>
-#include <QUdpSocket>
 #include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
@@ -37,6 +33,7 @@
 #include "OleDate.h"
 #include "PersonTable.h"
 #include "SearchConditions.h"
+#include "../tests/ServerProcess.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -250,19 +247,6 @@ Stats RunClients(int port, int clients, bool search, double seconds) {
   return Summarise(all, elapsed, failures.load());
 }
 
-int FreePortPair() {
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::Any, 0)) continue;
-    const int port = probe.serverPort();
-    probe.close();
-    if (port >= 65534) continue;
-    QUdpSocket udp;
-    if (udp.bind(QHostAddress::AnyIPv4, static_cast<quint16>(port + 1))) return port;
-  }
-  return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -270,8 +254,8 @@ int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::max(0.5, std::atof(argv[1])) : 3.0;
   const std::string root = (fs::temp_directory_path() / ("chart_server_bench." + std::to_string(::getpid()))).string();
   const std::string docs = root + "/home/Documents/Orlo/ソラベルサーバー Ver4";
-  for (const std::string& sub : {docs, root + "/data", root + "/config", root + "/run"}) fs::create_directories(sub);
-  fs::permissions(root + "/run", fs::perms::owner_all, fs::perm_options::replace);
+  servertest::ServerProcess::MakeFolders(root);
+  fs::create_directories(docs);
   const std::string db = docs + "/bench.dov";
   const std::string templ = ShippedDataFolder() + "/DEFAULT_DOVRADB.dov";
   std::error_code ec;
@@ -297,28 +281,16 @@ int main(int argc, char** argv) {
     Print("in-process", "SRCH.LIST", 1, RunInProcess(manager, true, seconds));
   }
 
-  const int port = FreePortPair();
+  const int port = servertest::FreePortPair();
   ini::WriteProfileString(docs + "/DovraServer4.ini", "Setup", "DBFilePath", db);
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("HOME", QString::fromStdString(root + "/home"));
-  env.insert("XDG_DOCUMENTS_DIR", QString::fromStdString(root + "/home/Documents"));
-  env.insert("XDG_DATA_HOME", QString::fromStdString(root + "/data"));
-  env.insert("XDG_CONFIG_HOME", QString::fromStdString(root + "/config"));
-  env.insert("XDG_RUNTIME_DIR", QString::fromStdString(root + "/run"));
-  env.insert("ORLO_CHART_PORT", QString::number(port));
-  env.insert("QT_QPA_PLATFORM", "offscreen");
-  QProcess server;
-  server.setProcessEnvironment(env);
-  server.start(QString::fromStdString(ExecutableFolder() + "/DovraServer4"), {"/i", "start"});
-  if (!server.waitForStarted(10000)) {
+  servertest::ServerProcess server;
+  if (!server.Start(ExecutableFolder() + "/DovraServer4", root, port, std::string())) {
     std::fprintf(stderr, "the server did not start\n");
     return 1;
   }
-  bool listening = false;
-  for (auto end = Clock::now() + std::chrono::seconds(30); Clock::now() < end && !listening;) {
-    listening = BlockingClient(port).Ok();
-    if (!listening) std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  }
+  const bool listening = server.WaitUntilListening([port] { return BlockingClient(port).Ok(); },
+                                                   std::chrono::milliseconds(200), std::chrono::seconds(30))
+                             .empty();
   if (listening) {
     for (int clients : {1, 4, 16}) {
       Print("server", "PERSON.GETBYID", clients, RunClients(port, clients, false, seconds));
@@ -327,8 +299,7 @@ int main(int argc, char** argv) {
   } else {
     std::fprintf(stderr, "the server did not listen\n");
   }
-  server.kill();
-  server.waitForFinished(5000);
+  server.Stop();
   fs::remove_all(root, ec);
   return listening ? 0 : 1;
 }

@@ -3,11 +3,6 @@
 // raw request frames.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTcpServer>
-#include <QUdpSocket>
 #include <arpa/inet.h>
 #include <chrono>
 #include <filesystem>
@@ -22,33 +17,12 @@
 #include "ClientSocket.h"
 #include "GeneralRequest.h"
 #include "IniFile.h"
+#include "ServerProcess.h"
 #include "TestSupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-QCoreApplication& App() {
-  static int argc = 1;
-  static char name[] = "chart_server_tests";
-  static char* argv[] = {name, nullptr};
-  if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-  return *QCoreApplication::instance();
-}
-
-// A TCP port whose neighbour is free for datagrams too.
-int FreePortPair() {
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::Any, 0)) continue;
-    const int port = probe.serverPort();
-    probe.close();
-    if (port >= 65534) continue;
-    QUdpSocket udp;
-    if (udp.bind(QHostAddress::AnyIPv4, static_cast<quint16>(port + 1))) return port;
-  }
-  return 0;
-}
-
 std::string Frame(const std::string& text, const std::string& block = std::string()) {
   return IntToBytes(static_cast<int>(8 + text.size() + block.size())) + IntToBytes(static_cast<int>(text.size())) +
          text + block;
@@ -107,51 +81,30 @@ class RawClient {
 class ChartServerProcess : public ::testing::Test {
  protected:
   void SetUp() override {
-    App();
+    servertest::App();
     const std::string exe = ProgramFolder() + "/DovraServer4";
     ASSERT_TRUE(fs::exists(exe)) << exe;
     root = testsupport::makeTempDir("server");
-    for (const char* sub : {"/home/Documents", "/data", "/config", "/run", "/shipped"}) fs::create_directories(root + sub);
-    fs::permissions(root + "/run", fs::perms::owner_all, fs::perm_options::replace);
+    servertest::ServerProcess::MakeFolders(root);
+    fs::create_directories(root + "/shipped");
     fs::copy(ProgramFolder() + "/data", root + "/shipped", fs::copy_options::recursive);
     // The test's own small template, whatever the build ships.
     fs::remove(root + "/shipped/DEFAULT_DOVRADB.dov");
     ASSERT_TRUE(MakeChartTestDatabase(root + "/shipped/DEFAULT_DOVRADB.dov"));
-    port = FreePortPair();
+    port = servertest::FreePortPair();
     ASSERT_NE(port, 0);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", QString::fromStdString(root + "/home"));
-    env.insert("XDG_DOCUMENTS_DIR", QString::fromStdString(root + "/home/Documents"));
-    env.insert("XDG_DATA_HOME", QString::fromStdString(root + "/data"));
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(root + "/config"));
-    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(root + "/run"));
-    env.insert("ORLO_DATA_DIR", QString::fromStdString(root + "/shipped"));
-    env.insert("ORLO_CHART_PORT", QString::number(port));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    server.setProcessEnvironment(env);
-    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server.start(QString::fromStdString(exe), {"/i", "start"});
-    ASSERT_TRUE(server.waitForStarted(10000));
+    ASSERT_TRUE(server.Start(exe, root, port, root + "/shipped"));
     // The start includes the 5-second same-server check.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(25);
-    while (std::chrono::steady_clock::now() < end) {
-      if (RawClient(port).Connected()) return;
-      ASSERT_EQ(server.state(), QProcess::Running) << "the server ended during its start";
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    FAIL() << "the server did not listen within 25 s";
+    ASSERT_EQ(server.WaitUntilListening([this] { return RawClient(port).Connected(); },
+                                        std::chrono::milliseconds(100), std::chrono::seconds(25)),
+              "");
   }
-  void TearDown() override {
-    if (server.state() != QProcess::NotRunning) {
-      server.kill();
-      server.waitForFinished(5000);
-    }
-  }
+  void TearDown() override { server.Stop(); }
   std::string DocumentsFolder() const { return root + "/home/Documents/Orlo/ソラベルサーバー Ver4"; }
 
   std::string root;
   int port = 0;
-  QProcess server;
+  servertest::ServerProcess server;
 };
 
 TEST_F(ChartServerProcess, FirstStartMakesTheDatabaseAndAnswersTheClient) {
@@ -215,5 +168,5 @@ TEST_F(ChartServerProcess, MalformedFrameClosesOnlyItsOwnConnection) {
   const std::string answer = good.ReadAnswer();
   ASSERT_EQ(answer.size(), 36u);
   EXPECT_EQ(answer.substr(0, 7), "OK 0000");
-  EXPECT_EQ(server.state(), QProcess::Running);
+  EXPECT_EQ(server.Process().state(), QProcess::Running);
 }

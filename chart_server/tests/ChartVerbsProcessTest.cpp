@@ -4,15 +4,9 @@
 // the stand-in cash-book database.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTcpServer>
-#include <QUdpSocket>
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <thread>
 
 #include "ByteImage.h"
 #include "ChartDbFixture.h"
@@ -30,6 +24,7 @@
 #include "PrintTemplateRequest.h"
 #include "RendoHelperRequest.h"
 #include "SearchRequest.h"
+#include "ServerProcess.h"
 #include "TemplateRequest.h"
 #include "TestSupport.h"
 #include "Yubin.h"
@@ -38,27 +33,6 @@ namespace fs = std::filesystem;
 using namespace chartdb;
 
 namespace {
-
-QCoreApplication& App() {
-  static int argc = 1;
-  static char name[] = "chart_server_tests";
-  static char* argv[] = {name, nullptr};
-  if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-  return *QCoreApplication::instance();
-}
-
-int FreePortPair() {
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::Any, 0)) continue;
-    const int port = probe.serverPort();
-    probe.close();
-    if (port >= 65534) continue;
-    QUdpSocket udp;
-    if (udp.bind(QHostAddress::AnyIPv4, static_cast<quint16>(port + 1))) return port;
-  }
-  return 0;
-}
 
 std::string KenAllLine(const char* code, const char* number, const char* prefecture, const char* city,
                        const char* town) {
@@ -76,15 +50,11 @@ std::string Body(const std::string& answer) { return answer.size() > 32 ? answer
 class ChartVerbsServer : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    App();
+    servertest::App();
     s_problem = Start();
   }
   static void TearDownTestSuite() {
     s_socket.reset();
-    if (s_server && s_server->state() != QProcess::NotRunning) {
-      s_server->kill();
-      s_server->waitForFinished(5000);
-    }
     s_server.reset();
   }
   void SetUp() override { ASSERT_EQ(s_problem, "") << "the server did not start"; }
@@ -93,9 +63,8 @@ class ChartVerbsServer : public ::testing::Test {
     const std::string exe = ProgramFolder() + "/DovraServer4";
     if (!fs::exists(exe)) return "no program " + exe;
     s_root = testsupport::makeTempDir("verbs");
-    for (const char* sub : {"/home/Documents", "/data", "/config", "/run", "/shipped"})
-      fs::create_directories(s_root + sub);
-    fs::permissions(s_root + "/run", fs::perms::owner_all, fs::perm_options::replace);
+    servertest::ServerProcess::MakeFolders(s_root);
+    fs::create_directories(s_root + "/shipped");
     // The shipped data with the real database template: a fresh database.
     fs::copy(ProgramFolder() + "/data", s_root + "/shipped", fs::copy_options::recursive);
     if (!fs::exists(s_root + "/shipped/DEFAULT_DOVRADB.dov")) return "no database template";
@@ -111,35 +80,22 @@ class ChartVerbsServer : public ::testing::Test {
     s_rendoDb = s_root + "/rendo.db";
     fs::copy_file(ProgramFolder() + "/data/RENDO_STANDIN.db", s_rendoDb);
 
-    s_port = FreePortPair();
+    s_port = servertest::FreePortPair();
     if (s_port == 0) return "no free port";
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", QString::fromStdString(s_root + "/home"));
-    env.insert("XDG_DOCUMENTS_DIR", QString::fromStdString(s_root + "/home/Documents"));
-    env.insert("XDG_DATA_HOME", QString::fromStdString(s_root + "/data"));
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(s_root + "/config"));
-    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(s_root + "/run"));
-    env.insert("ORLO_DATA_DIR", QString::fromStdString(s_root + "/shipped"));
-    env.insert("ORLO_CHART_PORT", QString::number(s_port));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    s_server = std::make_unique<QProcess>();
-    s_server->setProcessEnvironment(env);
-    s_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    s_server->start(QString::fromStdString(exe), {"/i", "start"});
-    if (!s_server->waitForStarted(10000)) return "the program did not start";
+    s_server = std::make_unique<servertest::ServerProcess>();
+    if (!s_server->Start(exe, s_root, s_port, s_root + "/shipped")) return "the program did not start";
     s_socket = std::make_unique<CClientSocket>();
     s_socket->SetServer("127.0.0.1", s_port);
     s_socket->SetConnectTimeout(500);
     s_socket->SetResponseTimeout(20000);
     // The start includes the 5-second same-server check.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(25);
-    while (std::chrono::steady_clock::now() < end) {
-      if (s_socket->Connect() == 0) return std::string();
-      s_socket->Disonnect();
-      if (s_server->state() != QProcess::Running) return "the server ended during its start";
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    return "the server did not listen within 25 s";
+    return s_server->WaitUntilListening(
+        [] {
+          if (s_socket->Connect() == 0) return true;
+          s_socket->Disonnect();
+          return false;
+        },
+        std::chrono::milliseconds(200), std::chrono::seconds(25));
   }
 
   static CClientSocket& Socket() { return *s_socket; }
@@ -165,7 +121,7 @@ class ChartVerbsServer : public ::testing::Test {
   static std::string s_root;
   static std::string s_rendoDb;
   static int s_port;
-  static std::unique_ptr<QProcess> s_server;
+  static std::unique_ptr<servertest::ServerProcess> s_server;
   static std::unique_ptr<CClientSocket> s_socket;
 };
 
@@ -173,7 +129,7 @@ std::string ChartVerbsServer::s_problem;
 std::string ChartVerbsServer::s_root;
 std::string ChartVerbsServer::s_rendoDb;
 int ChartVerbsServer::s_port = 0;
-std::unique_ptr<QProcess> ChartVerbsServer::s_server;
+std::unique_ptr<servertest::ServerProcess> ChartVerbsServer::s_server;
 std::unique_ptr<CClientSocket> ChartVerbsServer::s_socket;
 
 TEST_F(ChartVerbsServer, PatientsAreStoredFetchedListedAndDeleted) {

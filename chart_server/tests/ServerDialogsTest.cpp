@@ -7,10 +7,8 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
-#include <QUdpSocket>
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +23,7 @@
 #include "Registry.h"
 #include "ScreenSupport.h"
 #include "ServerDlgBase.h"
+#include "ServerProcess.h"
 #include "StartupSettingsDialog.h"
 #include "FileInfoDialog.h"
 #include "TestSupport.h"
@@ -40,20 +39,6 @@ namespace {
 
 using screentest::ScreenFixture;
 using Texts = std::vector<std::string>;
-
-// A TCP port whose neighbour is free for datagrams too.
-int FreePortPair() {
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::Any, 0)) continue;
-    const int port = probe.serverPort();
-    probe.close();
-    if (port >= 65534) continue;
-    QUdpSocket udp;
-    if (udp.bind(QHostAddress::AnyIPv4, static_cast<quint16>(port + 1))) return port;
-  }
-  return 0;
-}
 
 // Pumps events until the condition holds or the time is up.
 bool WaitFor(const std::function<bool()>& done, int ms = 10000) {
@@ -95,7 +80,7 @@ class ServerDialogs : public ScreenFixture {
       ASSERT_TRUE(MakeChartTestDatabase(root + "/shipped/DEFAULT_DOVRADB.dov"));
     db = root + "/chart.dov";
     fs::copy_file(root + "/shipped/DEFAULT_DOVRADB.dov", db);
-    port = FreePortPair();
+    port = servertest::FreePortPair();
     ASSERT_NE(port, 0);
     setenv("ORLO_CHART_PORT", std::to_string(port).c_str(), 1);
   }
