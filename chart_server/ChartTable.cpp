@@ -18,11 +18,6 @@ int CChartTable::CheckTemplate(const CDovraDataBase& chart, int kind, int failCo
   return 0;
 }
 
-void CChartTable::TraceDbError(const char* caller, const char* what) {
-  m_strError = what;
-  WriteTrace("[%s] *** Com ERROR ***[%s]\n", caller, what);
-}
-
 int CChartTable::ReadRows(const std::string& where, const std::string& order, std::vector<DataItemMap>& rows,
                           const char* caller) {
   m_nError = 0;

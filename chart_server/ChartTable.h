@@ -1,12 +1,11 @@
 // What the two chart tables (初診カルテ and カルテ) do the same way around
-// their own rows: error keeping, the template check, the transaction frame,
-// ordered reads and the search's join query.
+// their own rows: error keeping, the template check, ordered reads and the
+// search's join query.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "DbError.h"
 #include "DovraDataBase.h"
 #include "TableBase.h"
 
@@ -21,10 +20,6 @@ class CChartTable : public CTableBase {
   // template name becomes a table name: only a stored template of the kind
   // (CTemplate::Kind) may give it; any other is failCode with "(雛型不一致)".
   int CheckTemplate(const CDovraDataBase& chart, int kind, int failCode, bool& withTemplate);
-  // Runs the work in one transaction, committed when it gives 0. A database
-  // error is kept as the error text, traced under caller and thrown on.
-  template <class Work>
-  int InTransaction(const char* caller, Work work);
   // Rows of this table; the order is a column of it with ASC or DESC, else 17.
   template <class Chart>
   int ReadList(const std::string& where, const std::string& order, std::vector<Chart>& charts,
@@ -38,22 +33,7 @@ class CChartTable : public CTableBase {
  private:
   int ReadRows(const std::string& where, const std::string& order, std::vector<DataItemMap>& rows,
                const char* caller);
-  void TraceDbError(const char* caller, const char* what);
 };
-
-template <class Work>
-int CChartTable::InTransaction(const char* caller, Work work) {
-  try {
-    CTransaction tx(Conn());
-    const int code = work();
-    if (code != 0) return code;
-    tx.Commit();
-  } catch (const CDbError& e) {
-    TraceDbError(caller, e.what());
-    throw;
-  }
-  return 0;
-}
 
 template <class Chart>
 int CChartTable::ReadList(const std::string& where, const std::string& order, std::vector<Chart>& charts,

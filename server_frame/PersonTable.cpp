@@ -1,6 +1,5 @@
 #include "PersonTable.h"
 
-#include "DbError.h"
 #include "OrderCheck.h"
 #include "TableErrors.h"
 #include "TemplateTable.h"
@@ -63,8 +62,7 @@ int CPersonTable::AddWithID(CPerson& person, int* id) {
   const bool withTemplate = TemplateIdOf(person) > 0;
   if (withTemplate && !CheckTemplate(person, kErrAddFailed)) return m_nError;
   int newId = id ? *id : -1;
-  try {
-    CTransaction tx(Conn());
+  const int result = InTransaction("CPersonTable::AddWithID", [&] {
     int code = CTableBase::AddWithID(person, &newId);
     if (code != 0) {
       m_nError = code;
@@ -80,14 +78,10 @@ int CPersonTable::AddWithID(CPerson& person, int* id) {
         return code;
       }
     }
-    tx.Commit();
-  } catch (const CDbError& e) {
-    m_strError = e.what();
-    WriteTrace("[CPersonTable::AddWithID] *** Com ERROR *** [%s]\n", e.what());
-    throw;
-  }
-  if (id) *id = newId;
-  return 0;
+    return 0;
+  });
+  if (result == 0 && id) *id = newId;
+  return result;
 }
 
 int CPersonTable::Update(CPerson& person) {
@@ -95,8 +89,7 @@ int CPersonTable::Update(CPerson& person) {
   m_strError.clear();
   const bool withTemplate = TemplateIdOf(person) > 0 && person.templateItems.items.size() > 1;
   if (withTemplate && !CheckTemplate(person, kErrUpdateFailed)) return m_nError;
-  try {
-    CTransaction tx(Conn());
+  return InTransaction("CPersonTable::Update", [&] {
     int code = CTableBase::Update(static_cast<DataItemMap&>(person));
     if (code != 0) {
       m_nError = code;
@@ -116,13 +109,8 @@ int CPersonTable::Update(CPerson& person) {
         return code;
       }
     }
-    tx.Commit();
-  } catch (const CDbError& e) {
-    m_strError = e.what();
-    WriteTrace("[CPersonTable::Update] *** Com ERROR *** [%s]\n", e.what());
-    throw;
-  }
-  return 0;
+    return 0;
+  });
 }
 
 void CPersonTable::DeleteChartsDirectly(int id) {
@@ -139,8 +127,7 @@ void CPersonTable::DeleteChartsDirectly(int id) {
 int CPersonTable::Delete(int id) {
   m_nError = 0;
   m_strError.clear();
-  try {
-    CTransaction tx(Conn());
+  return InTransaction("CPersonTable::Delete", [&] {
     DataItemMap row;
     const int templateId = Get(id, row) == 0 ? TemplateIdOf(row) : 0;
     m_nError = 0;
@@ -167,14 +154,8 @@ int CPersonTable::Delete(int id) {
       }
     }
     m_nError = CTableBase::Delete(id);
-    if (m_nError != 0) return m_nError;
-    tx.Commit();
-  } catch (const CDbError& e) {
-    m_strError = e.what();
-    WriteTrace("[CPersonTable::Delete] *** Com ERROR *** [%s]\n", e.what());
-    throw;
-  }
-  return 0;
+    return m_nError;
+  });
 }
 
 int CPersonTable::GetByID(int id, CPerson& person) {

@@ -213,6 +213,12 @@ CTableBase::CTableBase(CDBConnection* conn, std::string tableName)
 
 CTableBase::~CTableBase() = default;
 
+void CTableBase::KeepDbError(const char* caller, const CDbError& error, int dbErrorCode) {
+  m_strError = error.what();
+  if (dbErrorCode != 0) m_nError = dbErrorCode;
+  WriteTrace("[%s] *** Com ERROR ***[%s]\n", caller, error.what());
+}
+
 CDBConnection& CTableBase::Conn() const {
   if (!m_pConnection) throw CDbError(-1, "テーブルに接続がありません。");
   return *m_pConnection;

@@ -16,6 +16,7 @@
 #include "DBConnection.h"
 #include "DataItem.h"
 #include "DataItemMap.h"
+#include "DbError.h"
 #include "Recordset.h"
 #include "Template.h"
 
@@ -130,6 +131,11 @@ class CTableBase {
                  bool addNames);
   // Runs one statement in a transaction of its own; rows changed.
   int ExecuteInTransaction(const std::string& statement, const std::vector<SqlValue>& params = {});
+  // Runs the work in one transaction, committed when the work gives 0. A
+  // database error is kept as the error text (and, when dbErrorCode is not
+  // 0, as the result code), traced under caller and thrown on.
+  template <class Work>
+  int InTransaction(const char* caller, Work work, int dbErrorCode = 0);
   // The statement form of Update with bound values: 23 when no row changed.
   int UpdateStatement(const std::string& statement, const std::vector<SqlValue>& params);
   // The INSERT of a record and its values; withId includes the "ID" item.
@@ -148,7 +154,24 @@ class CTableBase {
   CRecordset m_recordset;  // the open cursor; closed when none
   std::string m_strError;
   std::string m_strCounterTableName;
+
+ private:
+  void KeepDbError(const char* caller, const CDbError& error, int dbErrorCode);
 };
+
+template <class Work>
+int CTableBase::InTransaction(const char* caller, Work work, int dbErrorCode) {
+  try {
+    CTransaction tx(Conn());
+    const int code = work();
+    if (code != 0) return code;
+    tx.Commit();
+  } catch (const CDbError& e) {
+    KeepDbError(caller, e, dbErrorCode);
+    throw;
+  }
+  return 0;
+}
 
 // The table that hands out the next ID of a record table (column COUNT).
 class CCounterTable : public CTableBase {

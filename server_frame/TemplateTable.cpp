@@ -157,18 +157,12 @@ int CTemplateTable::GetList(int kind, std::vector<CTemplate>& list) {
 int CTemplateTable::Add(CTemplate& templ, int* id) {
   m_nError = 0;
   m_strError.clear();
-  try {
-    CTransaction tx(Conn());
+  const int result = InTransaction("CTemplateTable::Add", [&] {
     m_nError = AddTemplate(templ);
-    if (m_nError != 0) return m_nError;
-    tx.Commit();
-  } catch (const CDbError& e) {
-    m_strError = e.what();
-    WriteTrace("[CTemplateTable::Add] *** Com ERROR ***[%s]\n", e.what());
-    throw;
-  }
-  if (id) *id = templ.id;
-  return 0;
+    return m_nError;
+  });
+  if (result == 0 && id) *id = templ.id;
+  return result;
 }
 
 int CTemplateTable::Update(const CTemplate& templ, const ItemUpdateInfoMap& changes) {
@@ -193,14 +187,9 @@ int CTemplateTable::Update(const CTemplate& templ, const ItemUpdateInfoMap& chan
     }
     return true;
   };
-  try {
-    CTransaction tx(Conn());
+  return InTransaction("CTemplateTable::Update", [&] {
     bool structural = false;
-    if (changes.empty()) {
-      if (!renumber()) return fail(defs);
-      tx.Commit();
-      return 0;
-    }
+    if (changes.empty()) return renumber() ? 0 : fail(defs);
     for (const auto& [key, change] : changes) {
       const DataItem& oldItem = change.oldItem;
       const DataItem& newItem = change.newItem;
@@ -249,14 +238,8 @@ int CTemplateTable::Update(const CTemplate& templ, const ItemUpdateInfoMap& chan
       }
     }
     if (structural && !renumber()) return fail(defs);
-    tx.Commit();
-  } catch (const CDbError& e) {
-    m_strError = e.what();
-    m_nError = kErrAddFailed;
-    WriteTrace("[CTemplateTable::Update] *** Com ERROR ***[%s]\n", e.what());
-    throw;
-  }
-  return 0;
+    return 0;
+  }, kErrAddFailed);
 }
 
 int CTemplateTable::Delete(int id) {
@@ -265,8 +248,7 @@ int CTemplateTable::Delete(int id) {
   CTemplate templ;
   const int code = GetTemplate(id, templ);
   if (code != 0) return code;
-  try {
-    CTransaction tx(Conn());
+  return InTransaction("CTemplateTable::Delete", [&] {
     CTableBase::Delete(id);
     CTableBase defs(m_pConnection, kItemTableName);
     defs.Delete("親ID=" + std::to_string(id));
@@ -277,13 +259,8 @@ int CTemplateTable::Delete(int id) {
       CTableBase own(m_pConnection, templ.name);
       own.Execute("DROP TABLE " + QuoteSqlIdent(templ.name));
     }
-    tx.Commit();
-  } catch (const CDbError& e) {
-    m_strError = e.what();
-    WriteTrace("[CTemplateTable::Delete] *** Com ERROR ***[%s]\n", e.what());
-    throw;
-  }
-  return 0;
+    return 0;
+  });
 }
 
 int CTemplateTable::RepareTable(const CTemplate& templ) {
