@@ -81,8 +81,8 @@ int CPrintTemplateTable::Add(int kind, const std::string& name, DataItemMap& lay
     m_nError = kErrAddFailed;
     return m_nError;
   }
-  try {
-    CTransaction tx(Conn());
+  int id = 0;
+  const int result = InTransaction("CPrintTemplateTable::Add", [&] {
     DataItemMap header;
     header["名称"] = DataItem("名称", kKindText);
     header["名称"].SetValueFromText(kKindText, name);
@@ -90,7 +90,7 @@ int CPrintTemplateTable::Add(int kind, const std::string& name, DataItemMap& lay
     header["種類"].SetValue(kKindShort, kind);
     int code = CTableBase::Add(header);
     if (code != 0) return m_nError = code;
-    const int id = header["ID"].GetInt();
+    id = header["ID"].GetInt();
     DataItem& link = layout["雛型ID"];
     link.name = "雛型ID";
     link.SetValue(kKindLong, id);
@@ -100,14 +100,10 @@ int CPrintTemplateTable::Add(int kind, const std::string& name, DataItemMap& lay
       m_strError = rows.GetLastErrorText();
       return m_nError = code;
     }
-    tx.Commit();
-    if (newId) *newId = id;
-  } catch (const CDbError& e) {
-    m_strError = e.what();
-    WriteTrace("[CPrintTemplateTable::Add] *** Com ERROR ***[%s]\n", e.what());
-    throw;
-  }
-  return 0;
+    return 0;
+  });
+  if (result == 0 && newId) *newId = id;
+  return result;
 }
 
 int CPrintTemplateTable::Update(int templateId, DataItemMap& layout) {
@@ -117,21 +113,12 @@ int CPrintTemplateTable::Update(int templateId, DataItemMap& layout) {
   if (code != 0) return code;
   const std::string layoutTable = GetPrintTemplateTableName(kind);
   if (layoutTable.empty()) return m_nError = kErrUpdateFailed;
-  try {
-    CTransaction tx(Conn());
+  return InTransaction("CPrintTemplateTable::Update", [&] {
     CTableBase rows(m_pConnection, layoutTable);
     m_nError = rows.Update(IdFilter("雛型ID", templateId), layout);
-    if (m_nError != 0) {
-      m_strError = rows.GetLastErrorText();
-      return m_nError;
-    }
-    tx.Commit();
-  } catch (const CDbError& e) {
-    m_strError = e.what();
-    WriteTrace("[CPrintTemplateTable::Update] *** Com ERROR ***[%s]\n", e.what());
-    throw;
-  }
-  return 0;
+    if (m_nError != 0) m_strError = rows.GetLastErrorText();
+    return m_nError;
+  });
 }
 
 int CPrintTemplateTable::Delete(int templateId) {
@@ -140,21 +127,15 @@ int CPrintTemplateTable::Delete(int templateId) {
   const int code = KindOf(templateId, &kind);
   if (code != 0) return code;
   const std::string layoutTable = GetPrintTemplateTableName(kind);
-  try {
-    CTransaction tx(Conn());
+  return InTransaction("CPrintTemplateTable::Delete", [&] {
     // A header of a kind without layout goes alone.
     if (!layoutTable.empty()) {
       CTableBase rows(m_pConnection, layoutTable);
       rows.Delete(IdFilter("雛型ID", templateId));
     }
     CTableBase::Delete(templateId);
-    tx.Commit();
-  } catch (const CDbError& e) {
-    m_strError = e.what();
-    WriteTrace("[CPrintTemplateTable::Delete] *** Com ERROR ***[%s]\n", e.what());
-    throw;
-  }
-  return 0;
+    return 0;
+  });
 }
 
 int CPrintTemplateTable::Duplicate(int templateId, const std::string& newName) {
@@ -162,23 +143,15 @@ int CPrintTemplateTable::Duplicate(int templateId, const std::string& newName) {
   int kind = 0;
   const int code = KindOf(templateId, &kind);
   if (code != 0) return code;
-  try {
-    CTransaction tx(Conn());
+  return InTransaction("CPrintTemplateTable::Duplicate", [&] {
     DataItemMap layout;
-    int step = GetData(templateId, layout);
+    const int step = GetData(templateId, layout);
     if (step != 0) return step;
     // The copy's row gets its own ID.
     layout.items.erase("ID");
     int newId = 0;
-    step = Add(kind, newName, layout, &newId);
-    if (step != 0) return step;
-    tx.Commit();
-  } catch (const CDbError& e) {
-    m_strError = e.what();
-    WriteTrace("[CPrintTemplateTable::Duplicate] *** Com ERROR ***[%s]\n", e.what());
-    throw;
-  }
-  return 0;
+    return Add(kind, newName, layout, &newId);
+  });
 }
 
 int CPrintTemplateTable::Rename(int templateId, const std::string& newName) {

@@ -227,19 +227,17 @@ int CTableAccountItem::Add(_AccountItem& item, int* newId) {
       Text(item.sName),       Int(item.nLevel),         Int(item.bHasChild ? 1 : 0), Int(item.nParentID),
       Int(item.nKindID),      Text(item.sHierarchy),    Int(item.bUseStart ? 1 : 0), Int(item.bUseEnd ? 1 : 0),
       Int(item.nDispWidth),   Int(item.nPrintWidth),    day(item.dtStart),           day(item.dtEnd)};
-  try {
-    CTransaction tx(Conn());
-    Conn().Execute(sql, params);
-    const int id = static_cast<int>(Conn().LastInsertId());
-    tx.Commit();
-    item.nID = id;
-    if (newId) *newId = id;
-  } catch (const CDbError& e) {
-    m_strError = e.Description();
-    m_nError = kErrAdd;
-    WriteTrace("[CTableAccountItem::Add] *** Com ERROR ***[%s]\n", e.what());
-    throw;
-  }
+  int id = 0;
+  InTransaction(
+      "CTableAccountItem::Add",
+      [&] {
+        Conn().Execute(sql, params);
+        id = static_cast<int>(Conn().LastInsertId());
+        return 0;
+      },
+      kErrAdd);
+  item.nID = id;
+  if (newId) *newId = id;
   return 0;
 }
 
@@ -365,40 +363,29 @@ void PostOrder(AccountTreeNode& node, F&& write) {
 int CTableAccountItem::SaveTree(AccountTreeNode& root) {
   ResetError();
   int first = 0;
-  try {
-    CTransaction tx(Conn());
+  InTransaction("CTableAccountItem::SaveTree", [&] {
     for (auto& top : root.Children())
       PostOrder(*top, [&](AccountTreeNode& node) {
         const int code = UpdateItem(node.item);
         if (code != 0 && first == 0) first = code;
       });
-    tx.Commit();
-  } catch (const CDbError& e) {
-    m_strError = e.Description();
-    WriteTrace("[CTableAccountItem::SaveTree] *** Com ERROR ***[%s]\n", e.what());
-    throw;
-  }
+    return 0;
+  });
   m_nError = first;
   return m_nError;
 }
 
 int CTableAccountItem::SaveHierarcky(AccountTreeNode& root) {
   ResetError();
-  try {
-    CTransaction tx(Conn());
+  return InTransaction("CTableAccountItem::SaveHierarcky", [&] {
     for (auto& top : root.Children())
       PostOrder(*top, [&](AccountTreeNode& node) {
         node.item.sHierarchy = node.hierarchy;
         Conn().Execute("UPDATE " + TableIdent() + " SET \"階層番号\" = ? WHERE \"ID\" = ?",
                        {Text(node.hierarchy), Int(node.item.nID)});
       });
-    tx.Commit();
-  } catch (const CDbError& e) {
-    m_strError = e.Description();
-    WriteTrace("[CTableAccountItem::SaveHierarcky] *** Com ERROR ***[%s]\n", e.what());
-    throw;
-  }
-  return 0;
+    return 0;
+  });
 }
 
 int CTableAccountItem::SearchByName(const std::string& text, AccountItemList& list) {

@@ -75,18 +75,14 @@ int CTableRendo::Add(RendoEntry& entry, int* newId) {
     marks += ", ?";
     params.emplace_back(entry.sRemark);
   }
-  try {
-    CTransaction tx(Conn());
+  int id = 0;
+  InTransaction("CTableRendo::Add", [&] {
     Conn().Execute("INSERT INTO " + TableIdent() + " (" + columns + ") values (" + marks + ")", params);
-    const int id = static_cast<int>(Conn().LastInsertId());
-    tx.Commit();
-    entry.nID = id;
-    if (newId) *newId = id;
-  } catch (const CDbError& e) {
-    m_strError = e.Description();
-    WriteTrace("[CTableRendo::Add] *** Com ERROR ***[%s]\n", e.what());
-    throw;
-  }
+    id = static_cast<int>(Conn().LastInsertId());
+    return 0;
+  });
+  entry.nID = id;
+  if (newId) *newId = id;
   m_undo->kind = RendoUndo::kAdd;
   m_undo->nID = entry.nID;
   m_undo->entry = entry;
@@ -181,46 +177,32 @@ int CTableRendo::FindByAccountAndChart(int accountId, int chartId, RendoEntry& e
 
 int CTableRendo::MergeAccount(int fromId, int toId, CTableAccountItem* accounts, bool deleteFrom) {
   ResetError();
-  try {
-    CTransaction tx(Conn());
-    int code = UpdateStatement("UPDATE " + TableIdent() + " SET \"勘定科目ID\" = ? WHERE \"勘定科目ID\" = ?",
-                               {Int(toId), Int(fromId)});
-    if (code == 0 && deleteFrom && accounts) {
-      code = accounts->Delete(fromId);
-      if (code != 0) m_nError = code;
-    }
-    if (code != 0) return m_nError;  // the guard rolls back
-    tx.Commit();
-  } catch (const CDbError& e) {
-    m_strError = e.Description();
-    m_nError = kErrAdd;
-    WriteTrace("[CTableRendo::MergeAccount] *** Com ERROR ***[%s]\n", e.what());
-    throw;
-  }
-  return m_nError;
+  return InTransaction(
+      "CTableRendo::MergeAccount",
+      [&] {
+        int code = UpdateStatement("UPDATE " + TableIdent() + " SET \"勘定科目ID\" = ? WHERE \"勘定科目ID\" = ?",
+                                   {Int(toId), Int(fromId)});
+        if (code == 0 && deleteFrom && accounts) {
+          code = accounts->Delete(fromId);
+          if (code != 0) m_nError = code;
+        }
+        return code;
+      },
+      kErrAdd);
 }
 
 int CTableRendo::Undo() {
   ResetError();
   if (m_undo->nID == 0) return kErrNothingToUndo;
-  try {
-    CTransaction tx(Conn());
+  return InTransaction("CTableRendo::Undo", [&] {
     int code = 0;
     if (m_undo->kind == RendoUndo::kAdd)
       code = Delete(m_undo->nID);
     else if (m_undo->kind == RendoUndo::kUpdate)
       code = WriteEntry(m_undo->entry);
-    if (code != 0) {
-      m_nError = code;
-      return code;
-    }
-    tx.Commit();
-  } catch (const CDbError& e) {
-    m_strError = e.Description();
-    WriteTrace("[CTableRendo::Undo] *** Com ERROR ***[%s]\n", e.what());
-    throw;
-  }
-  return m_nError;
+    if (code != 0) m_nError = code;
+    return code;
+  });
 }
 
 void CTableRendo::ClearUndo() { m_undo->Clear(); }
