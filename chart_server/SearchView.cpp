@@ -26,18 +26,6 @@ int ElapsedMs(std::chrono::steady_clock::time_point start) {
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
 }
 
-// A name as the database knows it: one pair of square brackets (Jet's
-// quoting, which the client uses for template tables) taken off, "]]" read as "]".
-std::string Unbracket(const std::string& name) {
-  if (name.size() < 2 || name.front() != '[' || name.back() != ']') return name;
-  std::string out;
-  for (std::size_t i = 1; i + 1 < name.size(); ++i) {
-    out += name[i];
-    if (name[i] == ']' && i + 2 < name.size() && name[i + 1] == ']') ++i;
-  }
-  return out;
-}
-
 std::vector<std::string> Words(const std::string& text) {
   std::istringstream in(text);
   std::vector<std::string> words;
@@ -66,7 +54,7 @@ std::vector<std::string> NewTemplateTables(const CConditions& list, std::set<std
   std::vector<std::string> names, quoted;
   list.GetTemplateTables(names);
   for (const std::string& n : names)
-    if (seen.insert(Unbracket(n)).second) quoted.push_back(QuoteSqlIdent(n));
+    if (seen.insert(UnbracketSqlName(n)).second) quoted.push_back(QuoteSqlIdent(n));
   return quoted;
 }
 
@@ -166,7 +154,7 @@ bool CSearchView::CheckList(const CConditions& list, const std::string& ownTable
     if (!c.m_bCheck) continue;
     if (c.MakeSql(alias).empty()) return false;
     if (!c.m_sTempl.empty()) {
-      const std::string table = Unbracket(c.m_sTempl);
+      const std::string table = UnbracketSqlName(c.m_sTempl);
       if (!HasTable(table)) return false;
       const std::vector<DataItem>& columns = ColumnsOf(table);
       if (!IsColumnOf(columns, "親ID") || !IsColumnOf(columns, c.m_sItem)) return false;

@@ -15,16 +15,6 @@ const char* const kVisitCount = "来院数";
 const char* const kAllFees = "全ての代金";
 const char* const kDecade = "INT(DATEDIFF('yyyy', p.生年月日, DATE())/10)*10";
 
-std::string Unbracket(const std::string& name) {
-  if (name.size() < 2 || name.front() != '[' || name.back() != ']') return name;
-  std::string out;
-  for (std::size_t i = 1; i + 1 < name.size(); ++i) {
-    out += name[i];
-    if (name[i] == ']' && i + 2 < name.size() && name[i + 1] == ']') ++i;
-  }
-  return out;
-}
-
 const DataItem* Value(const DataItemMap& row, const char* name) {
   const DataItem* item = row.Find(name);
   if (!item || item->value.vt == kKindEmpty || item->value.vt == kKindNull) return nullptr;
@@ -86,7 +76,7 @@ bool CSearchView::MakeSummaryItems(const CSummaryInfo& query, int level, std::st
   }
 
   std::string value = "COUNT(*) AS 値";
-  const std::string templ = Unbracket(query.sTemplate);
+  const std::string templ = UnbracketSqlName(query.sTemplate);
   if (query.sName == kAllFees) {
     value = "SUM(治療代)+SUM(往診料)+SUM(雑費) AS 値";
   } else if (query.sName != kVisitCount && IsSummed(query)) {
@@ -110,7 +100,7 @@ void CSearchView::MakeSummaryTables(const CSearchConditions& conditions, const C
   tables.clear();
   std::set<std::string> seen;
   auto add = [&](const std::string& name, const std::string& alias) {
-    if (seen.insert(Unbracket(name)).second) tables.emplace_back(QuoteSqlIdent(name), alias);
+    if (seen.insert(UnbracketSqlName(name)).second) tables.emplace_back(QuoteSqlIdent(name), alias);
   };
   add("個人情報", "p");
   if (level >= 1) add("初診カルテ", "i");
@@ -183,7 +173,7 @@ bool CSearchView::MakeSummarySQLString(const CSummaryInfo& query, const CSearchC
   if (query.infoKind != 1 && query.infoKind != 2) return false;
   if (query.nVert < 0 || query.nVert > 2 || query.nHorz < 0 || query.nHorz > 2) return false;
   if (!CheckConditions(conditions)) return false;
-  const std::string templ = Unbracket(query.sTemplate);
+  const std::string templ = UnbracketSqlName(query.sTemplate);
   if (!query.sTemplate.empty()) {
     if (!HasTable(templ) || !IsColumnOf(ColumnsOf(templ), "親ID")) return false;
   }

@@ -127,19 +127,19 @@ std::string DateText(double value) {
 
 // ---- helpers of the table layer ----
 
-std::string QuoteSqlIdent(const std::string& name) {
-  std::string inner = name;
-  if (inner.size() >= 2 && inner.front() == '[' && inner.back() == ']') {
-    inner = inner.substr(1, inner.size() - 2);
-    std::string unescaped;
-    for (std::size_t i = 0; i < inner.size(); ++i) {
-      unescaped += inner[i];
-      if (inner[i] == ']' && i + 1 < inner.size() && inner[i + 1] == ']') ++i;
-    }
-    inner = unescaped;
+std::string UnbracketSqlName(const std::string& name) {
+  if (name.size() < 2 || name.front() != '[' || name.back() != ']') return name;
+  std::string out;
+  for (std::size_t i = 1; i + 1 < name.size(); ++i) {
+    out += name[i];
+    if (name[i] == ']' && i + 2 < name.size() && name[i + 1] == ']') ++i;
   }
+  return out;
+}
+
+std::string QuoteSqlIdent(const std::string& name) {
   std::string out = "\"";
-  for (char c : inner) {
+  for (char c : UnbracketSqlName(name)) {
     if (c == '"') out += '"';
     out += c;
   }

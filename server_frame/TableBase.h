@@ -157,6 +157,8 @@ class CTableBase {
 
  private:
   void KeepDbError(const char* caller, const CDbError& error, int dbErrorCode);
+  // Runs a CREATE TABLE statement; a database error is 13, traced and thrown on.
+  int RunCreateTable(const std::string& sql);
 };
 
 template <class Work>
@@ -183,6 +185,9 @@ class CCounterTable : public CTableBase {
 // A name as a quoted SQL identifier ("a""b"); a name given in Jet's
 // square brackets is taken without them.
 std::string QuoteSqlIdent(const std::string& name);
+// A name as the database knows it: one pair of Jet's square brackets taken
+// off, "]]" inside read as "]"; any other name as it is.
+std::string UnbracketSqlName(const std::string& name);
 // The text with every single quote doubled, for use inside a quoted literal.
 std::string QuoteSqlText(const std::string& text);
 // Splits a request's binary block into its length-prefixed segments.

@@ -86,15 +86,7 @@ int CTableBase::CreateTable(const std::string& schemaIniPath, const std::string&
     m_nError = ERR_CREATE_TABLE;
     return m_nError;
   }
-  const std::string sql = "CREATE TABLE " + QuoteSqlIdent(newTableName) + " (" + columns + ")";
-  try {
-    ExecuteInTransaction(sql);
-  } catch (const CDbError& e) {
-    m_nError = ERR_CREATE_TABLE;
-    WriteTrace("[CTableBase::CreateTable] *** Com ERROR ***%s \n%s", e.what(), sql.c_str());
-    throw;
-  }
-  return m_nError;
+  return RunCreateTable("CREATE TABLE " + QuoteSqlIdent(newTableName) + " (" + columns + ")");
 }
 
 int CTableBase::CreateTable(const CTemplate& templ) {
@@ -106,7 +98,10 @@ int CTableBase::CreateTable(const CTemplate& templ) {
     const std::string type = GetColumnTypeName(item ? item->kind : 0);
     columns += "," + QuoteSqlIdent(name) + (type.empty() ? "" : " " + type);
   }
-  const std::string sql = "CREATE TABLE " + QuoteSqlIdent(templ.name) + " (" + columns + ")";
+  return RunCreateTable("CREATE TABLE " + QuoteSqlIdent(templ.name) + " (" + columns + ")");
+}
+
+int CTableBase::RunCreateTable(const std::string& sql) {
   try {
     ExecuteInTransaction(sql);
   } catch (const CDbError& e) {
