@@ -49,15 +49,9 @@ std::string Trim(const std::string& s) {
   return s.substr(b, s.find_last_not_of(" \t") - b + 1);
 }
 
-bool ParseInt(const std::string& s, std::int64_t& out) {
-  const std::string t = Trim(s);
-  const char* b = t.data();
-  if (!t.empty() && *b == '+') ++b;
-  auto r = std::from_chars(b, t.data() + t.size(), out);
-  return r.ec == std::errc() && r.ptr == t.data() + t.size() && b != t.data() + t.size();
-}
-
-bool ParseReal(const std::string& s, double& out) {
+// The whole field (blanks around it and a leading "+" allowed) as a number.
+template <class Number>
+bool ParseNumber(const std::string& s, Number& out) {
   const std::string t = Trim(s);
   const char* b = t.data();
   if (!t.empty() && *b == '+') ++b;
@@ -87,11 +81,11 @@ bool FieldValue(const CsvField& f, const ColumnType& t, SqlValue& out) {
       if (Trim(s).empty()) return true;
       std::int64_t i;
       double d;
-      if (ParseInt(s, i)) {
+      if (ParseNumber(s, i)) {
         out = i;
         return true;
       }
-      if (ParseReal(s, d) && std::floor(d) == d && std::fabs(d) < 9.0e18) {
+      if (ParseNumber(s, d) && std::floor(d) == d && std::fabs(d) < 9.0e18) {
         out = static_cast<std::int64_t>(d);
         return true;
       }
@@ -103,7 +97,7 @@ bool FieldValue(const CsvField& f, const ColumnType& t, SqlValue& out) {
       if (l.empty()) return true;
       if (l == "true" || l == "yes" || l == "on") out = std::int64_t{-1};
       else if (l == "false" || l == "no" || l == "off") out = std::int64_t{0};
-      else if (ParseInt(l, i)) out = std::int64_t{i != 0 ? -1 : 0};
+      else if (ParseNumber(l, i)) out = std::int64_t{i != 0 ? -1 : 0};
       else return false;
       return true;
     }
@@ -111,7 +105,7 @@ bool FieldValue(const CsvField& f, const ColumnType& t, SqlValue& out) {
     case kKindDouble: {
       if (Trim(s).empty()) return true;
       double d;
-      if (!ParseReal(s, d)) return false;
+      if (!ParseNumber(s, d)) return false;
       out = d;
       return true;
     }
@@ -126,9 +120,9 @@ bool FieldValue(const CsvField& f, const ColumnType& t, SqlValue& out) {
       // A column without a known type: numbers stay numbers unless quoted.
       std::int64_t i;
       double d;
-      if (!f.quoted && ParseInt(s, i))
+      if (!f.quoted && ParseNumber(s, i))
         out = i;
-      else if (!f.quoted && ParseReal(s, d))
+      else if (!f.quoted && ParseNumber(s, d))
         out = d;
       else
         out = s;
