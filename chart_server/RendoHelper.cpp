@@ -163,7 +163,7 @@ const std::string& CRendoHelper::AdditionalItemName(const RendoData& data) const
   return data.m_nValue2 != 0 ? sItemName2 : sItemName1;
 }
 
-int CRendoHelper::AddChildItem(const _AccountItem& parent, const std::string& name, bool hasChild, int* id) {
+_AccountItem CRendoHelper::ChildItem(const _AccountItem& parent, const std::string& name, bool hasChild) {
   _AccountItem item;
   item.sName = name;
   item.nParentID = parent.nID;
@@ -171,6 +171,11 @@ int CRendoHelper::AddChildItem(const _AccountItem& parent, const std::string& na
   item.nKindID = kIncomeKind;
   item.bHasChild = hasChild;
   item.sHierarchy = NextSiblingNumber(parent.sHierarchy);
+  return item;
+}
+
+int CRendoHelper::AddChildItem(const _AccountItem& parent, const std::string& name, bool hasChild, int* id) {
+  _AccountItem item = ChildItem(parent, name, hasChild);
   return m_tableAccount.Add(item, id);
 }
 
@@ -210,12 +215,7 @@ int CRendoHelper::GetAccount(const RendoData& data, std::array<int, 4>& ids, boo
       return m_nLastResult;
     } else {
       TxGuard tx(*this);
-      patient.sName = label;
-      patient.nParentID = root.nID;
-      patient.nLevel = root.nLevel + 1;
-      patient.nKindID = kIncomeKind;
-      patient.bHasChild = true;
-      patient.sHierarchy = NextSiblingNumber(root.sHierarchy);
+      patient = ChildItem(root, label, true);
       m_nLastResult = m_tableAccount.Add(patient, nullptr);
       if (m_nLastResult != 0) {
         WriteTrace("[CRendoHelper::GetAccount] 科目テーブル追加 失敗 <%s>\n", label.c_str());

@@ -77,6 +77,8 @@ class CRendoHelper : public RendoKey, public IFeeLink {
   void BeginTrans();
   void CommitTrans();
   void RollbackTrans();
+  // A new income item under the parent, numbered after it.
+  static _AccountItem ChildItem(const _AccountItem& parent, const std::string& name, bool hasChild);
   // Adds a child item under the parent, numbered after it; 0 and *id on success.
   int AddChildItem(const _AccountItem& parent, const std::string& name, bool hasChild, int* id);
   // Adds the entry of fee i; traces under the given method name.
