@@ -33,6 +33,14 @@ struct StandInDb {
     conn.SetPassword("");
     connected = conn.Connect(path) == 0;
   }
+  // One column of the row with that ID as stored: "<none>" without the row,
+  // "<null>" for NULL.
+  std::string Stored(const char* table, int id, const char* column) {
+    CRecordset rs = conn.Execute(std::string("SELECT \"") + column + "\" FROM \"" + table + "\" WHERE ID = ?",
+                                 {SqlValue{std::int64_t{id}}});
+    return rs.IsEOF() ? "<none>" : rs.IsNull(0) ? "<null>" : rs.GetText(0);
+  }
+
   std::string path;
   CDBConnection conn;
   bool connected = false;

@@ -43,11 +43,7 @@ class AccountItemTest : public ::testing::Test {
     _AccountItem item;
     return table.GetItem(id, item) == 0;
   }
-  std::string StoredText(int id, const char* column) {
-    CRecordset rs = db.conn.Execute(std::string("SELECT \"") + column + "\" FROM \"勘定科目\" WHERE ID = ?",
-                                    {SqlValue{std::int64_t{id}}});
-    return rs.IsEOF() ? "<none>" : rs.IsNull(0) ? "<null>" : rs.GetText(0);
-  }
+  std::string StoredText(int id, const char* column) { return db.Stored("勘定科目", id, column); }
 
   rendotest::StandInDb db;
   CTableAccountItem table{&db.conn};

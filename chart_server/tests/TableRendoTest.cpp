@@ -35,11 +35,7 @@ class RendoBookTest : public ::testing::Test {
     CRecordset rs = db.conn.Execute("SELECT COUNT(*) FROM \"出納簿\"");
     return static_cast<int>(rs.GetInt64(0));
   }
-  std::string Stored(int id, const char* column) {
-    CRecordset rs = db.conn.Execute(std::string("SELECT \"") + column + "\" FROM \"出納簿\" WHERE ID = ?",
-                                    {SqlValue{std::int64_t{id}}});
-    return rs.IsEOF() ? "<none>" : rs.IsNull(0) ? "<null>" : rs.GetText(0);
-  }
+  std::string Stored(int id, const char* column) { return db.Stored("出納簿", id, column); }
 
   rendotest::StandInDb db;
   CTableRendo book{&db.conn};
