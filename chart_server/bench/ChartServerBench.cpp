@@ -18,6 +18,7 @@
 #include <random>
 #include <string>
 #include <sys/socket.h>
+#include <latch>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -217,11 +218,16 @@ Stats RunClients(int port, int clients, bool search, double seconds) {
   std::vector<std::vector<double>> perThread(static_cast<std::size_t>(clients));
   std::atomic<long> failures{0};
   std::vector<std::thread> threads;
-  const auto start = Clock::now();
-  const auto end = start + std::chrono::duration<double>(seconds);
+  // Every client connects before the clock starts: a burst of connects beyond
+  // the listen backlog waits for SYN retries, which is not what a request costs.
+  std::latch connected(clients + 1);
+  std::atomic<bool> go{false};
+  Clock::time_point end;
   for (int c = 0; c < clients; ++c) {
     threads.emplace_back([&, c] {
       BlockingClient client(port);
+      connected.count_down();
+      while (!go.load()) std::this_thread::yield();
       if (!client.Ok()) {
         ++failures;
         return;
@@ -240,6 +246,10 @@ Stats RunClients(int port, int clients, bool search, double seconds) {
       }
     });
   }
+  connected.arrive_and_wait();
+  const auto start = Clock::now();
+  end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  go.store(true);
   for (std::thread& t : threads) t.join();
   const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
   std::vector<double> all;
