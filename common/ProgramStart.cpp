@@ -5,8 +5,8 @@
 #include "ProgramHelpers.h"
 #include "Registry.h"
 #include "TextHelpers.h"
+#include "VersionText.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -165,7 +165,7 @@ bool IsServerVersionMatch(const std::string& ownVersion) {
 }
 
 bool IsServerVersionMatch() {
-  return IsServerVersionMatch(QCoreApplication::applicationVersion().toStdString());
+  return IsServerVersionMatch(GetProductVersionText(3));
 }
 
 std::string NextSiblingNumber(const std::string& code) {

@@ -54,7 +54,7 @@ constexpr const char* kServerVersionValue = "Version";
 // True when the recorded server version (a text of at most 19 characters)
 // agrees with ownVersion in its first two numbers.
 bool IsServerVersionMatch(const std::string& ownVersion);
-// The same for this program's own version (the application's version).
+// The same for this program's own product version.
 bool IsServerVersionMatch();
 
 // Outline codes: one trailing "." is dropped first, the result always ends

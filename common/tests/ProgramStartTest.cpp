@@ -1,5 +1,6 @@
 #include "ProgramStart.h"
 #include "ProgramHelpers.h"
+#include "VersionText.h"
 
 #include "Registry.h"
 #include "TestSupport.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <filesystem>
 #include <thread>
@@ -122,6 +124,19 @@ TEST(ProgramVersions, ServerVersionRecordedForThisUser) {
     ASSERT_TRUE(key.SetString(kServerVersionValue, c.recorded));
     EXPECT_EQ(IsServerVersionMatch(c.own), c.match) << c.recorded << " / " << c.own;
   }
+  key.DeleteValue(kServerVersionValue);
+}
+
+// Without an argument the program's own product version is compared.
+TEST(ProgramVersions, ServerVersionAgainstOwnProductVersion) {
+  const std::string own = GetProductVersionText(3);
+  ASSERT_FALSE(own.empty());
+  RegistryKey key(kServerVersionKey);
+  ASSERT_TRUE(key.SetString(kServerVersionValue, own));
+  EXPECT_TRUE(IsServerVersionMatch()) << "recorded " << own;
+  const std::string other = std::to_string(std::atoi(own.c_str()) + 1) + ".0.0";
+  ASSERT_TRUE(key.SetString(kServerVersionValue, other));
+  EXPECT_FALSE(IsServerVersionMatch()) << "recorded " << other << ", own " << own;
   key.DeleteValue(kServerVersionValue);
 }
 
