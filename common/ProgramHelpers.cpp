@@ -1,6 +1,7 @@
 #include "ProgramHelpers.h"
 
 #include "FileHelpers.h"
+#include "MessageBoxService.h"
 #include "ProcessList.h"
 #include "ProgramStart.h"
 #include "Registry.h"
@@ -72,7 +73,13 @@ bool ShellExecuteProgram(const std::string& displayName, const std::string& file
   } else if (FileExists(file) || FolderExists(file)) {
     ok = RunProgram("xdg-open", folder, {file}, pid);
   }
-  if (!ok && message) *message = displayName + "が見つかりません。";
+  if (!ok) {
+    const std::string text = displayName + "が見つかりません。";
+    if (message)
+      *message = text;
+    else
+      ZvMessageBox(nullptr, text);
+  }
   return ok;
 }
 

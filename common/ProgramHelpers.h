@@ -25,8 +25,9 @@ bool StartOrActivateProgram(const std::string& mark, const std::string& exePath,
                             const std::vector<std::string>& args, pid_t* pid, bool activate);
 
 // Opens a file as the desktop does: a program file is started with the
-// parameters, any other file is handed to xdg-open. On failure *message (when
-// given) receives "<display name>が見つかりません。" for the caller to show.
+// parameters, any other file is handed to xdg-open. On failure
+// "<display name>が見つかりません。" is shown, or handed to *message when given
+// for the caller to show.
 bool ShellExecuteProgram(const std::string& displayName, const std::string& file, const std::string& folder,
                          const std::vector<std::string>& parameters, pid_t* pid = nullptr,
                          std::string* message = nullptr);

@@ -2,6 +2,7 @@
 // function-key menu and the dialog's idle command updates.
 #include "ScreenTestSupport.h"
 
+#include "ProgramHelpers.h"
 #include "WindowHelpers.h"
 #include "ZvAnchorLayout.h"
 #include "ZvEdit.h"
@@ -57,6 +58,20 @@ TEST_F(WindowHelpersTest, EditBoxSizeFollowsLinesAndCharacters) {
     EXPECT_EQ(edit->geometry(), rect);
     EXPECT_EQ(GetDlgItem(&window, 1000 + c.lines), edit);
   }
+}
+
+// A file that cannot be opened is reported with the display name: in a box,
+// or handed back to a caller that shows it itself.
+TEST_F(WindowHelpersTest, ShellExecuteOfAMissingFileSaysSo) {
+  const std::string missing = m_dir + "/no-such-help";
+  EXPECT_FALSE(ShellExecuteProgram("ヘルプ", missing, m_dir, {}));
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0].text, "ヘルプが見つかりません。");
+
+  std::string message;
+  EXPECT_FALSE(ShellExecuteProgram("ヘルプ", missing, m_dir, {}, nullptr, &message));
+  EXPECT_EQ(message, "ヘルプが見つかりません。");
+  EXPECT_EQ(m_boxes.size(), 1u) << "the caller shows it";
 }
 
 TEST_F(WindowHelpersTest, WrapEditLinesAndFocusAfterLabel) {
