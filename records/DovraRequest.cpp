@@ -4,7 +4,9 @@ int CDovraRequest::Add(const std::string& name, CDovraData& record, int& id) {
   m_nResult = 0;
   std::string answer;
   m_nResult = Socket().SendCommandDataWait("REDOV.ADD " + name, LengthAndImage(record), answer);
-  if (m_nResult == 0 && answer.size() >= kImageOffset) {
+  // A chart whose cash-book posting failed is stored all the same: the
+  // refusal still carries its new ID, which the caller must keep.
+  if (answer.size() >= kImageOffset) {
     id = BytesToInt(answer, kBodyOffset);
     SetIdItem(record, id);
   }

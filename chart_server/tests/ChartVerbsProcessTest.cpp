@@ -15,6 +15,7 @@
 #include "ClinicInfoRequest.h"
 #include "Cp932.h"
 #include "DataItemMapMap.h"
+#include "DOV_SvrDataManager.h"
 #include "DovraRequest.h"
 #include "FixedChargeRequest.h"
 #include "GeneralRequest.h"
@@ -607,6 +608,18 @@ TEST_F(ChartVerbsServer, CashBookLinkPostsTheFeesOfCharts) {
   EXPECT_EQ("NG 0023", Head(answer));
   ASSERT_EQ(4u, Body(answer).size());
   EXPECT_EQ(0, inis.GetById(BytesToInt(Body(answer), 0), got)) << "the chart stays stored";
+  // Through the client: the failure comes back and so does the chart's ID.
+  CIniDovraData again = FirstVisit(patient, 2022, 2, 2, "肩", 100);
+  int againId = 0;
+  EXPECT_EQ(DOV_SvrDataManager::kErrFeeLink, inis.Add("連携太郎", again, againId));
+  EXPECT_GT(againId, 0);
+  EXPECT_EQ(againId, again["ID"].GetInt());
+  CDovraData lateVisit = Visit(patient, ini, 2022, 2, 3, 900);
+  int lateId = 0;
+  EXPECT_EQ(DOV_SvrDataManager::kErrFeeLink, visits.Add("連携太郎", lateVisit, lateId));
+  EXPECT_GT(lateId, 0);
+  CDovraData lateGot;
+  EXPECT_EQ(0, visits.GetById(lateId, lateGot)) << "the visit stays stored";
   key.IsLinked = 0;
   ASSERT_EQ(1, rendo.SetParam(key));
 }

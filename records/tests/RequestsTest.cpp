@@ -183,6 +183,39 @@ TEST_F(RequestsTest, AddWritesTheNewIdOnlyFromAWholeAnswer) {
   EXPECT_EQ(messages.shown[0], AppContext().GetErrorText(19));
 }
 
+// A chart add whose cash-book posting failed is refused with the chart
+// stored: the caller gets the failure and the chart's ID.
+TEST_F(RequestsTest, ChartAddKeepsTheIdOfARefusalThatCarriesOne) {
+  CIniDovraRequest inis(socket);
+  CDovraRequest visits(socket);
+  struct Case {
+    const char* name;
+    int code;
+    std::string body;
+    int id;
+  } cases[] = {
+      {"posting failed", 0x23, IntToBytes(52), 52},
+      {"add failed", 0x13, std::string(), -5},
+  };
+  for (const Case& c : cases) {
+    CIniDovraData ini;
+    ini["ID"].SetValue(kKindLong, -5);
+    int id = -5;
+    server.Add(Answer(false, c.code, "INIDOV.ADD 佐藤", c.body));
+    EXPECT_EQ(inis.Add("佐藤", ini, id), c.code) << "first visit, " << c.name;
+    EXPECT_EQ(id, c.id) << "first visit, " << c.name;
+    EXPECT_EQ(ini["ID"].GetInt(), c.id) << "first visit, " << c.name;
+
+    CDovraData visit;
+    visit["ID"].SetValue(kKindLong, -5);
+    id = -5;
+    server.Add(Answer(false, c.code, "REDOV.ADD 佐藤", c.body));
+    EXPECT_EQ(visits.Add("佐藤", visit, id), c.code) << "return visit, " << c.name;
+    EXPECT_EQ(id, c.id) << "return visit, " << c.name;
+    EXPECT_EQ(visit["ID"].GetInt(), c.id) << "return visit, " << c.name;
+  }
+}
+
 TEST_F(RequestsTest, GetByIdLoadsInPlaceOrLeavesTheRecord) {
   CPersonRequest person(socket);
   CPerson stored = Patient(12, "鈴木");
