@@ -308,6 +308,21 @@ TEST_F(ChartVerbsServer, TemplatesAreCreatedChangedListedAndDropped) {
     EXPECT_EQ(k.count, list.size()) << JoinNumbers(k.kinds);
   }
   EXPECT_FALSE(templates.IsUsed(3, id));
+  // A return visit on the template: the in-use check counts it.
+  const int patient = AddPatient("雛型花子", "ヒナガタハナコ");
+  CIniDovraRequest inis(Socket());
+  CDovraRequest visits(Socket());
+  CIniDovraData ini = FirstVisit(patient, 2022, 3, 1, "膝");
+  int iniId = 0;
+  ASSERT_EQ(0, inis.Add("雛型花子", ini, iniId));
+  CDovraData visit = Visit(patient, iniId, 2022, 3, 8);
+  visit["雛型ID"] = Long("雛型ID", id);
+  int visitId = 0;
+  ASSERT_EQ(0, visits.Add("雛型花子", visit, visitId));
+  EXPECT_TRUE(templates.IsUsed(3, id));
+  EXPECT_FALSE(templates.IsUsed(2, id));
+  ASSERT_EQ(0, visits.Delete(visitId, "雛型花子"));
+  EXPECT_FALSE(templates.IsUsed(3, id));
   ASSERT_EQ(0, templates.Delete(id));
   EXPECT_EQ(26, templates.Get(id, got));
   // A template name with quotes stays one quoted table name.
