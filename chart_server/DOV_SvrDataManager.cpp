@@ -173,7 +173,7 @@ void DOV_SvrDataManager::OnRendoSetParam(CVerbContext& ctx) {
   // computer may change where and what it writes.
   if (!ctx.IsAdmin()) {
     WriteTrace("[DOV_SvrDataManager::ResponseProc] ▲ 管理クライアント以外からの連携設定を拒否\n");
-    ctx.Fail(kErrDatabase);
+    ctx.Fail(kErrNotAdminClient);
     return;
   }
   RendoKey key;

@@ -59,6 +59,7 @@ class DOV_SvrDataManager : public CServerDataManager {
 
   // A cash-book posting failed after the chart itself was stored.
   static constexpr int kErrFeeLink = 35;
+  static constexpr int kErrNotAdminClient = 36;
 
   DOV_SvrDataManager(int tcpPort, ChartServerContext context);
   ~DOV_SvrDataManager() override;

@@ -62,6 +62,7 @@ std::string DovraServerErrorMessage(int code) {
     case 33: return "郵便番号から住所への変換ができませんでした。";
     case 34: return "住所から郵便番号への変換ができませんでした。";
     case 35: return "カルテは保存しましたが、ヨルベ帳への登録に失敗しました。";
+    case 36: return "この設定はサーバーのパソコンでのみ変更できます。";
     default: return "コード " + std::to_string(code) + " のエラーが発生しました。";
   }
 }

@@ -92,7 +92,7 @@ TEST_F(ChartDataManager, LinkSettingsOnlyFromTheAdminClient) {
   key.bFlag[1] = 1;
   key.sDBFilePath = "/srv/cash.db";
   const std::string image = Serialize(key);
-  EXPECT_EQ(Ask("RENDO.SETPARAM", &image, false).head, "NG 0001") << "another computer";
+  EXPECT_EQ(Ask("RENDO.SETPARAM", &image, false).head, "NG 0024") << "another computer";
   EXPECT_EQ(ini.LoadRendoSettings().sDBFilePath, "");
   EXPECT_EQ(Ask("RENDO.SETPARAM", &image, true).head, "OK 0000");
   const Answer got = Ask("RENDO.GETPARAM");
@@ -166,6 +166,7 @@ TEST_F(ChartDataManager, BackupCopiesTheClosedFileAndKeepsItOpen) {
 TEST(DovraServerErrors, TextsOfTheTable) {
   EXPECT_EQ(DovraServerErrorMessage(0), "");
   EXPECT_EQ(DovraServerErrorMessage(26), "該当レコードが見つかりません。");
+  EXPECT_EQ(DovraServerErrorMessage(36), "この設定はサーバーのパソコンでのみ変更できます。");
   EXPECT_EQ(DovraServerErrorMessage(3), "コード 3 のエラーが発生しました。");
   EXPECT_EQ(DovraServerErrorMessage(99), "コード 99 のエラーが発生しました。");
 }
