@@ -8,6 +8,7 @@
 #include "KnownFolders.h"
 #include "NetworkNames.h"
 #include "PasswordStore.h"
+#include "TerminationSignals.h"
 #include "MessageBoxService.h"
 #include "ServerDataManager.h"
 #include "ServerDlgBase.h"
@@ -159,6 +160,7 @@ int CServerApp::Run(int argc, char** argv) {
       raw->raise();
       raw->activateWindow();
     });
+    CTerminationSignals stop([raw](int) { raw->EndSession(); });
     raw->exec();
     ExitInstance();
   }

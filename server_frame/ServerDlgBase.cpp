@@ -368,6 +368,12 @@ void CServerDlgBase::OnAppExit() {
   done(0);
 }
 
+void CServerDlgBase::EndSession() {
+  WriteTrace("[CServerDlgBase::EndSession] ■ 終了要求を受けました\n");
+  m_bExitConfirmed = true;
+  done(0);
+}
+
 int CServerDlgBase::DoFileNew(const std::string& path) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const int rc = m_manager.CreateDBFile(path);

@@ -91,6 +91,9 @@ class CServerDlgBase : public CZvVDialogBase, public IServerDlgNotify {
   void OnFileImport();
   void OnFileExport();
   void OnAppExit();
+  // The system ends the program (shut-down, log-out, a service stop): stop
+  // without asking, closing the clients and the database as on a normal exit.
+  void EndSession();
   void OnColorSetting();
   void OnPasswordSetting();
   void OnPasswordChange();

@@ -68,6 +68,9 @@ std::string ServerProcess::WaitUntilListening(const std::function<bool()>& conne
 
 void ServerProcess::Stop() {
   if (m_process.state() == QProcess::NotRunning) return;
+  // A polite stop first, so the server closes its files and shared names.
+  m_process.terminate();
+  if (m_process.waitForFinished(5000)) return;
   m_process.kill();
   m_process.waitForFinished(5000);
 }
