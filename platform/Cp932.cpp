@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iconv.h>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace cp932 {
 namespace {
@@ -62,16 +63,42 @@ bool allAscii(std::string_view s) {
   return true;
 }
 
-// Code page 932 code of one UTF-8 character (a byte or lead<<8|trail);
-// characters outside code page 932 sort after all others by code point.
+constexpr unsigned int kNoCode = 0xFFFFFFFFu;
+
+// Code page 932 code of one non-ASCII UTF-8 character (a byte, or
+// lead << 8 | trail), or kNoCode when code page 932 lacks it. Sorting and byte
+// counting ask this for every character of every key compared, so each
+// character goes through iconv once per thread and is remembered.
+unsigned int codeOf(std::string_view utf8, std::size_t pos, std::size_t len) {
+  thread_local std::unordered_map<char32_t, unsigned int> cache;
+  std::size_t n = 0;
+  const char32_t cp = decodeUtf8At(utf8, pos, n);
+  if (n == 1) return kNoCode;  // a stray byte
+  if (const auto hit = cache.find(cp); hit != cache.end()) return hit->second;
+  unsigned int code = kNoCode;
+  std::string out;
+  if (toCp932().convert(utf8.data() + pos, len, out) && !out.empty() && out.size() <= 2) {
+    code = out.size() == 1 ? static_cast<unsigned char>(out[0])
+                           : (static_cast<unsigned char>(out[0]) << 8) | static_cast<unsigned char>(out[1]);
+  }
+  cache.emplace(cp, code);
+  return code;
+}
+
+// Bytes a character takes in code page 932; a character it lacks becomes "?".
+std::size_t charBytes(std::string_view utf8, std::size_t pos, std::size_t len) {
+  if (static_cast<unsigned char>(utf8[pos]) < 0x80) return 1;
+  const unsigned int code = codeOf(utf8, pos, len);
+  return code == kNoCode || code < 0x100 ? 1 : 2;
+}
+
+// Sort key of one UTF-8 character; characters outside code page 932 sort
+// after all others by code point.
 unsigned int sortCode(std::string_view utf8, std::size_t pos, std::size_t len) {
   unsigned char c0 = static_cast<unsigned char>(utf8[pos]);
   if (c0 < 0x80) return c0;
-  std::string out;
-  if (toCp932().convert(utf8.data() + pos, len, out) && !out.empty() && out.size() <= 2) {
-    if (out.size() == 1) return static_cast<unsigned char>(out[0]);
-    return (static_cast<unsigned char>(out[0]) << 8) | static_cast<unsigned char>(out[1]);
-  }
+  const unsigned int code = codeOf(utf8, pos, len);
+  if (code != kNoCode) return code;
   std::size_t n = 0;
   return 0x10000u + static_cast<unsigned int>(decodeUtf8At(utf8, pos, n));
 }
@@ -175,19 +202,8 @@ std::size_t charLengthAt(std::string_view bytes, std::size_t pos) {
 std::size_t byteLength(std::string_view utf8) {
   std::size_t total = 0;
   for (std::size_t i = 0; i < utf8.size();) {
-    unsigned char c = static_cast<unsigned char>(utf8[i]);
-    if (c < 0x80) { ++total; ++i; continue; }
-    std::size_t n = utf8CharLengthAt(utf8, i);
-    // Half-width katakana (U+FF61-U+FF9F) is one byte in code page 932;
-    // every other character it holds is two. Characters it lacks become "?".
-    if (n == 3 && c == 0xEF) {
-      unsigned int cp = ((c & 0x0F) << 12) | ((static_cast<unsigned char>(utf8[i + 1]) & 0x3F) << 6) |
-                        (static_cast<unsigned char>(utf8[i + 2]) & 0x3F);
-      if (cp >= 0xFF61 && cp <= 0xFF9F) { ++total; i += n; continue; }
-    }
-    std::string out;
-    if (n > 1 && toCp932().convert(utf8.data() + i, n, out)) total += out.size();
-    else total += 1;
+    const std::size_t n = utf8CharLengthAt(utf8, i);
+    total += charBytes(utf8, i, n);
     i += n;
   }
   return total;
@@ -197,8 +213,8 @@ std::string cutToBytes(std::string_view utf8, std::size_t maxBytes) {
   std::size_t total = 0;
   std::size_t i = 0;
   while (i < utf8.size()) {
-    std::size_t n = utf8CharLengthAt(utf8, i);
-    std::size_t b = byteLength(utf8.substr(i, n));
+    const std::size_t n = utf8CharLengthAt(utf8, i);
+    const std::size_t b = charBytes(utf8, i, n);
     if (total + b > maxBytes) break;
     total += b;
     i += n;
