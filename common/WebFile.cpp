@@ -1,5 +1,7 @@
 #include "WebFile.h"
 
+#include "FileHelpers.h"
+
 #include "AppContext.h"
 #include "Unzip.h"
 
@@ -196,10 +198,7 @@ int CWebFile::Download(const std::string& url, const std::string& folder, std::s
 
 int CWebFile::ExtractArchive(const std::string& archivePath, const std::string& folder, bool deleteOld) {
   if (deleteOld) {
-    std::string title = archivePath.substr(archivePath.find_last_of('/') + 1);
-    const auto dot = title.find_last_of('.');
-    if (dot != std::string::npos) title.resize(dot);
-    const std::string wanted = title + ".CSV";
+    const std::string wanted = GetPathTitle(archivePath) + ".CSV";
     if (DIR* dir = ::opendir(folder.c_str())) {
       std::string found;
       while (dirent* e = ::readdir(dir)) {

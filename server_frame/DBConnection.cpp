@@ -5,15 +5,11 @@
 #include <cctype>
 
 #include "DbError.h"
+#include "FileHelpers.h"
 #include "JetFunctions.h"
 #include "Trace.h"
 
 namespace {
-
-std::string FileNameOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // Jet's identity read-back, answered by SQLite's own.
 bool IsIdentityQuery(const std::string& sql) {
@@ -62,7 +58,7 @@ CDBConnection::~CDBConnection() { Close(); }
 
 int CDBConnection::Connect(const std::string& path) {
   m_dataSource = path;
-  if (m_dbFileName.empty()) m_dbFileName = FileNameOf(path);
+  if (m_dbFileName.empty()) m_dbFileName = GetFileNameFromPath(path);
   Close();
 
   sqlite3* db = nullptr;
