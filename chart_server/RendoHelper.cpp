@@ -6,18 +6,12 @@
 #include "DbError.h"
 #include "ProgramStart.h"
 #include "TemplateTable.h"
+#include "TextHelpers.h"
 #include "Trace.h"
 
 namespace {
 
 const char* const kFeeItemNames[4] = {"初診料", "治療代", "往診料", "雑費"};
-
-std::string Trim(const std::string& s) {
-  const char* ws = " \t\r\n";
-  const auto b = s.find_first_not_of(ws);
-  if (b == std::string::npos) return std::string();
-  return s.substr(b, s.find_last_not_of(ws) - b + 1);
-}
 
 int IntItem(const DataItemMap& map, const char* key) {
   const DataItem* item = map.Find(key);
@@ -418,8 +412,8 @@ std::string CRendoHelper::AdditionalValue(const CDovraDataBase& chart, const std
   if (slash == std::string::npos) {
     value = chart.ItemText(itemName);
   } else {
-    const std::string wantedTemplate = Trim(itemName.substr(0, slash));
-    shownName = Trim(itemName.substr(slash + 1));
+    const std::string wantedTemplate = TrimBlanks(itemName.substr(0, slash));
+    shownName = TrimBlanks(itemName.substr(slash + 1));
     const auto backslash = templateName.find('\\');
     const std::string chartTemplate = backslash == std::string::npos ? templateName : templateName.substr(backslash + 1);
     if (!chartTemplate.empty() && wantedTemplate == chartTemplate) {

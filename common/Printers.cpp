@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "Cp932.h"
+#include "TextHelpers.h"
 #include "Trace.h"
 #include "ZvInifileBase.h"
 
@@ -21,13 +22,6 @@ namespace {
 std::string cutBeforeParen(const std::string& name) {
   const auto pos = name.find('(');
   return pos == std::string::npos ? name : name.substr(0, pos);
-}
-
-std::string trim(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return std::string();
-  const auto e = s.find_last_not_of(" \t\r\n");
-  return s.substr(b, e - b + 1);
 }
 
 QPrinterInfo findPrinter(const std::string& name) {
@@ -253,7 +247,7 @@ int GetPrintSettings(std::string& printerName, int& paperSize, int& orientation)
   orientation = 0;
   CZvInifileBase* settings = AppContext().Settings();
   if (!settings) return orientation;
-  printerName = trim(cutBeforeParen(settings->GetString("Setup", "Printer", "")));
+  printerName = TrimBlanks(cutBeforeParen(settings->GetString("Setup", "Printer", "")));
   paperSize = std::atoi(settings->GetString("Print", "PaperSize", "0").c_str());
   orientation = std::atoi(settings->GetString("Print", "PaperOrientation", "0").c_str());
   return orientation;

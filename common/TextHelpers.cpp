@@ -140,6 +140,8 @@ void fullToHalf(char32_t cp, char32_t& first, char32_t& second) {
 
 }  // namespace
 
+std::string TrimBlanks(std::string_view text) { return trimmed(text); }
+
 // --- Splitting ---
 
 void SplitString(const std::string& separators, const std::string& text, std::vector<std::string>& out) {

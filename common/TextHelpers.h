@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdarg>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class OleDateTime;
@@ -77,6 +78,8 @@ std::string ToFullWidth(const std::string& text);
 std::string ToHalfWidth(const std::string& text);
 // Hiragana to katakana.
 std::string ToKatakana(const std::string& text);
+// The text without ASCII white space at either end.
+std::string TrimBlanks(std::string_view text);
 // Trims ASCII white space, then full-width spaces ("　") at both ends.
 std::string TrimFullWidthSpaces(const std::string& text);
 // True when the text holds one of the symbol characters names and search
