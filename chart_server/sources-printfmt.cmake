@@ -1,2 +1,2 @@
-# The print format files, beside the chart tables that name their layout tables.
-list(APPEND CHART_SERVER_SOURCES ${CMAKE_CURRENT_LIST_DIR}/PrintFmtFile.cpp)
+# The print format files, read by the program's print-format verbs.
+list(APPEND CHART_SERVER_PROGRAM_SOURCES ${CMAKE_CURRENT_LIST_DIR}/PrintFmtFile.cpp)

@@ -5,7 +5,6 @@ list(APPEND COMMON_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/FileHelpers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProgramHelpers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProgramStart.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Clipboard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MailSender.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TerminationSignals.cpp)
 list(APPEND COMMON_TEST_SOURCES

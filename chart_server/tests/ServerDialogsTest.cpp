@@ -2,7 +2,7 @@
 // started on a free port with the recording speech library and a process that
 // passes for PC-Talker; every message box and modal dialog answered here.
 // The shared screen-test support of the foundation.
-#include "../../common/tests/ScreenTestSupport.h"
+#include "../../widgets/tests/ScreenTestSupport.h"
 
 #include <QFileDialog>
 #include <QLabel>

@@ -10,7 +10,7 @@ namespace printtest {
 namespace {
 
 [[maybe_unused]] ::testing::Environment* const g_guiEnvironment = ::testing::AddGlobalTestEnvironment(
-    new testsupport::QtTestApplication<QApplication>("common_tests"));  // gtest owns it
+    new testsupport::QtTestApplication<QApplication>("print_tests"));  // gtest owns it
 
 }  // namespace
 

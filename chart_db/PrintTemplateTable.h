@@ -10,7 +10,7 @@
 #include "TableBase.h"
 
 // The layout table of a print-template kind (5 to 13); "" for other kinds
-// (defined with the print format files, which are named after it).
+// (the print format files are named after it too).
 std::string GetPrintTemplateTableName(int kind);
 
 class CPrintTemplateTable : public CTableBase {

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 namespace screentest {
 namespace {
 [[maybe_unused]] ::testing::Environment* const g_appEnvironment = ::testing::AddGlobalTestEnvironment(
-    new testsupport::QtTestApplication<QApplication>("common_tests"));  // gtest owns it
+    new testsupport::QtTestApplication<QApplication>("widgets_tests"));  // gtest owns it
 }  // namespace
 
 bool HaveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
