@@ -5,7 +5,6 @@
 #include <QNetworkInterface>
 #include <QTcpSocket>
 
-#include "ServerDataManager.h"
 #include "Trace.h"
 
 namespace {
@@ -27,7 +26,7 @@ bool IsOwnAddress(const std::string& address) {
   return false;
 }
 
-CSVRClientSocket::CSVRClientSocket(CServerDataManager& owner, QTcpSocket* socket, int serverPort)
+CSVRClientSocket::CSVRClientSocket(ISVRClientSocketOwner& owner, QTcpSocket* socket, int serverPort)
     : m_owner(owner), m_socket(socket), m_nPort(serverPort) {
   m_socket->setParent(nullptr);
   connect(m_socket.get(), &QTcpSocket::readyRead, this, &CSVRClientSocket::OnReceive);

@@ -9,13 +9,23 @@
 #include "RequestFrameReader.h"
 
 class QTcpSocket;
-class CServerDataManager;
+class CSVRClientSocket;
+
+// Who a client socket hands each complete request and its closing to: the
+// server's data manager, which owns the sockets.
+class ISVRClientSocketOwner {
+ public:
+  virtual ~ISVRClientSocketOwner() = default;
+  // Answers one request; 1 after a normal answer, 0 after an error answer.
+  virtual int ResponseProc(CSVRClientSocket& socket, const std::string& text, const std::string* block) = 0;
+  virtual void OnClose(CSVRClientSocket* socket, int code) = 0;
+};
 
 class CSVRClientSocket : public QObject {
   Q_OBJECT
  public:
   // Takes over an accepted connection.
-  CSVRClientSocket(CServerDataManager& owner, QTcpSocket* socket, int serverPort);
+  CSVRClientSocket(ISVRClientSocketOwner& owner, QTcpSocket* socket, int serverPort);
   ~CSVRClientSocket() override;
 
   // Learns the peer's name and address and whether it is this computer.
@@ -37,7 +47,7 @@ class CSVRClientSocket : public QObject {
   void OnReceive();
   void OnClose();
 
-  CServerDataManager& m_owner;
+  ISVRClientSocketOwner& m_owner;
   std::unique_ptr<QTcpSocket> m_socket;
   int m_nPort;
   CRequestFrameReader m_reader;

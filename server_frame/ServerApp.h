@@ -9,6 +9,7 @@
 
 #include "AppContext.h"
 #include "LogFile.h"
+#include "ServerDlgHost.h"
 #include "TcpSettings.h"
 #include "VoiceReader.h"
 #include "ZvInifileBase.h"
@@ -18,28 +19,8 @@
 class CServerDataManager;
 class CServerDlgBase;
 
-struct ServerAppConfig {
-  std::string productName;      // "ソラベルサーバー Ver4"
-  std::string exeName;          // "DovraServer4.exe"
-  std::string iniName;          // "DovraServer4.ini"
-  std::string iniTemplate;      // "DEFAULT_DovraServer4.ini"
-  std::string logName;          // "RERODUVADARAZA.txt"
-  std::string registryKey;      // user key of the password
-  std::string traceName;        // "CDovraServerApp"
-  int tcpPort = 2000;
-  // An environment variable that, when set to a port number, replaces the
-  // TCP port (tests run servers on free ports).
-  std::string portVariable;
-  // Backlogs below this give 1.
-  int minBackLog = 1;
-};
-
-class CServerApp : public IAppContext {
+class CServerApp : public IAppContext, public IServerDlgHost {
  public:
-  // Server states.
-  static constexpr int kStopped = 1;
-  static constexpr int kListening = 2;
-
   explicit CServerApp(ServerAppConfig config);
   ~CServerApp() override;
 
@@ -55,48 +36,39 @@ class CServerApp : public IAppContext {
   bool Login();
   bool IsPasswordSet() const;
 
-  // The program's text for a result code ("" for 0).
-  virtual std::string GetErrorMessage(int code) = 0;
+  std::string GetErrorMessage(int code) override = 0;
   // The program's data manager and main dialog.
   virtual CServerDataManager& DataManager() = 0;
   virtual std::unique_ptr<CServerDlgBase> CreateMainDialog() = 0;
-  // Saves the database path into the program's settings.
-  virtual void SaveDBFileName(const std::string& path);
+  void SaveDBFileName(const std::string& path) override;
 
   // IAppContext
   CLogFile* TraceLog() override { return m_log.IsOpen() ? &m_log : nullptr; }
   std::string GetErrorText(int code) override { return GetErrorMessage(code); }
   std::string ProductName() override { return m_config.productName; }
 
-  const ServerAppConfig& Config() const { return m_config; }
+  const ServerAppConfig& Config() const override { return m_config; }
   CZvInifileBase* Settings() override { return &IniFile(); }
   CVoiceReader* VoiceReader() override { return &m_voice; }
   CZvSettingInfoBase* ZoomSettings() override { return &m_zoom; }
   // The colour, login and password dialogs open at this factor.
   double DialogScale() override { return kDialogScale; }
   static constexpr double kDialogScale = 1.4;
-  // The program's settings file.
-  virtual CZvInifileBase& IniFile() = 0;
+  CZvInifileBase& IniFile() override = 0;
   CTcpSettings& TcpSettings() { return m_tcp; }
-  CVoiceReader& Voice() { return m_voice; }
+  CVoiceReader& Voice() override { return m_voice; }
   // Shows a message box through the program's message service.
   int Message(const std::string& text, unsigned type = 0);
 
-  int TcpPort() const { return m_nTcpPort; }
-  int BackLog() const { return m_tcp.BackLog(); }
+  int TcpPort() const override { return m_nTcpPort; }
+  int BackLog() const override { return m_tcp.BackLog(); }
   const std::string& Version() const { return m_strVersion; }
-  const std::string& ProgramFolder() const { return m_strProgramFolder; }
+  const std::string& ProgramFolder() const override { return m_strProgramFolder; }
   const std::string& ParentFolder() const { return m_strParentFolder; }
   const std::string& DataFolder() const { return m_strDataFolder; }
-  const std::string& DocumentsFolder() const { return m_strDocumentsFolder; }
-  const std::string& HelpProgram() const { return m_strHelpProgram; }
+  const std::string& DocumentsFolder() const override { return m_strDocumentsFolder; }
+  const std::string& HelpProgram() const override { return m_strHelpProgram; }
   const std::string& StartParameters() const { return m_strStartParams; }
-
-  std::string m_strDBFilePath;
-  bool m_bListenStart = false;
-  bool m_bBusy = false;
-  int m_nServerState = kStopped;
-  bool m_bStartup = false;
 
  protected:
   // Reads the command line into the start parameters and the listen flag.

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "DBConnection.h"
+#include "SVRClientSocket.h"
 #include "VerbTable.h"
 
 class CServerSocket;
-class CSVRClientSocket;
 class UDPSocket;
 
 // What a server supplies to the frame.
@@ -35,7 +35,7 @@ class IServerDlgNotify {
   virtual void OnMessage(CSVRClientSocket* socket, int kind, const std::string& text) = 0;
 };
 
-class CServerDataManager : public QObject {
+class CServerDataManager : public QObject, public ISVRClientSocketOwner {
   Q_OBJECT
  public:
   // Result codes of the file operations (texts in the program's table).
@@ -72,14 +72,14 @@ class CServerDataManager : public QObject {
   virtual std::string GetErrorText();
 
   // Answers one request; 1 after a normal answer, 0 after an error answer.
-  virtual int ResponseProc(CSVRClientSocket& socket, const std::string& text, const std::string* block);
+  int ResponseProc(CSVRClientSocket& socket, const std::string& text, const std::string* block) override;
   // The answer to a request without sending it (the dispatcher's core).
   std::string BuildResponse(CSVRClientSocket* socket, bool admin, const std::string& text, const std::string* block,
                             bool* normal = nullptr);
 
   // Notifications of the sockets.
   void OnAccept();
-  void OnClose(CSVRClientSocket* socket, int code);
+  void OnClose(CSVRClientSocket* socket, int code) override;
 
   CDBConnection& Connection() { return m_conn; }
   bool IsConnected() const { return m_conn.IsOpen(); }

@@ -21,7 +21,6 @@
 #include "QueuedCall.h"
 #include "SVRClientSocket.h"
 #include "ScreenSupport.h"
-#include "ServerApp.h"
 #include "ServerIniFile.h"
 #include "StartupSettings.h"
 #include "StartupSettingsDialog.h"
@@ -43,7 +42,7 @@ constexpr const char* kServerFileFilter = "サーバー設定ファイル(*.ini)
 constexpr const char* kHelpName = "Orloヘルプ Ver4";
 }  // namespace
 
-CServerDlgBase::CServerDlgBase(CServerApp& app, CServerDataManager& manager, ServerDlgConfig config)
+CServerDlgBase::CServerDlgBase(IServerDlgHost& app, CServerDataManager& manager, ServerDlgConfig config)
     : CZvVDialogBase(kTemplateId), m_app(app), m_manager(manager), m_config(std::move(config)) {
   setWindowTitle(Q(m_config.title));
   // The menu bar sits above the client area, as a dialog's menu does.
@@ -171,7 +170,7 @@ bool CServerDlgBase::OnInitDialog() {
   CZvVDialogBase::OnInitDialog();
   // The template gives the client area; the menu bar comes on top of it.
   resize(width(), height() + m_menuBar->sizeHint().height());
-  m_app.m_nServerState = CServerApp::kStopped;
+  m_app.m_nServerState = IServerDlgHost::kStopped;
   UpdateStatusText();
   m_app.m_bBusy = true;
   m_app.m_bStartup = true;
@@ -267,11 +266,11 @@ bool CServerDlgBase::DoListen(bool start) {
   WriteTrace("[CServerDlgBase::DoListen] bListen = %d\n", start ? 1 : 0);
   if (start) {
     if (m_manager.ListenStart(m_app.BackLog())) {
-      m_app.m_nServerState = CServerApp::kListening;
+      m_app.m_nServerState = IServerDlgHost::kListening;
       return true;
     }
     WriteTrace("[CServerDlgBase::DoListen] ****** ListenStart Failed ******\n");
-    m_app.m_nServerState = CServerApp::kStopped;
+    m_app.m_nServerState = IServerDlgHost::kStopped;
     m_model.Clear();
     RefreshClientList();
     return false;
@@ -280,7 +279,7 @@ bool CServerDlgBase::DoListen(bool start) {
     WriteTrace("[CServerDlgBase::DoListen] ****** ListenStop Failed ******\n");
     return false;
   }
-  m_app.m_nServerState = CServerApp::kStopped;
+  m_app.m_nServerState = IServerDlgHost::kStopped;
   m_model.Clear();
   RefreshClientList();
   return true;
@@ -407,7 +406,7 @@ int CServerDlgBase::DoFileOpen(const std::string& path) {
 }
 
 void CServerDlgBase::OnFileClose() {
-  m_app.m_nServerState = CServerApp::kStopped;
+  m_app.m_nServerState = IServerDlgHost::kStopped;
   m_app.m_strDBFilePath.clear();
   m_manager.Connection().Close();
   UpdateStatusText();

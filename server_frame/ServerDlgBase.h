@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ServerDataManager.h"
+#include "ServerDlgHost.h"
 #include "ServerDlgModel.h"
 #include "UDPSocket.h"
 #include "ZvButton.h"
@@ -18,7 +19,6 @@
 class QAction;
 class QMenu;
 class QMenuBar;
-class CServerApp;
 
 // Menu command ids of a server's dialog.
 struct ServerMenuIds {
@@ -65,7 +65,7 @@ class CServerDlgBase : public CZvVDialogBase, public IServerDlgNotify {
   static constexpr int IDC_FILE_LABEL = 1272;
   static constexpr int IDC_STATUS_LABEL = 1276;
 
-  CServerDlgBase(CServerApp& app, CServerDataManager& manager, ServerDlgConfig config);
+  CServerDlgBase(IServerDlgHost& app, CServerDataManager& manager, ServerDlgConfig config);
   ~CServerDlgBase() override;
 
   bool OnInitDialog() override;
@@ -142,7 +142,7 @@ class CServerDlgBase : public CZvVDialogBase, public IServerDlgNotify {
   // The file commands' chooser for saving, on a start name; "" when cancelled.
   std::string AskSavePath(const std::string& start);
 
-  CServerApp& m_app;
+  IServerDlgHost& m_app;
   CServerDataManager& m_manager;
   ServerDlgConfig m_config;
   CServerDlgModel m_model;
