@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "TextHelpers.h"
+#include "StringFormat.h"
 
 CLogFile::~CLogFile() { Close(); }
 

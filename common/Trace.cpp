@@ -7,7 +7,7 @@
 
 #include "AppContext.h"
 #include "LogFile.h"
-#include "TextHelpers.h"
+#include "StringFormat.h"
 
 std::string FormatTraceLine(unsigned hour, unsigned minute, unsigned second, unsigned millisecond,
                             std::string_view text) {
