@@ -18,10 +18,18 @@ std::string IAppContext::GetErrorText(int code) {
 }
 
 CZvMessageBoxService& IAppContext::MessageBoxes() {
-  if (!m_messageBoxes) m_messageBoxes = std::make_unique<CZvMessageBoxService>();
+  if (!m_messageBoxes) m_messageBoxes = MakeMessageBoxes();
   return *m_messageBoxes;
+}
+
+std::unique_ptr<CZvMessageBoxService> IAppContext::MakeMessageBoxes() {
+  return std::make_unique<CZvMessageBoxService>();
 }
 
 IAppContext& AppContext() { return *g_context.load(); }
 
 void SetAppContext(IAppContext* context) { g_context.store(context ? context : &g_defaultContext); }
+
+int ZvMessageBox(QWidget* parent, const std::string& text, const std::string& caption, unsigned type) {
+  return AppContext().MessageBoxes().Show(parent, text, caption, type);
+}

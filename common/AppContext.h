@@ -41,6 +41,16 @@ class IAppContext {
   // The one service every message box and modal question goes through;
   // tests replace its handler to answer.
   virtual CZvMessageBoxService& MessageBoxes();
+  // The application's wait cursor, from each Begin to its End; nothing
+  // without a screen.
+  virtual void BeginWaitCursor() {}
+  virtual void EndWaitCursor() {}
+
+ protected:
+  // Makes the message-box service on first use. This one has no screen and
+  // answers every box as closed; a program with screens makes the widget
+  // layer's, which shows them.
+  virtual std::unique_ptr<CZvMessageBoxService> MakeMessageBoxes();
 
  private:
   std::unique_ptr<CZvMessageBoxService> m_messageBoxes;  // made on first use

@@ -1,6 +1,7 @@
 // Every message box and modal question of a program goes through one service,
-// which the application context owns. A program shows real boxes; tests set
-// a handler that answers them (no window is opened then).
+// which the application context owns. A program with screens shows real boxes
+// (the widget layer's service); tests set a handler that answers them (no
+// window is opened then).
 #pragma once
 
 #include <functional>
@@ -41,6 +42,11 @@ class CZvMessageBoxService {
   using Handler = std::function<int(const MessageBoxRequest&)>;
   using ModalHandler = std::function<int(QDialog&)>;
 
+  CZvMessageBoxService() = default;
+  virtual ~CZvMessageBoxService();
+  CZvMessageBoxService(const CZvMessageBoxService&) = delete;
+  CZvMessageBoxService& operator=(const CZvMessageBoxService&) = delete;
+
   // Shows the box (or asks the handler) and gives the answer: IDOK, IDCANCEL,
   // IDYES or IDNO.
   int Show(QWidget* parent, const std::string& text, const std::string& caption = std::string(),
@@ -53,9 +59,17 @@ class CZvMessageBoxService {
   Handler SetHandler(Handler handler);
   ModalHandler SetModalHandler(ModalHandler handler);
 
- private:
-  static int ShowQtBox(const MessageBoxRequest& request);
+  // The answer of a box closed without a button: its cancel answer, or its
+  // only answer.
+  static int ClosedAnswer(unsigned type);
 
+ protected:
+  // What happens when no handler answers. Without a screen nothing can be
+  // shown: a box is closed at once and a dialog is cancelled.
+  virtual int ShowBox(const MessageBoxRequest& request);
+  virtual int ExecModal(QDialog& dialog);
+
+ private:
   Handler m_handler;
   ModalHandler m_modalHandler;
 };

@@ -5,8 +5,6 @@
 #include "AppContext.h"
 #include "Unzip.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <curl/curl.h>
 
 #include <cstdio>
@@ -39,19 +37,12 @@ std::string fileNameOfUrlPath(const std::string& url) {
   return path.substr(path.find_last_of('/') + 1);
 }
 
-// The application's wait cursor for the length of a download, when there is
-// a screen.
+// The application's wait cursor for the length of a download.
 struct WaitCursor {
-  bool shown = false;
-  WaitCursor() {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-      QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-      shown = true;
-    }
-  }
-  ~WaitCursor() {
-    if (shown) QGuiApplication::restoreOverrideCursor();
-  }
+  WaitCursor() { AppContext().BeginWaitCursor(); }
+  ~WaitCursor() { AppContext().EndWaitCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
 struct Transfer {

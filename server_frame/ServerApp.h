@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "AppContext.h"
 #include "LogFile.h"
+#include "ScreenAppContext.h"
 #include "ServerDlgHost.h"
 #include "TcpSettings.h"
 #include "VoiceReader.h"
@@ -19,7 +19,7 @@
 class CServerDataManager;
 class CServerDlgBase;
 
-class CServerApp : public IAppContext, public IServerDlgHost {
+class CServerApp : public CScreenAppContext, public IServerDlgHost {
  public:
   explicit CServerApp(ServerAppConfig config);
   ~CServerApp() override;

@@ -1,5 +1,6 @@
 #include "WebFile.h"
 
+#include "AppContext.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,40 @@ TEST_F(WebFileTest, FileThatCannotBeMadeGives123) {
   std::string path;
   EXPECT_EQ(web.Download(server.url("/a.txt"), makeTempDir("dl3") + "/no/such/folder", path), 123);
   EXPECT_EQ(web.GetErrorMessage(), "ファイル新規作成に失敗しました。");
+}
+
+// The download asks the program for its wait cursor and gives it back on
+// every way out.
+TEST_F(WebFileTest, WaitCursorOfTheProgramForTheWholeDownload) {
+  class CursorContext : public IAppContext {
+   public:
+    void BeginWaitCursor() override { ++shown; }
+    void EndWaitCursor() override { --shown; }
+    int shown = 0;
+  } context;
+  SetAppContext(&context);
+  CannedServer server({{"/a.txt", ok("a")}});
+  const std::string dir = makeTempDir("dl4");
+  struct Case {
+    const char* name;
+    std::string url;
+    int result;
+  };
+  const Case cases[] = {
+      {"saved", server.url("/a.txt"), 0},
+      {"404", server.url("/none.txt"), 124},
+  };
+  for (const auto& c : cases) {
+    CWebFile web;
+    std::vector<int> shownWhileReporting;
+    web.m_pfnProgress = [&](std::uint32_t, const std::string&) { shownWhileReporting.push_back(context.shown); };
+    std::string path;
+    EXPECT_EQ(web.Download(c.url, dir, path), c.result) << c.name;
+    ASSERT_FALSE(shownWhileReporting.empty()) << c.name;
+    EXPECT_EQ(shownWhileReporting.front(), 1) << c.name << ": the cursor is on while connecting";
+    EXPECT_EQ(context.shown, 0) << c.name << ": the cursor is given back";
+  }
+  SetAppContext(nullptr);
 }
 
 TEST(WebFileExtract, DeletesTheOldListThenUnpacks) {
