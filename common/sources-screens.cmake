@@ -1,4 +1,0 @@
-list(APPEND COMMON_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/MessageBoxService.cpp)
-list(APPEND COMMON_TEST_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/tests/MessageBoxServiceTest.cpp)
