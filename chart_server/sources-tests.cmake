@@ -1,7 +1,0 @@
-# Tests of the chart server program: its data manager in the test process and
-# the program itself started on a free port.
-list(APPEND CHART_SERVER_TEST_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/tests/ChartTestDb.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/ServerProcess.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/ChartDataManagerTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/ChartServerProcessTest.cpp)
