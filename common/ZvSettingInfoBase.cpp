@@ -24,16 +24,3 @@ int CZvSettingInfoBase::Load(CZvInifileBase& settings) {
 }
 
 void CZvSettingInfoBase::Save(CZvInifileBase& settings) { settings.SetFontSize(m_nCurrentSize); }
-
-int CZvSettingInfoBase::LargerSize() const {
-  for (int i = 0; i < m_nSizeCount; ++i)
-    if (m_nSizes[i] > m_nCurrentSize) return m_nSizes[i];
-  return m_nCurrentSize;
-}
-
-int CZvSettingInfoBase::SmallerSize() const {
-  int found = m_nCurrentSize;
-  for (int i = 0; i < m_nSizeCount; ++i)
-    if (m_nSizes[i] < m_nCurrentSize) found = m_nSizes[i];
-  return found;
-}

@@ -24,11 +24,6 @@ class CZvSettingInfoBase {
   static double SizeToScale(int size) { return size / 9.0; }
   static int ScaleToSize(double scale) { return static_cast<int>(scale * 9); }
 
-  // One zoom step: the first valid size above the current one, or the last
-  // one below it; the current size when there is none.
-  int LargerSize() const;
-  int SmallerSize() const;
-
   int m_nSizes[kMaxSizes] = {};
   int m_nSizeCount = 0;
   int m_nCurrentSize = 0;

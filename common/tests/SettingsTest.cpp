@@ -1,3 +1,4 @@
+#include "ScreenSupport.h"
 #include "ServerIniFile.h"
 #include "ZvInifileBase.h"
 #include "ZvSettingInfoBase.h"
@@ -212,8 +213,8 @@ TEST_F(Settings, ZoomTable) {
     write(std::string("[Setup]\nFontSize=") + c.stored + "\n");
     EXPECT_EQ(zoom.Load(file_), c.raw) << c.stored;
     EXPECT_EQ(zoom.m_nCurrentSize, c.current) << c.stored;
-    EXPECT_EQ(zoom.LargerSize(), c.larger) << c.stored;
-    EXPECT_EQ(zoom.SmallerSize(), c.smaller) << c.stored;
+    EXPECT_EQ(ZoomInSize(zoom, zoom.m_nCurrentSize), c.larger) << c.stored;
+    EXPECT_EQ(ZoomOutSize(zoom, zoom.m_nCurrentSize), c.smaller) << c.stored;
   }
   zoom.m_nCurrentSize = 22;
   zoom.Save(file_);
