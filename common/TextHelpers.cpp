@@ -292,6 +292,17 @@ int CommaTextToInt(const std::string& text) {
   return std::atoi(digits.c_str());
 }
 
+int MulDiv(int a, int b, int c) {
+  if (c == 0) return -1;
+  const std::int64_t p = static_cast<std::int64_t>(a) * b;
+  const bool negative = (p < 0) != (c < 0);
+  const std::uint64_t ap = p < 0 ? 0 - static_cast<std::uint64_t>(p) : static_cast<std::uint64_t>(p);
+  const std::uint64_t ac = c < 0 ? 0 - static_cast<std::uint64_t>(static_cast<std::int64_t>(c)) : static_cast<std::uint64_t>(c);
+  const std::uint64_t q = (ap + ac / 2) / ac;
+  if (q > (negative ? std::uint64_t{1} << 31 : std::uint64_t{INT32_MAX})) return -1;
+  return negative ? static_cast<int>(-static_cast<std::int64_t>(q)) : static_cast<int>(q);
+}
+
 int CountChars(const std::string& text) { return static_cast<int>(cp932::charCount(text)); }
 
 int HexToInt(const char* text) {

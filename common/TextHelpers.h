@@ -56,6 +56,9 @@ std::string FormatStdString(const char* format, ...) __attribute__((format(print
 std::string FormatStdStringV(const char* format, va_list args);
 // "1,234" gives 1234.
 int CommaTextToInt(const std::string& text);
+// a * b / c rounded to the nearest integer, halves away from zero; -1 when c
+// is 0 or the result does not fit an int.
+int MulDiv(int a, int b, int c);
 // Number of characters (a double-byte character counts once).
 int CountChars(const std::string& text);
 // Skips a leading 0x or 0X and reads hexadecimal digits; 0 when none.
