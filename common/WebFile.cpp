@@ -4,9 +4,8 @@
 
 #include "AppContext.h"
 #include "Unzip.h"
+#include "WaitCursor.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <curl/curl.h>
 
 #include <cstdio>
@@ -38,21 +37,6 @@ std::string fileNameOfUrlPath(const std::string& url) {
   path = path.substr(slash);
   return path.substr(path.find_last_of('/') + 1);
 }
-
-// The application's wait cursor for the length of a download, when there is
-// a screen.
-struct WaitCursor {
-  bool shown = false;
-  WaitCursor() {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-      QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-      shown = true;
-    }
-  }
-  ~WaitCursor() {
-    if (shown) QGuiApplication::restoreOverrideCursor();
-  }
-};
 
 struct Transfer {
   CURL* curl = nullptr;
@@ -136,7 +120,7 @@ int CWebFile::Download(const std::string& url, const std::string& folder, std::s
   m_nHttpStatus = 0;
   m_nResult = kOk;
   localPath.clear();
-  WaitCursor wait;
+  const CZvWaitCursor wait;
   report("接続中...");
   initCurlOnce();
 

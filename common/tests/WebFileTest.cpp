@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
+#include <QGuiApplication>
+
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <cstdlib>
@@ -163,6 +167,25 @@ TEST_F(WebFileTest, EachDownloaderKeepsItsOwnResult) {
   EXPECT_EQ(good.Download(server.url("/a.txt"), dir, p1), 0);
   EXPECT_EQ(bad.GetErrorMessage(), "指定したファイルが見つかりません。");
   EXPECT_EQ(good.GetErrorMessage(), "");
+}
+
+TEST_F(WebFileTest, WaitCursorShowsForTheWholeDownloadOnly) {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) GTEST_SKIP() << "no screen application";
+  ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  CannedServer server({{"/a.txt", ok("a")}});
+  for (const std::string path : {"/a.txt", "/none.txt"}) {
+    CWebFile web;
+    std::vector<bool> waiting;
+    web.m_pfnProgress = [&](std::uint32_t, const std::string&) {
+      const QCursor* cursor = QGuiApplication::overrideCursor();
+      waiting.push_back(cursor && cursor->shape() == Qt::WaitCursor);
+    };
+    std::string local;
+    web.Download(server.url(path), makeTempDir("dl4"), local);
+    ASSERT_FALSE(waiting.empty()) << path;
+    EXPECT_EQ(std::count(waiting.begin(), waiting.end(), false), 0) << path;
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << path << ": put back afterwards";
+  }
 }
 
 TEST_F(WebFileTest, FileThatCannotBeMadeGives123) {
