@@ -3,15 +3,10 @@
 #include <cstdio>
 
 #include "OleDate.h"
+#include "TextHelpers.h"
 #include "Trace.h"
 
 namespace {
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
 
 // An optional sign, digits and at most one decimal point.
 bool IsDecimalNumber(std::string_view s) {
@@ -93,9 +88,9 @@ std::string CCondition::MakeSql(std::string_view alias) const {
     if (!d.ParseDateTime(TrimBlanks(m_sValue)) || !d.IsValid()) return std::string();
     value = SqlQuoteLiteral(d.ToIsoText());
   } else {
-    const std::string_view number = TrimBlanks(m_sValue);
+    const std::string number = TrimBlanks(m_sValue);
     if (!IsDecimalNumber(number)) return std::string();
-    value.assign(number);
+    value = number;
   }
   return column + " " + op + " " + value;
 }

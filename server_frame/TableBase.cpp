@@ -6,6 +6,7 @@
 #include "ColumnTypes.h"
 #include "DbError.h"
 #include "OleDate.h"
+#include "TextHelpers.h"
 #include "Trace.h"
 
 namespace {
@@ -39,14 +40,6 @@ void SetNull(DataItem& item, int kind) {
   item.kind = kind;
   item.value.Reset();
   item.value.vt = kKindNull;
-}
-
-std::string TrimBlanks(const std::string& s) {
-  const char* ws = " \t\r\n\f\v";
-  const auto b = s.find_first_not_of(ws);
-  if (b == std::string::npos) return std::string();
-  const auto e = s.find_last_not_of(ws);
-  return s.substr(b, e - b + 1);
 }
 
 // One field of the current row as an item, by the field's type.
