@@ -472,6 +472,40 @@ std::string EraYearToYear(const std::string& era, const std::string& yearText) {
   return yearText;
 }
 
+// --- SQL text ---
+
+std::string UnbracketSqlName(std::string_view name) {
+  if (name.size() < 2 || name.front() != '[' || name.back() != ']') return std::string(name);
+  const std::string_view body = name.substr(1, name.size() - 2);
+  std::string out;
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    out += body[i];
+    if (body[i] == ']' && i + 1 < body.size() && body[i + 1] == ']') ++i;
+  }
+  return out;
+}
+
+std::string QuoteSqlIdent(std::string_view name) {
+  std::string out = "\"";
+  for (char c : UnbracketSqlName(name)) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string QuoteSqlText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '\'') out += '\'';
+    out += c;
+  }
+  return out;
+}
+
+std::string QuoteSqlLiteral(std::string_view text) { return "'" + QuoteSqlText(text) + "'"; }
+
 // --- Trace ---
 
 void TraceHexDump(const char* label, const void* bytes, std::size_t length) {

@@ -89,6 +89,19 @@ std::string TrimFullWidthSpaces(const std::string& text);
 // texts may not contain.
 bool HasSymbolChars(const std::string& text);
 
+// --- SQL text ---
+
+// A name as the database knows it: one pair of Jet's square brackets taken
+// off, "]]" inside read as "]"; any other name as it is.
+std::string UnbracketSqlName(std::string_view name);
+// A name as a quoted SQL identifier ("a""b"); a name given in Jet's square
+// brackets is taken without them.
+std::string QuoteSqlIdent(std::string_view name);
+// The text with every single quote doubled, for use inside a quoted literal.
+std::string QuoteSqlText(std::string_view text);
+// The text as a quoted SQL literal ('O''Neil').
+std::string QuoteSqlLiteral(std::string_view text);
+
 // --- Records ---
 
 // "男性" for 1, "女性" for 2, else "".

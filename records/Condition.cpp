@@ -27,34 +27,6 @@ bool IsDecimalNumber(std::string_view s) {
 
 }  // namespace
 
-std::string SqlQuoteIdentifier(std::string_view name) {
-  std::string inner;
-  if (name.size() >= 2 && name.front() == '[' && name.back() == ']') {
-    const std::string_view body = name.substr(1, name.size() - 2);
-    for (std::size_t i = 0; i < body.size(); ++i) {
-      inner += body[i];
-      if (body[i] == ']' && i + 1 < body.size() && body[i + 1] == ']') ++i;  // "]]" stands for "]"
-    }
-  } else {
-    inner.assign(name);
-  }
-  std::string out = "\"";
-  for (char c : inner) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
-}
-
-std::string SqlQuoteLiteral(std::string_view text) {
-  std::string out = "'";
-  for (char c : text) {
-    if (c == '\'') out += '\'';
-    out += c;
-  }
-  return out + "'";
-}
-
 std::string CCondition::GetOperationText(std::int32_t code) {
   static const char* const kTexts[] = {"LIKE", "<", "<=", "=", ">=", ">"};
   return code >= 0 && code <= 5 ? kTexts[code] : "";
@@ -66,27 +38,27 @@ std::string CCondition::MakeSql(std::string_view alias) const {
 
   std::string column;
   if (!m_sTempl.empty()) {
-    column = SqlQuoteIdentifier(m_sTempl) + "." + SqlQuoteIdentifier(m_sItem);
+    column = QuoteSqlIdent(m_sTempl) + "." + QuoteSqlIdent(m_sItem);
   } else if (m_valuType == kAge) {
-    std::string birth = SqlQuoteIdentifier("生年月日");
+    std::string birth = QuoteSqlIdent("生年月日");
     if (!alias.empty()) birth = std::string(alias) + "." + birth;
     const std::string years = "DATEDIFF('yyyy'," + birth + ",DATE())";
     column = "IIF(DATEADD('yyyy'," + years + "," + birth + ")<=DATE()," + years + "," + years + "-1)";
   } else {
-    column = SqlQuoteIdentifier(m_sItem);
+    column = QuoteSqlIdent(m_sItem);
     if (!alias.empty()) column = std::string(alias) + "." + column;
   }
 
-  if (m_operation == kLike) return column + " LIKE " + SqlQuoteLiteral("%" + m_sValue + "%");
+  if (m_operation == kLike) return column + " LIKE " + QuoteSqlLiteral("%" + m_sValue + "%");
 
   std::string value;
   if (m_valuType == kText) {
-    value = SqlQuoteLiteral(m_sValue);
+    value = QuoteSqlLiteral(m_sValue);
   } else if (m_valuType == kDate) {
     // Dates are stored as ISO text, so the literal is the same text.
     OleDateTime d;
     if (!d.ParseDateTime(TrimBlanks(m_sValue)) || !d.IsValid()) return std::string();
-    value = SqlQuoteLiteral(d.ToIsoText());
+    value = QuoteSqlLiteral(d.ToIsoText());
   } else {
     const std::string number = TrimBlanks(m_sValue);
     if (!IsDecimalNumber(number)) return std::string();

@@ -53,8 +53,3 @@ class CCondition : public Serializable {
   std::int32_t m_operation = -1;
 };
 
-// An SQL identifier in double quotes with every double quote doubled; one
-// pair of square brackets around the whole name is taken off first.
-std::string SqlQuoteIdentifier(std::string_view name);
-// An SQL text literal in single quotes with every single quote doubled.
-std::string SqlQuoteLiteral(std::string_view text);

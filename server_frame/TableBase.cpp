@@ -120,36 +120,6 @@ std::string DateText(double value) {
 
 // ---- helpers of the table layer ----
 
-std::string UnbracketSqlName(const std::string& name) {
-  if (name.size() < 2 || name.front() != '[' || name.back() != ']') return name;
-  std::string out;
-  for (std::size_t i = 1; i + 1 < name.size(); ++i) {
-    out += name[i];
-    if (name[i] == ']' && i + 2 < name.size() && name[i + 1] == ']') ++i;
-  }
-  return out;
-}
-
-std::string QuoteSqlIdent(const std::string& name) {
-  std::string out = "\"";
-  for (char c : UnbracketSqlName(name)) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-  return out;
-}
-
-std::string QuoteSqlText(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (c == '\'') out += '\'';
-    out += c;
-  }
-  return out;
-}
-
 void SplitDataSegments(const std::string& bytes, std::vector<std::string>& segments) {
   segments.clear();
   std::size_t pos = 0;

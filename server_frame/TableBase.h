@@ -19,6 +19,7 @@
 #include "DbError.h"
 #include "Recordset.h"
 #include "Template.h"
+#include "TextHelpers.h"
 
 class CTableBase {
  public:
@@ -182,14 +183,6 @@ class CCounterTable : public CTableBase {
 };
 
 // Helpers of the table layer.
-// A name as a quoted SQL identifier ("a""b"); a name given in Jet's
-// square brackets is taken without them.
-std::string QuoteSqlIdent(const std::string& name);
-// A name as the database knows it: one pair of Jet's square brackets taken
-// off, "]]" inside read as "]"; any other name as it is.
-std::string UnbracketSqlName(const std::string& name);
-// The text with every single quote doubled, for use inside a quoted literal.
-std::string QuoteSqlText(const std::string& text);
 // Splits a request's binary block into its length-prefixed segments.
 void SplitDataSegments(const std::string& bytes, std::vector<std::string>& segments);
 // Whether a name from outside may name a table or a column: letters, digits,

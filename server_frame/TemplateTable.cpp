@@ -24,10 +24,8 @@ std::string ColumnDefinition(const std::string& name, int kind) {
   return QuoteSqlIdent(name) + (type.empty() ? "" : " " + type);
 }
 
-std::string Literal(const std::string& text) { return "'" + QuoteSqlText(text) + "'"; }
-
 std::string ItemFilter(int templateId, const std::string& itemName) {
-  return "親ID=" + std::to_string(templateId) + " AND 名称=" + Literal(itemName);
+  return "親ID=" + std::to_string(templateId) + " AND 名称=" + QuoteSqlLiteral(itemName);
 }
 
 struct TableColumn {
@@ -218,7 +216,7 @@ int CTemplateTable::Update(const CTemplate& templ, const ItemUpdateInfoMap& chan
         const int flags = change.updateKind;
         if (flags & (CItemUpdateInfo::kNameChanged | CItemUpdateInfo::kKindChanged)) {
           const std::string set =
-              "名称=" + Literal(newItem.name) + ",型=" + std::to_string(newItem.kind);
+              "名称=" + QuoteSqlLiteral(newItem.name) + ",型=" + std::to_string(newItem.kind);
           if (defs.Update(set, ItemFilter(templ.id, oldItem.name)) != 0) return fail(defs);
         }
         if (flags & CItemUpdateInfo::kNameChanged) {
@@ -232,7 +230,7 @@ int CTemplateTable::Update(const CTemplate& templ, const ItemUpdateInfoMap& chan
         if (flags & CItemUpdateInfo::kKindChanged)
           RebuildTable(Conn(), table, std::string(), newItem.name, GetColumnTypeName(newItem.kind));
         if (flags & CItemUpdateInfo::kUnitChanged) {
-          if (defs.Update("単位=" + Literal(newItem.unit), ItemFilter(templ.id, newItem.name)) != 0)
+          if (defs.Update("単位=" + QuoteSqlLiteral(newItem.unit), ItemFilter(templ.id, newItem.name)) != 0)
             return fail(defs);
         }
       }

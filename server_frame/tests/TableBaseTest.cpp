@@ -263,6 +263,9 @@ TEST(TableLayerHelpers, QuotingAndSegments) {
   EXPECT_EQ("O''Neil''s", QuoteSqlText("O'Neil's"));
   EXPECT_EQ("\"a\"\"b\"", QuoteSqlIdent("a\"b"));
   EXPECT_EQ("\"P\\X]\"", QuoteSqlIdent("[P\\X]]]"));
+  EXPECT_EQ("'O''Neil'", QuoteSqlLiteral("O'Neil"));
+  EXPECT_EQ("a]b", UnbracketSqlName("[a]]b]"));
+  EXPECT_EQ("[a", UnbracketSqlName("[a")) << "one bracket only: the name as it is";
 
   struct Case {
     const char* what;
