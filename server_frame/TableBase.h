@@ -183,6 +183,20 @@ class CCounterTable : public CTableBase {
 };
 
 // Helpers of the table layer.
+// The counter column every record table starts with.
+inline constexpr const char* kCounterColumn = "\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT";
+// One column as the database declares it.
+struct TableColumnInfo {
+  std::string name;
+  std::string decl;          // the declared type, "" when none
+  std::string defaultValue;  // the DEFAULT expression, "" when none
+  bool primaryKey = false;
+};
+// The columns of a table in their order; none when there is no such table.
+std::vector<TableColumnInfo> ReadTableColumns(CDBConnection& conn, const std::string& table);
+// The definition that makes the column again: the counter column for the ID
+// key, else the quoted name, the declared type and the default.
+std::string ColumnDefinitionOf(const TableColumnInfo& column);
 // Splits a request's binary block into its length-prefixed segments.
 void SplitDataSegments(const std::string& bytes, std::vector<std::string>& segments);
 // Whether a name from outside may name a table or a column: letters, digits,

@@ -138,8 +138,7 @@ struct TableColumn {
 
 std::vector<TableColumn> ColumnsOf(CDBConnection& conn, const std::string& table) {
   std::vector<TableColumn> cols;
-  CRecordset rs = conn.Execute("PRAGMA table_info(" + QuoteSqlIdent(table) + ")");
-  for (; rs.IsOpen() && !rs.IsEOF(); rs.MoveNext()) cols.push_back({rs.GetText(1), ColumnTypeOfDeclared(rs.GetText(2))});
+  for (const TableColumnInfo& c : ReadTableColumns(conn, table)) cols.push_back({c.name, ColumnTypeOfDeclared(c.decl)});
   return cols;
 }
 

@@ -10,8 +10,6 @@
 
 namespace {
 
-const char* const kCounterColumn = "\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT";
-
 bool EndsWithDigit(const std::string& s) { return !s.empty() && s.back() >= '0' && s.back() <= '9'; }
 
 std::vector<std::string> SplitAtSpaces(const std::string& s) {
@@ -29,23 +27,23 @@ std::vector<std::string> SplitAtSpaces(const std::string& s) {
   return words;
 }
 
-struct ColumnInfo {
-  std::string name;
-  std::string decl;
-  bool primaryKey = false;
-};
+}  // namespace
 
-std::vector<ColumnInfo> ReadColumns(CDBConnection& conn, const std::string& table) {
-  std::vector<ColumnInfo> cols;
+std::vector<TableColumnInfo> ReadTableColumns(CDBConnection& conn, const std::string& table) {
+  std::vector<TableColumnInfo> cols;
   CRecordset rs = conn.Execute("PRAGMA table_info(" + QuoteSqlIdent(table) + ")");
-  while (rs.IsOpen() && !rs.IsEOF()) {
-    cols.push_back({rs.GetText(1), rs.GetText(2), rs.GetInt64(5) != 0});
-    rs.MoveNext();
-  }
+  for (; rs.IsOpen() && !rs.IsEOF(); rs.MoveNext())
+    cols.push_back({rs.GetText(1), rs.GetText(2), rs.IsNull(4) ? std::string() : rs.GetText(4), rs.GetInt64(5) != 0});
   return cols;
 }
 
-}  // namespace
+std::string ColumnDefinitionOf(const TableColumnInfo& column) {
+  if (column.primaryKey && column.name == "ID") return kCounterColumn;
+  std::string def = QuoteSqlIdent(column.name);
+  if (!column.decl.empty()) def += " " + column.decl;
+  if (!column.defaultValue.empty()) def += " DEFAULT " + column.defaultValue;
+  return def;
+}
 
 int CTableBase::CreateTable(const std::string& schemaIniPath, const std::string& csvBaseName,
                             const std::string& newTableName) {
@@ -170,12 +168,9 @@ int CTableBase::CopyTable(const std::string& sourceTable, const std::string& new
   try {
     CTransaction tx(Conn());
     std::string columns;
-    for (const ColumnInfo& c : ReadColumns(Conn(), sourceTable)) {
+    for (const TableColumnInfo& c : ReadTableColumns(Conn(), sourceTable)) {
       if (!columns.empty()) columns += ',';
-      if (c.primaryKey && c.name == "ID")
-        columns += kCounterColumn;
-      else
-        columns += QuoteSqlIdent(c.name) + (c.decl.empty() ? "" : " " + c.decl);
+      columns += ColumnDefinitionOf(c);
     }
     Conn().Execute("CREATE TABLE " + QuoteSqlIdent(newTable) + " (" + columns + ")");
     Conn().Execute("INSERT INTO " + QuoteSqlIdent(newTable) + " SELECT * FROM " + QuoteSqlIdent(sourceTable));
@@ -237,7 +232,7 @@ int CTableBase::GetTableColumns(std::vector<DataItem>& columns) {
   m_strError.clear();
   columns.clear();
   try {
-    for (const ColumnInfo& c : ReadColumns(Conn(), m_strTableName)) {
+    for (const TableColumnInfo& c : ReadTableColumns(Conn(), m_strTableName)) {
       const ColumnType t = ColumnTypeOfDeclared(c.decl);
       DataItem item(c.name, t.known ? GetColumnKindCode(SchemaDataTypeOfKind(t.kind)) : 0);
       item.maxLength = t.kind == kKindText ? t.maxLength : 0;
@@ -260,7 +255,7 @@ int CTableBase::GetTableColumns(DataItemMap& columns) {
   m_strError.clear();
   columns.items.clear();
   try {
-    for (const ColumnInfo& c : ReadColumns(Conn(), m_strTableName)) {
+    for (const TableColumnInfo& c : ReadTableColumns(Conn(), m_strTableName)) {
       const ColumnType t = ColumnTypeOfDeclared(c.decl);
       columns.items[c.name] = DataItem(c.name, t.known ? GetColumnKindCode(SchemaDataTypeOfKind(t.kind)) : 0);
     }

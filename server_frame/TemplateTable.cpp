@@ -10,7 +10,6 @@
 namespace {
 
 constexpr const char* kParentIdItem = "親ID";
-constexpr const char* kCounterColumn = "\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT";
 
 // The kind code the column list reports for a column made for an item kind:
 // the same map that creates the column, so that a healthy table always fits.
@@ -28,41 +27,20 @@ std::string ItemFilter(int templateId, const std::string& itemName) {
   return "親ID=" + std::to_string(templateId) + " AND 名称=" + QuoteSqlLiteral(itemName);
 }
 
-struct TableColumn {
-  std::string name;
-  std::string decl;
-  std::string defaultValue;
-  bool primaryKey = false;
-};
-
-std::vector<TableColumn> ReadColumns(CDBConnection& conn, const std::string& table) {
-  std::vector<TableColumn> cols;
-  CRecordset rs = conn.Execute("PRAGMA table_info(" + QuoteSqlIdent(table) + ")");
-  for (; rs.IsOpen() && !rs.IsEOF(); rs.MoveNext())
-    cols.push_back({rs.GetText(1), rs.GetText(2), rs.IsNull(4) ? std::string() : rs.GetText(4), rs.GetInt64(5) != 0});
-  return cols;
-}
-
 // The database cannot drop a column or change its type in place: the table
 // is made again without the column (or with the new type) and the rows are
 // copied over. Runs inside the caller's transaction.
 void RebuildTable(CDBConnection& conn, const std::string& table, const std::string& dropColumn,
                   const std::string& retypeColumn, const std::string& newType) {
-  const std::vector<TableColumn> cols = ReadColumns(conn, table);
+  const std::vector<TableColumnInfo> cols = ReadTableColumns(conn, table);
   const std::string& wanted = dropColumn.empty() ? retypeColumn : dropColumn;
   bool found = false;
   std::string defs, names;
-  for (const TableColumn& c : cols) {
+  for (TableColumnInfo c : cols) {
     if (c.name == wanted) found = true;
     if (!dropColumn.empty() && c.name == dropColumn) continue;
-    std::string def;
-    if (c.primaryKey && c.name == "ID") {
-      def = kCounterColumn;
-    } else {
-      const std::string decl = c.name == retypeColumn ? newType : c.decl;
-      def = QuoteSqlIdent(c.name) + (decl.empty() ? "" : " " + decl);
-      if (!c.defaultValue.empty()) def += " DEFAULT " + c.defaultValue;
-    }
+    if (c.name == retypeColumn) c.decl = newType;
+    const std::string def = ColumnDefinitionOf(c);
     if (!defs.empty()) {
       defs += ',';
       names += ',';

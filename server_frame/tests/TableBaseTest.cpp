@@ -259,6 +259,35 @@ TEST_F(TableBaseTest, SchemaReaders) {
   EXPECT_EQ(0, exists);
 }
 
+TEST_F(TableBaseTest, CopiedTableKeepsColumnTypesKeyAndDefaults) {
+  conn.Execute("CREATE TABLE 元 (ID INTEGER PRIMARY KEY AUTOINCREMENT, 名前 CHAR(50) DEFAULT '無名', 回数 LONG DEFAULT 3)");
+  conn.Execute("INSERT INTO 元 (名前) VALUES ('山田')");
+  ASSERT_EQ(0, persons.CopyTable("元", "写し"));
+
+  const std::vector<TableColumnInfo> source = ReadTableColumns(conn, "元");
+  const std::vector<TableColumnInfo> copy = ReadTableColumns(conn, "写し");
+  ASSERT_EQ(3u, source.size());
+  ASSERT_EQ(source.size(), copy.size());
+  for (std::size_t i = 0; i < source.size(); ++i) {
+    EXPECT_EQ(source[i].name, copy[i].name) << i;
+    EXPECT_EQ(source[i].decl, copy[i].decl) << source[i].name;
+    EXPECT_EQ(source[i].defaultValue, copy[i].defaultValue) << source[i].name;
+    EXPECT_EQ(source[i].primaryKey, copy[i].primaryKey) << source[i].name;
+  }
+  EXPECT_EQ("3", copy[2].defaultValue);
+
+  conn.Execute("INSERT INTO 写し DEFAULT VALUES");
+  CRecordset rs = conn.Execute("SELECT ID, 名前, 回数 FROM 写し ORDER BY ID");
+  ASSERT_TRUE(rs.IsOpen() && !rs.IsEOF());
+  EXPECT_EQ("山田", rs.GetText(1)) << "rows copied";
+  rs.MoveNext();
+  ASSERT_FALSE(rs.IsEOF());
+  EXPECT_EQ(2, rs.GetInt64(0)) << "the key still counts";
+  EXPECT_EQ("無名", rs.GetText(1));
+  EXPECT_EQ(3, rs.GetInt64(2));
+  EXPECT_TRUE(ReadTableColumns(conn, "無い表").empty());
+}
+
 TEST(TableLayerHelpers, QuotingAndSegments) {
   EXPECT_EQ("O''Neil''s", QuoteSqlText("O'Neil's"));
   EXPECT_EQ("\"a\"\"b\"", QuoteSqlIdent("a\"b"));
