@@ -296,8 +296,10 @@ int MulDiv(int a, int b, int c) {
   if (c == 0) return -1;
   const std::int64_t p = static_cast<std::int64_t>(a) * b;
   const bool negative = (p < 0) != (c < 0);
+  // Magnitudes as unsigned, so the most negative values have one too.
   const std::uint64_t ap = p < 0 ? 0 - static_cast<std::uint64_t>(p) : static_cast<std::uint64_t>(p);
-  const std::uint64_t ac = c < 0 ? 0 - static_cast<std::uint64_t>(static_cast<std::int64_t>(c)) : static_cast<std::uint64_t>(c);
+  const std::int64_t wide = c;
+  const std::uint64_t ac = wide < 0 ? static_cast<std::uint64_t>(-wide) : static_cast<std::uint64_t>(wide);
   const std::uint64_t q = (ap + ac / 2) / ac;
   if (q > (negative ? std::uint64_t{1} << 31 : std::uint64_t{INT32_MAX})) return -1;
   return negative ? static_cast<int>(-static_cast<std::int64_t>(q)) : static_cast<int>(q);

@@ -260,7 +260,8 @@ TEST_F(TableBaseTest, SchemaReaders) {
 }
 
 TEST_F(TableBaseTest, CopiedTableKeepsColumnTypesKeyAndDefaults) {
-  conn.Execute("CREATE TABLE 元 (ID INTEGER PRIMARY KEY AUTOINCREMENT, 名前 CHAR(50) DEFAULT '無名', 回数 LONG DEFAULT 3)");
+  conn.Execute(
+      "CREATE TABLE 元 (ID INTEGER PRIMARY KEY AUTOINCREMENT, 名前 CHAR(50) DEFAULT '無名', 回数 LONG DEFAULT 3)");
   conn.Execute("INSERT INTO 元 (名前) VALUES ('山田')");
   ASSERT_EQ(0, persons.CopyTable("元", "写し"));
 
