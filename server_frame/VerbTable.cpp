@@ -6,6 +6,7 @@
 
 #include "Archive.h"
 #include "ByteImage.h"
+#include "ClientSocket.h"
 
 std::vector<std::string> SplitCommandTokens(const std::string& text) {
   std::vector<std::string> tokens;
@@ -37,18 +38,12 @@ int TokenToInt(std::string_view token) {
   return static_cast<int>(value);
 }
 
-std::string MakeAnswerEcho(const std::string& text) {
-  std::string echo = text.substr(0, 20);
-  echo.resize(20, ' ');
-  return echo;
-}
-
 std::string BuildAnswer(bool ok, int code, const std::string& text, const std::string& body) {
   char head[16];
   std::snprintf(head, sizeof head, ok ? "OK %04X" : "NG %04X", static_cast<unsigned>(code) & 0xFFu);
   std::string answer = head;
   answer += ' ';
-  answer += MakeAnswerEcho(text);
+  answer += CClientSocket::MakeEcho(text);
   answer += IntToBytes(static_cast<int>(body.size()));
   answer += body;
   return answer;

@@ -3,7 +3,8 @@
 // and the table of verb handlers that a server fills.
 //
 // Answer: "OK %04X" or "NG %04X", a space, the first 20 bytes of the command
-// text padded with spaces, the body length (4 bytes, little-endian), the body.
+// text padded with spaces (the echo the client checks, made by the client's
+// own rule), the body length (4 bytes, little-endian), the body.
 #pragma once
 
 #include <cstddef>
@@ -29,8 +30,6 @@ class CMalformedRequest : public std::runtime_error {
 std::vector<std::string> SplitCommandTokens(const std::string& text);
 // The C library's atoi: blanks, an optional sign, digits; 0 without digits.
 int TokenToInt(std::string_view token);
-// The first 20 bytes of the text padded with spaces.
-std::string MakeAnswerEcho(const std::string& text);
 // The whole answer.
 std::string BuildAnswer(bool ok, int code, const std::string& text, const std::string& body);
 
