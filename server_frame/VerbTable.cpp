@@ -1,12 +1,11 @@
 #include "VerbTable.h"
 
-#include <cctype>
-#include <climits>
 #include <cstdio>
 
 #include "Archive.h"
 #include "ByteImage.h"
 #include "ClientSocket.h"
+#include "DataItem.h"
 
 std::vector<std::string> SplitCommandTokens(const std::string& text) {
   std::vector<std::string> tokens;
@@ -20,22 +19,6 @@ std::vector<std::string> SplitCommandTokens(const std::string& text) {
     tokens.push_back(text.substr(start, space - start));
     start = space + 1;
   }
-}
-
-int TokenToInt(std::string_view token) {
-  std::size_t i = 0;
-  while (i < token.size() && std::isspace(static_cast<unsigned char>(token[i]))) ++i;
-  bool negative = false;
-  if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
-  long long value = 0;
-  for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) {
-    value = value * 10 + (token[i] - '0');
-    if (value > INT_MAX) value = static_cast<long long>(INT_MAX) + 1;  // saturate, keep going
-  }
-  if (negative) value = -value;
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<int>(value);
 }
 
 std::string BuildAnswer(bool ok, int code, const std::string& text, const std::string& body) {
@@ -109,3 +92,5 @@ const std::string& CVerbContext::Arg(std::size_t i) const {
     throw CMalformedRequest("the request lacks argument " + std::to_string(i) + " of " + m_tokens[0]);
   return m_tokens[i];
 }
+
+int CVerbContext::IntArg(std::size_t i) const { return LeadingInt(Arg(i)); }

@@ -28,8 +28,6 @@ class CMalformedRequest : public std::runtime_error {
 // Cuts at every single space; two spaces give an empty token, a text without
 // spaces (also the empty text) one token.
 std::vector<std::string> SplitCommandTokens(const std::string& text);
-// The C library's atoi: blanks, an optional sign, digits; 0 without digits.
-int TokenToInt(std::string_view token);
 // The whole answer.
 std::string BuildAnswer(bool ok, int code, const std::string& text, const std::string& body);
 
@@ -66,7 +64,8 @@ class CVerbContext {
   // Token i (0 is the verb); a token the request does not have throws
   // CMalformedRequest.
   const std::string& Arg(std::size_t i) const;
-  int IntArg(std::size_t i) const { return TokenToInt(Arg(i)); }
+  // Read as the C library's atoi reads it.
+  int IntArg(std::size_t i) const;
   bool HasArg(std::size_t i) const { return i < m_tokens.size(); }
   const std::string* Block() const { return m_block; }
   // The request comes from this computer (the admin client).

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ByteImage.h"
+#include "DataItem.h"
 #include "RequestFrameReader.h"
 #include "VerbTable.h"
 
@@ -93,7 +94,7 @@ TEST(CommandTokens, NumbersReadAsTheCLibraryReadsThem) {
     const char* token;
     int value;
   } cases[] = {{"12", 12}, {"", 0}, {" -7x", -7}, {"+3", 3}, {"abc", 0}, {"99999999999", 2147483647}};
-  for (const Case& c : cases) EXPECT_EQ(TokenToInt(c.token), c.value) << c.token;
+  for (const Case& c : cases) EXPECT_EQ(LeadingInt(c.token), c.value) << c.token;
 }
 
 TEST(Answer, HeaderEchoSizeAndBody) {
