@@ -44,10 +44,6 @@ int IntItem(const DataItemMap& row, const std::string& name) {
   return item ? item->GetInt() : 0;
 }
 
-bool HasValue(const DataItem* item) {
-  return item && item->value.vt != kKindEmpty && item->value.vt != kKindNull;
-}
-
 // The template tables of a list that are not in seen yet, quoted (a table
 // that two lists name goes into the FROM text once).
 std::vector<std::string> NewTemplateTables(const CConditions& list, std::set<std::string>& seen) {
@@ -90,7 +86,7 @@ std::string AppendWithConnector(const std::string& a, const std::string& b, cons
 bool CompareByFirstVisitDateDesc(const CDovraTree& a, const CDovraTree& b) {
   auto key = [](const CDovraTree& t) {
     const DataItem* date = t.iniData.Find("初診日");
-    const bool valid = HasValue(date) && date->GetDate().IsValid() && date->GetDate().m_dt >= kNullDateValue;
+    const bool valid = date && date->HasValue() && date->GetDate().IsValid() && date->GetDate().m_dt >= kNullDateValue;
     const DataItem* id = t.iniData.Find("ID");
     return std::make_tuple(valid ? 1 : 0, valid ? date->GetDate().m_dt : 0.0, id ? id->GetInt() : 0);
   };
@@ -102,7 +98,7 @@ bool ComparePersonsByItem(const CPersonTreeElem& a, const CPersonTreeElem& b, co
   const DataItem* x = a.person.Find(item);
   const DataItem* y = b.person.Find(item);
   int order = 0;
-  const bool hx = HasValue(x), hy = HasValue(y);
+  const bool hx = x && x->HasValue(), hy = y && y->HasValue();
   if (hx != hy) {
     order = hx ? 1 : -1;  // no value sorts first
   } else if (hx) {

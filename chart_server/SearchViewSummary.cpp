@@ -17,7 +17,7 @@ const char* const kDecade = "INT(DATEDIFF('yyyy', p.生年月日, DATE())/10)*10
 
 const DataItem* Value(const DataItemMap& row, const char* name) {
   const DataItem* item = row.Find(name);
-  if (!item || item->value.vt == kKindEmpty || item->value.vt == kKindNull) return nullptr;
+  if (!item || !item->HasValue()) return nullptr;
   return item;
 }
 

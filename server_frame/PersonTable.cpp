@@ -23,8 +23,6 @@ std::string WithoutHyphens(const std::string& text) {
   return out;
 }
 
-bool HasValue(const DataItem& item) { return item.value.vt != kKindEmpty && item.value.vt != kKindNull; }
-
 // The template row is linked by the patient's ID, whatever the request held.
 void SetParentId(CPerson& person, int id) {
   DataItem& parent = person.templateItems[kParentIdItem];
@@ -184,7 +182,7 @@ int CPersonTable::GetByID(int id, CPerson& person) {
     }
     if (!rows.empty()) {
       for (const auto& [key, value] : rows.front().items) {
-        if (!HasValue(value)) continue;
+        if (!value.HasValue()) continue;
         DataItem* item = templ.items.Find(key);
         if (!item) continue;
         // Unit and position stay the template's: the screens show them.

@@ -109,8 +109,6 @@ DataItem MakeItem(const CRecordset& rs, int i) {
   return item;
 }
 
-bool HasValue(const DataItem& item) { return item.value.vt != kKindEmpty && item.value.vt != kKindNull; }
-
 std::string DateText(double value) {
   OleDateTime d(value);
   return d.ToIsoText();
@@ -248,23 +246,23 @@ std::string CTableBase::BuildInsert(const std::string& tableIdent, const DataIte
     switch (item.kind) {
       case kKindShort:
       case kKindLong:
-        write = HasValue(item);
+        write = item.HasValue();
         v = static_cast<std::int64_t>(item.GetInt());
         break;
       case kKindBool:
-        write = HasValue(item);
+        write = item.HasValue();
         v = static_cast<std::int64_t>(item.value.Short() != 0 ? -1 : 0);
         break;
       case kKindFloat:
-        write = HasValue(item);
+        write = item.HasValue();
         v = static_cast<double>(item.value.Float());
         break;
       case kKindDouble:
-        write = HasValue(item);
+        write = item.HasValue();
         v = item.value.Double();
         break;
       case kKindDate:
-        write = HasValue(item) && item.value.Double() >= kNullDate;
+        write = item.HasValue() && item.value.Double() >= kNullDate;
         if (write) v = DateText(item.value.Double());
         break;
       case kKindText:
@@ -308,7 +306,7 @@ std::string CTableBase::BuildSetList(const DataItemMap& record, std::vector<SqlV
         v = item.value.Double();
         break;
       case kKindDate:
-        if (HasValue(item) && item.value.Double() >= kNullDate - kHalfSecond) v = DateText(item.value.Double());
+        if (item.HasValue() && item.value.Double() >= kNullDate - kHalfSecond) v = DateText(item.value.Double());
         break;  // otherwise NULL
       case kKindText:
       case kKindLongText:
