@@ -25,6 +25,10 @@ std::string fileTextToUtf8(std::string_view bytes);
 inline bool isLeadByte(unsigned char c) {
   return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
+// Position of the first byte that does not start a code page 932 character
+// (a lone or unknown lead byte, a byte code page 932 leaves unused); npos when
+// every character is one.
+std::size_t firstInvalid(std::string_view bytes);
 // Length in bytes of the code page 932 character that starts at pos (1 or 2;
 // a lead byte at the very end counts as 1).
 std::size_t charLengthAt(std::string_view bytes, std::size_t pos);

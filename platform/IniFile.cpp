@@ -223,13 +223,13 @@ std::string GetProfileString(const std::string& path, std::string_view section, 
                              std::string_view def, std::size_t bufferSize) {
   if (bufferSize == 0) return std::string();
   const Document doc = load(path);
-  const auto value = findValue(doc, section, key);
+  const auto value = findValue(doc, trim(section), trim(key));
   return cp932::cutToBytes(value ? std::string_view(*value) : def, bufferSize - 1);
 }
 
 int GetProfileInt(const std::string& path, std::string_view section, std::string_view key, int def) {
   const Document doc = load(path);
-  const auto value = findValue(doc, section, key);
+  const auto value = findValue(doc, trim(section), trim(key));
   if (!value || value->empty()) return def;
   std::string_view v = *value;
   std::size_t i = 0;
@@ -246,14 +246,17 @@ int GetProfileInt(const std::string& path, std::string_view section, std::string
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value) {
   if (!validSection(section) || !validKey(key) || hasLineBreak(value)) return false;
+  // Names are compared as the file's lines give them: without blanks around.
+  section = trim(section);
+  key = trim(key);
   const std::string target = writeTarget(path);
   FolderLock lock(target);
   if (!lock.ok()) return false;
   Document doc = load(target);
-  const std::string newText = std::string(trim(key)) + "=" + std::string(value);
+  const std::string newText = std::string(key) + "=" + std::string(value);
 
   bool done = false;
-  forEachKey(doc, section, trim(key), [&](std::size_t i) {
+  forEachKey(doc, section, key, [&](std::size_t i) {
     doc.lines[i] = parseLine(newText);
     done = true;
     return false;
@@ -272,7 +275,7 @@ bool WriteProfileString(const std::string& path, std::string_view section, std::
     if (insertAt) {
       doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(*insertAt), parseLine(newText));
     } else {
-      doc.lines.push_back(parseLine("[" + std::string(trim(section)) + "]"));
+      doc.lines.push_back(parseLine("[" + std::string(section) + "]"));
       doc.lines.push_back(parseLine(newText));
     }
   }
@@ -284,7 +287,7 @@ bool DeleteProfileKey(const std::string& path, std::string_view section, std::st
   FolderLock lock(target);
   Document doc = load(target);
   std::vector<std::size_t> hits;
-  forEachKey(doc, section, trim(key), [&](std::size_t i) {
+  forEachKey(doc, trim(section), trim(key), [&](std::size_t i) {
     hits.push_back(i);
     return true;
   });
@@ -295,6 +298,7 @@ bool DeleteProfileKey(const std::string& path, std::string_view section, std::st
 }
 
 bool DeleteProfileSection(const std::string& path, std::string_view section) {
+  section = trim(section);
   const std::string target = writeTarget(path);
   FolderLock lock(target);
   Document doc = load(target);
@@ -330,6 +334,7 @@ std::vector<std::string> GetKeyNames(const std::string& path, std::string_view s
 }
 
 std::vector<std::pair<std::string, std::string>> GetSection(const std::string& path, std::string_view section) {
+  section = trim(section);
   const Document doc = load(path);
   std::vector<std::pair<std::string, std::string>> out;
   bool inSection = false;

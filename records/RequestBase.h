@@ -76,23 +76,27 @@ std::string JoinNumbers(const std::vector<int>& numbers);
 
 // Reads a record list from an answer body (the answer from offset 32 on):
 // a 4-byte count, then per element a 4-byte image length and the image. The
-// vector is sized to the count (surplus elements go, missing ones are added)
-// and each element is loaded in turn. Counts and lengths are checked against
-// the bytes received; archive errors are traced and thrown on.
+// vector ends up with count elements (surplus elements go, missing ones are
+// added) and each element is loaded in turn. The count is checked against the
+// bytes received at the size of the element type's smallest image, and new
+// elements are added only as their images are read, so that a count larger
+// than the answer fails at once and costs no memory. Archive errors are
+// traced and thrown on.
 template <typename T>
 void Deserialize(std::string_view body, std::vector<T>& list) {
   try {
     Archive ar(body);
-    const std::int32_t count = ReadImageCount(ar, 4);
-    list.resize(static_cast<std::size_t>(count));
-    for (T& element : list) {
+    const auto count = static_cast<std::size_t>(ReadImageCount(ar, 4 + T::kMinImageBytes));
+    if (list.size() > count) list.erase(list.begin() + static_cast<std::ptrdiff_t>(count), list.end());
+    for (std::size_t i = 0; i < count; ++i) {
       std::int32_t length = 0;
       ar >> length;
       if (length < 0 || static_cast<std::size_t>(length) > ar.remaining())
         throw ArchiveError(ArchiveError::BadData, "element length " + std::to_string(length) + " exceeds the " +
                                                       std::to_string(ar.remaining()) + " bytes left");
       const std::string image = ar.ReadBytes(static_cast<std::size_t>(length));
-      ::Deserialize(image, element);
+      if (i == list.size()) list.emplace_back();
+      ::Deserialize(image, list[i]);
     }
   } catch (const ArchiveError& e) {
     WriteTrace("[::%sDeserialize] *** Archive ERROR *** %s \n", T().ClassName(), e.what());

@@ -1,6 +1,7 @@
 list(APPEND YUBIN_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CsvFields.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LineReader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ListText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Yubin.cpp)
 list(APPEND YUBIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/ListReadingTest.cpp

@@ -158,6 +158,21 @@ TEST_F(Settings, IntegerLists) {
   EXPECT_EQ(file_.GetString("S", "L", ""), "10,-2,0");
 }
 
+TEST_F(Settings, NamesWithBlanksAroundThemAreTheSameNames) {
+  write("[Setup]\nFontColor=00FF00\n[SaveFolder]\nFolder1=/a\nFolder2=/b\n");
+  EXPECT_EQ(file_.GetString(" Setup ", " FontColor ", ""), "00FF00");
+  file_.WriteString(" Setup ", "\tBackColor ", "0000FF");
+  file_.WriteString("Setup", " FontColor", "123456");
+  EXPECT_EQ(file_.GetBackColor(), 0xFF);
+  EXPECT_EQ(file_.GetFontColor(), 0x123456);
+  // A padded list name rewrites the one section instead of adding a second.
+  file_.WriteStringList(" SaveFolder ", "Folder", {"/c"});
+  std::vector<std::string> list;
+  file_.GetSaveFolders(list);
+  EXPECT_EQ(list, (std::vector<std::string>{"/c"}));
+  EXPECT_EQ(content(), "[Setup]\nFontColor=123456\nBackColor=0000FF\n[SaveFolder]\nFolder1=/c\n");
+}
+
 TEST_F(Settings, PrintKeysAndLongValues) {
   file_.SetPrinterName("ＰＤＦ プリンタ");
   file_.SetPaperSize(9);

@@ -41,6 +41,8 @@ TEST(IniFile, ReadsValuesAsWindowsProfilesDo) {
   const Case cases[] = {
       {"Setup", "FontColor", "", "00FF00"},
       {"SETUP", "fontcolor", "", "00FF00"},
+      {" Setup ", " FontColor ", "", "00FF00"},
+      {"\tprint\t", "  PrinterName", "", "ＰＤＦ プリンタ"},
       {"Setup", "Quoted", "", "  padded  "},
       {"Setup", "Single", "", "x"},
       {"Setup", "Half", "", "\"open"},
@@ -66,6 +68,7 @@ TEST(IniFile, ReadsIntegersAsWindowsProfilesDo) {
       {"NoEquals", 7, 7}, {"Quoted", 7, 0}, {"Big", 7, static_cast<int>(99999999999LL & 0xFFFFFFFF)},
   };
   for (const auto& c : cases) EXPECT_EQ(ini::GetProfileInt(path, "Setup", c.key, c.def), c.expect) << c.key;
+  EXPECT_EQ(ini::GetProfileInt(path, " Setup ", " Number ", 7), -42);
 }
 
 TEST(IniFile, CutsValuesAndDefaultsBetweenCp932Characters) {
@@ -110,6 +113,13 @@ TEST(IniFile, WritesKeepTheRestOfTheFile) {
       {"new key after last key of the section", "Setup", "FontSize", "14",
        "; top comment\n[Setup]\nFontColor=FFFFFF\n; about colours\nBackColor=000000\nFontSize=14\n\n[Other]\nX=1\n"},
       {"new section at the end", "Print", "PaperSize", "9",
+       "; top comment\n[Setup]\nFontColor=FFFFFF\n; about colours\nBackColor=000000\n\n[Other]\nX=1\n"
+       "[Print]\nPaperSize=9\n"},
+      {"padded names replace the key in place", " Setup ", " BackColor\t", "0000FF",
+       "; top comment\n[Setup]\nFontColor=FFFFFF\n; about colours\nBackColor=0000FF\n\n[Other]\nX=1\n"},
+      {"padded section takes a new key, no second block", "  Setup", "FontSize", "14",
+       "; top comment\n[Setup]\nFontColor=FFFFFF\n; about colours\nBackColor=000000\nFontSize=14\n\n[Other]\nX=1\n"},
+      {"padded new section is written trimmed", " Print ", " PaperSize ", "9",
        "; top comment\n[Setup]\nFontColor=FFFFFF\n; about colours\nBackColor=000000\n\n[Other]\nX=1\n"
        "[Print]\nPaperSize=9\n"},
   };
@@ -168,12 +178,18 @@ TEST(IniFile, DeletesKeysAndSectionsAndLists) {
   ASSERT_TRUE(ini::DeleteProfileKey(path, "SETUP", "dup"));
   EXPECT_EQ(ini::GetProfileString(path, "Setup", "Dup", "gone"), "gone");
   ASSERT_TRUE(ini::DeleteProfileKey(path, "Setup", "NeverThere"));
+  ASSERT_TRUE(ini::DeleteProfileKey(path, " Setup ", " Text "));
+  EXPECT_EQ(ini::GetProfileString(path, "Setup", "Text", "gone"), "gone");
+  EXPECT_EQ(ini::GetKeyNames(path, " print "), (std::vector<std::string>{"PrinterName"}));
 
   ASSERT_TRUE(ini::DeleteProfileSection(path, "SETUP"));
   EXPECT_EQ(ini::GetSectionNames(path), (std::vector<std::string>{"print"}));
   EXPECT_EQ(ini::GetProfileString(path, "Setup", "Late", "gone"), "gone");
   EXPECT_EQ(ini::GetProfileString(path, "print", "PrinterName", ""), "ＰＤＦ プリンタ");
   EXPECT_NE(testsupport::readFile(path).find("; settings written by hand"), std::string::npos);
+
+  ASSERT_TRUE(ini::DeleteProfileSection(path, " print "));
+  EXPECT_TRUE(ini::GetSectionNames(path).empty());
 }
 
 }  // namespace

@@ -263,24 +263,33 @@ TEST_F(RequestsTest, ListsAreEmptiedAndFilled) {
 }
 
 // Counts and lengths that the bytes received cannot hold are refused before
-// anything is allocated.
+// anything is allocated, and a list grows only by the elements actually read.
 TEST_F(RequestsTest, DamagedListsThrowWithoutAllocating) {
   CPersonRequest person(socket);
-  std::vector<CPerson> patients;
   std::vector<int> ids;
   const std::string one = ListBody(std::vector<CPerson>{Patient(7, "一")});
+  const std::string megabyte(1 << 20, '\0');
+  // A count the megabyte could hold at the smallest patient image, behind
+  // which one real patient stands and then zeros.
+  const int plausible = static_cast<int>(megabyte.size() / (4 + CPerson::kMinImageBytes));
   struct Case {
     const char* name;
     std::string body;
+    std::size_t mostElements;  // ever held by the list
   } cases[] = {
-      {"huge count", IntToBytes(0x7FFFFFFF) + std::string(8, '\0')},
-      {"negative count", IntToBytes(-1) + std::string(8, '\0')},
-      {"element length past the end", IntToBytes(1) + IntToBytes(0x100000) + std::string(8, '\0')},
-      {"cut image", one.substr(0, one.size() - 3)},
+      {"huge count", IntToBytes(0x7FFFFFFF) + std::string(8, '\0'), 0},
+      {"negative count", IntToBytes(-1) + std::string(8, '\0'), 0},
+      {"element length past the end", IntToBytes(1) + IntToBytes(0x100000) + std::string(8, '\0'), 1},
+      {"cut image", one.substr(0, one.size() - 3), 1},
+      {"250,000 patients claimed with 1 MB behind", IntToBytes(250000) + megabyte, 0},
+      {"a count the bytes could hold, then one patient and zeros",
+       IntToBytes(plausible) + one.substr(4) + megabyte.substr(one.size()), 2},
   };
   for (const Case& c : cases) {
+    std::vector<CPerson> patients;
     Ok("PERSON.GETALL ID", c.body);
     EXPECT_THROW(person.GetAll("ID", patients), ArchiveError) << c.name;
+    EXPECT_LE(patients.capacity(), c.mostElements) << c.name;
   }
   Ok("PERSON.GETIDLIST ID", IntToBytes(1000000) + IntToBytes(1));
   EXPECT_THROW(person.GetIdList("ID", ids), ArchiveError);

@@ -202,6 +202,42 @@ int main(int argc, char** argv) {
   ::getrusage(RUSAGE_SELF, &usage);
   std::printf("peak memory (max RSS): %ld KiB (%ld KiB before the index was built)\n", usage.ru_maxrss, rssBefore);
 
+  // The same list saved as UTF-8 with a byte-order mark.
+  const std::string utf8Dir = dir + "/utf8";
+  std::filesystem::create_directory(utf8Dir);
+  {
+    std::string bytes;
+    bytes.resize(size);
+    FILE* in = std::fopen(list.c_str(), "rb");
+    const bool read = in && std::fread(bytes.data(), 1, size, in) == size;
+    if (in) std::fclose(in);
+    FILE* out = std::fopen((utf8Dir + "/KEN_ALL.csv").c_str(), "wb");
+    const std::string utf8 = "\xEF\xBB\xBF" + cp932::toUtf8(bytes);
+    if (!read || !out || std::fwrite(utf8.data(), 1, utf8.size(), out) != utf8.size()) {
+      std::perror("utf-8 list");
+      return 1;
+    }
+    std::fclose(out);
+  }
+  CYubin utf8Yubin;
+  utf8Yubin.SetFolder(utf8Dir);
+  start = Clock::now();
+  if (utf8Yubin.CreateIndexFiles() != 1) {
+    std::printf("CreateIndexFiles (UTF-8) failed: %s\n", utf8Yubin.GetErrorMessage(-1).c_str());
+    return 1;
+  }
+  const double utf8Build = SecondsSince(start);
+  std::printf("CreateIndexFiles, UTF-8 list: %.2f ms (%.1f x the code page 932 build)\n", utf8Build * 1000,
+              utf8Build / build);
+  misses = 0;
+  start = Clock::now();
+  for (std::size_t pick : picks) {
+    const Entry* e = &kept[rank[pick]];
+    if (utf8Yubin.AddrToNumber(e->address, numbers, addresses) != 1 || utf8Yubin.GetStatus() != 7) ++misses;
+  }
+  seconds = SecondsSince(start);
+  std::printf("AddrToNumber, UTF-8 list: %.0f lookups/s, %d misses\n", lookups / seconds, misses);
+
   std::filesystem::remove_all(dir);
   return 0;
 }
