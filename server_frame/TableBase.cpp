@@ -236,9 +236,10 @@ void CTableBase::FillRecord(const CRecordset& rs, DataItemMap& record, bool addN
   }
 }
 
-int CTableBase::QueryList(const std::string& statement, std::vector<DataItemMap>& list, const char* noRecordsetText) {
+int CTableBase::QueryList(const std::string& statement, std::vector<DataItemMap>& list, const char* noRecordsetText,
+                          const std::vector<SqlValue>& params) {
   list.clear();
-  CRecordset rs = Conn().Execute(statement);
+  CRecordset rs = Conn().Execute(statement, params);
   if (!rs.IsOpen()) {
     m_strError = noRecordsetText;
     m_nError = ERR_NO_RECORDSET;
@@ -474,25 +475,28 @@ int CTableBase::GetAll(const std::string& orderBy, std::vector<DataItemMap>& lis
 }
 
 int CTableBase::Select(const std::string& table, const std::string& columns, const std::string& where,
-                       const std::string& orderBy, std::vector<DataItemMap>& list) {
+                       const std::string& orderBy, std::vector<DataItemMap>& list,
+                       const std::vector<SqlValue>& params) {
   std::string sql = "SELECT DISTINCT " + columns + " FROM " + table;
   if (!where.empty()) sql += " WHERE " + where;
   if (!orderBy.empty()) sql += " ORDER BY " + orderBy;
-  return Select(sql, list);
+  return Select(sql, list, params);
 }
 
-int CTableBase::Select(const std::string& where, const std::string& orderBy, std::vector<DataItemMap>& list) {
+int CTableBase::Select(const std::string& where, const std::string& orderBy, std::vector<DataItemMap>& list,
+                       const std::vector<SqlValue>& params) {
   std::string sql = "SELECT DISTINCT * FROM " + TableIdent();
   if (!where.empty()) sql += " WHERE " + where;
   if (!orderBy.empty()) sql += " ORDER BY " + orderBy;
-  return Select(sql, list);
+  return Select(sql, list, params);
 }
 
-int CTableBase::Select(const std::string& statement, std::vector<DataItemMap>& list) {
+int CTableBase::Select(const std::string& statement, std::vector<DataItemMap>& list,
+                       const std::vector<SqlValue>& params) {
   m_nError = 0;
   m_strError.clear();
   try {
-    return QueryList(statement, list, "(データ検索)");
+    return QueryList(statement, list, "(データ検索)", params);
   } catch (const CDbError& e) {
     WriteTrace("[CTableBase::Select] *** Com ERROR ***%s \n", e.what());
     throw;
@@ -692,9 +696,19 @@ int CTableBase::Update(const std::string& setList, const std::string& where) {
   return m_nError;
 }
 
+int CTableBase::NothingToSet() {
+  // A record without an item that a row can take: no statement (it would be
+  // "SET  WHERE"), nothing changes.
+  m_nError = 0;
+  m_strError.clear();
+  WriteTrace("[CTableBase::Update] 更新項目なし <%s>\n", m_strTableName.c_str());
+  return 0;
+}
+
 int CTableBase::Update(const std::string& where, DataItemMap& record) {
   std::vector<SqlValue> params;
   const std::string set = BuildSetList(record, params);
+  if (set.empty()) return NothingToSet();
   const int code = UpdateStatement("UPDATE " + TableIdent() + " SET " + set + " WHERE " + where, params);
   if (code != 0) WriteTrace("[CTableBase::Update] *** m_nError = %d \n", code);
   return code;
@@ -712,6 +726,7 @@ int CTableBase::Update(DataItemMap& record) {
   }
   std::vector<SqlValue> params;
   const std::string set = BuildSetList(record, params);
+  if (set.empty()) return NothingToSet();
   params.emplace_back(std::int64_t{id});
   return UpdateStatement("UPDATE " + TableIdent() + " SET " + set + " WHERE ID = ?", params);
 }

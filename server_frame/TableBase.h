@@ -82,12 +82,16 @@ class CTableBase {
   virtual int SetMaxCount(int* highest);
 
   virtual int GetAll(const std::string& orderBy, std::vector<DataItemMap>& list);
+  // params: the values of the statement's parameters (?N takes params[N-1]).
   virtual int Select(const std::string& table, const std::string& columns, const std::string& where,
-                     const std::string& orderBy, std::vector<DataItemMap>& list);
+                     const std::string& orderBy, std::vector<DataItemMap>& list,
+                     const std::vector<SqlValue>& params = {});
   virtual int Select(const std::string& statement, const std::vector<std::string>& names,
                      std::vector<DataItemMap>& list);
-  virtual int Select(const std::string& statement, std::vector<DataItemMap>& list);
-  virtual int Select(const std::string& where, const std::string& orderBy, std::vector<DataItemMap>& list);
+  virtual int Select(const std::string& statement, std::vector<DataItemMap>& list,
+                     const std::vector<SqlValue>& params = {});
+  virtual int Select(const std::string& where, const std::string& orderBy, std::vector<DataItemMap>& list,
+                     const std::vector<SqlValue>& params = {});
   virtual int GetSingle(DataItemMap& record);
 
   // Schema.
@@ -125,7 +129,8 @@ class CTableBase {
   // item; with addNames the names are appended to its name list as well.
   static void FillRecord(const CRecordset& rs, DataItemMap& record, bool addNames);
   // Runs a query and reads every row into list (item fill).
-  int QueryList(const std::string& statement, std::vector<DataItemMap>& list, const char* noRecordsetText);
+  int QueryList(const std::string& statement, std::vector<DataItemMap>& list, const char* noRecordsetText,
+                const std::vector<SqlValue>& params = {});
   // Runs a query and reads its first row, if any, into record (item fill).
   int QueryFirst(const std::string& statement, const std::vector<SqlValue>& params, DataItemMap& record,
                  bool addNames);
@@ -157,6 +162,8 @@ class CTableBase {
 
  private:
   void KeepDbError(const char* caller, const CDbError& error, int dbErrorCode);
+  // The record forms of Update with no column to set: 0, and no statement.
+  int NothingToSet();
   // Runs a CREATE TABLE statement; a database error is 13, traced and thrown on.
   int RunCreateTable(const std::string& sql);
 };

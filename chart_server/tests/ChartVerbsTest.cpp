@@ -3,6 +3,7 @@
 // the cash-book link refuse is answered, and what stays stored.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -16,6 +17,7 @@
 #include "RendoKey.h"
 #include "RendoTestDb.h"
 #include "RequestBase.h"
+#include "SearchConditions.h"
 #include "TestSupport.h"
 #include "VerbTable.h"
 
@@ -256,4 +258,59 @@ TEST_F(ChartVerbs, TextThatIsNotUtf8IsRefusedAndNothingIsStored) {
   CPerson back;
   Deserialize(std::string_view(got.body).substr(4), back);
   EXPECT_EQ(back.ItemText("名前"), "𠮷田〜");
+}
+
+TEST_F(ChartVerbs, SearchValuesAreBoundAndNeverCutTheStatement) {
+  for (const char* name : {"山田花子", "x田'"}) ASSERT_EQ(Ask("PERSON.ADD", LengthAndImage(Patient(name, "カナ"))).head, "OK 0000");
+  // Names of the patients in a list answer.
+  auto names = [](const Answer& a) {
+    std::vector<std::string> out;
+    if (a.body.size() < 4) return out;
+    std::size_t at = 4;
+    for (int i = 0, n = BytesToInt(a.body, 0); i < n; ++i) {
+      const int len = BytesToInt(a.body, at);
+      CPerson p;
+      Deserialize(std::string_view(a.body).substr(at + 4, static_cast<std::size_t>(len)), p);
+      out.push_back(p.ItemText("名前"));
+      at += 4 + static_cast<std::size_t>(len);
+    }
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::string value;
+    std::vector<std::string> found;
+  } cases[] = {
+      {"a quote is part of the value", "'", {"x田'"}},
+      {"a NUL ends nothing but the pattern", std::string("花子\0'OR'1'='1", 15), {"山田花子"}},
+      {"a NUL at the start", std::string("\0", 1), {"x田'", "山田太郎", "山田花子"}},
+  };
+  for (const Case& c : cases) {
+    const Answer a = Ask("PERSON.GETLIST 名前 " + c.value + " 名前");
+    EXPECT_EQ(a.head, "OK 0000") << c.name;
+    std::vector<std::string> got = names(a);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, c.found) << c.name;
+  }
+  // A condition search and a summary with such a value.
+  CSearchConditions search;
+  search.m_personConditions.Add(1, "", "名前", std::string("花子\0'", 7), CCondition::kText, CCondition::kLike);
+  search.m_personConditions.Add(1, "", "名前", std::string("山田花子\0'", 14), CCondition::kText, CCondition::kEqual);
+  const Answer listed = Ask("SRCH.LIST 名前 ASC", Serialize(search));
+  EXPECT_EQ(listed.head, "OK 0000");
+  EXPECT_EQ(BytesToInt(listed.body, 0), 0) << "the = condition compares the whole value";
+  search.m_personConditions.m_conditions.pop_back();
+  const Answer liked = Ask("SRCH.LIST 名前 ASC", Serialize(search));
+  EXPECT_EQ(liked.head, "OK 0000");
+  EXPECT_EQ(BytesToInt(liked.body, 0), 1);
+}
+
+TEST_F(ChartVerbs, APrintLayoutWithNothingToSetChangesNothing) {
+  DataItemMap nothing;
+  EXPECT_EQ(Ask("PRNTMPL.UPD 1", LengthAndImage(nothing)).head, "OK 0000");
+  DataItemMap onlyId;
+  onlyId["ID"] = Long("ID", 5);
+  onlyId["_note"] = Text("_note", "x");
+  EXPECT_EQ(Ask("PRNTMPL.UPD 1", LengthAndImage(onlyId)).head, "OK 0000");
+  EXPECT_EQ(Ask("PRNTMPL.UPD 999", LengthAndImage(nothing)).head, "NG 001A");
 }
