@@ -2,8 +2,11 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <algorithm>
+
 #include "AppContext.h"
 #include "ColumnTypes.h"
+#include "Cp932.h"
 #include "DbError.h"
 #include "OleDate.h"
 #include "Trace.h"
@@ -589,8 +592,36 @@ int CTableBase::Add(const std::string& columns, const std::string& values, int* 
   return 0;
 }
 
+int CTableBase::CheckTextLengths(const DataItemMap& record) {
+  std::vector<DataItem> columns;
+  bool columnsRead = false;
+  for (const auto& [key, item] : record.items) {
+    if ((item.kind != kKindText && item.kind != kKindLongText) || item.value.vt != kKindText) continue;
+    const std::string& text = item.value.text;
+    if (text.size() <= kMaxShortTextChars) continue;  // no more characters than bytes
+    if (!columnsRead) {
+      GetTableColumns(columns);
+      columnsRead = true;
+    }
+    const auto column = std::find_if(columns.begin(), columns.end(), [&](const DataItem& c) { return c.name == key; });
+    if (column == columns.end()) continue;  // not written, or refused by the statement itself
+    const bool textual = column->kind == adLongVarWChar || column->kind == 0;
+    const std::size_t limit = !textual               ? kMaxShortTextChars
+                              : column->maxLength > 0 ? std::max<std::size_t>(kMaxShortTextChars, column->maxLength)
+                                                      : kMaxLongTextChars;
+    if (cp932::charCount(text) <= limit) continue;
+    WriteTrace("[CTableBase::CheckTextLengths] ▲ 文字数超過 <%s.%s> %d > %d\n", m_strTableName.c_str(), key.c_str(),
+               static_cast<int>(cp932::charCount(text)), static_cast<int>(limit));
+    m_nError = ERR_TEXT_TOO_LONG;
+    m_strError = key;
+    return m_nError;
+  }
+  return 0;
+}
+
 int CTableBase::Add(DataItemMap& record) {
   m_strError.clear();
+  if (const int code = CheckTextLengths(record)) return code;
   std::vector<SqlValue> params;
   const std::string sql = BuildInsert(TableIdent(), record, false, params);
   try {
@@ -616,6 +647,7 @@ int CTableBase::Add(DataItemMap& record, int* newId) {
 
 int CTableBase::AddWithID(DataItemMap& record, int* id) {
   m_strError.clear();
+  if (const int code = CheckTextLengths(record)) return code;
   int requested = id ? *id : -1;
   std::string sql;
   try {
@@ -706,6 +738,7 @@ int CTableBase::NothingToSet() {
 }
 
 int CTableBase::Update(const std::string& where, DataItemMap& record) {
+  if (const int code = CheckTextLengths(record)) return code;
   std::vector<SqlValue> params;
   const std::string set = BuildSetList(record, params);
   if (set.empty()) return NothingToSet();
@@ -724,6 +757,7 @@ int CTableBase::Update(DataItemMap& record) {
     WriteTrace("[CTableBase::Update] *** ID = %d : 更新対象なし\n", id);
     return m_nError;
   }
+  if (const int code = CheckTextLengths(record)) return code;
   std::vector<SqlValue> params;
   const std::string set = BuildSetList(record, params);
   if (set.empty()) return NothingToSet();

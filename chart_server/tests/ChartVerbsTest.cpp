@@ -314,3 +314,56 @@ TEST_F(ChartVerbs, APrintLayoutWithNothingToSetChangesNothing) {
   EXPECT_EQ(Ask("PRNTMPL.UPD 1", LengthAndImage(onlyId)).head, "OK 0000");
   EXPECT_EQ(Ask("PRNTMPL.UPD 999", LengthAndImage(nothing)).head, "NG 001A");
 }
+
+TEST_F(ChartVerbs, TextsLongerThanTheirColumnsAreRefused) {
+  auto repeat = [](const std::string& unit, std::size_t n) {
+    std::string s;
+    s.reserve(unit.size() * n);
+    for (std::size_t i = 0; i < n; ++i) s += unit;
+    return s;
+  };
+  auto patient = [](const std::string& name, const std::string& remark) {
+    CPerson p = Patient(name, "カナ");
+    p["備考"] = Text("備考", remark);
+    return LengthAndImage(p);
+  };
+  auto chart = [&](const std::string& complaint) {
+    return LengthAndImage(FirstVisit(patientId, 2024, 5, 3, complaint));
+  };
+  const std::string tooLong = "NG " + Hex(CTableBase::ERR_TEXT_TOO_LONG);
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string block;
+    std::string head;
+  } cases[] = {
+      {"a name of 255 characters", "PERSON.ADD", patient(repeat("あ", 255), ""), "OK 0000"},
+      {"a name of 256 characters", "PERSON.ADD", patient(repeat("a", 256), ""), tooLong},
+      {"a name of a megabyte", "PERSON.ADD", patient(repeat("x", 1 << 20), ""), tooLong},
+      {"a long remark", "PERSON.ADD", patient("山田", repeat("備", 300)), tooLong},
+      {"a memo of 65,535 characters", "INIDOV.ADD 山田", chart(repeat("痛", 65535)), "OK 0000"},
+      {"a memo of 65,536 characters", "INIDOV.ADD 山田", chart(repeat("痛", 65536)), tooLong},
+  };
+  for (const Case& c : cases) {
+    int persons = 0, charts = 0;
+    CTableBase(&manager->Connection(), "個人情報").GetCount(&persons);
+    CTableBase(&manager->Connection(), "初診カルテ").GetCount(&charts);
+    const Answer a = Ask(c.text, c.block);
+    EXPECT_EQ(a.head, c.head) << c.name;
+    if (c.head == "OK 0000") continue;
+    int personsAfter = 0, chartsAfter = 0;
+    CTableBase(&manager->Connection(), "個人情報").GetCount(&personsAfter);
+    CTableBase(&manager->Connection(), "初診カルテ").GetCount(&chartsAfter);
+    EXPECT_EQ(personsAfter, persons) << c.name;
+    EXPECT_EQ(chartsAfter, charts) << c.name;
+  }
+  // A change is refused the same way and leaves the stored patient as it was.
+  CPerson p = Patient("山田", "カナ");
+  p["ID"] = Long("ID", patientId);
+  p["名前"] = Text("名前", repeat("山", 256));
+  EXPECT_EQ(Ask("PERSON.UPD", LengthAndImage(p)).head, tooLong);
+  const Answer got = Ask("PERSON.GETBYID " + std::to_string(patientId));
+  CPerson back;
+  Deserialize(std::string_view(got.body).substr(4), back);
+  EXPECT_EQ(back.ItemText("名前"), "山田太郎");
+}
