@@ -63,6 +63,11 @@ std::string DovraServerErrorMessage(int code) {
     case 34: return "住所から郵便番号への変換ができませんでした。";
     case 35: return "カルテは保存しましたが、ヨルベ帳への登録に失敗しました。";
     case 36: return "この設定はサーバーのパソコンでのみ変更できます。";
+    case 40: return "文字コードの正しくない文字が含まれています。";
+    case 41: return "文字数が多すぎる項目があります。";
+    case 42: return "名前に使えない文字が含まれているか、名前が長すぎます。";
+    case 43: return "指定されたファイルはヨルベ帳のデータベースではありません。";
+    case 44: return "設定値に改行などの制御文字は使えません。";
     default: return "コード " + std::to_string(code) + " のエラーが発生しました。";
   }
 }

@@ -4,6 +4,7 @@ list(APPEND CHART_SERVER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TableAccountItem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TableRendo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ViewRendo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CashBookFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RendoHelper.cpp)
 list(APPEND CHART_SERVER_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/TableAccountItemTest.cpp

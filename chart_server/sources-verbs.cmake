@@ -8,6 +8,7 @@ list(APPEND CHART_SERVER_PROGRAM_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ClinicVerbs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SearchVerbs.cpp)
 list(APPEND CHART_SERVER_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/tests/ChartVerbsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/ChartVerbsProcessTest.cpp)
 # Timing of the server against the same queries in one process.
 add_executable(chart_server_bench ${CMAKE_CURRENT_LIST_DIR}/bench/ChartServerBench.cpp

@@ -155,6 +155,13 @@ std::size_t utf8CharLengthAt(std::string_view s, std::size_t pos) {
   if (pos + n > s.size()) return 1;
   for (std::size_t i = 1; i < n; ++i)
     if ((static_cast<unsigned char>(s[pos + i]) & 0xC0) != 0x80) return 1;
+  // Overlong forms, surrogates and code points above U+10FFFF are not UTF-8:
+  // each of their bytes counts as a stray byte.
+  if (n > 1) {
+    const unsigned char c1 = static_cast<unsigned char>(s[pos + 1]);
+    if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 > 0x9F) || (c == 0xF0 && c1 < 0x90) || (c == 0xF4 && c1 > 0x8F))
+      return 1;
+  }
   return n;
 }
 

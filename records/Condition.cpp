@@ -1,6 +1,8 @@
 #include "Condition.h"
 
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
 
 #include "OleDate.h"
 #include "TextHelpers.h"
@@ -25,6 +27,18 @@ bool IsDecimalNumber(std::string_view s) {
   return digits > 0;
 }
 
+// A checked decimal number as the integer or real it is (a whole number too
+// large for 64 bits as a real).
+SqlValue NumberValue(const std::string& text) {
+  if (text.find('.') == std::string::npos) {
+    std::int64_t whole = 0;
+    const char* begin = text.data() + (text[0] == '+' ? 1 : 0);
+    const auto [end, ec] = std::from_chars(begin, text.data() + text.size(), whole);
+    if (ec == std::errc() && end == text.data() + text.size()) return whole;
+  }
+  return std::strtod(text.c_str(), nullptr);
+}
+
 }  // namespace
 
 std::string CCondition::GetOperationText(std::int32_t code) {
@@ -32,7 +46,7 @@ std::string CCondition::GetOperationText(std::int32_t code) {
   return code >= 0 && code <= 5 ? kTexts[code] : "";
 }
 
-std::string CCondition::MakeSql(std::string_view alias) const {
+std::string CCondition::MakeSql(std::string_view alias, std::vector<SqlValue>* params) const {
   const std::string op = GetOperationText(m_operation);
   if (op.empty()) return std::string();
 
@@ -49,22 +63,32 @@ std::string CCondition::MakeSql(std::string_view alias) const {
     if (!alias.empty()) column = std::string(alias) + "." + column;
   }
 
-  if (m_operation == kLike) return column + " LIKE " + QuoteSqlLiteral("%" + m_sValue + "%");
+  // The value as a literal, or as the numbered parameter that carries it.
+  auto value = [&](SqlValue bound, const std::string& literal) {
+    if (!params) return literal;
+    params->push_back(std::move(bound));
+    return "?" + std::to_string(params->size());
+  };
+  if (m_operation == kLike) {
+    const std::string pattern = "%" + m_sValue + "%";
+    return column + " LIKE " + value(pattern, QuoteSqlLiteral(pattern));
+  }
 
-  std::string value;
+  std::string operand;
   if (m_valuType == kText) {
-    value = QuoteSqlLiteral(m_sValue);
+    operand = value(m_sValue, QuoteSqlLiteral(m_sValue));
   } else if (m_valuType == kDate) {
-    // Dates are stored as ISO text, so the literal is the same text.
+    // Dates are stored as ISO text, so the value is the same text.
     OleDateTime d;
     if (!d.ParseDateTime(TrimBlanks(m_sValue)) || !d.IsValid()) return std::string();
-    value = QuoteSqlLiteral(d.ToIsoText());
+    operand = value(d.ToIsoText(), QuoteSqlLiteral(d.ToIsoText()));
   } else {
     const std::string number = TrimBlanks(m_sValue);
     if (!IsDecimalNumber(number)) return std::string();
-    value = number;
+    const std::string text(number);
+    operand = value(NumberValue(text), text);
   }
-  return column + " " + op + " " + value;
+  return column + " " + op + " " + operand;
 }
 
 void CCondition::Serialize(Archive& ar) {

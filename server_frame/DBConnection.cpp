@@ -83,7 +83,7 @@ int CDBConnection::Connect(const std::string& path) {
     return fail(sqlite3_errmsg(db));
   // Write-ahead logging lets the other server read while this one writes;
   // a file that cannot switch keeps its mode.
-  sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  if (m_useWal) sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
   if (!RegisterJetFunctions(db)) return fail(sqlite3_errmsg(db));
 
   m_db = db;

@@ -55,6 +55,10 @@ class CDBConnection {
   // The ID of the row inserted last on this connection.
   std::int64_t LastInsertId() const;
 
+  // Whether Connect switches the file to write-ahead logging: on for the
+  // suite's own databases, off for another program's file, whose journal
+  // mode is that program's affair.
+  void SetUseWriteAheadLog(bool on) { m_useWal = on; }
   void SetPassword(const std::string& password) { m_password = password; }
   const std::string& GetPassword() const { return m_password; }
   const std::string& GetDataSource() const { return m_dataSource; }
@@ -71,6 +75,7 @@ class CDBConnection {
   std::string m_lastError;
   int m_transLevel = 0;
   std::string m_dbFileName;
+  bool m_useWal = true;
 };
 
 // Opens a level on construction and rolls it back on destruction unless it

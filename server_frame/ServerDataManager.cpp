@@ -7,6 +7,7 @@
 
 #include "AppContext.h"
 #include "Archive.h"
+#include "Cp932.h"
 #include "DbError.h"
 #include "KnownFolders.h"
 #include "MessageBoxService.h"
@@ -147,8 +148,15 @@ std::string CServerDataManager::BuildResponse(CSVRClientSocket* socket, bool adm
   const VerbHandler* handler = m_verbs.Find(ctx.Tokens()[0]);
   if (!handler) return BuildAnswer(true, 0, text, std::string());
   try {
+    // Names and values of the command text reach records and statements:
+    // only UTF-8 text is taken, so that what is stored reads back as text.
+    if (!cp932::isValidUtf8(text))
+      throw CRequestRefused(CRequestRefused::kInvalidText, "the command text is not valid UTF-8");
     (*handler)(ctx);
     return BuildAnswer(ctx.ok, ctx.code, text, ctx.body);
+  } catch (const CRequestRefused& e) {
+    WriteTrace("[%s::ResponseProc] ▲ 要求拒否 <%s> (%d) %s\n", TraceName(), ctx.Tokens()[0].c_str(), e.code(), e.what());
+    return BuildAnswer(false, e.code(), text, std::string());
   } catch (const CDbError& e) {
     WriteTrace("[%s::ResponseProc] *** Com ERROR *** %s \n", TraceName(), e.what());
     if (normal) *normal = false;
@@ -164,7 +172,8 @@ std::string CServerDataManager::BuildResponse(CSVRClientSocket* socket, bool adm
   } catch (const ArchiveError& e) {
     WriteTrace("[%s::ResponseProc] *** Archive ERROR *** %s \n", TraceName(), e.what());
     if (normal) *normal = false;
-    return BuildAnswer(false, kErrMalformedRequest, text, std::string());
+    const int code = e.cause() == ArchiveError::BadText ? CRequestRefused::kInvalidText : kErrMalformedRequest;
+    return BuildAnswer(false, code, text, std::string());
   }
 }
 

@@ -2,8 +2,11 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <algorithm>
+
 #include "AppContext.h"
 #include "ColumnTypes.h"
+#include "Cp932.h"
 #include "DbError.h"
 #include "OleDate.h"
 #include "TextHelpers.h"
@@ -197,9 +200,10 @@ void CTableBase::FillRecord(const CRecordset& rs, DataItemMap& record, bool addN
   }
 }
 
-int CTableBase::QueryList(const std::string& statement, std::vector<DataItemMap>& list, const char* noRecordsetText) {
+int CTableBase::QueryList(const std::string& statement, std::vector<DataItemMap>& list, const char* noRecordsetText,
+                          const std::vector<SqlValue>& params) {
   list.clear();
-  CRecordset rs = Conn().Execute(statement);
+  CRecordset rs = Conn().Execute(statement, params);
   if (!rs.IsOpen()) {
     m_strError = noRecordsetText;
     m_nError = ERR_NO_RECORDSET;
@@ -435,25 +439,28 @@ int CTableBase::GetAll(const std::string& orderBy, std::vector<DataItemMap>& lis
 }
 
 int CTableBase::Select(const std::string& table, const std::string& columns, const std::string& where,
-                       const std::string& orderBy, std::vector<DataItemMap>& list) {
+                       const std::string& orderBy, std::vector<DataItemMap>& list,
+                       const std::vector<SqlValue>& params) {
   std::string sql = "SELECT DISTINCT " + columns + " FROM " + table;
   if (!where.empty()) sql += " WHERE " + where;
   if (!orderBy.empty()) sql += " ORDER BY " + orderBy;
-  return Select(sql, list);
+  return Select(sql, list, params);
 }
 
-int CTableBase::Select(const std::string& where, const std::string& orderBy, std::vector<DataItemMap>& list) {
+int CTableBase::Select(const std::string& where, const std::string& orderBy, std::vector<DataItemMap>& list,
+                       const std::vector<SqlValue>& params) {
   std::string sql = "SELECT DISTINCT * FROM " + TableIdent();
   if (!where.empty()) sql += " WHERE " + where;
   if (!orderBy.empty()) sql += " ORDER BY " + orderBy;
-  return Select(sql, list);
+  return Select(sql, list, params);
 }
 
-int CTableBase::Select(const std::string& statement, std::vector<DataItemMap>& list) {
+int CTableBase::Select(const std::string& statement, std::vector<DataItemMap>& list,
+                       const std::vector<SqlValue>& params) {
   m_nError = 0;
   m_strError.clear();
   try {
-    return QueryList(statement, list, "(データ検索)");
+    return QueryList(statement, list, "(データ検索)", params);
   } catch (const CDbError& e) {
     WriteTrace("[CTableBase::Select] *** Com ERROR ***%s \n", e.what());
     throw;
@@ -546,8 +553,36 @@ int CTableBase::Add(const std::string& columns, const std::string& values, int* 
   return 0;
 }
 
+int CTableBase::CheckTextLengths(const DataItemMap& record) {
+  std::vector<DataItem> columns;
+  bool columnsRead = false;
+  for (const auto& [key, item] : record.items) {
+    if ((item.kind != kKindText && item.kind != kKindLongText) || item.value.vt != kKindText) continue;
+    const std::string& text = item.value.text;
+    if (text.size() <= kMaxShortTextChars) continue;  // no more characters than bytes
+    if (!columnsRead) {
+      GetTableColumns(columns);
+      columnsRead = true;
+    }
+    const auto column = std::find_if(columns.begin(), columns.end(), [&](const DataItem& c) { return c.name == key; });
+    if (column == columns.end()) continue;  // not written, or refused by the statement itself
+    const bool textual = column->kind == adLongVarWChar || column->kind == 0;
+    const std::size_t limit = !textual               ? kMaxShortTextChars
+                              : column->maxLength > 0 ? std::max<std::size_t>(kMaxShortTextChars, column->maxLength)
+                                                      : kMaxLongTextChars;
+    if (cp932::charCount(text) <= limit) continue;
+    WriteTrace("[CTableBase::CheckTextLengths] ▲ 文字数超過 <%s.%s> %d > %d\n", m_strTableName.c_str(), key.c_str(),
+               static_cast<int>(cp932::charCount(text)), static_cast<int>(limit));
+    m_nError = ERR_TEXT_TOO_LONG;
+    m_strError = key;
+    return m_nError;
+  }
+  return 0;
+}
+
 int CTableBase::Add(DataItemMap& record) {
   m_strError.clear();
+  if (const int code = CheckTextLengths(record)) return code;
   std::vector<SqlValue> params;
   const std::string sql = BuildInsert(TableIdent(), record, false, params);
   try {
@@ -573,6 +608,7 @@ int CTableBase::Add(DataItemMap& record, int* newId) {
 
 int CTableBase::AddWithID(DataItemMap& record, int* id) {
   m_strError.clear();
+  if (const int code = CheckTextLengths(record)) return code;
   int requested = id ? *id : -1;
   std::string sql;
   try {
@@ -653,9 +689,20 @@ int CTableBase::Update(const std::string& setList, const std::string& where) {
   return m_nError;
 }
 
+int CTableBase::NothingToSet() {
+  // A record without an item that a row can take: no statement (it would be
+  // "SET  WHERE"), nothing changes.
+  m_nError = 0;
+  m_strError.clear();
+  WriteTrace("[CTableBase::Update] 更新項目なし <%s>\n", m_strTableName.c_str());
+  return 0;
+}
+
 int CTableBase::Update(const std::string& where, DataItemMap& record) {
+  if (const int code = CheckTextLengths(record)) return code;
   std::vector<SqlValue> params;
   const std::string set = BuildSetList(record, params);
+  if (set.empty()) return NothingToSet();
   const int code = UpdateStatement("UPDATE " + TableIdent() + " SET " + set + " WHERE " + where, params);
   if (code != 0) WriteTrace("[CTableBase::Update] *** m_nError = %d \n", code);
   return code;
@@ -671,8 +718,10 @@ int CTableBase::Update(DataItemMap& record) {
     WriteTrace("[CTableBase::Update] *** ID = %d : 更新対象なし\n", id);
     return m_nError;
   }
+  if (const int code = CheckTextLengths(record)) return code;
   std::vector<SqlValue> params;
   const std::string set = BuildSetList(record, params);
+  if (set.empty()) return NothingToSet();
   params.emplace_back(std::int64_t{id});
   return UpdateStatement("UPDATE " + TableIdent() + " SET " + set + " WHERE ID = ?", params);
 }

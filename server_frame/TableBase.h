@@ -9,6 +9,7 @@
 // lists, whole statements) are the callers' own SQL.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,14 @@ class CTableBase {
   static constexpr int ERR_END_OF_RECORDSET = 24;    // the cursor has passed the last row
   static constexpr int ERR_NO_RECORDSET = 25;        // the query gave no recordset
   static constexpr int ERR_RECORD_NOT_FOUND = 26;    // no row matches
+  static constexpr int ERR_TEXT_TOO_LONG = 41;       // a record's text is longer than its column takes
+
+  // The longest texts a row takes, in characters. A text column takes its
+  // declared size, at least 255 (Jet's largest text column, which no chart
+  // column exceeds); a memo 65,535, as many as Jet's memo takes when typed,
+  // thirty times what the chart client's largest box lets a user enter.
+  static constexpr std::size_t kMaxShortTextChars = 255;
+  static constexpr std::size_t kMaxLongTextChars = 65535;
 
   CTableBase();
   explicit CTableBase(CDBConnection* conn);
@@ -83,12 +92,16 @@ class CTableBase {
   virtual int SetMaxCount(int* highest);
 
   virtual int GetAll(const std::string& orderBy, std::vector<DataItemMap>& list);
+  // params: the values of the statement's parameters (?N takes params[N-1]).
   virtual int Select(const std::string& table, const std::string& columns, const std::string& where,
-                     const std::string& orderBy, std::vector<DataItemMap>& list);
+                     const std::string& orderBy, std::vector<DataItemMap>& list,
+                     const std::vector<SqlValue>& params = {});
   virtual int Select(const std::string& statement, const std::vector<std::string>& names,
                      std::vector<DataItemMap>& list);
-  virtual int Select(const std::string& statement, std::vector<DataItemMap>& list);
-  virtual int Select(const std::string& where, const std::string& orderBy, std::vector<DataItemMap>& list);
+  virtual int Select(const std::string& statement, std::vector<DataItemMap>& list,
+                     const std::vector<SqlValue>& params = {});
+  virtual int Select(const std::string& where, const std::string& orderBy, std::vector<DataItemMap>& list,
+                     const std::vector<SqlValue>& params = {});
   virtual int GetSingle(DataItemMap& record);
 
   // Schema.
@@ -126,7 +139,8 @@ class CTableBase {
   // item; with addNames the names are appended to its name list as well.
   static void FillRecord(const CRecordset& rs, DataItemMap& record, bool addNames);
   // Runs a query and reads every row into list (item fill).
-  int QueryList(const std::string& statement, std::vector<DataItemMap>& list, const char* noRecordsetText);
+  int QueryList(const std::string& statement, std::vector<DataItemMap>& list, const char* noRecordsetText,
+                const std::vector<SqlValue>& params = {});
   // Runs a query and reads its first row, if any, into record (item fill).
   int QueryFirst(const std::string& statement, const std::vector<SqlValue>& params, DataItemMap& record,
                  bool addNames);
@@ -158,6 +172,11 @@ class CTableBase {
 
  private:
   void KeepDbError(const char* caller, const CDbError& error, int dbErrorCode);
+  // The record forms of Update with no column to set: 0, and no statement.
+  int NothingToSet();
+  // ERR_TEXT_TOO_LONG (with the column as the error text) when a text of
+  // the record is longer than its column takes; else 0.
+  int CheckTextLengths(const DataItemMap& record);
   // Runs a CREATE TABLE statement; a database error is 13, traced and thrown on.
   int RunCreateTable(const std::string& sql);
 };

@@ -74,6 +74,7 @@ void LoadRecordImage(std::string_view image, Serializable& record) {
   try {
     Deserialize(image, record);
   } catch (const ArchiveError& e) {
+    if (e.cause() == ArchiveError::BadText) throw CRequestRefused(CRequestRefused::kInvalidText, e.what());
     throw CMalformedRequest(std::string("the record image does not load: ") + e.what());
   }
 }

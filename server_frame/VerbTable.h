@@ -25,6 +25,20 @@ class CMalformedRequest : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A request the server reads whole but refuses as it stands; answered "NG"
+// with the code (each program's message table holds the texts).
+class CRequestRefused : public std::runtime_error {
+ public:
+  // A text of the command or of a record that is not valid UTF-8.
+  static constexpr int kInvalidText = 40;
+
+  CRequestRefused(int code, const std::string& what) : std::runtime_error(what), m_code(code) {}
+  int code() const { return m_code; }
+
+ private:
+  int m_code;
+};
+
 // Cuts at every single space; two spaces give an empty token, a text without
 // spaces (also the empty text) one token.
 std::vector<std::string> SplitCommandTokens(const std::string& text);
@@ -40,7 +54,8 @@ std::string BlockFirstSegment(const std::string* block);
 std::string BlockWhole(const std::string* block);
 // [4-byte length n][n bytes][4-byte length][rest]: part 1 and part 2.
 void BlockTwoParts(const std::string* block, std::string& part1, std::string& part2);
-// Loads a record from its image; an archive error becomes CMalformedRequest.
+// Loads a record from its image; text that is not UTF-8 becomes
+// CRequestRefused, any other archive error CMalformedRequest.
 void LoadRecordImage(std::string_view image, Serializable& record);
 
 // Body forms.

@@ -46,6 +46,31 @@ TEST(Condition, MakeSql) {
   }
 }
 
+TEST(Condition, MakeSqlWithParametersBindsEveryValue) {
+  struct Case {
+    const char* what;
+    CCondition condition;
+    const char* sql;
+    SqlValue bound;
+  };
+  const Case cases[] = {
+      {"contains", {1, "", "名前", std::string("山\0'", 5), 0, 0}, "p.\"名前\" LIKE ?2", std::string("%山\0'%", 7)},
+      {"text", {1, "", "名前", "O'Brien", 0, 3}, "p.\"名前\" = ?2", std::string("O'Brien")},
+      {"whole number", {1, "", "治療代", " +3000 ", 1, 4}, "p.\"治療代\" >= ?2", std::int64_t{3000}},
+      {"decimal", {1, "", "治療代", "-12.5", 1, 1}, "p.\"治療代\" < ?2", -12.5},
+      {"date", {1, "", "初診日", "2024/05/03", 2, 2}, "p.\"初診日\" <= ?2", std::string("2024-05-03 00:00:00")},
+  };
+  for (const auto& c : cases) {
+    std::vector<SqlValue> params = {std::int64_t{7}};  // a value of an earlier fragment
+    EXPECT_EQ(c.condition.MakeSql("p", &params), c.sql) << c.what;
+    ASSERT_EQ(params.size(), 2u) << c.what;
+    EXPECT_EQ(params[1], c.bound) << c.what;
+  }
+  std::vector<SqlValue> params;
+  EXPECT_EQ(CCondition(1, "", "治療代", "1 OR 1=1", 1, 3).MakeSql("p", &params), "");
+  EXPECT_TRUE(params.empty()) << "a refused value binds nothing";
+}
+
 TEST(Condition, OperationTextAndDescribe) {
   EXPECT_EQ(CCondition::GetOperationText(0), "LIKE");
   EXPECT_EQ(CCondition::GetOperationText(5), ">");
