@@ -63,6 +63,8 @@ std::string DovraServerErrorMessage(int code) {
     case 34: return "住所から郵便番号への変換ができませんでした。";
     case 35: return "カルテは保存しましたが、ヨルベ帳への登録に失敗しました。";
     case 36: return "この設定はサーバーのパソコンでのみ変更できます。";
+    case 37: return "データベースのファイルに書き込みできません（読み取り専用です）。書き込みできるファイルを開いてください。";
+    case 38: return "データベースのファイルが削除されたか置き換えられたため、書き込みを止めています。ファイルを開き直してください。";
     default: return "コード " + std::to_string(code) + " のエラーが発生しました。";
   }
 }
