@@ -45,7 +45,13 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 }  // namespace
 
-CServerDataManager::CServerDataManager(ServerFrameConfig config) : m_config(std::move(config)) {}
+CServerDataManager::CServerDataManager(ServerFrameConfig config) : m_config(std::move(config)) {
+  // Every request answers its own refused write; the dialog keeps saying why.
+  m_conn.SetFileLostHandler([this](const std::string& path) {
+    WriteTrace("[%s::ConnectTo] ▲ データベースファイルが見つかりません <%s>\n", TraceName(), path.c_str());
+    if (m_dialog) m_dialog->OnMessage(nullptr, IServerDlgNotify::kDatabaseLost, path);
+  });
+}
 
 CServerDataManager::~CServerDataManager() {
   for (auto& client : m_clients) client->DoShutDown();
@@ -190,7 +196,9 @@ bool CServerDataManager::ConnectTo(const std::string& path) {
   const int rc = m_conn.Connect(path);
   if (rc != 0) {
     WriteTrace("[CServerDataManager::ConnectTo] データベース接続 失敗 ******* err = %X\n", static_cast<unsigned>(rc));
-    ShowMessage("データベースへの接続に失敗しました。");
+    m_nLastResult = rc == CDBConnection::kConnectReadOnly ? kErrReadOnly : kErrConnect;
+    ShowMessage(rc == CDBConnection::kConnectReadOnly ? AppContext().GetErrorText(kErrReadOnly)
+                                                      : std::string("データベースへの接続に失敗しました。"));
     return false;
   }
   WriteTrace("[CServerDataManager::ConnectTo] データベース接続 成功 !!\n");
@@ -209,7 +217,7 @@ int CServerDataManager::CreateDBFile(const std::string& path) {
     m_nLastResult = kErrCopy;
     return m_nLastResult;
   }
-  if (!ConnectTo(path)) m_nLastResult = kErrConnect;
+  if (!ConnectTo(path) && m_nLastResult == 0) m_nLastResult = kErrConnect;
   return m_nLastResult;
 }
 
@@ -225,7 +233,7 @@ int CServerDataManager::SaveAsDBFile(const std::string& currentPath, const std::
       return m_nLastResult;
     }
   }
-  if (!ConnectTo(newPath)) m_nLastResult = kErrConnect;
+  if (!ConnectTo(newPath) && m_nLastResult == 0) m_nLastResult = kErrConnect;
   return m_nLastResult;
 }
 
@@ -249,7 +257,7 @@ int CServerDataManager::ImportDBFile(const std::string& folder, const std::strin
     m_nLastResult = rc;
     return rc;
   }
-  if (!ConnectTo(dbPath)) m_nLastResult = kErrConnect;
+  if (!ConnectTo(dbPath) && m_nLastResult == 0) m_nLastResult = kErrConnect;
   return m_nLastResult;
 }
 

@@ -26,11 +26,14 @@ struct ServerFrameConfig {
   std::string traceName = "CServerDataManager";
 };
 
-// Told of accepted (kind 2) and closed (kind 3) clients: the main dialog.
+// Told of accepted (kind 2) and closed (kind 3) clients, and of a database
+// file that is no longer at its path (kind 4, the text names it): the main
+// dialog.
 class IServerDlgNotify {
  public:
   static constexpr int kAccepted = 2;
   static constexpr int kClosed = 3;
+  static constexpr int kDatabaseLost = 4;
   virtual ~IServerDlgNotify() = default;
   virtual void OnMessage(CSVRClientSocket* socket, int kind, const std::string& text) = 0;
 };
@@ -45,6 +48,10 @@ class CServerDataManager : public QObject {
   static constexpr int kErrNotConnected = 6;
   static constexpr int kErrCopy = 7;
   static constexpr int kErrExport = 11;
+  // The database file cannot be written (read-only file or folder).
+  static constexpr int kErrReadOnly = CDBConnection::kConnectReadOnly;
+  // The open database file was deleted or replaced: writes are refused.
+  static constexpr int kErrDatabaseLost = 38;
   // A request that cannot be read is answered as a failed server operation.
   static constexpr int kErrMalformedRequest = kErrDatabase;
 
@@ -59,7 +66,8 @@ class CServerDataManager : public QObject {
   // At exit: every client and the listening socket closed.
   void Terminate();
 
-  // Database files.
+  // Database files. A failed ConnectTo leaves its code (5, or 37 for a file
+  // that cannot be written) in m_nLastResult.
   virtual bool ConnectTo(const std::string& path);
   virtual int CreateDBFile(const std::string& path);
   virtual int SaveAsDBFile(const std::string& currentPath, const std::string& newPath);

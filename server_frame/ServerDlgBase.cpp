@@ -299,8 +299,12 @@ void CServerDlgBase::OnStartStop() {
 }
 
 void CServerDlgBase::UpdateStatusText() {
+  const std::string problem = m_manager.Connection().IsFileLost()
+                                  ? m_app.GetErrorMessage(CServerDataManager::kErrDatabaseLost)
+                                  : std::string();
   const ServerDlgStatus s = CServerDlgModel::MakeStatus(m_app.m_strDBFilePath, m_manager.IsListening(),
-                                                        m_manager.IsConnected(), m_btnStartStop.text().toStdString());
+                                                        m_manager.IsConnected(), m_btnStartStop.text().toStdString(),
+                                                        problem);
   m_strStatus = s.statusText;
   m_editFile.setText(Q(s.fileText));
   m_editStatus.setText(Q(s.statusText));
@@ -329,6 +333,10 @@ void CServerDlgBase::RefreshClientList() {
 }
 
 void CServerDlgBase::OnMessage(CSVRClientSocket* socket, int kind, const std::string&) {
+  if (kind == kDatabaseLost) {
+    UpdateStatusText();
+    return;
+  }
   if (kind == kAccepted) {
     WriteTrace("[CServerDlgBase::OnMessage] ■ アクセプト <%p, %s, %s>\n", static_cast<void*>(socket),
                socket->HostName().c_str(), socket->IPAddress().c_str());
@@ -399,11 +407,13 @@ int CServerDlgBase::DoFileOpen(const std::string& path) {
   const bool ok = m_manager.ConnectTo(path);
   QApplication::restoreOverrideCursor();
   if (!ok) {
-    m_manager.m_nLastResult = CServerDataManager::kErrConnect;
-    ShowMessage(m_app.GetErrorMessage(m_manager.m_nLastResult));
+    if (m_manager.m_nLastResult == 0) m_manager.m_nLastResult = CServerDataManager::kErrConnect;
+    // A read-only file was named as such by the connection already.
+    if (m_manager.m_nLastResult != CServerDataManager::kErrReadOnly)
+      ShowMessage(m_app.GetErrorMessage(m_manager.m_nLastResult));
   }
   UpdateStatusText();
-  return ok ? 0 : CServerDataManager::kErrConnect;
+  return ok ? 0 : m_manager.m_nLastResult;
 }
 
 void CServerDlgBase::OnFileClose() {

@@ -140,30 +140,106 @@ void SplitDataSegments(const std::string& bytes, std::vector<std::string>& segme
   }
 }
 
-bool IsPlainSqlName(const std::string& name, bool allowTemplateForm) {
-  if (allowTemplateForm && name.size() >= 3 && (name[0] == 'P' || name[0] == 'I' || name[0] == 'R') &&
-      name[1] == '\\')
-    return IsPlainSqlName(name.substr(2), false);
+bool IsStorableSqlName(const std::string& name) {
   if (name.empty()) return false;
   for (char ch : name) {
     const unsigned char c = static_cast<unsigned char>(ch);
-    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-                    c >= 0x80;
-    if (!ok) return false;
+    if (c < 0x20 || c == 0x7F || c == '"' || c == '[' || c == ']') return false;
   }
   return true;
 }
 
-std::string CsvBaseNameOfTable(const std::string& table) {
-  if (table.size() >= 2 && (table[0] == 'P' || table[0] == 'I' || table[0] == 'R') && table[1] == '\\')
-    return std::string(1, table[0]) + "_" + table.substr(2);
-  return table;
+namespace {
+
+bool IsTemplatePrefix(const std::string& s, char separator) {
+  return s.size() >= 2 && (s[0] == 'P' || s[0] == 'I' || s[0] == 'R') && s[1] == separator;
 }
 
-std::string TableNameOfCsvBase(const std::string& base) {
-  if (base.size() >= 2 && (base[0] == 'P' || base[0] == 'I' || base[0] == 'R') && base[1] == '_')
-    return std::string(1, base[0]) + "\\" + base.substr(2);
+// Characters no CSV file name holds as they are.
+bool NeedsEscape(unsigned char c) {
+  if (c < 0x20 || c == 0x7F) return true;
+  switch (c) {
+    case '"': case '*': case '/': case ':': case '<': case '>': case '?': case '\\': case '|': case '%':
+    case '[': case ']':
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string EscapeFileName(const std::string& name) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char ch = name[i];
+    const unsigned char c = static_cast<unsigned char>(ch);
+    // Blanks at either end would be trimmed off a section name.
+    const bool edgeBlank = c == ' ' && (i == 0 || i + 1 == name.size());
+    if (NeedsEscape(c) || edgeBlank) {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0x0F];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The reverse of EscapeFileName; false for text it never gives.
+bool UnescapeFileName(const std::string& text, std::string& out) {
+  out.clear();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c != '%') {
+      if (NeedsEscape(c)) return false;
+      out += text[i];
+      continue;
+    }
+    if (i + 2 >= text.size()) return false;
+    const int high = HexDigit(text[i + 1]);
+    const int low = HexDigit(text[i + 2]);
+    if (high < 0 || low < 0) return false;
+    out += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string CsvBaseNameOfTable(const std::string& table) {
+  if (IsTemplatePrefix(table, '\\')) return std::string(1, table[0]) + "_" + EscapeFileName(table.substr(2));
+  std::string base = EscapeFileName(table);
+  // A plain name must not read back as a template's.
+  if (IsTemplatePrefix(base, '_')) base.replace(1, 1, "%5F");
   return base;
+}
+
+bool TableNameOfCsvBase(const std::string& base, std::string& table) {
+  std::string rest;
+  if (IsTemplatePrefix(base, '_')) {
+    if (!UnescapeFileName(base.substr(2), rest)) return false;
+    table = std::string(1, base[0]) + "\\" + rest;
+    return true;
+  }
+  if (!UnescapeFileName(base, table)) return false;
+  return !table.empty();
+}
+
+std::string CsvBaseOfSection(const std::string& section) {
+  const std::size_t n = section.size();
+  if (n >= 4 && section[n - 4] == '.' && (section[n - 3] | 0x20) == 'c' && (section[n - 2] | 0x20) == 's' &&
+      (section[n - 1] | 0x20) == 'v')
+    return section.substr(0, n - 4);
+  return section.substr(0, section.find('.'));
 }
 
 // ---- construction ----

@@ -218,9 +218,20 @@ std::vector<TableColumnInfo> ReadTableColumns(CDBConnection& conn, const std::st
 std::string ColumnDefinitionOf(const TableColumnInfo& column);
 // Splits a request's binary block into its length-prefixed segments.
 void SplitDataSegments(const std::string& bytes, std::vector<std::string>& segments);
-// Whether a name from outside may name a table or a column: letters, digits,
-// "_" and Japanese, or the template form (P, I or R, a backslash, a name).
-bool IsPlainSqlName(const std::string& name, bool allowTemplateForm);
-// The CSV file base name of a table (P\X gives P_X) and the reverse.
+// Whether a name read from a file (a CSV folder) may name a table or a
+// column: any text but an empty one, one with a control character, a double
+// quote or a square bracket. Names are always quoted in statements; those
+// characters are refused because no name the client accepts holds them and
+// they would not read back from "Schema.ini" as written.
+bool IsStorableSqlName(const std::string& name);
+// The CSV file base name of a table and the reverse. A template table P\X
+// gives P_X; every character a file name (here or on a copy made on
+// Windows) or a "Schema.ini" section name cannot hold is written as %XX, as
+// are "%" itself and the "_" of a plain name that begins with P_, I_ or R_,
+// so every table name has its own file name and reads back from it.
 std::string CsvBaseNameOfTable(const std::string& table);
-std::string TableNameOfCsvBase(const std::string& base);
+// False when the base name is none that CsvBaseNameOfTable gives.
+bool TableNameOfCsvBase(const std::string& base, std::string& table);
+// The CSV file base name of a "Schema.ini" section: the name without its
+// ".csv", else the name up to its first ".".
+std::string CsvBaseOfSection(const std::string& section);

@@ -12,21 +12,6 @@ namespace {
 
 bool EndsWithDigit(const std::string& s) { return !s.empty() && s.back() >= '0' && s.back() <= '9'; }
 
-std::vector<std::string> SplitAtSpaces(const std::string& s) {
-  std::vector<std::string> words;
-  std::string w;
-  for (char c : s) {
-    if (c == ' ') {
-      if (!w.empty()) words.push_back(w);
-      w.clear();
-    } else if (c != '"') {
-      w += c;
-    }
-  }
-  if (!w.empty()) words.push_back(w);
-  return words;
-}
-
 }  // namespace
 
 std::vector<TableColumnInfo> ReadTableColumns(CDBConnection& conn, const std::string& table) {
@@ -52,34 +37,34 @@ int CTableBase::CreateTable(const std::string& schemaIniPath, const std::string&
   ReadIniSection(schemaIniPath, csvBaseName + ".csv", defs);
   std::string columns;
   std::string problem;
-  if (!IsPlainSqlName(newTableName, true)) problem = "table name";
+  if (!IsStorableSqlName(newTableName)) problem = "table name";
   for (const auto& [key, value] : defs) {
     if (!problem.empty()) break;
     if (key.compare(0, 3, "Col") != 0 || !EndsWithDigit(key) || value.empty()) continue;
-    const std::vector<std::string> words = SplitAtSpaces(value);
-    if (words.empty()) continue;
-    if (!IsPlainSqlName(words[0], false)) {
-      problem = "column name " + words[0];
+    std::string name, words;
+    if (!SplitColumnDefinition(value, name, words) || !IsStorableSqlName(name)) {
+      problem = "column " + value;
       break;
     }
     std::string def;
-    if (words[0] == "ID") {
+    if (name == "ID") {
       def = kCounterColumn;
     } else {
-      std::string typeWords;
-      for (std::size_t i = 1; i < words.size() && words[i] != "Attribute"; ++i) typeWords += " " + words[i];
+      // The type words end where the text driver's attributes begin.
+      const std::size_t attribute = (" " + words + " ").find(" Attribute ");
+      const std::string typeWords = attribute == std::string::npos ? words : words.substr(0, attribute);
       std::string sqlType;
       if (!SchemaWordsToSqlType(typeWords, sqlType)) {
         problem = "column type " + typeWords;
         break;
       }
-      def = QuoteSqlIdent(words[0]) + (sqlType.empty() ? "" : " " + sqlType);
+      def = QuoteSqlIdent(name) + (sqlType.empty() ? "" : " " + sqlType);
     }
     if (!columns.empty()) columns += ',';
     columns += def;
   }
   if (!problem.empty()) {
-    // Names and types from the file become SQL only when they are plain.
+    // Names and types from the file become SQL only when they pass.
     WriteTrace("[CTableBase::CreateTable] 定義不正 <%s> %s\n", newTableName.c_str(), problem.c_str());
     m_nError = ERR_CREATE_TABLE;
     return m_nError;

@@ -285,7 +285,9 @@ TEST_F(RendoHelperTest, TheDatabaseMustBeAnExistingFile) {
   struct Case {
     const char* name;
     std::string path;
-  } cases[] = {{"empty", ""}, {"missing file", dir + "/none.vqm"}, {"a folder", dir}};
+  } cases[] = {{"empty", ""}, {"missing file", dir + "/none.vqm"}, {"a folder", dir},
+                {"a file of 0 bytes", dir + "/zero.vqm"}};
+  testsupport::writeFile(dir + "/zero.vqm", "");
   for (const auto& c : cases) {
     store.key.sDBFilePath = c.path;
     link.ReloadSettings();
@@ -293,6 +295,7 @@ TEST_F(RendoHelperTest, TheDatabaseMustBeAnExistingFile) {
               link.UpdateIniDovra(FirstVisit(5, 12, Day(2024, 5, 3), 0, {1, 2, 3, 4}), IFeeLink::kAdd, "X"))
         << c.name;
     EXPECT_FALSE(std::filesystem::exists(dir + "/none.vqm")) << c.name;
+    EXPECT_EQ(std::filesystem::file_size(dir + "/zero.vqm"), 0u) << c.name << ": never made a database";
   }
 }
 
