@@ -4,6 +4,13 @@
 
 #include <cstdint>
 
+std::size_t CRequestFrameReader::AnnouncedFrameSize() const {
+  if (m_buffer.size() < kHeaderSize) return 0;
+  const std::int64_t total = BytesToInt(m_buffer, 0);
+  if (total < static_cast<std::int64_t>(kHeaderSize) || static_cast<std::uint64_t>(total) > m_maxFrame) return 0;
+  return static_cast<std::size_t>(total);
+}
+
 CRequestFrameReader::Result CRequestFrameReader::Next(RequestFrame& frame) {
   if (m_buffer.size() < kHeaderSize) return kNeedMore;
   const std::int64_t total = BytesToInt(m_buffer, 0);

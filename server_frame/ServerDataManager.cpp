@@ -1,6 +1,7 @@
 #include "ServerDataManager.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <new>
@@ -76,10 +77,13 @@ bool CServerDataManager::Initialize(IServerDlgNotify* dialog) {
 
 bool CServerDataManager::IsListening() const { return m_listen && m_listen->isListening(); }
 
+int CServerDataManager::ListeningPort() const { return IsListening() ? m_listen->serverPort() : 0; }
+
 bool CServerDataManager::ListenStart(int backlog) {
   if (!IsListening()) {
     m_listen = std::make_unique<CServerSocket>(m_config.tcpPort);
     connect(m_listen.get(), &QTcpServer::newConnection, this, &CServerDataManager::OnAccept);
+    connect(m_listen.get(), &QTcpServer::acceptError, this, &CServerDataManager::OnAcceptError);
     if (!m_listen->Create(backlog)) {
       WriteTrace("[CServerDataManager::ListenStart] ΣΣΣ ソケット生成失敗  err = %d\n",
                  static_cast<int>(m_listen->serverError()));
@@ -98,6 +102,7 @@ bool CServerDataManager::ListenStop() {
   for (std::size_t i = 0; i < m_clients.size(); ++i) {
     WriteTrace("[CServerDataManager::ListenStop] m_clientSocket[%d] ShutDown ...\n", static_cast<int>(i));
     m_clients[i]->DoShutDown();
+    ForgetClient(m_clients[i].get());
     // The client may be the one whose request is running: free it later.
     m_clients[i].release()->deleteLater();
   }
@@ -109,6 +114,7 @@ void CServerDataManager::Terminate() {
   WriteTrace("[CServerDataManager::Terminate] Start...\n");
   for (auto& client : m_clients) {
     client->DoShutDown();
+    ForgetClient(client.get());
     client.release()->deleteLater();
   }
   m_clients.clear();
@@ -122,6 +128,13 @@ void CServerDataManager::OnAccept() {
     QTcpSocket* raw = m_listen->nextPendingConnection();
     if (!raw) break;
     WriteTrace("[CServerDataManager::OnAccept] ... <%p> code = %d\n", static_cast<void*>(m_listen.get()), 0);
+    if (static_cast<int>(m_clients.size()) >= m_nMaxClients) {
+      WriteTrace("[CServerDataManager::OnAccept] ▲ 接続数が上限 (%d) のため接続を拒否 <%s>\n", m_nMaxClients,
+                 raw->peerAddress().toString().toStdString().c_str());
+      raw->abort();
+      raw->deleteLater();
+      continue;
+    }
     auto client = std::make_unique<CSVRClientSocket>(*this, raw, m_config.tcpPort);
     WriteTrace("[CServerDataManager::OnAccept] ... <%p> クライアントソケット生成\n", static_cast<void*>(client.get()));
     client->GetHostInfo();
@@ -139,6 +152,7 @@ void CServerDataManager::OnClose(CSVRClientSocket* socket, int code) {
   if (it != m_clients.end()) {
     WriteTrace("[CServerDataManager::OnClose] ソケット削除 <%p> <%s>\n", static_cast<void*>(socket),
                (*it)->HostName().c_str());
+    ForgetClient(socket);
     // The notification comes from inside the socket: free it once it returns.
     it->release()->deleteLater();
     m_clients.erase(it);
@@ -146,8 +160,76 @@ void CServerDataManager::OnClose(CSVRClientSocket* socket, int code) {
   if (m_dialog) m_dialog->OnMessage(socket, IServerDlgNotify::kClosed, "<<OnClose>>");
 }
 
+void CServerDataManager::OnAcceptError() {
+  // Qt stops accepting after an error such as running out of descriptors;
+  // the server goes on accepting once some are free again.
+  WriteTrace("[CServerDataManager::OnAccept] Accept失敗 err = %d %s\n", static_cast<int>(m_listen->serverError()),
+             m_listen->errorString().toStdString().c_str());
+  QTimer::singleShot(kAcceptRetryMs, this, [this] {
+    if (m_listen) m_listen->resumeAccepting();
+  });
+}
+
+int CServerDataManager::MaxClientsForDescriptors(long long descriptorLimit) {
+  const long long room = std::max(descriptorLimit - kReservedDescriptors, descriptorLimit / 2);
+  return static_cast<int>(std::clamp<long long>(room, 1, kMaxClients));
+}
+
+std::size_t CServerDataManager::ChargeOf(const CSVRClientSocket& client) const {
+  const auto it = m_requestCharge.find(&client);
+  return it == m_requestCharge.end() ? 0 : it->second;
+}
+
+std::size_t CServerDataManager::RequestBytesAllowed(const CSVRClientSocket& client) const {
+  // A frame larger than the free share is read only once its whole size is
+  // reserved, so a frame that has begun can always be completed.
+  const std::size_t held = client.RequestBytesHeld();
+  const std::size_t frame = client.AnnouncedFrameBytes();
+  std::size_t limit = kFreeRequestBytes;
+  if (frame > kFreeRequestBytes && ChargeOf(client) >= frame - kFreeRequestBytes) limit = frame;
+  return limit > held ? limit - held : 0;
+}
+
+void CServerDataManager::UpdateRequestBytes(const CSVRClientSocket& client) {
+  const std::size_t need = std::max(client.RequestBytesHeld(), client.AnnouncedFrameBytes());
+  const std::size_t wanted = need > kFreeRequestBytes ? need - kFreeRequestBytes : 0;
+  const std::size_t current = ChargeOf(client);
+  // More room only when all clients together stay within the budget.
+  if (wanted > current && m_nRequestCharged - current + wanted > kRequestBudget) return;
+  SetCharge(client, wanted);
+}
+
+void CServerDataManager::SetCharge(const CSVRClientSocket& client, std::size_t charge) {
+  const std::size_t current = ChargeOf(client);
+  m_nRequestCharged = m_nRequestCharged - current + charge;
+  if (charge == 0)
+    m_requestCharge.erase(&client);
+  else
+    m_requestCharge[&client] = charge;
+  if (charge >= current || m_waitingForRoom.empty()) return;
+  std::vector<CSVRClientSocket*> waiting;
+  waiting.swap(m_waitingForRoom);
+  for (CSVRClientSocket* other : waiting) other->ScheduleTurn();
+}
+
+void CServerDataManager::WaitForRequestRoom(CSVRClientSocket& client) {
+  if (std::find(m_waitingForRoom.begin(), m_waitingForRoom.end(), &client) == m_waitingForRoom.end())
+    m_waitingForRoom.push_back(&client);
+}
+
+void CServerDataManager::ForgetClient(const CSVRClientSocket* client) {
+  m_waitingForRoom.erase(std::remove(m_waitingForRoom.begin(), m_waitingForRoom.end(), client),
+                         m_waitingForRoom.end());
+  if (client) SetCharge(*client, 0);
+}
+
 std::string CServerDataManager::BuildResponse(CSVRClientSocket* socket, bool admin, const std::string& text,
                                               const std::string* block, bool* normal) {
+  if (text.size() > kMaxCommandText || CountCommandTokens(text) > kMaxCommandTokens) {
+    WriteTrace("[%s::ResponseProc] ▲ 不正な要求 コマンド長 %zu バイト\n", TraceName(), text.size());
+    if (normal) *normal = false;
+    return BuildAnswer(false, kErrMalformedRequest, text, std::string());
+  }
   std::vector<std::string> tokens = SplitCommandTokens(text);
   CVerbContext ctx(socket, admin, std::move(tokens), block);
   if (normal) *normal = true;
@@ -186,6 +268,7 @@ std::string CServerDataManager::BuildResponse(CSVRClientSocket* socket, bool adm
 int CServerDataManager::ResponseProc(CSVRClientSocket& socket, const std::string& text, const std::string* block) {
   bool normal = true;
   const std::string answer = BuildResponse(&socket, socket.IsAdminClient(), text, block, &normal);
+  // The answer goes out whole as the client reads; nothing here waits for it.
   socket.SendResponse(answer, false);
   return normal ? 1 : 0;
 }

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <QObject>
+#include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +57,26 @@ class CServerDataManager : public QObject {
   // A request that cannot be read is answered as a failed server operation.
   static constexpr int kErrMalformedRequest = kErrDatabase;
 
+  // Clients served at once. A practice has tens of computers; this holds a
+  // burst of hundreds and keeps the descriptors and memory of all clients
+  // bounded. Connections beyond it are closed at accept.
+  static constexpr int kMaxClients = 500;
+  // Descriptors kept for everything but the clients (database and its
+  // journal, settings, trace, Qt's own).
+  static constexpr int kReservedDescriptors = 128;
+  // Request bytes every client may hold whatever the others hold: every
+  // ordinary request (a verb line, a record) fits, so those never wait.
+  static constexpr std::size_t kFreeRequestBytes = 64 * 1024;
+  // What all clients together may hold beyond that for larger frames. Such
+  // a frame is read once its size fits in what is left; until then it waits
+  // with the system, and is read on when another frame is done.
+  static constexpr std::size_t kRequestBudget = 64 * 1024 * 1024;
+  // After an accept failure (no descriptor left), accepting starts again.
+  static constexpr int kAcceptRetryMs = 500;
+
+  // The clients to serve under a limit of open descriptors.
+  static int MaxClientsForDescriptors(long long descriptorLimit);
+
   explicit CServerDataManager(ServerFrameConfig config);
   ~CServerDataManager() override;
 
@@ -63,6 +85,9 @@ class CServerDataManager : public QObject {
   bool ListenStart(int backlog);
   bool ListenStop();
   bool IsListening() const;
+  // The port listened on (the configured one, or the one the system chose
+  // for port 0); 0 while not listening.
+  int ListeningPort() const;
   // At exit: every client and the listening socket closed.
   void Terminate();
 
@@ -88,6 +113,21 @@ class CServerDataManager : public QObject {
   // Notifications of the sockets.
   void OnAccept();
   void OnClose(CSVRClientSocket* socket, int code);
+
+  // The number of clients served at once; more are refused at accept.
+  void SetMaxClients(int count) { m_nMaxClients = count; }
+  int MaxClients() const { return m_nMaxClients; }
+
+  // How many more request bytes the client may take in now.
+  std::size_t RequestBytesAllowed(const CSVRClientSocket& client) const;
+  // The client's request bytes or its frame's size changed: reserves room
+  // for the frame when there is, frees what it no longer needs.
+  void UpdateRequestBytes(const CSVRClientSocket& client);
+  // The client has bytes it could not take: it takes its turn again once
+  // another client's room is freed.
+  void WaitForRequestRoom(CSVRClientSocket& client);
+  // Room reserved beyond the clients' free shares, all clients together.
+  std::size_t RequestBytesCharged() const { return m_nRequestCharged; }
 
   CDBConnection& Connection() { return m_conn; }
   bool IsConnected() const { return m_conn.IsOpen(); }
@@ -119,6 +159,16 @@ class CServerDataManager : public QObject {
   std::unique_ptr<CServerSocket> m_listen;
   std::unique_ptr<UDPSocket> m_udp;
   std::vector<std::unique_ptr<CSVRClientSocket>> m_clients;
+  int m_nMaxClients = kMaxClients;
+  std::map<const CSVRClientSocket*, std::size_t> m_requestCharge;
+  std::size_t m_nRequestCharged = 0;
+  std::vector<CSVRClientSocket*> m_waitingForRoom;
+
+  // Drops what the manager keeps about a client that goes.
+  void ForgetClient(const CSVRClientSocket* client);
+  std::size_t ChargeOf(const CSVRClientSocket& client) const;
+  void SetCharge(const CSVRClientSocket& client, std::size_t charge);
+  void OnAcceptError();
   std::function<void(const std::string&)> m_saveDBFileName;
 };
 

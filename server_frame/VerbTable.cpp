@@ -1,5 +1,6 @@
 #include "VerbTable.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Archive.h"
@@ -19,6 +20,10 @@ std::vector<std::string> SplitCommandTokens(const std::string& text) {
     tokens.push_back(text.substr(start, space - start));
     start = space + 1;
   }
+}
+
+std::size_t CountCommandTokens(const std::string& text) {
+  return 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), ' '));
 }
 
 std::string BuildAnswer(bool ok, int code, const std::string& text, const std::string& body) {

@@ -39,9 +39,19 @@ class CRequestRefused : public std::runtime_error {
   int m_code;
 };
 
+// The longest command text served. A verb line is short but for the chart
+// ID lists ("REDOV.GETLIST 1,2,3,... order"): a patient with thousands of
+// visits still fits; records and search conditions travel in the block.
+constexpr std::size_t kMaxCommandText = 64 * 1024;
+// The most tokens a command text may cut into; a verb takes at most five
+// arguments, a few more when a value holds blanks.
+constexpr std::size_t kMaxCommandTokens = 256;
+
 // Cuts at every single space; two spaces give an empty token, a text without
 // spaces (also the empty text) one token.
 std::vector<std::string> SplitCommandTokens(const std::string& text);
+// How many tokens SplitCommandTokens would give.
+std::size_t CountCommandTokens(const std::string& text);
 // The whole answer.
 std::string BuildAnswer(bool ok, int code, const std::string& text, const std::string& body);
 

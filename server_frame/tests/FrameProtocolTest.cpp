@@ -59,6 +59,7 @@ TEST(RequestFrameReader, HeadersThatCannotBelongToAFrameBreakTheConnection) {
       {"text longer than the frame", Header(10, 3), CRequestFrameReader::kDefaultMaxFrame},
       {"command text without header", std::string("REQ.VERSION"), CRequestFrameReader::kDefaultMaxFrame},
       {"frame above the limit", Header(1000, 2), 999},
+      {"frame above what any request needs", Header(16 * 1024 * 1024 + 1, 2), CRequestFrameReader::kDefaultMaxFrame},
   };
   for (const Case& c : cases) {
     CRequestFrameReader reader(c.limit);
