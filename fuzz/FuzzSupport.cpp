@@ -1,0 +1,140 @@
+#include "FuzzSupport.h"
+
+#include <sanitizer/allocator_interface.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace fuzz {
+namespace {
+
+std::atomic<std::int64_t> g_live{0};
+std::atomic<std::int64_t> g_peak{0};
+
+void OnMalloc(const volatile void*, std::size_t size) {
+  const std::int64_t now = g_live.fetch_add(static_cast<std::int64_t>(size), std::memory_order_relaxed) +
+                           static_cast<std::int64_t>(size);
+  std::int64_t peak = g_peak.load(std::memory_order_relaxed);
+  while (now > peak && !g_peak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+  }
+}
+
+void OnFree(const volatile void* p) {
+  // The hook runs before the block is released, so its size is still known.
+  if (p) g_live.fetch_sub(static_cast<std::int64_t>(__sanitizer_get_allocated_size(const_cast<const void*>(p))),
+                          std::memory_order_relaxed);
+}
+
+void InstallHooksOnce() {
+  static const bool installed = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
+  if (!installed) Fail("the allocation hooks could not be installed");
+}
+
+std::string g_folderToRemove;
+
+void RemoveWorkFolder() {
+  std::error_code ec;
+  if (!g_folderToRemove.empty()) fs::remove_all(g_folderToRemove, ec);
+}
+
+}  // namespace
+
+const std::string& WorkFolder() {
+  static const std::string folder = [] {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/orlo-fuzz-XXXXXX";
+    if (!mkdtemp(templ.data())) Fail("no work folder under " + templ);
+    const std::string r = templ;
+    for (const char* sub : {"/home", "/home/Documents", "/config", "/data", "/run", "/cache"})
+      fs::create_directories(r + sub);
+    chmod((r + "/run").c_str(), 0700);
+    setenv("HOME", (r + "/home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (r + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (r + "/data").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (r + "/run").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (r + "/cache").c_str(), 1);
+    setenv("XDG_DOCUMENTS_DIR", (r + "/home/Documents").c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("TZ", "Asia/Tokyo", 0);
+    g_folderToRemove = r;
+    std::atexit(RemoveWorkFolder);
+    return r;
+  }();
+  return folder;
+}
+
+std::string CleanFolder(const std::string& name) {
+  const std::string dir = WorkFolder() + "/" + name;
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  fs::create_directories(dir, ec);
+  if (ec) Fail("cannot make " + dir + ": " + ec.message());
+  return dir;
+}
+
+std::vector<std::string_view> SplitParts(std::string_view input, std::size_t maxParts) {
+  std::vector<std::string_view> parts;
+  while (parts.size() + 1 < maxParts) {
+    const std::size_t at = input.find(kPartSeparator);
+    if (at == std::string_view::npos) break;
+    parts.push_back(input.substr(0, at));
+    input.remove_prefix(at + kPartSeparator.size());
+  }
+  parts.push_back(input);
+  parts.resize(maxParts);
+  return parts;
+}
+
+bool WriteFile(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return static_cast<bool>(out);
+}
+
+void WriteFileOrDie(const std::string& path, std::string_view bytes) {
+  if (!WriteFile(path, bytes)) Fail("cannot write " + path);
+}
+
+std::string ReadFileOrEmpty(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string SourceFolder() {
+  const char* fromEnv = std::getenv("SUITE_SOURCE_DIR");
+  return fromEnv && *fromEnv ? fromEnv : SUITE_SOURCE_DIR_DEFAULT;
+}
+
+void Fail(const std::string& what) {
+  std::fprintf(stderr, "==fuzz== %s\n", what.c_str());
+  std::fflush(stderr);
+  std::abort();
+}
+
+AllocationWatch::AllocationWatch(std::size_t inputSize, std::size_t bytesPerInputByte, std::size_t slackBytes)
+    : m_limit(inputSize * bytesPerInputByte + slackBytes) {
+  InstallHooksOnce();
+  m_base = g_live.load(std::memory_order_relaxed);
+  g_peak.store(m_base, std::memory_order_relaxed);
+}
+
+std::int64_t AllocationWatch::PeakGrowth() const { return g_peak.load(std::memory_order_relaxed) - m_base; }
+
+AllocationWatch::~AllocationWatch() {
+  const std::int64_t growth = PeakGrowth();
+  if (growth > static_cast<std::int64_t>(m_limit))
+    Fail("one input made the code hold " + std::to_string(growth) + " heap bytes at its peak; the limit is " +
+         std::to_string(m_limit));
+}
+
+}  // namespace fuzz
