@@ -116,7 +116,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  fuzz::AllocationWatch watch(size);
+  // A record may stand for its default items, some kilobytes, with a few
+  // bytes of image.
+  fuzz::AllocationWatch watch(size, 256, 256u << 10);
   const AnswerReader& reader = kReaders[data[0] % kReaderCount];
   reader.check(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
   return 0;

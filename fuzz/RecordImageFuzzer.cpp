@@ -122,7 +122,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::AllocationWatch watch(size);
+  // A record may stand for its default items, some kilobytes, with a few
+  // bytes of image.
+  fuzz::AllocationWatch watch(size, 256, 256u << 10);
   Reader().check(std::string_view(reinterpret_cast<const char*>(data), size));
   return 0;
 }
