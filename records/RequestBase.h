@@ -76,23 +76,32 @@ std::string JoinNumbers(const std::vector<int>& numbers);
 
 // Reads a record list from an answer body (the answer from offset 32 on):
 // a 4-byte count, then per element a 4-byte image length and the image. The
-// vector is sized to the count (surplus elements go, missing ones are added)
-// and each element is loaded in turn. Counts and lengths are checked against
-// the bytes received; archive errors are traced and thrown on.
+// vector ends up the size of the count: surplus elements go, elements it
+// has are loaded in turn, and missing ones are added as their images load,
+// never ahead of them, since one record (its default items) can take far
+// more memory than the four bytes the count is checked against. Counts and
+// lengths are checked against the bytes received; archive errors are traced
+// and thrown on.
 template <typename T>
 void Deserialize(std::string_view body, std::vector<T>& list) {
   try {
     Archive ar(body);
-    const std::int32_t count = ReadImageCount(ar, 4);
-    list.resize(static_cast<std::size_t>(count));
-    for (T& element : list) {
+    const auto count = static_cast<std::size_t>(ReadImageCount(ar, 4));
+    if (list.size() > count) list.erase(list.begin() + static_cast<std::ptrdiff_t>(count), list.end());
+    for (std::size_t i = 0; i < count; ++i) {
       std::int32_t length = 0;
       ar >> length;
       if (length < 0 || static_cast<std::size_t>(length) > ar.remaining())
         throw ArchiveError(ArchiveError::BadData, "element length " + std::to_string(length) + " exceeds the " +
                                                       std::to_string(ar.remaining()) + " bytes left");
       const std::string image = ar.ReadBytes(static_cast<std::size_t>(length));
-      ::Deserialize(image, element);
+      if (i < list.size()) {
+        ::Deserialize(image, list[i]);
+      } else {
+        T element;
+        ::Deserialize(image, element);
+        list.push_back(element);
+      }
     }
   } catch (const ArchiveError& e) {
     WriteTrace("[::%sDeserialize] *** Archive ERROR *** %s \n", T().ClassName(), e.what());
