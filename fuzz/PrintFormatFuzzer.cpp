@@ -34,7 +34,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  fuzz::AllocationWatch watch(size, 512);
+  // Every section becomes a print item of eighteen values (some kilobytes),
+  // however few bytes its header takes.
+  fuzz::AllocationWatch watch(size, 2048, 256u << 10);
   const int kind = 5 + data[0] % 9;
   CPrintFmtFile file(fuzz::WorkFolder());
   fuzz::WriteFileOrDie(file.GetFilePath(kind), std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
