@@ -6,8 +6,6 @@
 // files of the schema's first three sections in file order. A folder that
 // imports is exported, imported again and exported again: the two exports
 // must be the same bytes.
-#include <sqlcipher/sqlite3.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -38,13 +36,8 @@ const char* const kDatabaseSql =
 struct Database {
   Database() {
     const std::string path = fuzz::CleanFolder("db") + "/import.dov";
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
-    const std::string key = CDBConnection::kDefaultPassword;
-    ok = ok && sqlite3_key(db, key.data(), static_cast<int>(key.size())) == SQLITE_OK;
-    ok = ok && sqlite3_exec(db, kDatabaseSql, nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    if (!ok || conn.Connect(path) != 0) fuzz::Fail("cannot make the import database");
+    fuzz::MakeDatabase(path, kDatabaseSql, CDBConnection::kDefaultPassword);
+    if (conn.Connect(path) != 0) fuzz::Fail("cannot open the import database");
     table.SetConnection(&conn);
   }
   CDBConnection conn;

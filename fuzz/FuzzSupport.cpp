@@ -1,14 +1,17 @@
 #include "FuzzSupport.h"
 
 #include <sanitizer/allocator_interface.h>
-#include <sys/stat.h>
+#include <sqlcipher/sqlite3.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "PrivateFolders.h"
 
 namespace fs = std::filesystem;
 
@@ -52,17 +55,7 @@ const std::string& WorkFolder() {
     std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/orlo-fuzz-XXXXXX";
     if (!mkdtemp(templ.data())) Fail("no work folder under " + templ);
     const std::string r = templ;
-    for (const char* sub : {"/home", "/home/Documents", "/config", "/data", "/run", "/cache"})
-      fs::create_directories(r + sub);
-    chmod((r + "/run").c_str(), 0700);
-    setenv("HOME", (r + "/home").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (r + "/config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (r + "/data").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (r + "/run").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (r + "/cache").c_str(), 1);
-    setenv("XDG_DOCUMENTS_DIR", (r + "/home/Documents").c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("TZ", "Asia/Tokyo", 0);
+    UsePrivateFolders(r);
     g_folderToRemove = r;
     std::atexit(RemoveWorkFolder);
     return r;
@@ -108,6 +101,15 @@ std::string ReadFileOrEmpty(const std::string& path) {
   std::ostringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+void MakeDatabase(const std::string& path, const std::string& sql, const char* key) {
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+  ok = ok && (!key || sqlite3_key(db, key, static_cast<int>(std::strlen(key))) == SQLITE_OK);
+  ok = ok && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  if (!ok) Fail("cannot make the database " + path);
 }
 
 std::string SourceFolder() {

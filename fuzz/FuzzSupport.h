@@ -32,6 +32,9 @@ bool WriteFile(const std::string& path, std::string_view bytes);
 // The same for files the target cannot do without: aborts when it cannot.
 void WriteFileOrDie(const std::string& path, std::string_view bytes);
 std::string ReadFileOrEmpty(const std::string& path);
+// Makes a database file from SQL text, keyed unless key is null; aborts
+// when it cannot.
+void MakeDatabase(const std::string& path, const std::string& sql, const char* key);
 // The source tree, for the project's own data files.
 std::string SourceFolder();
 

@@ -4,8 +4,6 @@
 // it, postal index files as the postal library writes them, and the shipped
 // settings and print-format files. Run it again when an image layout changes:
 //   build-fuzz/fuzz/fuzz_make_seeds fuzz/corpus
-#include <sqlcipher/sqlite3.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -71,11 +69,6 @@ DataItem Text(const std::string& name, const std::string& text, int kind = kKind
 DataItem Number(const std::string& name, int value, int kind = kKindLong) {
   DataItem item(name, kind);
   item.SetValue(kind, value);
-  return item;
-}
-DataItem Real(const std::string& name, double value, const std::string& unit) {
-  DataItem item(name, kKindDouble, unit, 2);
-  item.SetValue(kKindDouble, value);
   return item;
 }
 DataItem Date(const std::string& name, int y, int m, int d) {
@@ -331,12 +324,7 @@ void CsvSeeds() {
                           "INSERT INTO \"個人情報\" (\"ID\", \"名前\", \"生年月日\", \"性別\", \"備考\") VALUES "
                           "(1, '山田太郎', '1970-06-15 00:00:00', 1, '\"引用\", と改行\n入り');"
                           "INSERT INTO \"P\\標準\" (\"親ID\", \"既往歴\") VALUES (1, 'なし');";
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  const std::string key = CDBConnection::kDefaultPassword;
-  sqlite3_key(db, key.data(), static_cast<int>(key.size()));
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) fuzz::Fail("cannot make " + path);
-  sqlite3_close(db);
+  fuzz::MakeDatabase(path, sql, CDBConnection::kDefaultPassword);
   CDBConnection conn;
   if (conn.Connect(path) != 0) fuzz::Fail("cannot open " + path);
   CTableBase table(&conn);

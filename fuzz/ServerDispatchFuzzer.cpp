@@ -6,8 +6,6 @@
 //
 // Input: byte 0 says whether the client is on the server's computer (bit 0)
 // and in how many bytes at a time the rest arrives (the other bits).
-#include <sqlcipher/sqlite3.h>
-
 #include <QCoreApplication>
 #include <cstdint>
 #include <cstdio>
@@ -43,15 +41,10 @@ class PinnedSettings : public CDovraSvrIniFile {
   std::string m_cashBook;
 };
 
-void MakeDatabase(const std::string& path, const std::string& sqlFile, const char* key) {
+void MakeDatabaseFrom(const std::string& path, const std::string& sqlFile, const char* key) {
   const std::string sql = fuzz::ReadFileOrEmpty(sqlFile);
   if (sql.empty()) fuzz::Fail("no SQL in " + sqlFile);
-  sqlite3* db = nullptr;
-  bool ok = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
-  ok = ok && (!key || sqlite3_key(db, key, static_cast<int>(std::string(key).size())) == SQLITE_OK);
-  ok = ok && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-  sqlite3_close(db);
-  if (!ok) fuzz::Fail("cannot make " + path + " from " + sqlFile);
+  fuzz::MakeDatabase(path, sql, key);
 }
 
 // The postal-code list and its index files, from the postal target's seed.
@@ -85,9 +78,9 @@ struct Server {
     app = std::make_unique<QCoreApplication>(argc, argv);
     const std::string folder = fuzz::CleanFolder("server");
     const std::string templates = fuzz::SourceFolder() + "/data/templates/";
-    MakeDatabase(folder + "/chart.dov", templates + "DEFAULT_DOVRADB.sql", CDBConnection::kDefaultPassword);
+    MakeDatabaseFrom(folder + "/chart.dov", templates + "DEFAULT_DOVRADB.sql", CDBConnection::kDefaultPassword);
     cashBook = folder + "/RENDO.db";
-    MakeDatabase(cashBook, templates + "RENDO_STANDIN.sql", nullptr);
+    MakeDatabaseFrom(cashBook, templates + "RENDO_STANDIN.sql", nullptr);
     cashBookBytes = fuzz::ReadFileOrEmpty(cashBook);
     fuzz::CleanFolder("server/data/YubinData");
     MakePostalFolder(folder + "/data/YubinData");
