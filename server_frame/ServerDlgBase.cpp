@@ -139,7 +139,10 @@ void CServerDlgBase::SetCommandStates() {
       {ids.fileClose, &ServerMenuState::fileClose},   {ids.fileSaveAs, &ServerMenuState::fileSaveAs},
       {ids.fileInfo, &ServerMenuState::fileInfo},     {ids.fileImport, &ServerMenuState::fileImport},
       {ids.fileExport, &ServerMenuState::fileExport}, {ids.passwordChange, &ServerMenuState::passwordChange}};
-  for (const auto& [id, member] : items) {
+  for (const auto& item : items) {
+    // Plain copies: lambdas cannot capture structured bindings before clang 16.
+    const int id = item.first;
+    bool ServerMenuState::*const member = item.second;
     const bool locked = id != ids.fileInfo && id != ids.passwordChange && id != ids.fileSaveAs;
     AddCommandUpdate(static_cast<unsigned>(id), [this, menuState, member, locked](CZvCmdUI& ui) {
       ui.Enable((menuState().*member) && !(locked && m_app.m_bStartup));

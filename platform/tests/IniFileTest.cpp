@@ -192,4 +192,29 @@ TEST(IniFile, DeletesKeysAndSectionsAndLists) {
   EXPECT_TRUE(ini::GetSectionNames(path).empty());
 }
 
+// One reading indexes every section and key: a file of many sections (a
+// print format of many items) answers each key from its own section, blocks
+// of one section spread over the file included, and keeps answering from the
+// file as it was read.
+TEST(IniFile, AProfileIndexesTheFileItRead) {
+  std::string text = "Orphan=above every section\n";
+  for (int i = 0; i < 300; ++i) text += "[Item" + std::to_string(i) + "]\nID=" + std::to_string(i) + "\nText=t\n";
+  text += "[item7]\nLate=later block\nid=not the first\n";
+  const std::string path = iniWith(text);
+  const ini::Profile profile(path);
+  ASSERT_EQ(profile.SectionNames().size(), 300u);
+  EXPECT_EQ(profile.SectionNames()[7], "Item7");
+  struct Case { const char* section; const char* key; int expect; } numbers[] = {
+      {"Item0", "ID", 0}, {"ITEM150", "id", 150}, {"Item299", "ID", 299}, {"Item7", "ID", 7}, {"Item300", "ID", -1},
+  };
+  for (const Case& c : numbers) EXPECT_EQ(profile.GetInt(c.section, c.key, -1), c.expect) << c.section;
+  EXPECT_EQ(profile.GetString("item7", "LATE", ""), "later block");
+  EXPECT_EQ(profile.GetString("", "Orphan", "none"), "none") << "a key above every section belongs to none";
+  EXPECT_EQ(profile.Section("Item7").size(), 3u);
+
+  testsupport::writeFile(path, "[Item0]\nID=99\n");
+  EXPECT_EQ(profile.GetInt("Item0", "ID", -1), 0) << "the profile is the file as it was read";
+  EXPECT_EQ(ini::Profile(path).GetInt("Item0", "ID", -1), 99);
+}
+
 }  // namespace

@@ -293,6 +293,12 @@ TEST_F(RequestsTest, DamagedListsThrowWithoutAllocating) {
   }
   Ok("PERSON.GETIDLIST ID", IntToBytes(1000000) + IntToBytes(1));
   EXPECT_THROW(person.GetIdList("ID", ids), ArchiveError);
+
+  // A count that only empty lengths follow: each patient would hold its
+  // default items, kilobytes, so the list must not grow ahead of the images.
+  std::vector<CPerson> grown{Patient(1, "a")};
+  EXPECT_THROW(Deserialize(IntToBytes(1000) + std::string(4000, '\0'), grown), ArchiveError);
+  EXPECT_EQ(grown.size(), 1u) << "the list grew to the count before its elements loaded";
 }
 
 TEST_F(RequestsTest, CountsReadTheDecimalBody) {
