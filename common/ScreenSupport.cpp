@@ -20,6 +20,10 @@ void ZvSpeak(const std::string& text) {
   if (CVoiceReader* voice = ZvVoice()) voice->ReadText(text, 1, 0);
 }
 
+void ZvSpeakFocus(const std::string& text) {
+  if (CVoiceReader* voice = ZvVoice()) voice->ReadFocus(text, 1, 0);
+}
+
 void ZvStopRead() {
   if (CVoiceReader* voice = ZvVoice()) voice->StopRead();
 }

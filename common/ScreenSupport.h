@@ -15,6 +15,9 @@ class QWidget;
 CVoiceReader* ZvVoice();
 // Speaks a text, cutting off what is being spoken, without waiting.
 void ZvSpeak(const std::string& text);
+// What a control says as it gets the focus, spoken as ZvSpeak does; left to
+// a screen reader that reads the focus itself.
+void ZvSpeakFocus(const std::string& text);
 void ZvStopRead();
 
 // Colours are COLORREF values (0x00BBGGRR).

@@ -13,6 +13,8 @@ CZvIntegerEdit::CZvIntegerEdit(QWidget* parent) : CZvEdit(parent) { SetLimitText
 void CZvIntegerEdit::SetRange(int allowNegative, int minimum, int maximum, int maxDigits) {
   m_range.SetRange(allowNegative != 0, minimum, maximum, maxDigits);
   if (maxDigits > 0) SetLimitText(maxDigits);
+  // The range, for a screen reader to tell along with the field.
+  setAccessibleDescription(m_range.HasRange() ? QString::fromStdString(m_range.RangeMessage()) : QString());
 }
 
 bool CZvIntegerEdit::PreTranslateKey(QKeyEvent* event) {

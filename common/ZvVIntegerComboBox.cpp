@@ -15,7 +15,7 @@ void CZvVIntegerComboBox::ApplyDigitLimit() {
 
 void CZvVIntegerComboBox::SetRangeInfo(const std::string& name, int allowNegative, int minimum, int maximum,
                                        int maxDigits) {
-  m_strName = name;
+  SetName(name);
   m_range.SetRange(allowNegative != 0, minimum, maximum, maxDigits);
   ApplyDigitLimit();
 }

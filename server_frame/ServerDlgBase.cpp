@@ -94,6 +94,8 @@ CServerDlgBase::CServerDlgBase(CServerApp& app, CServerDataManager& manager, Ser
   labelStatus->setBuddy(&m_editStatus);
   m_editFile.setReadOnly(true);
   m_editStatus.setReadOnly(true);
+  // The list has no label; screen readers get this name.
+  m_listClients.setAccessibleName(QStringLiteral("接続中のクライアント"));
   m_btnStartStop.setText(Q(CServerDlgModel::kCaptionStart));
   connect(&m_btnStartStop, &QPushButton::clicked, this, [this] { OnStartStop(); });
   // The dialog's own OK and Cancel stay hidden and can end nothing.

@@ -5,6 +5,7 @@ list(APPEND VOICE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/XPReader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PcTalker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FocusTalk.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Orca.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScrFactory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VoiceReader.cpp)
@@ -17,8 +18,12 @@ list(APPEND VOICE_TEST_SOURCES
 #   XP Reader  SOUNDP.dll        -> libSOUNDP.so
 #   PC-Talker  PCTKUSR.dll       -> libPCTKUSR.so
 #   FocusTalk  FocusTalkExt.dll  -> libFocusTalkExt.so
+# The Orca driver speaks through the same engine, built into the Voice
+# library. Each library keeps its own engine: hidden, its functions are
+# never bound to another library's copy.
 add_library(voice_speech_engine OBJECT ${CMAKE_CURRENT_LIST_DIR}/substitutes/SpeechEngine.cpp)
 target_link_libraries(voice_speech_engine PUBLIC PkgConfig::SPEECHD)
+set_target_properties(voice_speech_engine PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 foreach(_sub SOUNDP PCTKUSR FocusTalkExt)
   add_library(voice_sub_${_sub} SHARED ${CMAKE_CURRENT_LIST_DIR}/substitutes/${_sub}.cpp)
   target_link_libraries(voice_sub_${_sub} PRIVATE voice_speech_engine PkgConfig::SPEECHD)
