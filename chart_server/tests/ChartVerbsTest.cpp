@@ -2,6 +2,7 @@
 // copy of the shipped database template: what a request that the tables or
 // the cash-book link refuse is answered, and what stays stored.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -143,13 +144,12 @@ TEST_F(ChartVerbs, TheLinkWritesOnlyIntoACashBookDatabase) {
   // Another program's database: an SQLite file with tables of its own.
   const std::string other = dir + "/other.db";
   {
-    CDBConnection db;
-    db.SetPassword("");
-    db.SetUseWriteAheadLog(false);
-    testsupport::writeFile(other, "");
-    ASSERT_EQ(0, db.Connect(other));
-    db.Execute("CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT)");
-    db.Execute("INSERT INTO notes (text) VALUES ('x')");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(other.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr));
+    const int rc = sqlite3_exec(db, "CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT);"
+                                    "INSERT INTO notes (text) VALUES ('x');", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_EQ(SQLITE_OK, rc);
   }
   const std::string empty = dir + "/empty.db";
   testsupport::writeFile(empty, "");
