@@ -273,6 +273,14 @@ TEST_F(DialogTest, RangeMessageInsideTheDialogIsAnsweredByTheService) {
   ASSERT_EQ(m_boxes.size(), 4u);
   EXPECT_EQ(m_boxes[3].text, "3件");
   EXPECT_EQ(m_boxes[3].parent, nullptr);
+
+  // So does a box of code that knows no widget, through the context.
+  EXPECT_EQ(AppContext().ShowMessage("接続できません。", "ソラベル", mb::kYesNo), IDNO);
+  ASSERT_EQ(m_boxes.size(), 5u);
+  EXPECT_EQ(m_boxes[4].text, "接続できません。");
+  EXPECT_EQ(m_boxes[4].caption, "ソラベル");
+  EXPECT_EQ(m_boxes[4].type, mb::kYesNo);
+  EXPECT_EQ(m_boxes[4].parent, nullptr);
 }
 
 // Whichever way text reaches an integer field, only what it takes stays.
