@@ -22,6 +22,10 @@ CZvMessageBoxService& IAppContext::MessageBoxes() {
   return *m_messageBoxes;
 }
 
+int IAppContext::ShowMessage(const std::string& text, const std::string& caption, unsigned type) {
+  return MessageBoxes().Show(nullptr, text, caption, type);
+}
+
 IAppContext& AppContext() { return *g_context.load(); }
 
 void SetAppContext(IAppContext* context) { g_context.store(context ? context : &g_defaultContext); }

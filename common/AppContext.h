@@ -41,6 +41,10 @@ class IAppContext {
   // The one service every message box and modal question goes through;
   // tests replace its handler to answer.
   virtual CZvMessageBoxService& MessageBoxes();
+  // A message box without an owner window, through MessageBoxes(): for code
+  // that has no window and knows no widget, as the client's requests. The
+  // type and the answer are those of the message-box service (mb::, IDOK...).
+  virtual int ShowMessage(const std::string& text, const std::string& caption, unsigned type);
 
  private:
   std::unique_ptr<CZvMessageBoxService> m_messageBoxes;  // made on first use

@@ -1,7 +1,9 @@
 #include "MessageBoxService.h"
 
 #include "AppContext.h"
+#include "Trace.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
 #include <QString>
@@ -30,7 +32,24 @@ CZvMessageBoxService::ModalHandler CZvMessageBoxService::SetModalHandler(ModalHa
   return previous;
 }
 
+int CZvMessageBoxService::DefaultAnswer(unsigned type) {
+  switch (type & mb::kButtonMask) {
+    case mb::kOkCancel: return (type & mb::kDefButton2) ? IDCANCEL : IDOK;
+    case mb::kYesNoCancel:
+    case mb::kYesNo: return (type & mb::kDefButton2) ? IDNO : IDYES;
+    default: return IDOK;
+  }
+}
+
 int CZvMessageBoxService::ShowQtBox(const MessageBoxRequest& request) {
+  // A process without widgets (a server, a test of the client's requests)
+  // has nobody to show a box to: the message goes to the trace and the box
+  // answers as if its default button were pressed.
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    const int answer = DefaultAnswer(request.type);
+    WriteTrace("[CZvMessageBoxService::Show] <%s> %s (%d)\n", request.caption.c_str(), request.text.c_str(), answer);
+    return answer;
+  }
   QMessageBox box(request.parent);
   box.setWindowTitle(QString::fromStdString(request.caption));
   box.setText(QString::fromStdString(request.text));

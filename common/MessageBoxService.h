@@ -55,6 +55,8 @@ class CZvMessageBoxService {
 
  private:
   static int ShowQtBox(const MessageBoxRequest& request);
+  // The answer of a box whose default button is pressed at once.
+  static int DefaultAnswer(unsigned type);
 
   Handler m_handler;
   ModalHandler m_modalHandler;

@@ -43,9 +43,13 @@ std::string FieldSpeechText(const std::string& label, const std::string& value) 
 
 CZvEdit::CZvEdit(QWidget* parent) : QLineEdit(parent) { CZvKeyRouter::Ensure(); }
 
+QValidator* CZvEdit::MakeValidator(int maxBytes) {
+  return maxBytes > 0 ? new CZvByteLimitValidator(maxBytes, this) : nullptr;
+}
+
 void CZvEdit::SetLimitText(int maxBytes) {
   const QValidator* old = validator();
-  setValidator(maxBytes > 0 ? new CZvByteLimitValidator(maxBytes, this) : nullptr);  // owned by the field
+  setValidator(MakeValidator(maxBytes));
   if (old && old->parent() == this) delete old;
 }
 

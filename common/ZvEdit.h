@@ -45,6 +45,9 @@ class CZvEdit : public QLineEdit, public IZvKeyHook {
   bool PreTranslateKey(QKeyEvent*) override { return false; }
 
  protected:
+  // The validator every change of the text passes (typing, input-method
+  // commits, pastes, drops); none for no limit. The field owns it.
+  virtual QValidator* MakeValidator(int maxBytes);
   void focusInEvent(QFocusEvent* event) override;
   // The input-mode step of a focus gain.
   void ApplyInputModeWithReaderOff();

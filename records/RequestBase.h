@@ -15,7 +15,6 @@
 #include "DataItem.h"
 #include "DataItemMap.h"
 #include "ImageCount.h"
-#include "MessageService.h"
 #include "Trace.h"
 
 class CRequestBase {
@@ -46,20 +45,18 @@ class CRequestBase {
   const std::string& GetTable() const { return m_strTable; }
   void SetTable(const std::string& table) { m_strTable = table; }
   CClientSocket& Socket() const { return *m_pSocket; }
-  // Where the request's message boxes go; null restores the default, which
-  // traces the message and answers with the default button.
-  void SetMessageService(IMessageService* service);
 
  protected:
-  int ShowMessage(const std::string& text, unsigned flags = IMessageService::kOk);
+  // A message box of the program's one message service (through the
+  // application context, so this library needs no widget); type 0 is an OK
+  // box. Gives the button chosen.
+  int ShowMessage(const std::string& text, unsigned type = 0);
 
   std::string m_strTable = "カルテ";
   int m_nResult = 0;
 
  private:
   CClientSocket* m_pSocket;
-  CTraceMessageService m_defaultMessages;
-  IMessageService* m_pMessages = &m_defaultMessages;
 };
 
 // The bytes of an answer from an offset on (none when it is shorter).

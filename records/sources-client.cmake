@@ -1,6 +1,5 @@
 list(APPEND RECORDS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ClientSocket.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/MessageService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RequestBase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GeneralRequest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PersonRequest.cpp

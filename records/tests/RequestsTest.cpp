@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "AppContext.h"
 #include "ClinicInfoRequest.h"
@@ -8,6 +9,7 @@
 #include "FixedChargeRequest.h"
 #include "GeneralRequest.h"
 #include "IniDovraRequest.h"
+#include "MessageBoxService.h"
 #include "PersonIDTree.h"
 #include "PersonRequest.h"
 #include "PrintFormatRequest.h"
@@ -52,12 +54,26 @@ DataItemMap Row(const std::string& name) {
   return row;
 }
 
-struct RecordingMessages : IMessageService {
-  int MessageBox(const std::string& text, const std::string&, unsigned) override {
-    shown.push_back(text);
-    return kIdOk;
+// Answers the boxes of the program's one message service while it lives,
+// keeping what they said.
+class AnsweredMessages {
+ public:
+  AnsweredMessages() {
+    m_previous = AppContext().MessageBoxes().SetHandler([this](const MessageBoxRequest& request) {
+      shown.push_back(request.text);
+      EXPECT_EQ(request.parent, nullptr);
+      EXPECT_EQ(request.caption, AppContext().ProductName());
+      return IDOK;
+    });
   }
+  ~AnsweredMessages() { AppContext().MessageBoxes().SetHandler(std::move(m_previous)); }
+  AnsweredMessages(const AnsweredMessages&) = delete;
+  AnsweredMessages& operator=(const AnsweredMessages&) = delete;
+
   std::vector<std::string> shown;
+
+ private:
+  CZvMessageBoxService::Handler m_previous;
 };
 
 class RequestsTest : public ::testing::Test {
@@ -159,8 +175,7 @@ TEST_F(RequestsTest, FramesOfEveryVerbFamily) {
 
 TEST_F(RequestsTest, AddWritesTheNewIdOnlyFromAWholeAnswer) {
   CPersonRequest person(socket);
-  RecordingMessages messages;
-  person.SetMessageService(&messages);
+  auto messages = std::make_unique<AnsweredMessages>();
   struct Case {
     const char* name;
     std::string answer;
@@ -179,8 +194,16 @@ TEST_F(RequestsTest, AddWritesTheNewIdOnlyFromAWholeAnswer) {
     EXPECT_EQ(id, c.id) << c.name;
     EXPECT_EQ(patient["ID"].GetInt(), c.id) << c.name;
   }
-  ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0], AppContext().GetErrorText(19));
+  ASSERT_EQ(messages->shown.size(), 1u);
+  EXPECT_EQ(messages->shown[0], AppContext().GetErrorText(19));
+
+  // Unanswered in a program without widgets, the message is traced and
+  // the request goes on.
+  messages.reset();
+  int id = -5;
+  CPerson patient = Patient(-5, "佐藤");
+  server.Add(Answer(false, 0x13, "PERSON.ADD"));
+  EXPECT_EQ(person.Add(patient, id), 19);
 }
 
 // A chart add whose cash-book posting failed is refused with the chart
@@ -377,8 +400,7 @@ TEST_F(RequestsTest, ChartRecordsAreReadFromTheirBodies) {
 
 TEST_F(RequestsTest, PrintFormatChainStopsAtTheFirstFailure) {
   CPrintFormatRequest request(socket);
-  RecordingMessages messages;
-  request.SetMessageService(&messages);
+  AnsweredMessages messages;
 
   DataItemMap first = Row("氏名");
   DataItemMap second = Row("住所");
