@@ -26,6 +26,10 @@ std::unique_ptr<CZvMessageBoxService> IAppContext::MakeMessageBoxes() {
   return std::make_unique<CZvMessageBoxService>();
 }
 
+int IAppContext::ShowMessage(const std::string& text, const std::string& caption, unsigned type) {
+  return MessageBoxes().Show(nullptr, text, caption, type);
+}
+
 IAppContext& AppContext() { return *g_context.load(); }
 
 void SetAppContext(IAppContext* context) { g_context.store(context ? context : &g_defaultContext); }

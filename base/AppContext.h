@@ -1,6 +1,8 @@
 // What the foundation asks of the program it runs in. Each program sets one
 // context at start-up and keeps it for its whole life; libraries never include
-// a program's header, they ask this interface instead.
+// a program's header, they ask this interface instead. A program with screens
+// derives its context from the widget layer's CScreenAppContext, which shows
+// message boxes and modal dialogs and has the wait cursor; this one has none.
 #pragma once
 
 #include <memory>
@@ -41,15 +43,19 @@ class IAppContext {
   // The one service every message box and modal question goes through;
   // tests replace its handler to answer.
   virtual CZvMessageBoxService& MessageBoxes();
+  // A message box without an owner window, through MessageBoxes(): for code
+  // that has no window and knows no widget, as the client's requests. The
+  // type and the answer are those of the message-box service (mb::, IDOK...).
+  virtual int ShowMessage(const std::string& text, const std::string& caption, unsigned type);
   // The application's wait cursor, from each Begin to its End; nothing
   // without a screen.
   virtual void BeginWaitCursor() {}
   virtual void EndWaitCursor() {}
 
  protected:
-  // Makes the message-box service on first use. This one has no screen and
-  // answers every box as closed; a program with screens makes the widget
-  // layer's, which shows them.
+  // Makes the message-box service on first use. This one has no screen: a
+  // box answers as if its default button were pressed. A program with
+  // screens makes the widget layer's, which shows them.
   virtual std::unique_ptr<CZvMessageBoxService> MakeMessageBoxes();
 
  private:

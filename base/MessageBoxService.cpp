@@ -26,6 +26,15 @@ CZvMessageBoxService::ModalHandler CZvMessageBoxService::SetModalHandler(ModalHa
   return previous;
 }
 
+int CZvMessageBoxService::DefaultAnswer(unsigned type) {
+  switch (type & mb::kButtonMask) {
+    case mb::kOkCancel: return (type & mb::kDefButton2) ? IDCANCEL : IDOK;
+    case mb::kYesNoCancel:
+    case mb::kYesNo: return (type & mb::kDefButton2) ? IDNO : IDYES;
+    default: return IDOK;
+  }
+}
+
 int CZvMessageBoxService::ClosedAnswer(unsigned type) {
   switch (type & mb::kButtonMask) {
     case mb::kOkCancel:
@@ -35,6 +44,6 @@ int CZvMessageBoxService::ClosedAnswer(unsigned type) {
   }
 }
 
-int CZvMessageBoxService::ShowBox(const MessageBoxRequest& request) { return ClosedAnswer(request.type); }
+int CZvMessageBoxService::ShowBox(const MessageBoxRequest& request) { return DefaultAnswer(request.type); }
 
 int CZvMessageBoxService::ExecModal(QDialog&) { return IDCANCEL; }

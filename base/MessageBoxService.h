@@ -59,13 +59,16 @@ class CZvMessageBoxService {
   Handler SetHandler(Handler handler);
   ModalHandler SetModalHandler(ModalHandler handler);
 
+  // The answer of a box whose default button is pressed at once.
+  static int DefaultAnswer(unsigned type);
   // The answer of a box closed without a button: its cancel answer, or its
   // only answer.
   static int ClosedAnswer(unsigned type);
 
  protected:
-  // What happens when no handler answers. Without a screen nothing can be
-  // shown: a box is closed at once and a dialog is cancelled.
+  // What happens when no handler answers. Without a screen nobody sees a
+  // box: it answers as if its default button were pressed; a dialog is
+  // cancelled.
   virtual int ShowBox(const MessageBoxRequest& request);
   virtual int ExecModal(QDialog& dialog);
 

@@ -157,14 +157,15 @@ int CDovraTable::GetFirstVisitRecord(int iniDovraId, CDovraData& chart) {
 }
 
 int CDovraTable::Select(const std::string& columns, const std::string& tables, const std::string& where,
-                        const std::string& order, std::vector<CDovraData>& charts) {
+                        const std::string& order, std::vector<CDovraData>& charts,
+                        const std::vector<SqlValue>& params) {
   m_nError = 0;
   m_strError.clear();
   charts.clear();
   const std::string sql = JoinQuery(columns, tables, where, "k", order);
   WriteTrace("[CDovraTable::Select] ★ カルテ検索SQL...\n   %s\n", sql.c_str());
   std::vector<DataItemMap> rows;
-  const int code = CTableBase::Select(sql, rows);
+  const int code = CTableBase::Select(sql, rows, params);
   if (code != 0) return code;
   for (const DataItemMap& row : rows) charts.emplace_back(row);
   return 0;

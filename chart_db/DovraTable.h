@@ -48,7 +48,7 @@ class CDovraTable : public CChartTable {
   int GetFirstVisitRecord(int iniDovraId, CDovraData& chart);
   // The search's own join query; the order names a column of the alias k.
   int Select(const std::string& columns, const std::string& tables, const std::string& where,
-             const std::string& order, std::vector<CDovraData>& charts);
+             const std::string& order, std::vector<CDovraData>& charts, const std::vector<SqlValue>& params = {});
   // The earliest and the latest 診療日; both stay 1.0 when the table is empty.
   int GetDateRange(OleDateTime* first, OleDateTime* last);
 };

@@ -190,14 +190,15 @@ int CIniDovraTable::GetByPerson(int personId, const std::string& order, std::vec
 }
 
 int CIniDovraTable::Select(const std::string& columns, const std::string& tables, const std::string& where,
-                           const std::string& order, std::vector<CIniDovraData>& charts) {
+                           const std::string& order, std::vector<CIniDovraData>& charts,
+                           const std::vector<SqlValue>& params) {
   m_nError = 0;
   m_strError.clear();
   charts.clear();
   const std::string sql = JoinQuery(columns, tables, where, "i", order);
   WriteTrace("[CIniDovraTable::Select] ★1 初診カルテ検索SQL...\n     %s\n", sql.c_str());
   std::vector<DataItemMap> rows;
-  const int code = CTableBase::Select(sql, rows);
+  const int code = CTableBase::Select(sql, rows, params);
   if (code != 0) return code;
   for (const DataItemMap& row : rows) {
     CIniDovraData chart(row);

@@ -42,7 +42,7 @@ class CIniDovraTable : public CChartTable {
   // The search's own join query (parts made by the search code only); each
   // chart completed. The order names a column of the alias i.
   int Select(const std::string& columns, const std::string& tables, const std::string& where,
-             const std::string& order, std::vector<CIniDovraData>& charts);
+             const std::string& order, std::vector<CIniDovraData>& charts, const std::vector<SqlValue>& params = {});
 
   // Reads the first-visit fees and the template values of a chart whose
   // main items are read.

@@ -23,8 +23,6 @@ std::string WithoutHyphens(const std::string& text) {
   return out;
 }
 
-bool HasValue(const DataItem& item) { return item.value.vt != kKindEmpty && item.value.vt != kKindNull; }
-
 // The template row is linked by the patient's ID, whatever the request held.
 void SetParentId(CPerson& person, int id) {
   DataItem& parent = person.templateItems[kParentIdItem];
@@ -184,7 +182,7 @@ int CPersonTable::GetByID(int id, CPerson& person) {
     }
     if (!rows.empty()) {
       for (const auto& [key, value] : rows.front().items) {
-        if (!HasValue(value)) continue;
+        if (!value.HasValue()) continue;
         DataItem* item = templ.items.Find(key);
         if (!item) continue;
         // Unit and position stay the template's: the screens show them.
@@ -214,17 +212,18 @@ bool CPersonTable::CheckOrder(const std::string& order, std::string& sqlOrder) {
   return false;
 }
 
-bool CPersonTable::MatchWhere(const std::string& column, const std::string& text, std::string& where) {
+bool CPersonTable::MatchWhere(const std::string& column, const std::string& text, std::string& where,
+                              std::vector<SqlValue>& params) {
   std::vector<DataItem> columns;
   GetTableColumns(columns);
   if (!IsColumnOf(columns, column)) {
     WriteTrace("[CPersonTable] ▲検索項目不正 <%s>\n", column.c_str());
     return false;
   }
-  if (column == "ID")
-    where = QuoteSqlIdent(column) + "=" + std::to_string(LeadingInt(text));
-  else
-    where = QuoteSqlIdent(column) + " LIKE '%" + QuoteSqlText(text) + "%'";
+  // The search text is a bound value: a quote, or a NUL that would end the
+  // statement's text, stays part of the value.
+  where = QuoteSqlIdent(column) + (column == "ID" ? "=?1" : " LIKE ?1");
+  params = {column == "ID" ? SqlValue{std::int64_t{LeadingInt(text)}} : SqlValue{"%" + text + "%"}};
   return true;
 }
 
@@ -246,9 +245,10 @@ int CPersonTable::FindIDList(const std::string& column, const std::string& text,
   m_strError.clear();
   ids.clear();
   std::string where, sqlOrder;
-  if (!MatchWhere(column, text, where) || !CheckOrder(order, sqlOrder)) return RefuseSearch();
+  std::vector<SqlValue> params;
+  if (!MatchWhere(column, text, where, params) || !CheckOrder(order, sqlOrder)) return RefuseSearch();
   std::vector<DataItemMap> rows;
-  const int code = CTableBase::Select(where, sqlOrder, rows);
+  const int code = CTableBase::Select(where, sqlOrder, rows, params);
   for (DataItemMap& r : rows) ids.push_back(r["ID"].GetInt());
   return code;
 }
@@ -271,7 +271,8 @@ int CPersonTable::FindPersons(const std::string& column, const std::string& text
   m_strError.clear();
   persons.clear();
   std::string where, sqlOrder;
-  if (!MatchWhere(column, text, where) || !CheckOrder(order, sqlOrder)) return RefuseSearch();
+  std::vector<SqlValue> params;
+  if (!MatchWhere(column, text, where, params) || !CheckOrder(order, sqlOrder)) return RefuseSearch();
   std::string digits;
   const bool telephone = IsTelephoneColumn(column);
   if (telephone) {
@@ -279,9 +280,10 @@ int CPersonTable::FindPersons(const std::string& column, const std::string& text
     digits = WithoutHyphens(text);
     const std::string col = QuoteSqlIdent(column);
     where = col + " IS NOT NULL AND LEN(" + col + ")>=" + std::to_string(digits.size());
+    params.clear();
   }
   std::vector<DataItemMap> rows;
-  const int code = CTableBase::Select(where, sqlOrder, rows);
+  const int code = CTableBase::Select(where, sqlOrder, rows, params);
   for (DataItemMap& r : rows) {
     if (telephone && WithoutHyphens(r[column].GetText()).find(digits) == std::string::npos) continue;
     persons.emplace_back(r);
@@ -290,7 +292,8 @@ int CPersonTable::FindPersons(const std::string& column, const std::string& text
 }
 
 int CPersonTable::Select(const std::string& columns, const std::string& tables, const std::string& where,
-                         const std::string& order, std::vector<CPerson>& persons) {
+                         const std::string& order, std::vector<CPerson>& persons,
+                         const std::vector<SqlValue>& params) {
   m_nError = 0;
   m_strError.clear();
   persons.clear();
@@ -298,7 +301,7 @@ int CPersonTable::Select(const std::string& columns, const std::string& tables, 
   WriteTrace("[CPersonTable::Select] ★ 個人情報検索SQL...\n     %s\n", statement.c_str());
   CTableBase query(m_pConnection);
   std::vector<DataItemMap> rows;
-  if (query.Select(statement, rows) != 0) return m_nError;
+  if (query.Select(statement, rows, params) != 0) return m_nError;
   for (const DataItemMap& r : rows) {
     CPerson person(r);
     const DataItem* aliased = r.Find("p.ID");

@@ -55,12 +55,14 @@ class CPersonTable : public CTableBase {
   // The search's own query (columns, tables, condition and order made by the
   // search code, never taken from a request as they stand).
   int Select(const std::string& columns, const std::string& tables, const std::string& where,
-             const std::string& order, std::vector<CPerson>& persons);
+             const std::string& order, std::vector<CPerson>& persons, const std::vector<SqlValue>& params = {});
 
  private:
-  // The WHERE text of a column match, or false when the column is refused.
   bool CheckOrder(const std::string& order, std::string& sqlOrder);
-  bool MatchWhere(const std::string& column, const std::string& text, std::string& where);
+  // The WHERE text of a column match and the value it binds, or false when
+  // the column is refused.
+  bool MatchWhere(const std::string& column, const std::string& text, std::string& where,
+                  std::vector<SqlValue>& params);
   int RefuseSearch();
   // False (with the code set) when the patient's template is not a patient
   // template of 雛型一覧 under that name.

@@ -1,8 +1,7 @@
 #include "RendoHelper.h"
 
 #include <cstdio>
-#include <filesystem>
-
+#include "CashBookFile.h"
 #include "DbError.h"
 #include "ProgramStart.h"
 #include "TemplateTable.h"
@@ -85,6 +84,7 @@ CRendoHelper::CRendoHelper(CDBConnection* chartDb, IRendoSettingsStore* store)
   RendoKey::Clear();
   // The cash-book database carries no key of ours.
   m_conn.SetPassword("");
+  m_conn.SetUseWriteAheadLog(false);
   if (!m_changeEvent.Create(kChangeEventName))
     WriteTrace("[CRendoHelper::CRendoHelper] イベント作成失敗 <%s>\n", kChangeEventName);
 }
@@ -130,10 +130,12 @@ void CRendoHelper::RollbackTrans() {
 int CRendoHelper::Connect() {
   m_conn.Close();
   m_nTransDepth = 0;
-  std::error_code ec;
-  // Only an existing file is opened: the link never makes a database of its own.
-  const bool isFile = !sDBFilePath.empty() && std::filesystem::is_regular_file(sDBFilePath, ec);
-  if (!isFile || m_conn.Connect(sDBFilePath) != 0) {
+  // Only the cash book's own database is written into: the link never makes
+  // a database of its own, nor writes into another program's file.
+  std::string problem;
+  const bool isCashBook = IsCashBookDatabase(sDBFilePath, problem);
+  if (!isCashBook) WriteTrace("[CRendoHelper::Connect] ▲ 出納データベースではありません <%s> %s\n", sDBFilePath.c_str(), problem.c_str());
+  if (!isCashBook || m_conn.Connect(sDBFilePath) != 0) {
     WriteTrace("[CRendoHelper::Connect] データベース接続失敗 <%s>\n", sDBFilePath.c_str());
     m_nLastResult = kErrNotOpened;
     return kErrNotOpened;
@@ -185,13 +187,8 @@ int CRendoHelper::GetAccount(const RendoData& data, std::array<int, 4>& ids, boo
       WriteTrace("[CRendoHelper::GetAccount] 科目テーブル取得失敗 (%d) <%s>\n", m_nLastResult, label.c_str());
       return m_nLastResult;
     }
-    if (root.nID == 0) {
-      // Without the root a patient item would land at the top with the
-      // root's kind, and the next patient would be filed beneath it.
-      WriteTrace("[CRendoHelper::GetAccount] 科目テーブル取得 科目なし <%s>\n", label.c_str());
-      m_nLastResult = kErrNoAccount;
-      return m_nLastResult;
-    }
+    // Without a root the new item's defaults stand in for it (ID 0, レベル
+    // -1, no 階層番号): the patient is filed at the top of the tree.
 
     // The patient item.
     AccountItemList found;

@@ -44,10 +44,6 @@ int IntItem(const DataItemMap& row, const std::string& name) {
   return item ? item->GetInt() : 0;
 }
 
-bool HasValue(const DataItem* item) {
-  return item && item->value.vt != kKindEmpty && item->value.vt != kKindNull;
-}
-
 // The template tables of a list that are not in seen yet, quoted (a table
 // that two lists name goes into the FROM text once).
 std::vector<std::string> NewTemplateTables(const CConditions& list, std::set<std::string>& seen) {
@@ -90,7 +86,7 @@ std::string AppendWithConnector(const std::string& a, const std::string& b, cons
 bool CompareByFirstVisitDateDesc(const CDovraTree& a, const CDovraTree& b) {
   auto key = [](const CDovraTree& t) {
     const DataItem* date = t.iniData.Find("初診日");
-    const bool valid = HasValue(date) && date->GetDate().IsValid() && date->GetDate().m_dt >= kNullDateValue;
+    const bool valid = date && date->HasValue() && date->GetDate().IsValid() && date->GetDate().m_dt >= kNullDateValue;
     const DataItem* id = t.iniData.Find("ID");
     return std::make_tuple(valid ? 1 : 0, valid ? date->GetDate().m_dt : 0.0, id ? id->GetInt() : 0);
   };
@@ -102,7 +98,7 @@ bool ComparePersonsByItem(const CPersonTreeElem& a, const CPersonTreeElem& b, co
   const DataItem* x = a.person.Find(item);
   const DataItem* y = b.person.Find(item);
   int order = 0;
-  const bool hx = HasValue(x), hy = HasValue(y);
+  const bool hx = x && x->HasValue(), hy = y && y->HasValue();
   if (hx != hy) {
     order = hx ? 1 : -1;  // no value sorts first
   } else if (hx) {
@@ -175,13 +171,14 @@ bool CSearchView::CheckConditions(const CSearchConditions& conditions) {
 
 // ---- fragments ----
 
-std::string CSearchView::MakeConditionString(const CConditions& list, int matchAny, const std::string& alias) {
+std::string CSearchView::MakeConditionString(const CConditions& list, int matchAny, const std::string& alias,
+                                             std::vector<SqlValue>* params) {
   const std::string connector = matchAny ? "OR" : "AND";
   std::string text;
   int added = 0;
   for (const CCondition& c : list.m_conditions) {
     if (!c.m_bCheck) continue;
-    std::string f = c.MakeSql(alias);
+    std::string f = c.MakeSql(alias, params);
     if (!c.m_sTempl.empty())
       f += " AND " + QuoteSqlIdent(c.m_sTempl) + ".\"親ID\"=" + (alias.empty() ? std::string("ID") : alias + ".ID");
     text = AppendWithConnector(text, "(" + f + ")", connector);
@@ -243,9 +240,11 @@ int CSearchView::SearchAND(const CSearchConditions& conditions, const std::strin
   const bool withK = kl.HasActiveCondition();
   const bool withC = il.HasActiveCondition() || withK;
 
-  const std::string wp = MakeConditionString(pl, conditions.m_bMatchAny, "p");
-  const std::string wi = MakeConditionString(il, conditions.m_bMatchAny, "i");
-  const std::string wk = MakeConditionString(kl, conditions.m_bMatchAny, "k");
+  // Every value of the request goes to the statement as a bound parameter.
+  std::vector<SqlValue> params;
+  const std::string wp = MakeConditionString(pl, conditions.m_bMatchAny, "p", &params);
+  const std::string wi = MakeConditionString(il, conditions.m_bMatchAny, "i", &params);
+  const std::string wk = MakeConditionString(kl, conditions.m_bMatchAny, "k", &params);
 
   std::set<std::string> seen;
   std::string tables = "個人情報 p";
@@ -286,7 +285,7 @@ int CSearchView::SearchAND(const CSearchConditions& conditions, const std::strin
   WriteTrace("[CSearchView::SearchAND] sItems-2 = <%s>\n", items.c_str());
 
   std::vector<DataItemMap> rows;
-  const int code = m_searchTable.Select(tables, items, filter, orderBy, rows);
+  const int code = m_searchTable.Select(tables, items, filter, orderBy, rows, params);
   if (code != 0) {
     WriteTrace("[CSearchView::SearchAND] テーブル検索失敗 (%d)\n", code);
     return code;
@@ -341,7 +340,9 @@ int CSearchView::SearchOR(const CSearchConditions& conditions, const std::string
     const std::string orderBy = "p." + orderColumn + (direction.empty() ? "" : " " + direction) + ", p.ID";
     if (items.find("p." + orderColumn) == std::string::npos) items += ",p." + orderColumn;
     CPersonTable table(m_pConnection);
-    if (table.Select(items, tables, MakeConditionString(pl, 1, "p"), orderBy, persons) != 0) {
+    std::vector<SqlValue> params;
+    const std::string where = MakeConditionString(pl, 1, "p", &params);
+    if (table.Select(items, tables, where, orderBy, persons, params) != 0) {
       WriteTrace("[CSearchView::GetSearchList] 個人情報取得失敗\n");
       return -1;
     }
@@ -351,8 +352,10 @@ int CSearchView::SearchOR(const CSearchConditions& conditions, const std::string
   std::vector<CIniDovraData> charts;
   if (il.HasActiveCondition()) {
     CIniDovraTable table(m_pConnection);
-    if (table.Select("i.ID,i.顧客ID,i.初診日", AppendWithComma("初診カルテ i", MakeTemplateTableString(il)),
-                     MakeConditionString(il, 1, "i"), "初診日 DESC", charts) != 0) {
+    std::vector<SqlValue> params;
+    const std::string where = MakeConditionString(il, 1, "i", &params);
+    if (table.Select("i.ID,i.顧客ID,i.初診日", AppendWithComma("初診カルテ i", MakeTemplateTableString(il)), where,
+                     "初診日 DESC", charts, params) != 0) {
       WriteTrace("[CSearchView::GetSearchList] 初診カルテ取得失敗");
       return -1;
     }
@@ -362,8 +365,10 @@ int CSearchView::SearchOR(const CSearchConditions& conditions, const std::string
   std::vector<CDovraData> visits;
   if (kl.HasActiveCondition()) {
     CDovraTable table(m_pConnection);
+    std::vector<SqlValue> params;
+    const std::string where = MakeConditionString(kl, 1, "k", &params);
     if (table.Select("k.ID,k.顧客ID,k.初診ID,k.種類,k.診療日", AppendWithComma("カルテ k", MakeTemplateTableString(kl)),
-                     MakeConditionString(kl, 1, "k"), "診療日 DESC", visits) != 0) {
+                     where, "診療日 DESC", visits, params) != 0) {
       WriteTrace("[CSearchView::GetSearchList] カルテ取得失敗");
       return -1;
     }

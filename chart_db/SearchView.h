@@ -49,8 +49,10 @@ class CSearchView {
   int SearchOR(const CSearchConditions& conditions, const std::string& order, std::vector<CPersonTreeElem>& output);
 
   // The WHERE text of a list's active conditions (empty when none), each
-  // template condition tied to its owner by 親ID.
-  static std::string MakeConditionString(const CConditions& list, int matchAny, const std::string& alias);
+  // template condition tied to its owner by 親ID. With params the values
+  // go there as the statement's numbered parameters (CCondition::MakeSql).
+  static std::string MakeConditionString(const CConditions& list, int matchAny, const std::string& alias,
+                                         std::vector<SqlValue>* params = nullptr);
   // The list's template tables, quoted and joined with ", ".
   static std::string MakeTemplateTableString(const CConditions& list);
 
@@ -63,8 +65,9 @@ class CSearchView {
   int GetSummary(const CSummaryInfo& query, const CSearchConditions& conditions, CSummaryResult& result);
   // Builds the summary statement and the statement that counts its patients.
   // False when the query or the conditions fail the name check.
+  // Both statements take the same parameters.
   bool MakeSummarySQLString(const CSummaryInfo& query, const CSearchConditions& conditions, std::string& sql,
-                            std::string& countSql);
+                            std::string& countSql, std::vector<SqlValue>& params);
 
   // Whether every active condition names a table and columns the database
   // has and gives a fragment.
@@ -85,8 +88,9 @@ class CSearchView {
   bool MakeSummaryItems(const CSummaryInfo& query, int level, std::string& items, std::string& groupBy);
   void MakeSummaryTables(const CSearchConditions& conditions, const CSummaryInfo& query, int level, TableList& tables);
   void MakeSearchFilter(const CSearchConditions& conditions, const CSummaryInfo& query, JoinList& joins, int level,
-                        std::string& filter);
-  void MakeSummaryFilter(const CSummaryInfo& query, JoinList& joins, int level, std::string& filter);
+                        std::string& filter, std::vector<SqlValue>& params);
+  void MakeSummaryFilter(const CSummaryInfo& query, JoinList& joins, int level, std::string& filter,
+                         std::vector<SqlValue>& params);
   static std::string MakeJoinString(const JoinList& joins);
   static void AddJoin(JoinList& joins, const std::string& left, const std::string& right);
   void FillSummaryMatrix(const CSummaryInfo& query, std::vector<DataItemMap>& rows, CSummaryResult& result);

@@ -17,7 +17,7 @@ const char* const kDecade = "INT(DATEDIFF('yyyy', p.生年月日, DATE())/10)*10
 
 const DataItem* Value(const DataItemMap& row, const char* name) {
   const DataItem* item = row.Find(name);
-  if (!item || item->value.vt == kKindEmpty || item->value.vt == kKindNull) return nullptr;
+  if (!item || !item->HasValue()) return nullptr;
   return item;
 }
 
@@ -126,17 +126,17 @@ std::string CSearchView::MakeJoinString(const JoinList& joins) {
 }
 
 void CSearchView::MakeSearchFilter(const CSearchConditions& conditions, const CSummaryInfo& query, JoinList& joins,
-                                   int level, std::string& filter) {
+                                   int level, std::string& filter, std::vector<SqlValue>& params) {
   const std::string connector = conditions.m_bMatchAny ? "OR" : "AND";
   filter.clear();
   if (conditions.m_personConditions.HasActiveCondition())
     filter = AppendWithConnector(
-        filter, MakeConditionString(conditions.m_personConditions, conditions.m_bMatchAny, "p"), connector);
+        filter, MakeConditionString(conditions.m_personConditions, conditions.m_bMatchAny, "p", &params), connector);
   if (conditions.m_iniDovraConditions.HasActiveCondition())
     filter = AppendWithConnector(
-        filter, MakeConditionString(conditions.m_iniDovraConditions, conditions.m_bMatchAny, "i"), connector);
+        filter, MakeConditionString(conditions.m_iniDovraConditions, conditions.m_bMatchAny, "i", &params), connector);
   if (conditions.m_dovraConditions.HasActiveCondition()) {
-    std::string visits = MakeConditionString(conditions.m_dovraConditions, conditions.m_bMatchAny, "k");
+    std::string visits = MakeConditionString(conditions.m_dovraConditions, conditions.m_bMatchAny, "k", &params);
     if (VisitsBySubquery(query, conditions)) {
       std::string from = "カルテ k";
       const std::string templates = MakeTemplateTableString(conditions.m_dovraConditions);
@@ -150,24 +150,28 @@ void CSearchView::MakeSearchFilter(const CSearchConditions& conditions, const CS
   if (level >= 2) AddJoin(joins, "i.ID", "k.初診ID");
 }
 
-void CSearchView::MakeSummaryFilter(const CSummaryInfo& query, JoinList& joins, int /*level*/, std::string& filter) {
+void CSearchView::MakeSummaryFilter(const CSummaryInfo& query, JoinList& joins, int /*level*/, std::string& filter,
+                                    std::vector<SqlValue>& params) {
   filter.clear();
   const std::string date = DateColumn(query);
   if (query.nHorz == 0) filter = "YEAR(" + date + ")=" + std::to_string(query.selYear);
   if (query.nHorz == 2) filter = "MONTH(" + date + ")=" + std::to_string(query.selMonth);
-  if (IsTextFiltered(query))
+  if (IsTextFiltered(query)) {
+    params.push_back("%" + query.sSearchString + "%");
     filter = AppendWithConnector(filter,
-                                 "(" + QuoteSqlIdent(query.sTemplate) + "." + QuoteSqlIdent(query.sName) +
-                                     " LIKE '%" + QuoteSqlText(query.sSearchString) + "%')",
+                                 "(" + QuoteSqlIdent(query.sTemplate) + "." + QuoteSqlIdent(query.sName) + " LIKE ?" +
+                                     std::to_string(params.size()) + ")",
                                  "AND");
+  }
   if (!query.sTemplate.empty())
     AddJoin(joins, QuoteSqlIdent(query.sTemplate) + ".\"親ID\"", query.infoKind == 1 ? "i.ID" : "k.ID");
 }
 
 bool CSearchView::MakeSummarySQLString(const CSummaryInfo& query, const CSearchConditions& conditions,
-                                       std::string& sql, std::string& countSql) {
+                                       std::string& sql, std::string& countSql, std::vector<SqlValue>& params) {
   sql.clear();
   countSql.clear();
+  params.clear();
   if (!m_searchTable.GetConnection()) BeginRequest();
   // Everything the request names is checked before a statement is built.
   if (query.infoKind != 1 && query.infoKind != 2) return false;
@@ -192,9 +196,9 @@ bool CSearchView::MakeSummarySQLString(const CSummaryInfo& query, const CSearchC
 
   JoinList joins;
   std::string searchFilter, summaryFilter;
-  MakeSearchFilter(conditions, query, joins, level, searchFilter);
+  MakeSearchFilter(conditions, query, joins, level, searchFilter, params);
   WriteTrace("[CSearchView::MakeSummarySQLString] ★★ 検索条件フィルター = [%s]\n", searchFilter.c_str());
-  MakeSummaryFilter(query, joins, level, summaryFilter);
+  MakeSummaryFilter(query, joins, level, summaryFilter, params);
   WriteTrace("[CSearchView::MakeSummarySQLString] ★★ 集計条件フィルター = [%s]\n", summaryFilter.c_str());
   const std::string joinText = MakeJoinString(joins);
 
@@ -217,7 +221,8 @@ int CSearchView::GetSummary(const CSummaryInfo& query, const CSearchConditions& 
   BeginRequest();
 
   std::string sql, countSql;
-  if (!MakeSummarySQLString(query, conditions, sql, countSql))
+  std::vector<SqlValue> params;
+  if (!MakeSummarySQLString(query, conditions, sql, countSql, params))
     return Refuse("GetSummary", query.sTemplate + "." + query.sName);
 
   std::vector<DataItemMap> rows;
@@ -243,14 +248,14 @@ int CSearchView::GetSummary(const CSummaryInfo& query, const CSearchConditions& 
 
   WriteTrace("[CSearchView::GetSummary] ★★ sSQL = [%s]\n", sql.c_str());
   WriteTrace("[CSearchView::GetSummary] ★★ sSubSQL = [%s]\n", countSql.c_str());
-  code = m_searchTable.Select(sql, rows);
+  code = m_searchTable.Select(sql, rows, params);
   if (code != 0) return code;
   result.nHitCount = static_cast<int>(rows.size());
   WriteTrace("[CSearchView::GetSummary] ヒット件数 = %d\n", result.nHitCount);
 
   if (query.nVert == 1) {
     std::vector<DataItemMap> count;
-    code = m_searchTable.Select(countSql, count);
+    code = m_searchTable.Select(countSql, count, params);
     if (code != 0) return code;
     result.nPersonCount = count.empty() ? 0 : IntOr(count.front(), "件数", 0);
   }

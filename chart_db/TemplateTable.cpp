@@ -10,7 +10,6 @@
 namespace {
 
 constexpr const char* kParentIdItem = "親ID";
-constexpr const char* kCounterColumn = "\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT";
 
 // The kind code the column list reports for a column made for an item kind:
 // the same map that creates the column, so that a healthy table always fits.
@@ -24,25 +23,8 @@ std::string ColumnDefinition(const std::string& name, int kind) {
   return QuoteSqlIdent(name) + (type.empty() ? "" : " " + type);
 }
 
-std::string Literal(const std::string& text) { return "'" + QuoteSqlText(text) + "'"; }
-
 std::string ItemFilter(int templateId, const std::string& itemName) {
-  return "親ID=" + std::to_string(templateId) + " AND 名称=" + Literal(itemName);
-}
-
-struct TableColumn {
-  std::string name;
-  std::string decl;
-  std::string defaultValue;
-  bool primaryKey = false;
-};
-
-std::vector<TableColumn> ReadColumns(CDBConnection& conn, const std::string& table) {
-  std::vector<TableColumn> cols;
-  CRecordset rs = conn.Execute("PRAGMA table_info(" + QuoteSqlIdent(table) + ")");
-  for (; rs.IsOpen() && !rs.IsEOF(); rs.MoveNext())
-    cols.push_back({rs.GetText(1), rs.GetText(2), rs.IsNull(4) ? std::string() : rs.GetText(4), rs.GetInt64(5) != 0});
-  return cols;
+  return "親ID=" + std::to_string(templateId) + " AND 名称=" + QuoteSqlLiteral(itemName);
 }
 
 // The database cannot drop a column or change its type in place: the table
@@ -50,21 +32,15 @@ std::vector<TableColumn> ReadColumns(CDBConnection& conn, const std::string& tab
 // copied over. Runs inside the caller's transaction.
 void RebuildTable(CDBConnection& conn, const std::string& table, const std::string& dropColumn,
                   const std::string& retypeColumn, const std::string& newType) {
-  const std::vector<TableColumn> cols = ReadColumns(conn, table);
+  const std::vector<TableColumnInfo> cols = ReadTableColumns(conn, table);
   const std::string& wanted = dropColumn.empty() ? retypeColumn : dropColumn;
   bool found = false;
   std::string defs, names;
-  for (const TableColumn& c : cols) {
+  for (TableColumnInfo c : cols) {
     if (c.name == wanted) found = true;
     if (!dropColumn.empty() && c.name == dropColumn) continue;
-    std::string def;
-    if (c.primaryKey && c.name == "ID") {
-      def = kCounterColumn;
-    } else {
-      const std::string decl = c.name == retypeColumn ? newType : c.decl;
-      def = QuoteSqlIdent(c.name) + (decl.empty() ? "" : " " + decl);
-      if (!c.defaultValue.empty()) def += " DEFAULT " + c.defaultValue;
-    }
+    if (c.name == retypeColumn) c.decl = newType;
+    const std::string def = ColumnDefinitionOf(c);
     if (!defs.empty()) {
       defs += ',';
       names += ',';
@@ -218,7 +194,7 @@ int CTemplateTable::Update(const CTemplate& templ, const ItemUpdateInfoMap& chan
         const int flags = change.updateKind;
         if (flags & (CItemUpdateInfo::kNameChanged | CItemUpdateInfo::kKindChanged)) {
           const std::string set =
-              "名称=" + Literal(newItem.name) + ",型=" + std::to_string(newItem.kind);
+              "名称=" + QuoteSqlLiteral(newItem.name) + ",型=" + std::to_string(newItem.kind);
           if (defs.Update(set, ItemFilter(templ.id, oldItem.name)) != 0) return fail(defs);
         }
         if (flags & CItemUpdateInfo::kNameChanged) {
@@ -232,7 +208,7 @@ int CTemplateTable::Update(const CTemplate& templ, const ItemUpdateInfoMap& chan
         if (flags & CItemUpdateInfo::kKindChanged)
           RebuildTable(Conn(), table, std::string(), newItem.name, GetColumnTypeName(newItem.kind));
         if (flags & CItemUpdateInfo::kUnitChanged) {
-          if (defs.Update("単位=" + Literal(newItem.unit), ItemFilter(templ.id, newItem.name)) != 0)
+          if (defs.Update("単位=" + QuoteSqlLiteral(newItem.unit), ItemFilter(templ.id, newItem.name)) != 0)
             return fail(defs);
         }
       }

@@ -1,6 +1,7 @@
 // The handlers of the chart-table verbs, one file per family; a verb that
 // is not added is answered "OK 0000" with no body.
 #include "ByteImage.h"
+#include "DataItem.h"
 #include "ChartVerbs.h"
 
 std::string OrderArgument(const CVerbContext& ctx, std::size_t i) {
@@ -14,7 +15,7 @@ std::vector<int> NumberListArgument(const std::string& token) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t comma = token.find(',', start);
-    numbers.push_back(TokenToInt(token.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+    numbers.push_back(LeadingInt(token.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
     if (comma == std::string::npos) return numbers;
     start = comma + 1;
   }

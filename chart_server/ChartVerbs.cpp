@@ -3,6 +3,7 @@
 // fees go to the cash-book link when the request comes from this computer
 // and the link is switched on.
 #include "ChartVerbs.h"
+#include "DbError.h"
 #include "DovraData.h"
 #include "IniDovraData.h"
 #include "Trace.h"
@@ -30,6 +31,19 @@ void FeeLinkFailed(CVerbContext& ctx) {
   ctx.code = DOV_SvrDataManager::kErrFeeLink;
 }
 
+// Runs one posting of the link. The chart is stored by then, so a database
+// error of the cash book (locked, broken) is the link's failure, answered
+// with the link's code like any other, never the request's.
+template <class Post>
+bool Posted(Post post) {
+  try {
+    return post() == 0;
+  } catch (const CDbError& e) {
+    WriteTrace("[DOV_SvrDataManager::ResponseProc] ▲ ヨルベ帳連携 *** Com ERROR *** %s\n", e.what());
+    return false;
+  }
+}
+
 template <typename List>
 std::string ListBody(int code, List& list) {
   return code == 0 ? BodyList(list) : std::string();
@@ -47,7 +61,7 @@ void OnIniAdd(DOV_SvrDataManager& m, CVerbContext& ctx) {
   ctx.SetResult(0, BodyNumber(id));
   if (IFeeLink* link = LinkForWrite(m, ctx)) {
     SetChartId(chart, id);
-    if (link->UpdateIniDovra(chart, IFeeLink::kAdd, name) != 0) {
+    if (!Posted([&] { return link->UpdateIniDovra(chart, IFeeLink::kAdd, name); })) {
       WriteTrace("[DOV_SvrDataManager::ResponseProc] ▲ ヨルベ帳連携 初診カルテ追加 ヨルベ帳登録失敗 (%d, %s)\n", id,
                  name.c_str());
       FeeLinkFailed(ctx);
@@ -63,7 +77,7 @@ void OnIniUpdate(DOV_SvrDataManager& m, CVerbContext& ctx) {
   if (code != 0) return ctx.SetResult(code);
   ctx.SetResult(0);
   if (IFeeLink* link = LinkForWrite(m, ctx)) {
-    if (link->UpdateIniDovra(chart, IFeeLink::kUpdate, name) != 0) {
+    if (!Posted([&] { return link->UpdateIniDovra(chart, IFeeLink::kUpdate, name); })) {
       WriteTrace("[DOV_SvrDataManager::ResponseProc] ▲ ヨルベ帳連携 初診カルテ更新 ヨルベ帳登録失敗 (%s)\n",
                  name.c_str());
       FeeLinkFailed(ctx);
@@ -88,7 +102,7 @@ void OnIniDelete(DOV_SvrDataManager& m, CVerbContext& ctx) {
   if (code != 0) return ctx.SetResult(code);
   ctx.SetResult(readCode);
   if (readCode != 0 || !linked || !link->IsLinked()) return;
-  if (link->UpdateIniDovra(chart, IFeeLink::kDelete, name) != 0) {
+  if (!Posted([&] { return link->UpdateIniDovra(chart, IFeeLink::kDelete, name); })) {
     WriteTrace("[DOV_SvrDataManager::ResponseProc] ▲ ヨルベ帳連携 初診カルテ削除 ヨルベ帳登録失敗 (%d, %s)\n", id,
                name.c_str());
     FeeLinkFailed(ctx);
@@ -136,7 +150,7 @@ void OnReAdd(DOV_SvrDataManager& m, CVerbContext& ctx) {
   ctx.SetResult(0, BodyNumber(id));
   if (IFeeLink* link = LinkForWrite(m, ctx)) {
     SetChartId(chart, id);
-    if (link->UpdateReDovra(chart, IFeeLink::kAdd, PatientOf(chart), name) != 0) {
+    if (!Posted([&] { return link->UpdateReDovra(chart, IFeeLink::kAdd, PatientOf(chart), name); })) {
       WriteTrace("[DOV_SvrDataManager::ResponseProc] ▲ ヨルベ帳連携 再診カルテ追加 ヨルベ帳登録失敗 (%d, %s)\n", id,
                  name.c_str());
       FeeLinkFailed(ctx);
@@ -153,7 +167,7 @@ void OnReUpdate(DOV_SvrDataManager& m, CVerbContext& ctx) {
   ctx.SetResult(0);
   if (IFeeLink* link = LinkForWrite(m, ctx)) {
     const int patient = PatientOf(chart);
-    if (link->UpdateReDovra(chart, IFeeLink::kUpdate, patient, name) != 0) {
+    if (!Posted([&] { return link->UpdateReDovra(chart, IFeeLink::kUpdate, patient, name); })) {
       WriteTrace("[DOV_SvrDataManager::ResponseProc] ▲ ヨルベ帳連携 再診カルテ更新 ヨルベ帳登録失敗 (%d, %s)\n",
                  patient, name.c_str());
       FeeLinkFailed(ctx);
@@ -165,17 +179,24 @@ void OnReDelete(DOV_SvrDataManager& m, CVerbContext& ctx) {
   const int id = ctx.IntArg(1);
   const std::string name = ctx.HasArg(2) ? ctx.Arg(2) : std::string();
   IFeeLink* link = m.FeeLink();
+  // The chart is read only for the cash book: its entries are found by its
+  // fees after it is gone. Without the link a chart that is not there is
+  // simply not deleted, as the base's delete by ID has it.
   const bool linked = link && ctx.IsAdmin() && link->IsLinked();
   CDovraData chart;
-  const int readCode = m.DovraTable().GetByID(id, chart);
-  if (readCode == CTableBase::ERR_RECORD_NOT_FOUND) return ctx.SetResult(readCode);
-  if (linked) link->ReloadSettings();
+  int readCode = 0;
+  if (linked) {
+    link->ReloadSettings();
+    readCode = m.DovraTable().GetByID(id, chart);
+  }
   // One row only: the base's delete by ID.
   const int code = m.DovraTable().CTableBase::Delete(id);
   if (code != 0) return ctx.SetResult(code);
+  // With the link on, a chart that could not be read is reported (the cash
+  // book could not be told which entries to remove); the deletion has run.
   ctx.SetResult(readCode);
   if (readCode != 0 || !linked || !link->IsLinked()) return;
-  if (link->UpdateReDovra(chart, IFeeLink::kDelete, PatientOf(chart), name) != 0) {
+  if (!Posted([&] { return link->UpdateReDovra(chart, IFeeLink::kDelete, PatientOf(chart), name); })) {
     WriteTrace("[DOV_SvrDataManager::ResponseProc] ▲ ヨルベ帳連携 再診カルテ削除 ヨルベ帳登録失敗 (ID = %d, %s)\n", id,
                name.c_str());
     FeeLinkFailed(ctx);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <initializer_list>
 #include <cstdio>
 
+#include "CashBookFile.h"
 #include "DataItem.h"
 #include "DataItemMap.h"
 #include "DataItemMapMap.h"
@@ -33,6 +35,12 @@ bool ParseCondition(const std::string& text, std::string& column, int& value) {
   if (v < INT_MIN || v > INT_MAX) return false;
   value = static_cast<int>(v);
   return true;
+}
+
+bool HasControlCharacter(const std::string& text) {
+  for (unsigned char c : text)
+    if (c < 0x20 || c == 0x7F) return true;
+  return false;
 }
 
 std::string JapaneseDate(const std::string& isoText) {
@@ -178,6 +186,24 @@ void DOV_SvrDataManager::OnRendoSetParam(CVerbContext& ctx) {
   }
   RendoKey key;
   LoadRecordImage(BlockWhole(ctx.Block()), key);
+  // A value the settings file cannot give back is refused, not half stored.
+  for (const std::string* text : {&key.sValueName[0], &key.sValueName[1], &key.sValueName[2], &key.sValueName[3],
+                                  &key.sSyosinryoItem, &key.sItemName1, &key.sItemName2, &key.sDBFilePath}) {
+    if (HasControlCharacter(*text)) {
+      WriteTrace("[DOV_SvrDataManager::ResponseProc] ▲ 連携設定に制御文字 <%s>\n", text->c_str());
+      return ctx.Fail(kErrSettingValue);
+    }
+  }
+  // The link writes into the file: an existing file must be the cash book's
+  // database. A file not there yet is kept; the link reports it when it posts.
+  std::error_code ec;
+  std::string problem;
+  if (!key.sDBFilePath.empty() && std::filesystem::exists(key.sDBFilePath, ec) &&
+      !IsCashBookDatabase(key.sDBFilePath, problem)) {
+    WriteTrace("[DOV_SvrDataManager::ResponseProc] ▲ 出納データベースではありません <%s> %s\n",
+               key.sDBFilePath.c_str(), problem.c_str());
+    return ctx.Fail(kErrNotCashBook);
+  }
   ctx.SetResult(m_rendo->SetParam(key));
 }
 

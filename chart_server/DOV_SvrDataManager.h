@@ -60,6 +60,13 @@ class DOV_SvrDataManager : public CServerDataManager {
   // A cash-book posting failed after the chart itself was stored.
   static constexpr int kErrFeeLink = 35;
   static constexpr int kErrNotAdminClient = 36;
+  // A template or print template name that the records may not carry.
+  static constexpr int kErrBadName = 42;
+  // The cash-book path names a file that is not the cash book's database.
+  static constexpr int kErrNotCashBook = 43;
+  // A link setting with a control character (a line break): the settings
+  // file could not give it back.
+  static constexpr int kErrSettingValue = 44;
 
   DOV_SvrDataManager(int tcpPort, ChartServerContext context);
   ~DOV_SvrDataManager() override;

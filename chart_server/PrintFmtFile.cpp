@@ -25,6 +25,13 @@ bool Exists(const std::string& path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(path, ec);
 }
+// The sections that are print items: all but "Sheet" and "Information".
+std::vector<std::string> ItemSections(const std::vector<std::string>& sections) {
+  std::vector<std::string> names;
+  for (const std::string& name : sections)
+    if (name != "Sheet" && name != "Information") names.push_back(name);
+  return names;
+}
 }  // namespace
 
 std::string CPrintFmtFile::GetFilePath(int kind) const {
@@ -37,15 +44,14 @@ bool CPrintFmtFile::LoadSheetFormat(int kind, DataItemMap& sheet) {
   if (!Exists(m_strFile)) return false;
   static const char* const kKeys[] = {"SheetSizeH",   "SheetSizeV",   "SheetNumX", "SheetNumY",
                                       "SheetMarginH", "SheetMarginV", "CardWidth", "CardHeight"};
-  for (const char* key : kKeys) Put(sheet, NumberItem(key, ini::GetProfileInt(m_strFile, "Sheet", key, 0)));
+  const ini::Profile profile(m_strFile);
+  for (const char* key : kKeys) Put(sheet, NumberItem(key, profile.GetInt("Sheet", key, 0)));
   WriteTrace("[CPrintFmtFile::LoadSheetFormat] kind = %d  size = %d\n", kind, static_cast<int>(sheet.items.size()));
   return true;
 }
 
 bool CPrintFmtFile::GetItemSectionNames(std::vector<std::string>& names) {
-  names.clear();
-  for (const std::string& name : ini::GetSectionNames(m_strFile))
-    if (name != "Sheet" && name != "Information") names.push_back(name);
+  names = ItemSections(ini::GetSectionNames(m_strFile));
   return !names.empty();
 }
 
@@ -53,17 +59,16 @@ bool CPrintFmtFile::LoadPrintFormatList(int kind, DataItemMapMap& items) {
   items.Clear();
   m_strFile = GetFilePath(kind);
   if (!Exists(m_strFile)) return false;
-  std::vector<std::string> names;
-  GetItemSectionNames(names);
+  // One reading of the file for all its items.
+  const ini::Profile profile(m_strFile);
+  const std::vector<std::string> names = ItemSections(profile.SectionNames());
   const std::string fileName = std::filesystem::path(m_strFile).filename().string();
   int index = 0;
   for (const std::string& section : names) {
     DataItemMap map;
     map.name = section;
-    auto num = [&](const char* key) { Put(map, NumberItem(key, ini::GetProfileInt(m_strFile, section, key, 0))); };
-    auto text = [&](const char* key, const char* def) {
-      Put(map, TextItem(key, ini::GetProfileString(m_strFile, section, key, def)));
-    };
+    auto num = [&](const char* key) { Put(map, NumberItem(key, profile.GetInt(section, key, 0))); };
+    auto text = [&](const char* key, const char* def) { Put(map, TextItem(key, profile.GetString(section, key, def))); };
     num("ID");
     num("Top");
     num("Left");
@@ -81,7 +86,7 @@ bool CPrintFmtFile::LoadPrintFormatList(int kind, DataItemMapMap& items) {
     text("AfterText", "");
     text("Type", "");
     for (const char* key : {"Text", "Data"}) {
-      const std::string value = ini::GetProfileString(m_strFile, section, key, "");
+      const std::string value = profile.GetString(section, key, "");
       if (!value.empty()) Put(map, TextItem(key, value));
     }
     items.maps[section] = std::move(map);

@@ -31,3 +31,18 @@ function(suite_add_test_helper)
   # The test program is made later in the folder; the values are fixed now.
   cmake_language(EVAL CODE "cmake_language(DEFER CALL add_dependencies [[${H_FOR}]] [[${H_NAME}]])")
 endfunction()
+
+# suite_add_screen_reader_check(NAME <test> SCREENS <screens.json>)
+# A test that reads a program's screens as a screen reader does, through
+# AT-SPI on a virtual display: every control that takes the focus has a name
+# and announces it when it gets the focus (cmake/ScreenReaderCheck.py says
+# what the screens file holds). The checks share one display at a time.
+function(suite_add_screen_reader_check)
+  cmake_parse_arguments(C "" "NAME;SCREENS" "" ${ARGN})
+  add_test(NAME ${C_NAME}
+           COMMAND ${PROJECT_SOURCE_DIR}/cmake/ScreenReaderCheck.sh ${C_SCREENS} ${SUITE_BIN_DIR})
+  set_tests_properties(${C_NAME} PROPERTIES
+    TIMEOUT 260
+    SKIP_RETURN_CODE 77
+    RESOURCE_LOCK screen_reader_display)
+endfunction()

@@ -1,5 +1,6 @@
 // Common main of the test executables: gives the process its own HOME and XDG
 // folders so that nothing a test does reaches a user's settings or data.
+#include "PrivateFolders.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -61,17 +61,7 @@ int main(int argc, char** argv) {
   if (!root) return 2;
   testsupport::g_root = root;
   const std::string r = root;
-  for (const char* sub : {"/home", "/home/Documents", "/config", "/data", "/run", "/cache"})
-    fs::create_directories(r + sub);
-  chmod((r + "/run").c_str(), 0700);
-  setenv("HOME", (r + "/home").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (r + "/config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (r + "/data").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", (r + "/run").c_str(), 1);
-  setenv("XDG_CACHE_HOME", (r + "/cache").c_str(), 1);
-  setenv("XDG_DOCUMENTS_DIR", (r + "/home/Documents").c_str(), 1);
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  setenv("TZ", "Asia/Tokyo", 0);
+  UsePrivateFolders(r);
 
   ::testing::InitGoogleTest(&argc, argv);
   const int rc = RUN_ALL_TESTS();

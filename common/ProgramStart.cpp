@@ -12,6 +12,7 @@
 #include <QLocalSocket>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,8 @@ namespace {
 constexpr const char* kRaiseRequest = "RAISE\n";
 constexpr const char* kRaiseAnswer = "OK\n";
 constexpr int kRaiseAnswerMs = 3000;
+
+using Clock = std::chrono::steady_clock;
 
 // A connected socket to the mark, or -1 when nobody listens there.
 int connectToMark(const std::string& mark) {
@@ -46,12 +49,15 @@ bool raiseOver(int fd) {
   const std::string request = kRaiseRequest;
   if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) return false;
   std::string reply;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRaiseAnswerMs);
+  const auto deadline = Clock::now() + std::chrono::milliseconds(kRaiseAnswerMs);
   while (reply.find('\n') == std::string::npos) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
-                          .count();
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) break;
     pollfd p{fd, POLLIN, 0};
-    if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) != 1) break;
+    const int r = ::poll(&p, 1, static_cast<int>(left));
+    // A signal (the stop signals are caught) must not cut the wait short.
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
     char buf[16];
     const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
     if (n <= 0) break;
@@ -71,14 +77,16 @@ void splitOutline(const std::string& code, std::string& head, int& last) {
 }
 }  // namespace
 
-std::string ProgramMarkSocketPath(const std::string& mark) {
+std::string RuntimeFileFor(const std::string& kind, const std::string& name, const std::string& suffix) {
   const std::string dir = RuntimeFolder();
   if (dir.empty()) return std::string();
-  // Marks hold Japanese text and blanks; a digest keeps the socket name plain
-  // and short (the single-instance mark names its socket the same way).
-  const QByteArray digest = QCryptographicHash::hash(QByteArray::fromStdString(mark), QCryptographicHash::Sha1);
-  return dir + "/orlo-mark-" + digest.toHex().left(24).toStdString() + ".sock";
+  // Names hold Japanese text and blanks; a digest keeps the file name plain
+  // and within the length a socket path allows.
+  const QByteArray digest = QCryptographicHash::hash(QByteArray::fromStdString(name), QCryptographicHash::Sha1);
+  return dir + "/orlo-" + kind + "-" + digest.toHex().left(24).toStdString() + suffix;
 }
+
+std::string ProgramMarkSocketPath(const std::string& mark) { return RuntimeFileFor("mark", mark, ".sock"); }
 
 std::unique_ptr<QLocalServer> SayProgramReady(const std::string& mark, std::function<void()> raise) {
   const std::string path = ProgramMarkSocketPath(mark);
@@ -98,7 +106,7 @@ std::unique_ptr<QLocalServer> SayProgramReady(const std::string& mark, std::func
   QObject::connect(s, &QLocalServer::newConnection, s, [s, raise] {
     while (QLocalSocket* socket = s->nextPendingConnection()) {
       QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-      QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, raise] {
+      auto answer = [socket, raise] {
         if (!socket->canReadLine()) return;
         if (socket->readLine(64) == kRaiseRequest) {
           if (raise) raise();
@@ -106,7 +114,10 @@ std::unique_ptr<QLocalServer> SayProgramReady(const std::string& mark, std::func
           socket->flush();
         }
         socket->disconnectFromServer();
-      });
+      };
+      QObject::connect(socket, &QLocalSocket::readyRead, socket, answer);
+      // The request may already be waiting.
+      answer();
     }
   });
   return server;

@@ -21,13 +21,18 @@ struct StartWait {
   int intervalMs = 20;
 };
 
+// A file of this session in the runtime folder: "orlo-<kind>-<digest of
+// name><suffix>"; "" when there is no usable runtime folder.
+std::string RuntimeFileFor(const std::string& kind, const std::string& name, const std::string& suffix);
 // The socket on which the program marked `mark` says it is ready; "" when
 // there is no usable runtime folder.
 std::string ProgramMarkSocketPath(const std::string& mark);
 
 // Called by a started program once its main window is up: listens on its
 // mark's socket and calls raise (on this thread's event loop) when a starter
-// asks. Keep the result for the program's life; null when it cannot listen.
+// asks. Keep the result for the program's life; null when it cannot listen
+// or another live program already holds the mark. A socket file left by a
+// dead program is cleared.
 std::unique_ptr<QLocalServer> SayProgramReady(const std::string& mark, std::function<void()> raise = {});
 
 // Asks the program marked `mark` to raise its window; true when it answered.

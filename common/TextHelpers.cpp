@@ -272,6 +272,19 @@ int CommaTextToInt(const std::string& text) {
   return std::atoi(digits.c_str());
 }
 
+int MulDiv(int a, int b, int c) {
+  if (c == 0) return -1;
+  const std::int64_t p = static_cast<std::int64_t>(a) * b;
+  const bool negative = (p < 0) != (c < 0);
+  // Magnitudes as unsigned, so the most negative values have one too.
+  const std::uint64_t ap = p < 0 ? 0 - static_cast<std::uint64_t>(p) : static_cast<std::uint64_t>(p);
+  const std::int64_t wide = c;
+  const std::uint64_t ac = wide < 0 ? static_cast<std::uint64_t>(-wide) : static_cast<std::uint64_t>(wide);
+  const std::uint64_t q = (ap + ac / 2) / ac;
+  if (q > (negative ? std::uint64_t{1} << 31 : std::uint64_t{INT32_MAX})) return -1;
+  return negative ? static_cast<int>(-static_cast<std::int64_t>(q)) : static_cast<int>(q);
+}
+
 int CountChars(const std::string& text) { return static_cast<int>(cp932::charCount(text)); }
 
 int HexToInt(const char* text) {
@@ -440,6 +453,40 @@ std::string EraYearToYear(const std::string& era, const std::string& yearText) {
     if (era == e.name) return IntToStr(std::atoi(yearText.c_str()) + e.offset);
   return yearText;
 }
+
+// --- SQL text ---
+
+std::string UnbracketSqlName(std::string_view name) {
+  if (name.size() < 2 || name.front() != '[' || name.back() != ']') return std::string(name);
+  const std::string_view body = name.substr(1, name.size() - 2);
+  std::string out;
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    out += body[i];
+    if (body[i] == ']' && i + 1 < body.size() && body[i + 1] == ']') ++i;
+  }
+  return out;
+}
+
+std::string QuoteSqlIdent(std::string_view name) {
+  std::string out = "\"";
+  for (char c : UnbracketSqlName(name)) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string QuoteSqlText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '\'') out += '\'';
+    out += c;
+  }
+  return out;
+}
+
+std::string QuoteSqlLiteral(std::string_view text) { return "'" + QuoteSqlText(text) + "'"; }
 
 // --- Trace ---
 

@@ -55,6 +55,9 @@ std::string IntToStr08(int value);  // "%08d"
 std::string FormatInt(const char* format, int value);
 // "1,234" gives 1234.
 int CommaTextToInt(const std::string& text);
+// a * b / c rounded to the nearest integer, halves away from zero; -1 when c
+// is 0 or the result does not fit an int.
+int MulDiv(int a, int b, int c);
 // Number of characters (a double-byte character counts once).
 int CountChars(const std::string& text);
 // Skips a leading 0x or 0X and reads hexadecimal digits; 0 when none.
@@ -84,6 +87,19 @@ std::string TrimFullWidthSpaces(const std::string& text);
 // True when the text holds one of the symbol characters names and search
 // texts may not contain.
 bool HasSymbolChars(const std::string& text);
+
+// --- SQL text ---
+
+// A name as the database knows it: one pair of Jet's square brackets taken
+// off, "]]" inside read as "]"; any other name as it is.
+std::string UnbracketSqlName(std::string_view name);
+// A name as a quoted SQL identifier ("a""b"); a name given in Jet's square
+// brackets is taken without them.
+std::string QuoteSqlIdent(std::string_view name);
+// The text with every single quote doubled, for use inside a quoted literal.
+std::string QuoteSqlText(std::string_view text);
+// The text as a quoted SQL literal ('O''Neil').
+std::string QuoteSqlLiteral(std::string_view text);
 
 // --- Records ---
 

@@ -127,7 +127,7 @@ int CWebFile::Download(const std::string& url, const std::string& folder, std::s
   m_nHttpStatus = 0;
   m_nResult = kOk;
   localPath.clear();
-  WaitCursor wait;
+  const WaitCursor wait;
   report("接続中...");
   initCurlOnce();
 

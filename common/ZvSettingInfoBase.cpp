@@ -25,15 +25,16 @@ int CZvSettingInfoBase::Load(CZvInifileBase& settings) {
 
 void CZvSettingInfoBase::Save(CZvInifileBase& settings) { settings.SetFontSize(m_nCurrentSize); }
 
-int CZvSettingInfoBase::LargerSize() const {
-  for (int i = 0; i < m_nSizeCount; ++i)
-    if (m_nSizes[i] > m_nCurrentSize) return m_nSizes[i];
-  return m_nCurrentSize;
+int ZoomInSize(const CZvSettingInfoBase& zoom, int current) {
+  if (zoom.m_nSizeCount <= 0) return current;
+  for (int i = 0; i < zoom.m_nSizeCount; ++i)
+    if (zoom.m_nSizes[i] > current) return zoom.m_nSizes[i];
+  return zoom.m_nSizes[zoom.m_nSizeCount - 1];
 }
 
-int CZvSettingInfoBase::SmallerSize() const {
-  int found = m_nCurrentSize;
-  for (int i = 0; i < m_nSizeCount; ++i)
-    if (m_nSizes[i] < m_nCurrentSize) found = m_nSizes[i];
-  return found;
+int ZoomOutSize(const CZvSettingInfoBase& zoom, int current) {
+  if (zoom.m_nSizeCount <= 0) return current;
+  for (int i = zoom.m_nSizeCount - 1; i >= 0; --i)
+    if (zoom.m_nSizes[i] < current) return zoom.m_nSizes[i];
+  return zoom.m_nSizes[0];
 }

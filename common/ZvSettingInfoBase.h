@@ -24,11 +24,6 @@ class CZvSettingInfoBase {
   static double SizeToScale(int size) { return size / 9.0; }
   static int ScaleToSize(double scale) { return static_cast<int>(scale * 9); }
 
-  // One zoom step: the first valid size above the current one, or the last
-  // one below it; the current size when there is none.
-  int LargerSize() const;
-  int SmallerSize() const;
-
   int m_nSizes[kMaxSizes] = {};
   int m_nSizeCount = 0;
   int m_nCurrentSize = 0;
@@ -36,3 +31,9 @@ class CZvSettingInfoBase {
   double m_dScales[kMaxSizes] = {};
   double m_dCurrentScale = 0.0;
 };
+
+// One zoom step from `current` through the settings' size table: the first
+// size above it (the last size when there is none), or the last size below
+// it (the first size when there is none); `current` with an empty table.
+int ZoomInSize(const CZvSettingInfoBase& zoom, int current);
+int ZoomOutSize(const CZvSettingInfoBase& zoom, int current);

@@ -30,6 +30,8 @@ class CZvSingleProccess {
   bool CheckMutexName(const std::string& name);
   // Marks this instance as ready: later starts reach it and raise is called
   // on this thread's event loop when one asks. Needs a Qt application object.
+  // False when another live program already holds the mark; a socket left by
+  // a dead one is cleared.
   bool Mark(RaiseHandler raise, int value = 1);
   // The value given to Mark; 0 while unmarked.
   int GetMark() const { return m_nMark; }
@@ -57,7 +59,6 @@ class CZvSingleProccess {
 
  private:
   bool takeLock();
-  bool askToRaise() const;
 
   std::string m_strAppName;
   std::string m_strExeName;

@@ -5,8 +5,9 @@
 #include <iterator>
 
 #include "Cp932.h"
+#include "CsvWriter.h"
 
-bool CCsvReader::Load(const std::string& path) {
+bool CCsvReader::Load(const std::string& path, const std::string& characterSet) {
   m_rows.clear();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return false;
@@ -14,7 +15,13 @@ bool CCsvReader::Load(const std::string& path) {
   if (!in) return false;
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return false;
-  Parse(cp932::fileTextToUtf8(bytes));
+  // A byte-order mark settles it; else the section's word; else the bytes.
+  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 || characterSet == kCharacterSetUtf8)
+    Parse(bytes);
+  else if (characterSet == kCharacterSetCp932)
+    Parse(cp932::toUtf8(bytes));
+  else
+    Parse(cp932::fileTextToUtf8(bytes));
   return true;
 }
 

@@ -4,6 +4,27 @@
 
 #include "Cp932.h"
 
+namespace {
+// The code page 932 bytes of the text when they read back as the same text.
+bool ToCp932(std::string_view utf8, std::string& bytes) {
+  bool ok = true;
+  bytes = cp932::fromUtf8(utf8, &ok);
+  return ok && cp932::toUtf8(bytes) == utf8;
+}
+}  // namespace
+
+bool HoldsInCp932(std::string_view utf8) {
+  std::string bytes;
+  return ToCp932(utf8, bytes);
+}
+
+std::string TextFileBytes(std::string_view utf8, bool* utf8Used) {
+  std::string bytes;
+  const bool fits = ToCp932(utf8, bytes);
+  if (utf8Used) *utf8Used = !fits;
+  return fits ? bytes : "\xEF\xBB\xBF" + std::string(utf8);
+}
+
 void CCsvWriter::Separate() {
   if (m_rowStarted) m_text += ',';
   m_rowStarted = true;
@@ -29,10 +50,8 @@ void CCsvWriter::EndRow() {
   m_rowStarted = false;
 }
 
-bool CCsvWriter::WriteFile(const std::string& path, bool* lossless) const {
-  bool ok = true;
-  const std::string bytes = cp932::fromUtf8(m_text, &ok);
-  if (lossless) *lossless = ok;
+bool CCsvWriter::WriteFile(const std::string& path, bool* utf8) const {
+  const std::string bytes = TextFileBytes(m_text, utf8);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) return false;
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

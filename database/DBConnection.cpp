@@ -3,6 +3,10 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <cctype>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "DbError.h"
 #include "FileHelpers.h"
@@ -50,6 +54,13 @@ void Bind(sqlite3_stmt* stmt, int index, const SqlValue& v) {
   }
 }
 
+// Whether the journal or write-ahead log can be made beside the file.
+bool FolderIsWritable(const std::string& path) {
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  if (folder.empty()) folder = ".";
+  return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 }  // namespace
 
 CDBConnection::CDBConnection() : m_password(kDefaultPassword) {}
@@ -61,6 +72,18 @@ int CDBConnection::Connect(const std::string& path) {
   if (m_dbFileName.empty()) m_dbFileName = GetFileNameFromPath(path);
   Close();
 
+  auto refuse = [&](int code, const std::string& text, sqlite3* db) {
+    m_lastError = text;
+    WriteTrace("[CDBConnection::Connect] *** Com ERROR *** %s\n", m_lastError.c_str());
+    if (db) sqlite3_close_v2(db);
+    return code;
+  };
+  // SQLite takes an empty file for an empty database and would write one
+  // into it; only a file with a database in it is opened.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || st.st_size == 0))
+    return refuse(kConnectOpenFailed, sqlite3_errstr(SQLITE_NOTADB), nullptr);
+
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
   if (db == nullptr) {
@@ -68,26 +91,28 @@ int CDBConnection::Connect(const std::string& path) {
     WriteTrace("[CDBConnection::Connect] Initialize ERROR nRet = %d\n", kConnectCreateFailed);
     return kConnectCreateFailed;
   }
-  auto fail = [&](const std::string& text) {
-    m_lastError = text;
-    WriteTrace("[CDBConnection::Connect] *** Com ERROR *** %s\n", m_lastError.c_str());
-    sqlite3_close_v2(db);
-    return kConnectOpenFailed;
-  };
-  if (rc != SQLITE_OK) return fail(sqlite3_errmsg(db));
+  if (rc != SQLITE_OK) return refuse(kConnectOpenFailed, sqlite3_errmsg(db), db);
   if (!m_password.empty() && sqlite3_key(db, m_password.data(), static_cast<int>(m_password.size())) != SQLITE_OK)
-    return fail(sqlite3_errmsg(db));
+    return refuse(kConnectOpenFailed, sqlite3_errmsg(db), db);
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   // The first read proves the key: a wrong one makes the file read as no database.
   if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
-    return fail(sqlite3_errmsg(db));
+    return refuse(kConnectOpenFailed, sqlite3_errmsg(db), db);
+  // SQLite opens a file it may not write read-only without a word; every
+  // write would fail later. Say so now, before anything is written.
+  if (sqlite3_db_readonly(db, "main") != 0 || !FolderIsWritable(path))
+    return refuse(kConnectReadOnly, sqlite3_errstr(SQLITE_READONLY), db);
+  if (::stat(path.c_str(), &st) != 0) return refuse(kConnectOpenFailed, sqlite3_errstr(SQLITE_CANTOPEN), db);
   // Write-ahead logging lets the other server read while this one writes;
   // a file that cannot switch keeps its mode.
-  sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-  if (!RegisterJetFunctions(db)) return fail(sqlite3_errmsg(db));
+  if (m_useWal) sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  if (!RegisterJetFunctions(db)) return refuse(kConnectOpenFailed, sqlite3_errmsg(db), db);
 
   m_db = db;
   m_transLevel = 0;
+  m_fileDevice = st.st_dev;
+  m_fileInode = st.st_ino;
+  m_fileLost = false;
   m_lastError.clear();
   return kConnectOk;
 }
@@ -99,7 +124,25 @@ int CDBConnection::Close() {
     m_db = nullptr;
   }
   m_transLevel = 0;
+  m_fileLost = false;
   return 0;
+}
+
+void CDBConnection::CheckFileIsStillThere() {
+  if (!m_db) return;
+  struct stat st {};
+  int moved = 0;
+  sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved);
+  if (!moved && ::stat(m_dataSource.c_str(), &st) == 0 && st.st_dev == m_fileDevice && st.st_ino == m_fileInode)
+    return;
+  const std::string text =
+      "データベースのファイル <" + m_dataSource + "> が削除されたか置き換えられたため、書き込みを中止しました。";
+  WriteTrace("[CDBConnection::CheckFileIsStillThere] *** ERROR *** %s\n", text.c_str());
+  if (!m_fileLost) {
+    m_fileLost = true;
+    if (m_onFileLost) m_onFileLost(m_dataSource);
+  }
+  throw CDbError(SQLITE_READONLY_DBMOVED, text);
 }
 
 void CDBConnection::Exec(const char* sql) {
@@ -115,6 +158,7 @@ void CDBConnection::Exec(const char* sql) {
 
 int CDBConnection::BeginTrans() {
   if (m_transLevel == 0) {
+    CheckFileIsStillThere();
     // Take the write lock at once: a read lock raised to a write lock later
     // could not wait for the other process.
     Exec("BEGIN IMMEDIATE");
@@ -163,6 +207,14 @@ CRecordset CDBConnection::Execute(const std::string& sql, const std::vector<SqlV
   if (tail && !OnlyBlanksOrComments(tail)) {
     sqlite3_finalize(stmt);
     throw CDbError(SQLITE_MISUSE, "一度に実行できるSQL文は一つだけです。");
+  }
+  if (m_transLevel == 0 && !sqlite3_stmt_readonly(stmt)) {
+    try {
+      CheckFileIsStillThere();
+    } catch (...) {
+      sqlite3_finalize(stmt);
+      throw;
+    }
   }
   for (std::size_t i = 0; i < params.size(); ++i) Bind(stmt, static_cast<int>(i + 1), params[i]);
   rc = sqlite3_step(stmt);

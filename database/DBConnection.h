@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 #include "Recordset.h"
@@ -19,6 +21,9 @@ class CDBConnection {
   static constexpr int kConnectOk = 0;
   static constexpr int kConnectCreateFailed = 1;  // no connection object could be made
   static constexpr int kConnectOpenFailed = 5;    // missing file, not a database, wrong password
+  // The file (or its folder, where the journal goes) cannot be written. The
+  // programs' message tables hold the same number.
+  static constexpr int kConnectReadOnly = 37;
   // The password the suite's database files are stored with.
   static constexpr const char* kDefaultPassword = "tivgeb3";
   // How long a statement waits for another process's lock (the appointment
@@ -30,9 +35,10 @@ class CDBConnection {
   CDBConnection(const CDBConnection&) = delete;
   CDBConnection& operator=(const CDBConnection&) = delete;
 
-  // Opens an existing database file read-write (never creates one). 0, or
-  // 5 when the file is missing, is no database or the password does not fit
-  // (checked by a first read), or 1 when no connection could be made.
+  // Opens an existing database file read-write (never creates one, never
+  // writes to one it refuses). 0; 5 when the file is missing, is no database
+  // (an empty file is none) or the password does not fit (checked by a first
+  // read); 37 when it cannot be written; 1 when no connection could be made.
   int Connect(const std::string& path);
   // Closes the database when it is open. Always 0.
   int Close();
@@ -40,7 +46,10 @@ class CDBConnection {
 
   // Transactions: level 1 is a transaction, deeper levels are savepoints.
   // BeginTrans returns the new level; CommitTrans commits the innermost one.
-  // Both throw CDbError when the database refuses.
+  // Both throw CDbError when the database refuses. A write that opens level
+  // 1 (and a writing statement run outside a transaction) is refused first
+  // when the open file is no longer the file at its path: deleted, renamed
+  // or replaced, the writes would go to a file nobody will open again.
   int BeginTrans();
   void CommitTrans();
   // Rolls the innermost level back when one is open; 0 (nothing done at level 0).
@@ -55,15 +64,29 @@ class CDBConnection {
   // The ID of the row inserted last on this connection.
   std::int64_t LastInsertId() const;
 
+  // Whether Connect switches the file to write-ahead logging: on for the
+  // suite's own databases, off for another program's file, whose journal
+  // mode is that program's affair.
+  void SetUseWriteAheadLog(bool on) { m_useWal = on; }
+  // The key of the database file; empty for a file stored without one. Set
+  // before Connect (the programs take it from their settings).
   void SetPassword(const std::string& password) { m_password = password; }
   const std::string& GetPassword() const { return m_password; }
   const std::string& GetDataSource() const { return m_dataSource; }
   const std::string& GetDatabaseFileName() const { return m_dbFileName; }
   const std::string& GetLastErrorText() const { return m_lastError; }
   sqlite3* Handle() const { return m_db; }
+  // True once a write was refused because the file at the path is not the
+  // open one; cleared by Connect and Close.
+  bool IsFileLost() const { return m_fileLost; }
+  // Called with the path the first time a write is refused so.
+  void SetFileLostHandler(std::function<void(const std::string&)> handler) { m_onFileLost = std::move(handler); }
 
  private:
   void Exec(const char* sql);
+  // Throws CDbError (SQLITE_READONLY_DBMOVED) when the file at the path is
+  // not the one that was opened.
+  void CheckFileIsStillThere();
 
   std::string m_dataSource;
   std::string m_password;
@@ -71,6 +94,12 @@ class CDBConnection {
   std::string m_lastError;
   int m_transLevel = 0;
   std::string m_dbFileName;
+  bool m_useWal = true;
+  // Device and inode of the file that was opened.
+  dev_t m_fileDevice = 0;
+  ino_t m_fileInode = 0;
+  bool m_fileLost = false;
+  std::function<void(const std::string&)> m_onFileLost;
 };
 
 // Opens a level on construction and rolls it back on destruction unless it

@@ -3,35 +3,73 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include "Cp932.h"
-#include "IniFile.h"
 #include "TableBase.h"
 #include "Trace.h"
+
+namespace {
+
+// The file's lines as UTF-8, line ends and a byte-order mark removed.
+bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
+  lines.clear();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+  const std::string text = cp932::fileTextToUtf8(bytes);
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::size_t stop = end;
+    if (stop > pos && text[stop - 1] == '\r') --stop;
+    lines.push_back(text.substr(pos, stop - pos));
+    pos = end + 1;
+  }
+  return true;
+}
+
+std::string Trim(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t");
+  if (b == std::string::npos) return std::string();
+  return s.substr(b, s.find_last_not_of(" \t") - b + 1);
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+  const std::string x = Trim(a), y = Trim(b);
+  if (x.size() != y.size()) return false;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    char p = x[i], q = y[i];
+    if (p >= 'A' && p <= 'Z') p = static_cast<char>(p - 'A' + 'a');
+    if (q >= 'A' && q <= 'Z') q = static_cast<char>(q - 'A' + 'a');
+    if (p != q) return false;
+  }
+  return true;
+}
+
+// The section a line names, or false when it names none.
+bool SectionOfLine(const std::string& line, std::string& name) {
+  if (line.empty() || line[0] != '[') return false;
+  const auto close = line.find(']');
+  name = close == std::string::npos ? line.substr(1) : line.substr(1, close - 1);
+  return true;
+}
+
+}  // namespace
 
 bool CDovraConverter::GetSectionNameList(CTableBase* table, const std::string& path,
                                          std::vector<std::string>& names) {
   names.clear();
   const auto start = std::chrono::steady_clock::now();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::vector<std::string> lines;
+  if (!ReadLines(path, lines)) {
     if (table) table->m_nError = CTableBase::ERR_SCHEMA_NOT_FOUND;
     return false;
   }
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::istringstream lines(cp932::fileTextToUtf8(bytes));
-  std::string line;
-  bool first = true;
-  while (std::getline(lines, line)) {
-    if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
-    first = false;
-    if (line.empty() || line[0] != '[') continue;
-    const auto close = line.find(']');
-    std::string name = close == std::string::npos ? line.substr(1) : line.substr(1, close - 1);
-    if (close == std::string::npos && !name.empty() && name.back() == '\r') name.pop_back();
-    if (name != "Setup") names.push_back(name);
-  }
+  std::string name;
+  for (const std::string& line : lines)
+    if (SectionOfLine(line, name) && name != "Setup") names.push_back(name);
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   WriteTrace("[CDovraConverter::GetSectionNameList] Time = %d ms\n", static_cast<int>(ms.count()));
   return true;
@@ -46,7 +84,66 @@ bool CDovraConverter::GetColumnDefinitions(const std::string& path, const std::s
 int ReadIniSection(const std::string& path, const std::string& section,
                    std::vector<std::pair<std::string, std::string>>& pairs) {
   pairs.clear();
-  for (const std::string& key : ini::GetKeyNames(path, section))
-    pairs.emplace_back(key, ini::GetProfileString(path, section, key, "", 4096));
+  std::vector<std::string> lines;
+  if (!ReadLines(path, lines)) return 1;
+  bool inSection = false;
+  std::string name;
+  for (const std::string& line : lines) {
+    // Here, as in every settings file, blanks before a section's bracket do not count.
+    const std::string t = Trim(line);
+    if (SectionOfLine(t, name)) {
+      inSection = SameName(name, section);
+      continue;
+    }
+    if (!inSection || t.empty() || t[0] == ';' || t[0] == '#') continue;
+    const auto eq = t.find('=');
+    const std::string key = Trim(t.substr(0, eq));
+    const std::string value = eq == std::string::npos ? std::string() : Trim(t.substr(eq + 1));
+    // The first of a key that stands twice counts, as in every settings file.
+    bool seen = false;
+    for (const auto& [k, v] : pairs) seen = seen || SameName(k, key);
+    if (!seen) pairs.emplace_back(key, value);
+  }
   return 1;
+}
+
+bool SplitColumnDefinition(const std::string& value, std::string& name, std::string& typeWords) {
+  name.clear();
+  typeWords.clear();
+  const std::string v = Trim(value);
+  std::size_t rest = 0;
+  if (!v.empty() && v[0] == '"') {
+    std::size_t i = 1;
+    for (;; ++i) {
+      if (i >= v.size()) return false;
+      if (v[i] != '"') {
+        name += v[i];
+      } else if (i + 1 < v.size() && v[i + 1] == '"') {
+        name += '"';
+        ++i;
+      } else {
+        break;
+      }
+    }
+    rest = i + 1;
+  } else {
+    rest = v.find(' ');
+    if (rest == std::string::npos) rest = v.size();
+    name = v.substr(0, rest);
+  }
+  for (char c : v.substr(rest))
+    if (c != '"') typeWords += c;
+  typeWords = Trim(typeWords);
+  return !name.empty();
+}
+
+std::string MakeColumnDefinition(const std::string& name, const std::string& typeWords) {
+  std::string def = "\"";
+  for (char c : name) {
+    if (c == '"') def += '"';
+    def += c;
+  }
+  def += '"';
+  if (!typeWords.empty()) def += " " + typeWords;
+  return def;
 }

@@ -8,10 +8,9 @@
 #include <variant>
 #include <vector>
 
-struct sqlite3_stmt;
+#include "SqlValue.h"
 
-// A value bound to a statement parameter: NULL, integer, real or text.
-using SqlValue = std::variant<std::monostate, std::int64_t, double, std::string>;
+struct sqlite3_stmt;
 
 class CRecordset {
  public:

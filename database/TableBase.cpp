@@ -2,10 +2,14 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <algorithm>
+
 #include "AppContext.h"
 #include "ColumnTypes.h"
+#include "Cp932.h"
 #include "DbError.h"
 #include "OleDate.h"
+#include "TextHelpers.h"
 #include "Trace.h"
 
 namespace {
@@ -39,14 +43,6 @@ void SetNull(DataItem& item, int kind) {
   item.kind = kind;
   item.value.Reset();
   item.value.vt = kKindNull;
-}
-
-std::string TrimBlanks(const std::string& s) {
-  const char* ws = " \t\r\n\f\v";
-  const auto b = s.find_first_not_of(ws);
-  if (b == std::string::npos) return std::string();
-  const auto e = s.find_last_not_of(ws);
-  return s.substr(b, e - b + 1);
 }
 
 // One field of the current row as an item, by the field's type.
@@ -116,8 +112,6 @@ DataItem MakeItem(const CRecordset& rs, int i) {
   return item;
 }
 
-bool HasValue(const DataItem& item) { return item.value.vt != kKindEmpty && item.value.vt != kKindNull; }
-
 std::string DateText(double value) {
   OleDateTime d(value);
   return d.ToIsoText();
@@ -126,36 +120,6 @@ std::string DateText(double value) {
 }  // namespace
 
 // ---- helpers of the table layer ----
-
-std::string UnbracketSqlName(const std::string& name) {
-  if (name.size() < 2 || name.front() != '[' || name.back() != ']') return name;
-  std::string out;
-  for (std::size_t i = 1; i + 1 < name.size(); ++i) {
-    out += name[i];
-    if (name[i] == ']' && i + 2 < name.size() && name[i + 1] == ']') ++i;
-  }
-  return out;
-}
-
-std::string QuoteSqlIdent(const std::string& name) {
-  std::string out = "\"";
-  for (char c : UnbracketSqlName(name)) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-  return out;
-}
-
-std::string QuoteSqlText(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (c == '\'') out += '\'';
-    out += c;
-  }
-  return out;
-}
 
 void SplitDataSegments(const std::string& bytes, std::vector<std::string>& segments) {
   segments.clear();
@@ -176,30 +140,106 @@ void SplitDataSegments(const std::string& bytes, std::vector<std::string>& segme
   }
 }
 
-bool IsPlainSqlName(const std::string& name, bool allowTemplateForm) {
-  if (allowTemplateForm && name.size() >= 3 && (name[0] == 'P' || name[0] == 'I' || name[0] == 'R') &&
-      name[1] == '\\')
-    return IsPlainSqlName(name.substr(2), false);
+bool IsStorableSqlName(const std::string& name) {
   if (name.empty()) return false;
   for (char ch : name) {
     const unsigned char c = static_cast<unsigned char>(ch);
-    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-                    c >= 0x80;
-    if (!ok) return false;
+    if (c < 0x20 || c == 0x7F || c == '"' || c == '[' || c == ']') return false;
   }
   return true;
 }
 
-std::string CsvBaseNameOfTable(const std::string& table) {
-  if (table.size() >= 2 && (table[0] == 'P' || table[0] == 'I' || table[0] == 'R') && table[1] == '\\')
-    return std::string(1, table[0]) + "_" + table.substr(2);
-  return table;
+namespace {
+
+bool IsTemplatePrefix(const std::string& s, char separator) {
+  return s.size() >= 2 && (s[0] == 'P' || s[0] == 'I' || s[0] == 'R') && s[1] == separator;
 }
 
-std::string TableNameOfCsvBase(const std::string& base) {
-  if (base.size() >= 2 && (base[0] == 'P' || base[0] == 'I' || base[0] == 'R') && base[1] == '_')
-    return std::string(1, base[0]) + "\\" + base.substr(2);
+// Characters no CSV file name holds as they are.
+bool NeedsEscape(unsigned char c) {
+  if (c < 0x20 || c == 0x7F) return true;
+  switch (c) {
+    case '"': case '*': case '/': case ':': case '<': case '>': case '?': case '\\': case '|': case '%':
+    case '[': case ']':
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string EscapeFileName(const std::string& name) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char ch = name[i];
+    const unsigned char c = static_cast<unsigned char>(ch);
+    // Blanks at either end would be trimmed off a section name.
+    const bool edgeBlank = c == ' ' && (i == 0 || i + 1 == name.size());
+    if (NeedsEscape(c) || edgeBlank) {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0x0F];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The reverse of EscapeFileName; false for text it never gives.
+bool UnescapeFileName(const std::string& text, std::string& out) {
+  out.clear();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c != '%') {
+      if (NeedsEscape(c)) return false;
+      out += text[i];
+      continue;
+    }
+    if (i + 2 >= text.size()) return false;
+    const int high = HexDigit(text[i + 1]);
+    const int low = HexDigit(text[i + 2]);
+    if (high < 0 || low < 0) return false;
+    out += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string CsvBaseNameOfTable(const std::string& table) {
+  if (IsTemplatePrefix(table, '\\')) return std::string(1, table[0]) + "_" + EscapeFileName(table.substr(2));
+  std::string base = EscapeFileName(table);
+  // A plain name must not read back as a template's.
+  if (IsTemplatePrefix(base, '_')) base.replace(1, 1, "%5F");
   return base;
+}
+
+bool TableNameOfCsvBase(const std::string& base, std::string& table) {
+  std::string rest;
+  if (IsTemplatePrefix(base, '_')) {
+    if (!UnescapeFileName(base.substr(2), rest)) return false;
+    table = std::string(1, base[0]) + "\\" + rest;
+    return true;
+  }
+  if (!UnescapeFileName(base, table)) return false;
+  return !table.empty();
+}
+
+std::string CsvBaseOfSection(const std::string& section) {
+  const std::size_t n = section.size();
+  if (n >= 4 && section[n - 4] == '.' && (section[n - 3] | 0x20) == 'c' && (section[n - 2] | 0x20) == 's' &&
+      (section[n - 1] | 0x20) == 'v')
+    return section.substr(0, n - 4);
+  return section.substr(0, section.find('.'));
 }
 
 // ---- construction ----
@@ -236,9 +276,10 @@ void CTableBase::FillRecord(const CRecordset& rs, DataItemMap& record, bool addN
   }
 }
 
-int CTableBase::QueryList(const std::string& statement, std::vector<DataItemMap>& list, const char* noRecordsetText) {
+int CTableBase::QueryList(const std::string& statement, std::vector<DataItemMap>& list, const char* noRecordsetText,
+                          const std::vector<SqlValue>& params) {
   list.clear();
-  CRecordset rs = Conn().Execute(statement);
+  CRecordset rs = Conn().Execute(statement, params);
   if (!rs.IsOpen()) {
     m_strError = noRecordsetText;
     m_nError = ERR_NO_RECORDSET;
@@ -285,23 +326,23 @@ std::string CTableBase::BuildInsert(const std::string& tableIdent, const DataIte
     switch (item.kind) {
       case kKindShort:
       case kKindLong:
-        write = HasValue(item);
+        write = item.HasValue();
         v = static_cast<std::int64_t>(item.GetInt());
         break;
       case kKindBool:
-        write = HasValue(item);
+        write = item.HasValue();
         v = static_cast<std::int64_t>(item.value.Short() != 0 ? -1 : 0);
         break;
       case kKindFloat:
-        write = HasValue(item);
+        write = item.HasValue();
         v = static_cast<double>(item.value.Float());
         break;
       case kKindDouble:
-        write = HasValue(item);
+        write = item.HasValue();
         v = item.value.Double();
         break;
       case kKindDate:
-        write = HasValue(item) && item.value.Double() >= kNullDate;
+        write = item.HasValue() && item.value.Double() >= kNullDate;
         if (write) v = DateText(item.value.Double());
         break;
       case kKindText:
@@ -345,7 +386,7 @@ std::string CTableBase::BuildSetList(const DataItemMap& record, std::vector<SqlV
         v = item.value.Double();
         break;
       case kKindDate:
-        if (HasValue(item) && item.value.Double() >= kNullDate - kHalfSecond) v = DateText(item.value.Double());
+        if (item.HasValue() && item.value.Double() >= kNullDate - kHalfSecond) v = DateText(item.value.Double());
         break;  // otherwise NULL
       case kKindText:
       case kKindLongText:
@@ -474,25 +515,28 @@ int CTableBase::GetAll(const std::string& orderBy, std::vector<DataItemMap>& lis
 }
 
 int CTableBase::Select(const std::string& table, const std::string& columns, const std::string& where,
-                       const std::string& orderBy, std::vector<DataItemMap>& list) {
+                       const std::string& orderBy, std::vector<DataItemMap>& list,
+                       const std::vector<SqlValue>& params) {
   std::string sql = "SELECT DISTINCT " + columns + " FROM " + table;
   if (!where.empty()) sql += " WHERE " + where;
   if (!orderBy.empty()) sql += " ORDER BY " + orderBy;
-  return Select(sql, list);
+  return Select(sql, list, params);
 }
 
-int CTableBase::Select(const std::string& where, const std::string& orderBy, std::vector<DataItemMap>& list) {
+int CTableBase::Select(const std::string& where, const std::string& orderBy, std::vector<DataItemMap>& list,
+                       const std::vector<SqlValue>& params) {
   std::string sql = "SELECT DISTINCT * FROM " + TableIdent();
   if (!where.empty()) sql += " WHERE " + where;
   if (!orderBy.empty()) sql += " ORDER BY " + orderBy;
-  return Select(sql, list);
+  return Select(sql, list, params);
 }
 
-int CTableBase::Select(const std::string& statement, std::vector<DataItemMap>& list) {
+int CTableBase::Select(const std::string& statement, std::vector<DataItemMap>& list,
+                       const std::vector<SqlValue>& params) {
   m_nError = 0;
   m_strError.clear();
   try {
-    return QueryList(statement, list, "(データ検索)");
+    return QueryList(statement, list, "(データ検索)", params);
   } catch (const CDbError& e) {
     WriteTrace("[CTableBase::Select] *** Com ERROR ***%s \n", e.what());
     throw;
@@ -585,8 +629,36 @@ int CTableBase::Add(const std::string& columns, const std::string& values, int* 
   return 0;
 }
 
+int CTableBase::CheckTextLengths(const DataItemMap& record) {
+  std::vector<DataItem> columns;
+  bool columnsRead = false;
+  for (const auto& [key, item] : record.items) {
+    if ((item.kind != kKindText && item.kind != kKindLongText) || item.value.vt != kKindText) continue;
+    const std::string& text = item.value.text;
+    if (text.size() <= kMaxShortTextChars) continue;  // no more characters than bytes
+    if (!columnsRead) {
+      GetTableColumns(columns);
+      columnsRead = true;
+    }
+    const auto column = std::find_if(columns.begin(), columns.end(), [&](const DataItem& c) { return c.name == key; });
+    if (column == columns.end()) continue;  // not written, or refused by the statement itself
+    const bool textual = column->kind == adLongVarWChar || column->kind == 0;
+    const std::size_t limit = !textual               ? kMaxShortTextChars
+                              : column->maxLength > 0 ? std::max<std::size_t>(kMaxShortTextChars, column->maxLength)
+                                                      : kMaxLongTextChars;
+    if (cp932::charCount(text) <= limit) continue;
+    WriteTrace("[CTableBase::CheckTextLengths] ▲ 文字数超過 <%s.%s> %d > %d\n", m_strTableName.c_str(), key.c_str(),
+               static_cast<int>(cp932::charCount(text)), static_cast<int>(limit));
+    m_nError = ERR_TEXT_TOO_LONG;
+    m_strError = key;
+    return m_nError;
+  }
+  return 0;
+}
+
 int CTableBase::Add(DataItemMap& record) {
   m_strError.clear();
+  if (const int code = CheckTextLengths(record)) return code;
   std::vector<SqlValue> params;
   const std::string sql = BuildInsert(TableIdent(), record, false, params);
   try {
@@ -612,6 +684,7 @@ int CTableBase::Add(DataItemMap& record, int* newId) {
 
 int CTableBase::AddWithID(DataItemMap& record, int* id) {
   m_strError.clear();
+  if (const int code = CheckTextLengths(record)) return code;
   int requested = id ? *id : -1;
   std::string sql;
   try {
@@ -692,9 +765,20 @@ int CTableBase::Update(const std::string& setList, const std::string& where) {
   return m_nError;
 }
 
+int CTableBase::NothingToSet() {
+  // A record without an item that a row can take: no statement (it would be
+  // "SET  WHERE"), nothing changes.
+  m_nError = 0;
+  m_strError.clear();
+  WriteTrace("[CTableBase::Update] 更新項目なし <%s>\n", m_strTableName.c_str());
+  return 0;
+}
+
 int CTableBase::Update(const std::string& where, DataItemMap& record) {
+  if (const int code = CheckTextLengths(record)) return code;
   std::vector<SqlValue> params;
   const std::string set = BuildSetList(record, params);
+  if (set.empty()) return NothingToSet();
   const int code = UpdateStatement("UPDATE " + TableIdent() + " SET " + set + " WHERE " + where, params);
   if (code != 0) WriteTrace("[CTableBase::Update] *** m_nError = %d \n", code);
   return code;
@@ -710,8 +794,10 @@ int CTableBase::Update(DataItemMap& record) {
     WriteTrace("[CTableBase::Update] *** ID = %d : 更新対象なし\n", id);
     return m_nError;
   }
+  if (const int code = CheckTextLengths(record)) return code;
   std::vector<SqlValue> params;
   const std::string set = BuildSetList(record, params);
+  if (set.empty()) return NothingToSet();
   params.emplace_back(std::int64_t{id});
   return UpdateStatement("UPDATE " + TableIdent() + " SET " + set + " WHERE ID = ?", params);
 }

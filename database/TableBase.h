@@ -9,6 +9,7 @@
 // lists, whole statements) are the callers' own SQL.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "DbError.h"
 #include "Recordset.h"
 #include "Template.h"
+#include "TextHelpers.h"
 
 class CTableBase {
  public:
@@ -34,6 +36,14 @@ class CTableBase {
   static constexpr int ERR_END_OF_RECORDSET = 24;    // the cursor has passed the last row
   static constexpr int ERR_NO_RECORDSET = 25;        // the query gave no recordset
   static constexpr int ERR_RECORD_NOT_FOUND = 26;    // no row matches
+  static constexpr int ERR_TEXT_TOO_LONG = 41;       // a record's text is longer than its column takes
+
+  // The longest texts a row takes, in characters. A text column takes its
+  // declared size, at least 255 (Jet's largest text column, which no chart
+  // column exceeds); a memo 65,535, as many as Jet's memo takes when typed,
+  // thirty times what the chart client's largest box lets a user enter.
+  static constexpr std::size_t kMaxShortTextChars = 255;
+  static constexpr std::size_t kMaxLongTextChars = 65535;
 
   CTableBase();
   explicit CTableBase(CDBConnection* conn);
@@ -82,12 +92,16 @@ class CTableBase {
   virtual int SetMaxCount(int* highest);
 
   virtual int GetAll(const std::string& orderBy, std::vector<DataItemMap>& list);
+  // params: the values of the statement's parameters (?N takes params[N-1]).
   virtual int Select(const std::string& table, const std::string& columns, const std::string& where,
-                     const std::string& orderBy, std::vector<DataItemMap>& list);
+                     const std::string& orderBy, std::vector<DataItemMap>& list,
+                     const std::vector<SqlValue>& params = {});
   virtual int Select(const std::string& statement, const std::vector<std::string>& names,
                      std::vector<DataItemMap>& list);
-  virtual int Select(const std::string& statement, std::vector<DataItemMap>& list);
-  virtual int Select(const std::string& where, const std::string& orderBy, std::vector<DataItemMap>& list);
+  virtual int Select(const std::string& statement, std::vector<DataItemMap>& list,
+                     const std::vector<SqlValue>& params = {});
+  virtual int Select(const std::string& where, const std::string& orderBy, std::vector<DataItemMap>& list,
+                     const std::vector<SqlValue>& params = {});
   virtual int GetSingle(DataItemMap& record);
 
   // Schema.
@@ -125,7 +139,8 @@ class CTableBase {
   // item; with addNames the names are appended to its name list as well.
   static void FillRecord(const CRecordset& rs, DataItemMap& record, bool addNames);
   // Runs a query and reads every row into list (item fill).
-  int QueryList(const std::string& statement, std::vector<DataItemMap>& list, const char* noRecordsetText);
+  int QueryList(const std::string& statement, std::vector<DataItemMap>& list, const char* noRecordsetText,
+                const std::vector<SqlValue>& params = {});
   // Runs a query and reads its first row, if any, into record (item fill).
   int QueryFirst(const std::string& statement, const std::vector<SqlValue>& params, DataItemMap& record,
                  bool addNames);
@@ -157,6 +172,11 @@ class CTableBase {
 
  private:
   void KeepDbError(const char* caller, const CDbError& error, int dbErrorCode);
+  // The record forms of Update with no column to set: 0, and no statement.
+  int NothingToSet();
+  // ERR_TEXT_TOO_LONG (with the column as the error text) when a text of
+  // the record is longer than its column takes; else 0.
+  int CheckTextLengths(const DataItemMap& record);
   // Runs a CREATE TABLE statement; a database error is 13, traced and thrown on.
   int RunCreateTable(const std::string& sql);
 };
@@ -182,19 +202,36 @@ class CCounterTable : public CTableBase {
 };
 
 // Helpers of the table layer.
-// A name as a quoted SQL identifier ("a""b"); a name given in Jet's
-// square brackets is taken without them.
-std::string QuoteSqlIdent(const std::string& name);
-// A name as the database knows it: one pair of Jet's square brackets taken
-// off, "]]" inside read as "]"; any other name as it is.
-std::string UnbracketSqlName(const std::string& name);
-// The text with every single quote doubled, for use inside a quoted literal.
-std::string QuoteSqlText(const std::string& text);
+// The counter column every record table starts with.
+inline constexpr const char* kCounterColumn = "\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT";
+// One column as the database declares it.
+struct TableColumnInfo {
+  std::string name;
+  std::string decl;          // the declared type, "" when none
+  std::string defaultValue;  // the DEFAULT expression, "" when none
+  bool primaryKey = false;
+};
+// The columns of a table in their order; none when there is no such table.
+std::vector<TableColumnInfo> ReadTableColumns(CDBConnection& conn, const std::string& table);
+// The definition that makes the column again: the counter column for the ID
+// key, else the quoted name, the declared type and the default.
+std::string ColumnDefinitionOf(const TableColumnInfo& column);
 // Splits a request's binary block into its length-prefixed segments.
 void SplitDataSegments(const std::string& bytes, std::vector<std::string>& segments);
-// Whether a name from outside may name a table or a column: letters, digits,
-// "_" and Japanese, or the template form (P, I or R, a backslash, a name).
-bool IsPlainSqlName(const std::string& name, bool allowTemplateForm);
-// The CSV file base name of a table (P\X gives P_X) and the reverse.
+// Whether a name read from a file (a CSV folder) may name a table or a
+// column: any text but an empty one, one with a control character, a double
+// quote or a square bracket. Names are always quoted in statements; those
+// characters are refused because no name the client accepts holds them and
+// they would not read back from "Schema.ini" as written.
+bool IsStorableSqlName(const std::string& name);
+// The CSV file base name of a table and the reverse. A template table P\X
+// gives P_X; every character a file name (here or on a copy made on
+// Windows) or a "Schema.ini" section name cannot hold is written as %XX, as
+// are "%" itself and the "_" of a plain name that begins with P_, I_ or R_,
+// so every table name has its own file name and reads back from it.
 std::string CsvBaseNameOfTable(const std::string& table);
-std::string TableNameOfCsvBase(const std::string& base);
+// False when the base name is none that CsvBaseNameOfTable gives.
+bool TableNameOfCsvBase(const std::string& base, std::string& table);
+// The CSV file base name of a "Schema.ini" section: the name without its
+// ".csv", else the name up to its first ".".
+std::string CsvBaseOfSection(const std::string& section);

@@ -5,9 +5,12 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "ColumnTypes.h"
+#include "Cp932.h"
 #include "CsvReader.h"
 #include "CsvWriter.h"
 #include "DbError.h"
@@ -138,8 +141,7 @@ struct TableColumn {
 
 std::vector<TableColumn> ColumnsOf(CDBConnection& conn, const std::string& table) {
   std::vector<TableColumn> cols;
-  CRecordset rs = conn.Execute("PRAGMA table_info(" + QuoteSqlIdent(table) + ")");
-  for (; rs.IsOpen() && !rs.IsEOF(); rs.MoveNext()) cols.push_back({rs.GetText(1), ColumnTypeOfDeclared(rs.GetText(2))});
+  for (const TableColumnInfo& c : ReadTableColumns(conn, table)) cols.push_back({c.name, ColumnTypeOfDeclared(c.decl)});
   return cols;
 }
 
@@ -151,17 +153,44 @@ const TableColumn* FindColumn(const std::vector<TableColumn>& cols, const std::s
   return nullptr;
 }
 
-// The column name of a "ColN" definition: the first word, quotes removed.
-std::string FirstWordOfColumnDef(const std::string& value) {
-  const std::string v = Trim(value);
-  if (!v.empty() && v[0] == '"') return v.substr(1, v.find('"', 1) == std::string::npos ? std::string::npos : v.find('"', 1) - 1);
-  return v.substr(0, v.find(' '));
-}
-
 bool RemoveFileIfPresent(const std::string& path) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return true;
   return fs::remove(path, ec) && !ec;
+}
+
+// "Schema.ini" in the encoding and line ends of its CSV files: UTF-8 with a
+// byte-order mark when a section says its file is UTF-8 or when code page
+// 932 cannot hold a name in it, else code page 932; CR LF.
+bool FinishSchemaIni(const std::string& path) {
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+  const std::string text = cp932::fileTextToUtf8(bytes);
+  std::string lines;
+  bool utf8 = false;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(pos, end - pos);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const auto eq = line.find('=');
+    if (eq != std::string::npos && LowerAscii(Trim(line.substr(0, eq))) == "characterset" &&
+        Trim(line.substr(eq + 1)) == kCharacterSetUtf8)
+      utf8 = true;
+    lines += line + "\r\n";
+    pos = end + 1;
+  }
+  const std::string out = utf8 ? "\xEF\xBB\xBF" + lines : TextFileBytes(lines);
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(out.data(), static_cast<std::streamsize>(out.size()));
+  file.close();
+  return static_cast<bool>(file);
 }
 
 }  // namespace
@@ -192,43 +221,45 @@ int CTableBase::ExportTable(const std::string& table, const std::string& folder,
     csv.EndRow();
   }
   const std::string csvPath = (fs::path(folder) / fileName).string();
-  bool lossless = true;
-  if (!csv.WriteFile(csvPath, &lossless)) throw CDbError(-1, "CSVファイルを書き込めません: " + csvPath);
-  if (!lossless) WriteTrace("[CTableBase::Export] コード932で表せない文字を ? にしました <%s>\n", fileName.c_str());
+  bool utf8 = false;
+  if (!csv.WriteFile(csvPath, &utf8)) throw CDbError(-1, "CSVファイルを書き込めません: " + csvPath);
+  if (utf8) WriteTrace("[CTableBase::Export] コード932で表せない文字があるためUTF-8で出力 <%s>\n", fileName.c_str());
 
   // The section the text driver writes for the file, replacing an older one.
   const std::string schema = SchemaIniPath(folder);
   bool ok = ini::DeleteProfileSection(schema, fileName);
   ok = ok && ini::WriteProfileString(schema, fileName, "ColNameHeader", "True");
-  ok = ok && ini::WriteProfileString(schema, fileName, "CharacterSet", "932");
+  ok = ok && ini::WriteProfileString(schema, fileName, "CharacterSet", utf8 ? kCharacterSetUtf8 : kCharacterSetCp932);
   ok = ok && ini::WriteProfileString(schema, fileName, "Format", "CSVDelimited");
   ok = ok && ini::WriteProfileString(schema, fileName, "DateTimeFormat", "yyyy-mm-dd hh:nn:ss");
   for (std::size_t i = 0; ok && i < cols.size(); ++i) {
-    const std::string words = SchemaWordsOfColumn(cols[i].type);
-    std::string def = "\"" + cols[i].name + "\"";
-    if (!words.empty()) def += " " + words;
-    ok = ini::WriteProfileString(schema, fileName, "Col" + std::to_string(i + 1), def);
+    ok = ini::WriteProfileString(schema, fileName, "Col" + std::to_string(i + 1),
+                                 MakeColumnDefinition(cols[i].name, SchemaWordsOfColumn(cols[i].type)));
   }
-  if (!ok) throw CDbError(-1, "Schema.ini を書き込めません: " + schema);
+  if (!ok || !FinishSchemaIni(schema)) throw CDbError(-1, "Schema.ini を書き込めません: " + schema);
   return 0;
 }
 
 bool CTableBase::ImportCsv(const std::string& table, const std::string& csvPath, const std::string& schemaIniPath,
                            const std::string& section, std::string& problem) {
-  CCsvReader reader;
-  if (!reader.Load(csvPath)) {
-    problem = "CSVファイルを読めません";
-    return false;
-  }
   std::vector<std::pair<std::string, std::string>> defs;
   ReadIniSection(schemaIniPath, section, defs);
   bool header = true;
+  std::string characterSet;
   std::vector<std::string> names;
   for (const auto& [key, value] : defs) {
     if (LowerAscii(key) == "colnameheader") header = LowerAscii(Trim(value)) != "false";
+    if (LowerAscii(key) == "characterset") characterSet = Trim(value);
     if (key.compare(0, 3, "Col") == 0 && !key.empty() && key.back() >= '0' && key.back() <= '9') {
-      names.push_back(FirstWordOfColumnDef(value));
+      std::string name, words;
+      SplitColumnDefinition(value, name, words);
+      names.push_back(name);
     }
+  }
+  CCsvReader reader;
+  if (!reader.Load(csvPath, characterSet)) {
+    problem = "CSVファイルを読めません";
+    return false;
   }
   const auto& rows = reader.Rows();
   std::size_t first = 0;
@@ -244,7 +275,7 @@ bool CTableBase::ImportCsv(const std::string& table, const std::string& csvPath,
   std::set<std::string> seen;
   std::string columnList, marks;
   for (const std::string& n : names) {
-    const TableColumn* c = IsPlainSqlName(n, false) ? FindColumn(cols, n) : nullptr;
+    const TableColumn* c = IsStorableSqlName(n) ? FindColumn(cols, n) : nullptr;
     if (!c || !seen.insert(c->name).second) {
       problem = "列が合いません <" + n + ">";
       return false;
@@ -299,9 +330,10 @@ int CTableBase::Import(const std::string& folder) {
     std::set<std::string> imported;
     std::string problem;
     for (const std::string& section : sections) {
-      const std::string base = section.substr(0, section.find('.'));
-      const std::string table = TableNameOfCsvBase(base);
-      if (!IsPlainSqlName(base, false) || !IsPlainSqlName(table, true)) {
+      // Only names an export writes are read: none reaches outside the folder.
+      const std::string base = CsvBaseOfSection(section);
+      std::string table;
+      if (!TableNameOfCsvBase(base, table) || !IsStorableSqlName(table)) {
         problem = "テーブル名が不正です <" + section + ">";
         break;
       }
@@ -387,12 +419,7 @@ int CTableBase::Export(const std::vector<std::string>& tables, const std::string
   try {
     CTransaction tx(Conn());
     for (const std::string& table : tables) {
-      // File names come from table names: only plain names leave the folder unchanged.
-      if (!IsPlainSqlName(table, true)) {
-        WriteTrace("[CTableBase::Export] 出力できないテーブル名 <%s>\n", table.c_str());
-        skipped = true;
-        continue;
-      }
+      // Every table name maps to a file name inside the folder.
       const std::string fileName = CsvBaseNameOfTable(table) + ".csv";
       if (!RemoveFileIfPresent((fs::path(folder) / fileName).string())) {
         WriteTrace("[CTableBase::Export] 既存ファイル削除失敗 <%s>\n", fileName.c_str());

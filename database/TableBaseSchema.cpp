@@ -10,42 +10,25 @@
 
 namespace {
 
-const char* const kCounterColumn = "\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT";
-
 bool EndsWithDigit(const std::string& s) { return !s.empty() && s.back() >= '0' && s.back() <= '9'; }
 
-std::vector<std::string> SplitAtSpaces(const std::string& s) {
-  std::vector<std::string> words;
-  std::string w;
-  for (char c : s) {
-    if (c == ' ') {
-      if (!w.empty()) words.push_back(w);
-      w.clear();
-    } else if (c != '"') {
-      w += c;
-    }
-  }
-  if (!w.empty()) words.push_back(w);
-  return words;
-}
+}  // namespace
 
-struct ColumnInfo {
-  std::string name;
-  std::string decl;
-  bool primaryKey = false;
-};
-
-std::vector<ColumnInfo> ReadColumns(CDBConnection& conn, const std::string& table) {
-  std::vector<ColumnInfo> cols;
+std::vector<TableColumnInfo> ReadTableColumns(CDBConnection& conn, const std::string& table) {
+  std::vector<TableColumnInfo> cols;
   CRecordset rs = conn.Execute("PRAGMA table_info(" + QuoteSqlIdent(table) + ")");
-  while (rs.IsOpen() && !rs.IsEOF()) {
-    cols.push_back({rs.GetText(1), rs.GetText(2), rs.GetInt64(5) != 0});
-    rs.MoveNext();
-  }
+  for (; rs.IsOpen() && !rs.IsEOF(); rs.MoveNext())
+    cols.push_back({rs.GetText(1), rs.GetText(2), rs.IsNull(4) ? std::string() : rs.GetText(4), rs.GetInt64(5) != 0});
   return cols;
 }
 
-}  // namespace
+std::string ColumnDefinitionOf(const TableColumnInfo& column) {
+  if (column.primaryKey && column.name == "ID") return kCounterColumn;
+  std::string def = QuoteSqlIdent(column.name);
+  if (!column.decl.empty()) def += " " + column.decl;
+  if (!column.defaultValue.empty()) def += " DEFAULT " + column.defaultValue;
+  return def;
+}
 
 int CTableBase::CreateTable(const std::string& schemaIniPath, const std::string& csvBaseName,
                             const std::string& newTableName) {
@@ -54,34 +37,34 @@ int CTableBase::CreateTable(const std::string& schemaIniPath, const std::string&
   ReadIniSection(schemaIniPath, csvBaseName + ".csv", defs);
   std::string columns;
   std::string problem;
-  if (!IsPlainSqlName(newTableName, true)) problem = "table name";
+  if (!IsStorableSqlName(newTableName)) problem = "table name";
   for (const auto& [key, value] : defs) {
     if (!problem.empty()) break;
     if (key.compare(0, 3, "Col") != 0 || !EndsWithDigit(key) || value.empty()) continue;
-    const std::vector<std::string> words = SplitAtSpaces(value);
-    if (words.empty()) continue;
-    if (!IsPlainSqlName(words[0], false)) {
-      problem = "column name " + words[0];
+    std::string name, words;
+    if (!SplitColumnDefinition(value, name, words) || !IsStorableSqlName(name)) {
+      problem = "column " + value;
       break;
     }
     std::string def;
-    if (words[0] == "ID") {
+    if (name == "ID") {
       def = kCounterColumn;
     } else {
-      std::string typeWords;
-      for (std::size_t i = 1; i < words.size() && words[i] != "Attribute"; ++i) typeWords += " " + words[i];
+      // The type words end where the text driver's attributes begin.
+      const std::size_t attribute = (" " + words + " ").find(" Attribute ");
+      const std::string typeWords = attribute == std::string::npos ? words : words.substr(0, attribute);
       std::string sqlType;
       if (!SchemaWordsToSqlType(typeWords, sqlType)) {
         problem = "column type " + typeWords;
         break;
       }
-      def = QuoteSqlIdent(words[0]) + (sqlType.empty() ? "" : " " + sqlType);
+      def = QuoteSqlIdent(name) + (sqlType.empty() ? "" : " " + sqlType);
     }
     if (!columns.empty()) columns += ',';
     columns += def;
   }
   if (!problem.empty()) {
-    // Names and types from the file become SQL only when they are plain.
+    // Names and types from the file become SQL only when they pass.
     WriteTrace("[CTableBase::CreateTable] 定義不正 <%s> %s\n", newTableName.c_str(), problem.c_str());
     m_nError = ERR_CREATE_TABLE;
     return m_nError;
@@ -170,12 +153,9 @@ int CTableBase::CopyTable(const std::string& sourceTable, const std::string& new
   try {
     CTransaction tx(Conn());
     std::string columns;
-    for (const ColumnInfo& c : ReadColumns(Conn(), sourceTable)) {
+    for (const TableColumnInfo& c : ReadTableColumns(Conn(), sourceTable)) {
       if (!columns.empty()) columns += ',';
-      if (c.primaryKey && c.name == "ID")
-        columns += kCounterColumn;
-      else
-        columns += QuoteSqlIdent(c.name) + (c.decl.empty() ? "" : " " + c.decl);
+      columns += ColumnDefinitionOf(c);
     }
     Conn().Execute("CREATE TABLE " + QuoteSqlIdent(newTable) + " (" + columns + ")");
     Conn().Execute("INSERT INTO " + QuoteSqlIdent(newTable) + " SELECT * FROM " + QuoteSqlIdent(sourceTable));
@@ -237,7 +217,7 @@ int CTableBase::GetTableColumns(std::vector<DataItem>& columns) {
   m_strError.clear();
   columns.clear();
   try {
-    for (const ColumnInfo& c : ReadColumns(Conn(), m_strTableName)) {
+    for (const TableColumnInfo& c : ReadTableColumns(Conn(), m_strTableName)) {
       const ColumnType t = ColumnTypeOfDeclared(c.decl);
       DataItem item(c.name, t.known ? GetColumnKindCode(SchemaDataTypeOfKind(t.kind)) : 0);
       item.maxLength = t.kind == kKindText ? t.maxLength : 0;
@@ -260,7 +240,7 @@ int CTableBase::GetTableColumns(DataItemMap& columns) {
   m_strError.clear();
   columns.items.clear();
   try {
-    for (const ColumnInfo& c : ReadColumns(Conn(), m_strTableName)) {
+    for (const TableColumnInfo& c : ReadTableColumns(Conn(), m_strTableName)) {
       const ColumnType t = ColumnTypeOfDeclared(c.decl);
       columns.items[c.name] = DataItem(c.name, t.known ? GetColumnKindCode(SchemaDataTypeOfKind(t.kind)) : 0);
     }

@@ -103,7 +103,11 @@ std::string Archive::ReadString() {
   }
   if (!wide) {
     Require(n);
-    return ReadBytes(static_cast<std::size_t>(n));
+    std::string text = ReadBytes(static_cast<std::size_t>(n));
+    if (!cp932::isValidUtf8(text))
+      throw ArchiveError(ArchiveError::BadText,
+                         "text at offset " + std::to_string(pos_ - text.size()) + " is not valid UTF-8");
+    return text;
   }
   if (n > (buf_.size() - pos_) / 2) Require(static_cast<std::size_t>(-1));
   std::string raw = ReadBytes(static_cast<std::size_t>(n * 2));
@@ -118,6 +122,8 @@ std::string Archive::ReadString() {
         i += 2;
       }
     }
+    if (cp >= 0xD800 && cp <= 0xDFFF)
+      throw ArchiveError(ArchiveError::BadText, "a wide text holds a lone surrogate");
     cp932::appendUtf8(out, cp);
   }
   return out;

@@ -14,7 +14,9 @@
 
 class ArchiveError : public std::runtime_error {
  public:
-  enum Cause { EndOfFile, BadData, BadMode };
+  // BadText: a text that is not valid UTF-8 (or a UTF-16 text with a lone
+  // surrogate); the images hold UTF-8 and a reader passes on no other text.
+  enum Cause { EndOfFile, BadData, BadMode, BadText };
   ArchiveError(Cause cause, const std::string& what) : std::runtime_error(what), cause_(cause) {}
   Cause cause() const { return cause_; }
 
@@ -65,7 +67,8 @@ class Archive {
   Archive& operator>>(double& v) { return get(v); }
 
   // Texts: the bytes behind a length prefix (1 byte below 255; 0xFF and a
-  // 16-bit length below 0xFFFE; 0xFF 0xFFFF and a 32-bit length above).
+  // 16-bit length below 0xFFFE; 0xFF 0xFFFF and a 32-bit length above). The
+  // reader refuses a text that is not valid UTF-8 (BadText).
   Archive& operator<<(const std::string& s) { WriteString(s); return *this; }
   Archive& operator<<(const char* s) { WriteString(s); return *this; }
   Archive& operator>>(std::string& s) { s = ReadString(); return *this; }

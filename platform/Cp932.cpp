@@ -1,5 +1,6 @@
 #include "Cp932.h"
 
+#include <bitset>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
@@ -103,7 +104,47 @@ unsigned int sortCode(std::string_view utf8, std::size_t pos, std::size_t len) {
   return 0x10000u + static_cast<unsigned int>(decodeUtf8At(utf8, pos, n));
 }
 
+bool isTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
+
+// Which double-byte codes the converter knows, asked once per process: a
+// list of hundreds of thousands of lines is then checked at memory speed.
+class DoubleByteTable {
+ public:
+  DoubleByteTable() {
+    Converter converter("UTF-8", "CP932");
+    std::string out;
+    for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+      if (!isLeadByte(static_cast<unsigned char>(lead))) continue;
+      for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+        if (!isTrailByte(static_cast<unsigned char>(trail))) continue;
+        const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+        known_[lead << 8 | trail] = converter.convert(pair, 2, out) && !out.empty();
+      }
+    }
+  }
+  bool known(unsigned char lead, unsigned char trail) const { return known_[lead << 8 | trail]; }
+
+ private:
+  std::bitset<0x10000> known_;
+};
+
 }  // namespace
+
+std::size_t firstInvalid(std::string_view bytes) {
+  static const DoubleByteTable table;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c < 0x80 || (c >= 0xA1 && c <= 0xDF)) {
+      ++i;
+    } else if (isLeadByte(c) && i + 1 < bytes.size() &&
+               table.known(c, static_cast<unsigned char>(bytes[i + 1]))) {
+      i += 2;
+    } else {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
 
 std::size_t utf8CharLengthAt(std::string_view s, std::size_t pos) {
   unsigned char c = static_cast<unsigned char>(s[pos]);
@@ -114,6 +155,13 @@ std::size_t utf8CharLengthAt(std::string_view s, std::size_t pos) {
   if (pos + n > s.size()) return 1;
   for (std::size_t i = 1; i < n; ++i)
     if ((static_cast<unsigned char>(s[pos + i]) & 0xC0) != 0x80) return 1;
+  // Overlong forms, surrogates and code points above U+10FFFF are not UTF-8:
+  // each of their bytes counts as a stray byte.
+  if (n > 1) {
+    const unsigned char c1 = static_cast<unsigned char>(s[pos + 1]);
+    if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 > 0x9F) || (c == 0xF0 && c1 < 0x90) || (c == 0xF4 && c1 > 0x8F))
+      return 1;
+  }
   return n;
 }
 

@@ -16,6 +16,8 @@ std::string fromUtf8(std::string_view utf8, bool* ok = nullptr);
 // U+FFFD and clears *ok when given.
 std::string toUtf8(std::string_view bytes, bool* ok = nullptr);
 
+// Strict UTF-8: no stray or missing continuation bytes, no overlong forms,
+// no surrogates, nothing above U+10FFFF.
 bool isValidUtf8(std::string_view text);
 // For text files the suite reads: UTF-8 as it stands, anything else is taken
 // to be code page 932.
@@ -25,6 +27,10 @@ std::string fileTextToUtf8(std::string_view bytes);
 inline bool isLeadByte(unsigned char c) {
   return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
+// Position of the first byte that does not start a code page 932 character
+// (a lone or unknown lead byte, a byte code page 932 leaves unused); npos when
+// every character is one.
+std::size_t firstInvalid(std::string_view bytes);
 // Length in bytes of the code page 932 character that starts at pos (1 or 2;
 // a lead byte at the very end counts as 1).
 std::size_t charLengthAt(std::string_view bytes, std::size_t pos);
@@ -36,7 +42,8 @@ std::size_t byteLength(std::string_view utf8);
 std::string cutToBytes(std::string_view utf8, std::size_t maxBytes);
 // Number of characters of a UTF-8 text (a double-byte character counts once).
 std::size_t charCount(std::string_view utf8);
-// Length in bytes of the UTF-8 character that starts at pos (1 for a stray byte).
+// Length in bytes of the UTF-8 character that starts at pos (1 for a stray
+// byte, and for each byte of a sequence that strict UTF-8 does not allow).
 std::size_t utf8CharLengthAt(std::string_view utf8, std::size_t pos);
 // The code point of the UTF-8 character at pos, and its length in len (a stray
 // byte gives its own value and length 1).

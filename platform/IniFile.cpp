@@ -27,6 +27,12 @@ std::string_view trim(std::string_view s) {
 
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+std::string lowerName(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = lowerAscii(c);
+  return out;
+}
+
 bool sameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
@@ -122,18 +128,6 @@ void forEachKey(const Document& doc, std::string_view section, std::string_view 
   }
 }
 
-std::optional<std::string> findValue(const Document& doc, std::string_view section, std::string_view key) {
-  std::optional<std::string> found;
-  bool seen = false;
-  forEachKey(doc, section, key, [&](std::size_t i) {
-    seen = true;
-    found = doc.lines[i].value;
-    return false;
-  });
-  if (!seen || !found) return std::nullopt;
-  return std::string(unquote(*found));
-}
-
 std::atomic<unsigned> g_tempCounter{0};
 
 // Replaces the file with the document through a temporary file in the same
@@ -219,19 +213,49 @@ bool validKey(std::string_view k) {
 
 }  // namespace
 
-std::string GetProfileString(const std::string& path, std::string_view section, std::string_view key,
-                             std::string_view def, std::size_t bufferSize) {
-  if (bufferSize == 0) return std::string();
+Profile::Profile(const std::string& path) {
   const Document doc = load(path);
-  const auto value = findValue(doc, section, key);
-  return cp932::cutToBytes(value ? std::string_view(*value) : def, bufferSize - 1);
+  Keys* current = nullptr;  // keys above the first section belong to none
+  for (const Line& l : doc.lines) {
+    if (l.kind == Line::Section) {
+      const auto [it, added] = m_byName.emplace(lowerName(l.name), m_names.size());
+      if (added) {
+        m_names.push_back(l.name);
+        m_sections.emplace_back();
+      }
+      current = &m_sections[it->second];
+    } else if (l.kind == Line::Key && current) {
+      // The first line of a key, in whichever block of the section, decides.
+      if (current->byName.emplace(lowerName(l.name), current->inOrder.size()).second)
+        current->inOrder.push_back(
+            {l.name, l.value ? std::optional<std::string>(std::string(unquote(*l.value))) : std::nullopt});
+    }
+  }
 }
 
-int GetProfileInt(const std::string& path, std::string_view section, std::string_view key, int def) {
-  const Document doc = load(path);
-  const auto value = findValue(doc, section, key);
-  if (!value || value->empty()) return def;
-  std::string_view v = *value;
+const Profile::Keys* Profile::FindSection(std::string_view section) const {
+  const auto it = m_byName.find(lowerName(trim(section)));
+  return it == m_byName.end() ? nullptr : &m_sections[it->second];
+}
+
+const Profile::Key* Profile::FindKey(std::string_view section, std::string_view key) const {
+  const Keys* keys = FindSection(section);
+  if (!keys) return nullptr;
+  const auto it = keys->byName.find(lowerName(trim(key)));
+  return it == keys->byName.end() ? nullptr : &keys->inOrder[it->second];
+}
+
+std::string Profile::GetString(std::string_view section, std::string_view key, std::string_view def,
+                               std::size_t bufferSize) const {
+  if (bufferSize == 0) return std::string();
+  const Key* k = FindKey(section, key);
+  return cp932::cutToBytes(k && k->value ? std::string_view(*k->value) : def, bufferSize - 1);
+}
+
+int Profile::GetInt(std::string_view section, std::string_view key, int def) const {
+  const Key* k = FindKey(section, key);
+  if (!k || !k->value || k->value->empty()) return def;
+  std::string_view v = *k->value;
   std::size_t i = 0;
   while (i < v.size() && isBlank(v[i])) ++i;
   bool negative = false;
@@ -243,17 +267,36 @@ int GetProfileInt(const std::string& path, std::string_view section, std::string
   return static_cast<int>(n);
 }
 
+std::vector<std::pair<std::string, std::string>> Profile::Section(std::string_view section) const {
+  std::vector<std::pair<std::string, std::string>> out;
+  if (const Keys* keys = FindSection(section))
+    for (const Key& k : keys->inOrder) out.emplace_back(k.name, k.value.value_or(std::string()));
+  return out;
+}
+
+std::string GetProfileString(const std::string& path, std::string_view section, std::string_view key,
+                             std::string_view def, std::size_t bufferSize) {
+  return Profile(path).GetString(section, key, def, bufferSize);
+}
+
+int GetProfileInt(const std::string& path, std::string_view section, std::string_view key, int def) {
+  return Profile(path).GetInt(section, key, def);
+}
+
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value) {
   if (!validSection(section) || !validKey(key) || hasLineBreak(value)) return false;
+  // Names are compared as the file's lines give them: without blanks around.
+  section = trim(section);
+  key = trim(key);
   const std::string target = writeTarget(path);
   FolderLock lock(target);
   if (!lock.ok()) return false;
   Document doc = load(target);
-  const std::string newText = std::string(trim(key)) + "=" + std::string(value);
+  const std::string newText = std::string(key) + "=" + std::string(value);
 
   bool done = false;
-  forEachKey(doc, section, trim(key), [&](std::size_t i) {
+  forEachKey(doc, section, key, [&](std::size_t i) {
     doc.lines[i] = parseLine(newText);
     done = true;
     return false;
@@ -272,7 +315,7 @@ bool WriteProfileString(const std::string& path, std::string_view section, std::
     if (insertAt) {
       doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(*insertAt), parseLine(newText));
     } else {
-      doc.lines.push_back(parseLine("[" + std::string(trim(section)) + "]"));
+      doc.lines.push_back(parseLine("[" + std::string(section) + "]"));
       doc.lines.push_back(parseLine(newText));
     }
   }
@@ -284,7 +327,7 @@ bool DeleteProfileKey(const std::string& path, std::string_view section, std::st
   FolderLock lock(target);
   Document doc = load(target);
   std::vector<std::size_t> hits;
-  forEachKey(doc, section, trim(key), [&](std::size_t i) {
+  forEachKey(doc, trim(section), trim(key), [&](std::size_t i) {
     hits.push_back(i);
     return true;
   });
@@ -295,6 +338,7 @@ bool DeleteProfileKey(const std::string& path, std::string_view section, std::st
 }
 
 bool DeleteProfileSection(const std::string& path, std::string_view section) {
+  section = trim(section);
   const std::string target = writeTarget(path);
   FolderLock lock(target);
   Document doc = load(target);
@@ -311,17 +355,7 @@ bool DeleteProfileSection(const std::string& path, std::string_view section) {
   return save(target, doc);
 }
 
-std::vector<std::string> GetSectionNames(const std::string& path) {
-  const Document doc = load(path);
-  std::vector<std::string> names;
-  for (const Line& l : doc.lines) {
-    if (l.kind != Line::Section) continue;
-    bool seen = false;
-    for (const auto& n : names) seen = seen || sameName(n, l.name);
-    if (!seen) names.push_back(l.name);
-  }
-  return names;
-}
+std::vector<std::string> GetSectionNames(const std::string& path) { return Profile(path).SectionNames(); }
 
 std::vector<std::string> GetKeyNames(const std::string& path, std::string_view section) {
   std::vector<std::string> names;
@@ -330,20 +364,7 @@ std::vector<std::string> GetKeyNames(const std::string& path, std::string_view s
 }
 
 std::vector<std::pair<std::string, std::string>> GetSection(const std::string& path, std::string_view section) {
-  const Document doc = load(path);
-  std::vector<std::pair<std::string, std::string>> out;
-  bool inSection = false;
-  for (const Line& l : doc.lines) {
-    if (l.kind == Line::Section) {
-      inSection = sameName(l.name, section);
-      continue;
-    }
-    if (!inSection || l.kind != Line::Key) continue;
-    bool seen = false;
-    for (const auto& kv : out) seen = seen || sameName(kv.first, l.name);
-    if (!seen) out.emplace_back(l.name, l.value ? std::string(unquote(*l.value)) : std::string());
-  }
-  return out;
+  return Profile(path).Section(section);
 }
 
 }  // namespace ini

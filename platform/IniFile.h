@@ -10,6 +10,8 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,5 +51,37 @@ std::vector<std::string> GetKeyNames(const std::string& path, std::string_view s
 // Keys and values of a section in file order (values read as GetProfileString
 // reads them, without a buffer cut); a key repeated later is left out.
 std::vector<std::pair<std::string, std::string>> GetSection(const std::string& path, std::string_view section);
+
+// A file read once, with its sections and keys indexed: the same answers as
+// the functions above give on the file as it was read. The functions above
+// read through it; a reader that asks many keys of one file (a print format
+// of many items) holds one, so that its time grows with the file, not with
+// the file times its keys.
+class Profile {
+ public:
+  explicit Profile(const std::string& path);
+
+  std::string GetString(std::string_view section, std::string_view key, std::string_view def,
+                        std::size_t bufferSize = 260) const;
+  int GetInt(std::string_view section, std::string_view key, int def) const;
+  const std::vector<std::string>& SectionNames() const { return m_names; }
+  std::vector<std::pair<std::string, std::string>> Section(std::string_view section) const;
+
+ private:
+  struct Key {
+    std::string name;                  // as the file spells it first
+    std::optional<std::string> value;  // none for a key line without "="
+  };
+  struct Keys {
+    std::vector<Key> inOrder;
+    std::map<std::string, std::size_t> byName;  // ASCII letters in lower case
+  };
+  const Keys* FindSection(std::string_view section) const;
+  const Key* FindKey(std::string_view section, std::string_view key) const;
+
+  std::vector<std::string> m_names;
+  std::vector<Keys> m_sections;                  // parallel to m_names
+  std::map<std::string, std::size_t> m_byName;  // ASCII letters in lower case
+};
 
 }  // namespace ini

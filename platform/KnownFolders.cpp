@@ -80,12 +80,18 @@ std::string ConfigFolder() {
 }
 
 std::string RuntimeFolder() {
-  if (std::string v = absoluteEnv("XDG_RUNTIME_DIR"); !v.empty()) return v;
-  const uid_t uid = ::getuid();
+  if (std::string v = absoluteEnv("XDG_RUNTIME_DIR"); !v.empty()) {
+    struct stat st {};
+    if (::stat(v.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return v;
+  }
+  // The effective id owns what we create and is what access is checked
+  // against.
+  const uid_t uid = ::geteuid();
   const std::string dir = "/tmp/orlo-" + std::to_string(uid);
   ::mkdir(dir.c_str(), 0700);
   // Someone else may have made the name first in the shared /tmp: use it only
-  // when it is our own real folder, closed to others.
+  // when it is our own real folder. Only we can have opened it to others;
+  // it is closed again.
   struct stat st {};
   if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != uid) return {};
   if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0) return {};

@@ -14,9 +14,9 @@ std::string DocumentsFolder();
 std::string AppDataFolder();
 // $XDG_CONFIG_HOME, else ~/.config.
 std::string ConfigFolder();
-// $XDG_RUNTIME_DIR, else /tmp/orlo-<uid> (created with mode 0700). "" when
-// that fallback exists but is not a folder of this user's that others cannot
-// enter.
+// $XDG_RUNTIME_DIR when it is an absolute path to a folder, else
+// /tmp/orlo-<effective uid> (created with mode 0700, closed to others again
+// when it was opened). "" when that fallback is not a folder of this user's.
 std::string RuntimeFolder();
 // The folder of the running executable.
 std::string ExecutableFolder();

@@ -1,5 +1,7 @@
 #include "NamedEvent.h"
 
+#include "KnownFolders.h"
+
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
@@ -41,7 +43,7 @@ bool NamedEvent::Create(std::string_view name, bool* existed) {
   bool created = false;
   if (!segment_.Create(segmentName(name), 0, &created)) return false;
   const std::string sys = SharedSegment::SystemName(segmentName(name));
-  holderPath_ = SharedSegment::RuntimeDir() + "/.orlo" + sys.substr(5) + ".holder";
+  holderPath_ = RuntimeFolder() + "/.orlo" + sys.substr(5) + ".holder";
   holderFd_ = ::open(holderPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (holderFd_ < 0) {
     segment_.Close();

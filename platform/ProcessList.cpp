@@ -54,13 +54,24 @@ std::vector<ProcessInfo> ListProcesses() {
   return result;
 }
 
+namespace {
+bool isNamed(const ProcessInfo& p, std::string_view name) {
+  if (equalsNoCase(p.name, name)) return true;
+  // comm is cut at 15 bytes; the exe and the first argument keep the whole name.
+  if (!p.exe.empty() && equalsNoCase(BaseName(p.exe), name)) return true;
+  const std::string arg0 = readSmallFile("/proc/" + std::to_string(p.pid) + "/cmdline");
+  return !arg0.empty() && equalsNoCase(BaseName(arg0), name);
+}
+}  // namespace
+
 bool IsProcessRunning(std::string_view name) {
-  for (const auto& p : ListProcesses()) {
-    if (equalsNoCase(p.name, name)) return true;
-    // comm is cut at 15 bytes; the exe and the first argument keep the whole name.
-    if (!p.exe.empty() && equalsNoCase(BaseName(p.exe), name)) return true;
-    const std::string arg0 = readSmallFile("/proc/" + std::to_string(p.pid) + "/cmdline");
-    if (!arg0.empty() && equalsNoCase(BaseName(arg0), name)) return true;
-  }
+  for (const auto& p : ListProcesses())
+    if (isNamed(p, name)) return true;
+  return false;
+}
+
+bool IsProcessRunning(std::string_view name, uid_t owner) {
+  for (const auto& p : ListProcesses())
+    if (p.uid == owner && isNamed(p, name)) return true;
   return false;
 }

@@ -18,5 +18,7 @@ std::vector<ProcessInfo> ListProcesses();
 // file name of its first argument) equals name, compared without regard to
 // ASCII letter case, is running.
 bool IsProcessRunning(std::string_view name);
+// The same, counting only processes of the given user.
+bool IsProcessRunning(std::string_view name, uid_t owner);
 // The file name part of a path.
 std::string BaseName(std::string_view path);

@@ -1,5 +1,7 @@
 #include "SharedSegment.h"
 
+#include "KnownFolders.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -89,21 +91,6 @@ bool initSync(SharedSegment::Header* h) {
 
 SharedSegment::~SharedSegment() { Close(); }
 
-std::string SharedSegment::RuntimeDir() {
-  const char* env = std::getenv("XDG_RUNTIME_DIR");
-  if (env && *env) {
-    struct stat st {};
-    if (::stat(env, &st) == 0 && S_ISDIR(st.st_mode)) return env;
-  }
-  const std::string dir = "/tmp/orlo-" + std::to_string(::geteuid());
-  ::mkdir(dir.c_str(), 0700);
-  struct stat st {};
-  if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
-      (st.st_mode & 077) != 0)
-    return std::string();
-  return dir;
-}
-
 std::string SharedSegment::SystemName(std::string_view name) {
   if (name.empty() || name.size() > kMaxNameBytes || name.find('/') != std::string_view::npos ||
       name.find('\0') != std::string_view::npos)
@@ -111,7 +98,7 @@ std::string SharedSegment::SystemName(std::string_view name) {
   // The session is told apart by its runtime folder, so two sessions of one
   // user (and every test run) keep their own segments.
   std::uint32_t h = 2166136261u;
-  for (const char c : RuntimeDir()) {
+  for (const char c : RuntimeFolder()) {
     h ^= static_cast<unsigned char>(c);
     h *= 16777619u;
   }
@@ -128,7 +115,7 @@ bool SharedSegment::attach(std::string_view name, std::size_t payload, bool crea
   Close();
   if (created) *created = false;
   const std::string sys = SystemName(name);
-  const std::string dir = RuntimeDir();
+  const std::string dir = RuntimeFolder();
   if (sys.empty() || dir.empty()) return false;
   const std::string lockPath = dir + "/.orlo" + sys.substr(5) + ".lock";
 

@@ -55,9 +55,6 @@ class SharedSegment {
   // The system name of a segment ("/orlo-<uid>-<session>-<name>"); "" when
   // the name is empty, too long or holds a "/".
   static std::string SystemName(std::string_view name);
-  // The folder of this session's lock files: $XDG_RUNTIME_DIR, else
-  // /tmp/orlo-<uid> (made with mode 0700); "" when neither is safe to use.
-  static std::string RuntimeDir();
 
   struct Header;
 

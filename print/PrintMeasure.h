@@ -6,6 +6,7 @@
 
 #include "PrintDevice.h"
 #include "PrintItem.h"
+#include "TextHelpers.h"
 
 #include <string>
 
@@ -49,8 +50,6 @@ PrintRect GetPrintableRect(CPrintDevice& dc);
 // "Left" kLeft, "Center" kCenter, "Right" kRight (exactly), anything else kLeft.
 unsigned GetAlignFormat(const std::string& keyword);
 
-// a * b / c rounded to the nearest integer; -1 when c is 0.
-int MulDiv(int a, int b, int c);
 // A font of pointTenths tenths of a point for the device.
 PrintFont CreatePointFont(CPrintDevice& dc, int pointTenths, const std::string& face);
 // Weight 700 when bold, else 400.

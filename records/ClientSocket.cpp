@@ -12,24 +12,10 @@
 #include "AppContext.h"
 #include "ByteImage.h"
 #include "SocketOwner.h"
+#include "TextHelpers.h"
 #include "Trace.h"
 
 namespace {
-
-// Hexadecimal digits from offset, at most count of them; 0 when none parse.
-int ReadHex(const std::string& text, std::size_t offset, std::size_t count) {
-  int value = 0;
-  for (std::size_t i = offset; i < text.size() && i < offset + count; ++i) {
-    const char c = text[i];
-    int digit;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else break;
-    value = value * 16 + digit;
-  }
-  return value;
-}
 
 // At most n leading bytes, for traces.
 std::string Head(const std::string& bytes, std::size_t from, std::size_t n) {
@@ -294,7 +280,7 @@ int CClientSocket::SendAndWait(const char* who, const std::string& text, const s
       result = 0;
       m_sResponse.clear();
     } else {
-      result = ReadHex(answer, 3, 4);
+      result = HexToInt(answer.substr(3, 4));
       if (result == 0) result = kErrNgWithoutCode;
     }
   }
@@ -468,7 +454,7 @@ bool CClientSocket::DBExists(const std::string& name) {
   if (SendCommandWait("DB.EXISTS " + name, answer) != 0) return false;
   WriteTrace("[CClientSocket::DBExists] □ DB存在チェック 応答 = <%s>\n", answer.c_str());
   // The code is hexadecimal, as in every answer header.
-  return ReadHex(answer, 3, 4) == 0;
+  return HexToInt(answer.substr(3, 4)) == 0;
 }
 
 std::string CClientSocket::GetErrorText() const { return AppContext().GetErrorText(m_nLastError); }

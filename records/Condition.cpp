@@ -1,17 +1,14 @@
 #include "Condition.h"
 
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
 
 #include "OleDate.h"
+#include "TextHelpers.h"
 #include "Trace.h"
 
 namespace {
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
 
 // An optional sign, digits and at most one decimal point.
 bool IsDecimalNumber(std::string_view s) {
@@ -30,74 +27,68 @@ bool IsDecimalNumber(std::string_view s) {
   return digits > 0;
 }
 
+// A checked decimal number as the integer or real it is (a whole number too
+// large for 64 bits as a real).
+SqlValue NumberValue(const std::string& text) {
+  if (text.find('.') == std::string::npos) {
+    std::int64_t whole = 0;
+    const char* begin = text.data() + (text[0] == '+' ? 1 : 0);
+    const auto [end, ec] = std::from_chars(begin, text.data() + text.size(), whole);
+    if (ec == std::errc() && end == text.data() + text.size()) return whole;
+  }
+  return std::strtod(text.c_str(), nullptr);
+}
+
 }  // namespace
-
-std::string SqlQuoteIdentifier(std::string_view name) {
-  std::string inner;
-  if (name.size() >= 2 && name.front() == '[' && name.back() == ']') {
-    const std::string_view body = name.substr(1, name.size() - 2);
-    for (std::size_t i = 0; i < body.size(); ++i) {
-      inner += body[i];
-      if (body[i] == ']' && i + 1 < body.size() && body[i + 1] == ']') ++i;  // "]]" stands for "]"
-    }
-  } else {
-    inner.assign(name);
-  }
-  std::string out = "\"";
-  for (char c : inner) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
-}
-
-std::string SqlQuoteLiteral(std::string_view text) {
-  std::string out = "'";
-  for (char c : text) {
-    if (c == '\'') out += '\'';
-    out += c;
-  }
-  return out + "'";
-}
 
 std::string CCondition::GetOperationText(std::int32_t code) {
   static const char* const kTexts[] = {"LIKE", "<", "<=", "=", ">=", ">"};
   return code >= 0 && code <= 5 ? kTexts[code] : "";
 }
 
-std::string CCondition::MakeSql(std::string_view alias) const {
+std::string CCondition::MakeSql(std::string_view alias, std::vector<SqlValue>* params) const {
   const std::string op = GetOperationText(m_operation);
   if (op.empty()) return std::string();
 
   std::string column;
   if (!m_sTempl.empty()) {
-    column = SqlQuoteIdentifier(m_sTempl) + "." + SqlQuoteIdentifier(m_sItem);
+    column = QuoteSqlIdent(m_sTempl) + "." + QuoteSqlIdent(m_sItem);
   } else if (m_valuType == kAge) {
-    std::string birth = SqlQuoteIdentifier("生年月日");
+    std::string birth = QuoteSqlIdent("生年月日");
     if (!alias.empty()) birth = std::string(alias) + "." + birth;
     const std::string years = "DATEDIFF('yyyy'," + birth + ",DATE())";
     column = "IIF(DATEADD('yyyy'," + years + "," + birth + ")<=DATE()," + years + "," + years + "-1)";
   } else {
-    column = SqlQuoteIdentifier(m_sItem);
+    column = QuoteSqlIdent(m_sItem);
     if (!alias.empty()) column = std::string(alias) + "." + column;
   }
 
-  if (m_operation == kLike) return column + " LIKE " + SqlQuoteLiteral("%" + m_sValue + "%");
+  // The value as a literal, or as the numbered parameter that carries it.
+  auto value = [&](SqlValue bound, const std::string& literal) {
+    if (!params) return literal;
+    params->push_back(std::move(bound));
+    return "?" + std::to_string(params->size());
+  };
+  if (m_operation == kLike) {
+    const std::string pattern = "%" + m_sValue + "%";
+    return column + " LIKE " + value(pattern, QuoteSqlLiteral(pattern));
+  }
 
-  std::string value;
+  std::string operand;
   if (m_valuType == kText) {
-    value = SqlQuoteLiteral(m_sValue);
+    operand = value(m_sValue, QuoteSqlLiteral(m_sValue));
   } else if (m_valuType == kDate) {
-    // Dates are stored as ISO text, so the literal is the same text.
+    // Dates are stored as ISO text, so the value is the same text.
     OleDateTime d;
     if (!d.ParseDateTime(TrimBlanks(m_sValue)) || !d.IsValid()) return std::string();
-    value = SqlQuoteLiteral(d.ToIsoText());
+    operand = value(d.ToIsoText(), QuoteSqlLiteral(d.ToIsoText()));
   } else {
-    const std::string_view number = TrimBlanks(m_sValue);
+    const std::string number = TrimBlanks(m_sValue);
     if (!IsDecimalNumber(number)) return std::string();
-    value.assign(number);
+    const std::string text(number);
+    operand = value(NumberValue(text), text);
   }
-  return column + " " + op + " " + value;
+  return column + " " + op + " " + operand;
 }
 
 void CCondition::Serialize(Archive& ar) {

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ByteImage.h"
+#include "SqlValue.h"
 
 class CCondition : public Serializable {
  public:
@@ -30,11 +32,13 @@ class CCondition : public Serializable {
   static std::string GetOperationText(std::int32_t code);
 
   // The WHERE fragment for the table alias ("p", "i", "k" or empty). Names
-  // are written as quoted identifiers and the value only as a literal of its
-  // kind. Empty when the condition cannot be written: an operator code
-  // outside 0 to 5, or a value that does not read as its kind. Callers fail
-  // the search on an empty fragment.
-  std::string MakeSql(std::string_view alias) const;
+  // are written as quoted identifiers and the value as a literal of its
+  // kind; with params, the value is appended there instead and the fragment
+  // names it as the numbered parameter ?N (N its place in params), so that
+  // fragments may be joined in any order. Empty when the condition cannot
+  // be written: an operator code outside 0 to 5, or a value that does not
+  // read as its kind. Callers fail the search on an empty fragment.
+  std::string MakeSql(std::string_view alias, std::vector<SqlValue>* params = nullptr) const;
 
   void Serialize(Archive& ar) override;
   const char* ClassName() const override { return "CCondition"; }
@@ -53,8 +57,3 @@ class CCondition : public Serializable {
   std::int32_t m_operation = -1;
 };
 
-// An SQL identifier in double quotes with every double quote doubled; one
-// pair of square brackets around the whole name is taken off first.
-std::string SqlQuoteIdentifier(std::string_view name);
-// An SQL text literal in single quotes with every single quote doubled.
-std::string SqlQuoteLiteral(std::string_view text);

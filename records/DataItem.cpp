@@ -283,7 +283,7 @@ float DataItem::GetFloat() const {
 }
 
 std::string DataItem::GetText() const {
-  if (value.vt == kKindEmpty || value.vt == kKindNull) return std::string();
+  if (!HasValue()) return std::string();
   switch (kind) {
     case kKindShort:
     case kKindBool:
@@ -305,7 +305,7 @@ std::string DataItem::GetText() const {
 }
 
 std::string DataItem::GetDisplayText() const {
-  if (value.vt == kKindEmpty || value.vt == kKindNull) return std::string();
+  if (!HasValue()) return std::string();
   switch (kind) {
     case kKindShort:
       return value.Short() == 0 ? std::string() : GetText();

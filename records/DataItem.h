@@ -76,6 +76,8 @@ class DataItem : public Serializable {
   void SetDate(double date, std::int32_t status);
   void SetDate(const OleDateTime& date) { SetDate(date.m_dt, date.m_status); }
 
+  // False while the value is empty or null.
+  bool HasValue() const { return value.vt != kKindEmpty && value.vt != kKindNull; }
   OleDateTime GetDate() const;
   int GetInt() const;
   float GetFloat() const;

@@ -103,7 +103,7 @@ std::string CDovraDataBase::Piece(std::string_view label, std::string_view value
 
 std::string CDovraDataBase::JapaneseDateText(const DataItem* item) {
   // An item without a date speaks nothing rather than the zero date.
-  if (!item || item->value.vt == kKindEmpty || item->value.vt == kKindNull) return std::string();
+  if (!item || !item->HasValue()) return std::string();
   const OleDateTime d = item->GetDate();
   if (d.m_dt < kNullDateValue) return std::string();
   return CZvDate(d).FormatJapanese(0);

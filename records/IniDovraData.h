@@ -6,6 +6,9 @@
 
 class CIniDovraData : public CDovraDataBase {
  public:
+  // The smallest record image and an empty fee map behind it.
+  static constexpr std::size_t kMinImageBytes = CDovraDataBase::kMinImageBytes + DataItemMap::kMinImageBytes;
+
   // The chart's default items and fee items, each without a value.
   CIniDovraData();
   explicit CIniDovraData(int id) : CDovraDataBase(id) {}

@@ -7,6 +7,9 @@
 
 class CPersonIDTree : public Serializable {
  public:
+  // The smallest image: the ID and a zero count.
+  static constexpr std::size_t kMinImageBytes = 4 + 4;
+
   CPersonIDTree() = default;
   explicit CPersonIDTree(std::int32_t id_) : id(id_) {}
 

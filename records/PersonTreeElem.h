@@ -8,6 +8,9 @@
 
 class CPersonTreeElem : public Serializable {
  public:
+  // The smallest image: the smallest patient record and a zero count.
+  static constexpr std::size_t kMinImageBytes = CDovraDataBase::kMinImageBytes + 4;
+
   CPersonTreeElem() = default;
   explicit CPersonTreeElem(const CPerson& record);
   CPersonTreeElem(const CPerson& record, const std::vector<CDovraTree>& charts);

@@ -23,7 +23,7 @@ int CPrintFormatRequest::GetItemDef(int kind, DataItemMapMap& items) {
   // Each definition is read on its own and keyed by its 名称.
   Archive ar(AnswerFrom(answer, kBodyOffset));
   try {
-    const std::int32_t count = ReadImageCount(ar, 4);
+    const std::int32_t count = ReadImageCount(ar, 4 + DataItemMap::kMinImageBytes);
     for (std::int32_t i = 0; i < count; ++i) {
       std::int32_t length = 0;
       ar >> length;

@@ -5,12 +5,9 @@
 
 CRequestBase::CRequestBase(CClientSocket& socket) : m_pSocket(&socket) {}
 
-void CRequestBase::SetMessageService(IMessageService* service) {
-  m_pMessages = service ? service : &m_defaultMessages;
-}
-
-int CRequestBase::ShowMessage(const std::string& text, unsigned flags) {
-  return m_pMessages->MessageBox(text, AppContext().ProductName(), flags);
+int CRequestBase::ShowMessage(const std::string& text, unsigned type) {
+  IAppContext& context = AppContext();
+  return context.ShowMessage(text, context.ProductName(), type);
 }
 
 int CRequestBase::GetCount(int& count) {

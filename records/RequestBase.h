@@ -15,7 +15,6 @@
 #include "DataItem.h"
 #include "DataItemMap.h"
 #include "ImageCount.h"
-#include "MessageService.h"
 #include "Trace.h"
 
 class CRequestBase {
@@ -46,20 +45,18 @@ class CRequestBase {
   const std::string& GetTable() const { return m_strTable; }
   void SetTable(const std::string& table) { m_strTable = table; }
   CClientSocket& Socket() const { return *m_pSocket; }
-  // Where the request's message boxes go; null restores the default, which
-  // traces the message and answers with the default button.
-  void SetMessageService(IMessageService* service);
 
  protected:
-  int ShowMessage(const std::string& text, unsigned flags = IMessageService::kOk);
+  // A message box of the program's one message service (through the
+  // application context, so this library needs no widget); type 0 is an OK
+  // box. Gives the button chosen.
+  int ShowMessage(const std::string& text, unsigned type = 0);
 
   std::string m_strTable = "カルテ";
   int m_nResult = 0;
 
  private:
   CClientSocket* m_pSocket;
-  CTraceMessageService m_defaultMessages;
-  IMessageService* m_pMessages = &m_defaultMessages;
 };
 
 // The bytes of an answer from an offset on (none when it is shorter).
@@ -76,23 +73,27 @@ std::string JoinNumbers(const std::vector<int>& numbers);
 
 // Reads a record list from an answer body (the answer from offset 32 on):
 // a 4-byte count, then per element a 4-byte image length and the image. The
-// vector is sized to the count (surplus elements go, missing ones are added)
-// and each element is loaded in turn. Counts and lengths are checked against
-// the bytes received; archive errors are traced and thrown on.
+// vector ends up with count elements (surplus elements go, missing ones are
+// added) and each element is loaded in turn. The count is checked against the
+// bytes received at the size of the element type's smallest image, and new
+// elements are added only as their images are read, so that a count larger
+// than the answer fails at once and costs no memory. Archive errors are
+// traced and thrown on.
 template <typename T>
 void Deserialize(std::string_view body, std::vector<T>& list) {
   try {
     Archive ar(body);
-    const std::int32_t count = ReadImageCount(ar, 4);
-    list.resize(static_cast<std::size_t>(count));
-    for (T& element : list) {
+    const auto count = static_cast<std::size_t>(ReadImageCount(ar, 4 + T::kMinImageBytes));
+    if (list.size() > count) list.erase(list.begin() + static_cast<std::ptrdiff_t>(count), list.end());
+    for (std::size_t i = 0; i < count; ++i) {
       std::int32_t length = 0;
       ar >> length;
       if (length < 0 || static_cast<std::size_t>(length) > ar.remaining())
         throw ArchiveError(ArchiveError::BadData, "element length " + std::to_string(length) + " exceeds the " +
                                                       std::to_string(ar.remaining()) + " bytes left");
       const std::string image = ar.ReadBytes(static_cast<std::size_t>(length));
-      ::Deserialize(image, element);
+      if (i == list.size()) list.emplace_back();
+      ::Deserialize(image, list[i]);
     }
   } catch (const ArchiveError& e) {
     WriteTrace("[::%sDeserialize] *** Archive ERROR *** %s \n", T().ClassName(), e.what());

@@ -10,6 +10,8 @@
 class CTemplate : public Serializable {
  public:
   enum Kind : std::int32_t { kPerson = 1, kIniDovra = 2, kDovra = 3 };
+  // The smallest image: ID, kind, an empty name and an empty item map.
+  static constexpr std::size_t kMinImageBytes = 4 + 4 + 1 + DataItemMap::kMinImageBytes;
 
   CTemplate() = default;
   // From a row of 雛型一覧: ID, 種類 and 名称, and every item of the row.

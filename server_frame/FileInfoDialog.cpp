@@ -33,13 +33,17 @@ CFileInfoDialog::CFileInfoDialog(const std::string& title, std::vector<FileInfoF
     value->SetText(f.value);
     AddControl(value.get(), f.valueId, kValueX, y, f.listId != 0 ? kShortValueWidth : kValueWidth, 12);
     label->setBuddy(value.get());
-    m_values.push_back(std::move(value));
     if (f.listId != 0) {
       auto list = std::make_unique<CZvVComboBox>();
       for (const std::string& name : f.list) list->AddString(name);
       AddControl(list.get(), f.listId, kListX, y, kListWidth, 60);
+      // Both carry the row's label for screen readers: the value by name, the
+      // list (named by its label on Linux) as the label's buddy.
+      value->setAccessibleName(QString::fromStdString(f.label));
+      label->setBuddy(list.get());
       m_lists.push_back(std::move(list));
     }
+    m_values.push_back(std::move(value));
     y += kRowHeight;
   }
   AddControl(&m_btnCancel, kIdCancel, 190, 131, 56, 14);

@@ -1,19 +1,20 @@
 #include "RequestFrameReader.h"
 
+#include "ByteImage.h"
+
 #include <cstdint>
 
-namespace {
-std::int64_t ReadInt32(const std::string& bytes, std::size_t offset) {
-  std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[offset + static_cast<std::size_t>(i)]);
-  return static_cast<std::int32_t>(v);
+std::size_t CRequestFrameReader::AnnouncedFrameSize() const {
+  if (m_buffer.size() < kHeaderSize) return 0;
+  const std::int64_t total = BytesToInt(m_buffer, 0);
+  if (total < static_cast<std::int64_t>(kHeaderSize) || static_cast<std::uint64_t>(total) > m_maxFrame) return 0;
+  return static_cast<std::size_t>(total);
 }
-}  // namespace
 
 CRequestFrameReader::Result CRequestFrameReader::Next(RequestFrame& frame) {
   if (m_buffer.size() < kHeaderSize) return kNeedMore;
-  const std::int64_t total = ReadInt32(m_buffer, 0);
-  const std::int64_t textLength = ReadInt32(m_buffer, 4);
+  const std::int64_t total = BytesToInt(m_buffer, 0);
+  const std::int64_t textLength = BytesToInt(m_buffer, 4);
   if (total < static_cast<std::int64_t>(kHeaderSize) || textLength < 0 ||
       textLength > total - static_cast<std::int64_t>(kHeaderSize)) {
     m_problem = "frame lengths do not fit: total " + std::to_string(total) + ", text " + std::to_string(textLength);

@@ -17,9 +17,11 @@ struct RequestFrame {
 
 class CRequestFrameReader {
  public:
-  // Far above any real request (a full record list travels in answers, not
-  // requests), low enough that a stray header cannot make us wait for gigabytes.
-  static constexpr std::size_t kDefaultMaxFrame = 256u * 1024u * 1024u;
+  // A request carries at most one record (a patient with a long memo, a
+  // template with its items) or a short list, a few hundred kilobytes at the
+  // very most; record lists travel in answers, not requests. Far above that,
+  // low enough that a stray header cannot make us hold hundreds of megabytes.
+  static constexpr std::size_t kDefaultMaxFrame = 16u * 1024u * 1024u;
   static constexpr std::size_t kHeaderSize = 8;
 
   enum Result { kNeedMore, kFrame, kBroken };
@@ -33,6 +35,9 @@ class CRequestFrameReader {
   // the limit); the connection then has to be closed.
   Result Next(RequestFrame& frame);
   std::size_t Buffered() const { return m_buffer.size(); }
+  // The total length the next frame's header announces, when the header is
+  // in and the length is one Next accepts; else 0.
+  std::size_t AnnouncedFrameSize() const;
   void Clear() { m_buffer.clear(); }
   const std::string& Problem() const { return m_problem; }
 

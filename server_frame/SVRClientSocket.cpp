@@ -4,6 +4,8 @@
 #include <QHostInfo>
 #include <QNetworkInterface>
 #include <QTcpSocket>
+#include <algorithm>
+#include <cstdint>
 
 #include "Trace.h"
 
@@ -29,8 +31,15 @@ bool IsOwnAddress(const std::string& address) {
 CSVRClientSocket::CSVRClientSocket(ISVRClientSocketOwner& owner, QTcpSocket* socket, int serverPort)
     : m_owner(owner), m_socket(socket), m_nPort(serverPort) {
   m_socket->setParent(nullptr);
+  m_socket->setReadBufferSize(kReadAheadBytes);
   connect(m_socket.get(), &QTcpSocket::readyRead, this, &CSVRClientSocket::OnReceive);
   connect(m_socket.get(), &QTcpSocket::disconnected, this, &CSVRClientSocket::OnClose);
+  connect(m_socket.get(), &QTcpSocket::bytesWritten, this, &CSVRClientSocket::OnBytesWritten);
+  connect(m_socket.get(), &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+    if (m_socket->bytesToWrite() > 0)
+      WriteTrace("[CSVRClientSocket::SendResponse] ▲▲ Send FAIL = %d len = %lld\n", static_cast<int>(error),
+                 static_cast<long long>(m_socket->bytesToWrite()));
+  });
 }
 
 CSVRClientSocket::~CSVRClientSocket() {
@@ -65,30 +74,82 @@ void CSVRClientSocket::GetHostInfo() {
 }
 
 void CSVRClientSocket::OnReceive() {
-  if (m_bInReceive || m_bClosing) return;
-  m_bInReceive = true;
-  const QByteArray bytes = m_socket->readAll();
-  m_reader.Append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-  RequestFrame frame;
-  for (;;) {
-    const auto result = m_reader.Next(frame);
-    if (result == CRequestFrameReader::kNeedMore) break;
-    if (result == CRequestFrameReader::kBroken) {
-      WriteTrace("[CSVRClientSocket::OnReceive] ▲ 不正な電文のため切断 <%p> %s\n", static_cast<void*>(this),
-                 m_reader.Problem().c_str());
-      m_reader.Clear();
-      m_bClosing = true;
-      m_socket->abort();
-      m_bInReceive = false;
-      m_owner.OnClose(this, 0);
-      return;
+  // A turn already waiting takes these bytes too.
+  if (!m_bTurnQueued) Turn();
+}
+
+void CSVRClientSocket::ScheduleTurn() {
+  if (m_bTurnQueued || m_bClosing) return;
+  m_bTurnQueued = true;
+  QMetaObject::invokeMethod(this, &CSVRClientSocket::Turn, Qt::QueuedConnection);
+}
+
+void CSVRClientSocket::TakeReceivedBytes() {
+  // Twice at most: the first bytes may tell the frame's size, for which
+  // room is then reserved.
+  for (int pass = 0; pass < 2; ++pass) {
+    const qint64 available = m_socket->bytesAvailable();
+    if (available <= 0) return;
+    m_owner.UpdateRequestBytes(*this);
+    const auto allowed = static_cast<qint64>(std::min<std::size_t>(m_owner.RequestBytesAllowed(*this), INT32_MAX));
+    if (allowed > 0) {
+      const QByteArray bytes = m_socket->read(std::min(available, allowed));
+      m_reader.Append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+      m_owner.UpdateRequestBytes(*this);
     }
-    m_owner.ResponseProc(*this, frame.text, frame.block ? &*frame.block : nullptr);
-    if (m_bClosing) break;
+    if (allowed >= available) return;
   }
-  m_bInReceive = false;
-  // Bytes that came in while a request was being answered.
-  if (!m_bClosing && m_socket->bytesAvailable() > 0) QMetaObject::invokeMethod(this, &CSVRClientSocket::OnReceive, Qt::QueuedConnection);
+  // The rest stays with the connection until there is room.
+  if (m_owner.RequestBytesAllowed(*this) == 0) m_owner.WaitForRequestRoom(*this);
+}
+
+void CSVRClientSocket::Turn() {
+  m_bTurnQueued = false;
+  if (m_bClosing || m_bInTurn) return;
+  if (BytesWaitingToBeSent() > kMaxWaitingAnswerBytes) {
+    if (!m_bWaitingForReader)
+      WriteTrace("[CSVRClientSocket::Turn] ■ 未受信の応答 %lld バイト: 要求の読み取りを保留 <%p>\n",
+                 BytesWaitingToBeSent(), static_cast<void*>(this));
+    m_bWaitingForReader = true;
+    return;
+  }
+  m_bWaitingForReader = false;
+  m_bInTurn = true;
+  TakeReceivedBytes();
+  RequestFrame frame;
+  const auto result = m_reader.Next(frame);
+  if (result == CRequestFrameReader::kBroken) {
+    m_bInTurn = false;
+    CloseBroken();
+    return;
+  }
+  if (result == CRequestFrameReader::kFrame) {
+    m_owner.UpdateRequestBytes(*this);
+    m_owner.ResponseProc(*this, frame.text, frame.block ? &*frame.block : nullptr);
+  }
+  m_bInTurn = false;
+  if (m_bClosing) return;
+  // Another frame may be complete already, or more bytes came in while this
+  // one was answered: the next turn comes after the other clients'.
+  if (result == CRequestFrameReader::kFrame && (m_reader.Buffered() > 0 || m_socket->bytesAvailable() > 0))
+    ScheduleTurn();
+}
+
+void CSVRClientSocket::CloseBroken() {
+  WriteTrace("[CSVRClientSocket::OnReceive] ▲ 不正な電文のため切断 <%p> %s\n", static_cast<void*>(this),
+             m_reader.Problem().c_str());
+  m_reader.Clear();
+  m_bClosing = true;
+  m_socket->abort();
+  m_owner.OnClose(this, 0);
+}
+
+void CSVRClientSocket::OnBytesWritten() {
+  if (m_bWaitingForReader && BytesWaitingToBeSent() <= kMaxWaitingAnswerBytes) ScheduleTurn();
+}
+
+long long CSVRClientSocket::BytesWaitingToBeSent() const {
+  return m_socket ? static_cast<long long>(m_socket->bytesToWrite()) : 0;
 }
 
 void CSVRClientSocket::OnClose() {
@@ -98,21 +159,23 @@ void CSVRClientSocket::OnClose() {
   m_owner.OnClose(this, 0);
 }
 
-bool CSVRClientSocket::SendResponse(const std::string& answer, bool addCrLf) {
+CSVRClientSocket::SendResult CSVRClientSocket::SendResponse(const std::string& answer, bool addCrLf) {
   WriteTrace("[CSVRClientSocket::SendResponse] ... sock = %p 応答送信 電文長 = %d [%s]\n", static_cast<void*>(this),
              static_cast<int>(answer.size()), answer.substr(0, 28).c_str());
-  if (!IsOpen()) return false;
+  if (!IsOpen()) return kFailed;
   std::string bytes = answer;
   if (addCrLf) bytes += "\r\n";
-  // The socket keeps whatever the network does not take at once and sends it
-  // as the connection allows, so the answer goes out whole however long.
   const qint64 queued = m_socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
   if (queued != static_cast<qint64>(bytes.size())) {
     WriteTrace("[CSVRClientSocket::SendResponse] ▲▲ Send FAIL = %d len = %d\n", static_cast<int>(m_socket->error()),
                static_cast<int>(bytes.size()));
-    return false;
+    return kFailed;
   }
-  return true;
+  // Hand the connection what it takes now; the socket keeps the rest and
+  // sends it as the connection allows, so a long answer goes out whole.
+  m_socket->flush();
+  if (!IsOpen()) return kFailed;
+  return m_socket->bytesToWrite() > 0 ? kQueued : kWritten;
 }
 
 void CSVRClientSocket::DoShutDown() {

@@ -1,8 +1,15 @@
 // One connected client of a server: assembles its request frames, hands each
 // complete one to the data manager and sends the answers back.
+//
+// A client gets one request answered per turn; a client with more requests
+// waiting takes its next turn behind the other clients' work, so a client that
+// pipelines many requests cannot keep the others waiting. While more answer
+// bytes than kMaxWaitingAnswerBytes wait to be written to a client (it does
+// not read them), its requests are left unread until it has taken them.
 #pragma once
 
 #include <QObject>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -11,31 +18,65 @@
 class QTcpSocket;
 class CSVRClientSocket;
 
-// Who a client socket hands each complete request and its closing to: the
-// server's data manager, which owns the sockets.
+// Who a client socket hands each complete request and its closing to, and
+// asks how many request bytes it may hold: the server's data manager, which
+// owns the sockets.
 class ISVRClientSocketOwner {
  public:
   virtual ~ISVRClientSocketOwner() = default;
   // Answers one request; 1 after a normal answer, 0 after an error answer.
   virtual int ResponseProc(CSVRClientSocket& socket, const std::string& text, const std::string* block) = 0;
   virtual void OnClose(CSVRClientSocket* socket, int code) = 0;
+  // How many more request bytes the client may take in now.
+  virtual std::size_t RequestBytesAllowed(const CSVRClientSocket& client) const = 0;
+  // The client's request bytes or its frame's size changed: reserves room
+  // for the frame when there is, frees what it no longer needs.
+  virtual void UpdateRequestBytes(const CSVRClientSocket& client) = 0;
+  // The client has bytes it could not take: it takes its turn again once
+  // another client's room is freed.
+  virtual void WaitForRequestRoom(CSVRClientSocket& client) = 0;
 };
 
 class CSVRClientSocket : public QObject {
   Q_OBJECT
  public:
+  // Above what a client normally has waiting (single-record answers are a
+  // few kilobytes) and far below what would let one client that never reads
+  // fill the memory: at most this plus one answer waits per connection.
+  static constexpr long long kMaxWaitingAnswerBytes = 1024 * 1024;
+  // What Qt reads ahead from the connection; bytes beyond it stay with the
+  // system, so a client whose requests are left unread is slowed down by TCP.
+  static constexpr long long kReadAheadBytes = 256 * 1024;
+
+  // What SendResponse reports.
+  enum SendResult {
+    kWritten,  // the whole answer has been written to the connection
+    kQueued,   // part of it waits and goes out as the connection takes it
+    kFailed    // the connection is closed or refused the bytes
+  };
+
   // Takes over an accepted connection.
   CSVRClientSocket(ISVRClientSocketOwner& owner, QTcpSocket* socket, int serverPort);
   ~CSVRClientSocket() override;
 
   // Learns the peer's name and address and whether it is this computer.
   void GetHostInfo();
-  // Queues the whole answer (with CR LF when asked); false when the socket is
-  // closed or refuses the bytes.
-  bool SendResponse(const std::string& answer, bool addCrLf = false);
+  // Sends the whole answer (with CR LF when asked): written at once as far as
+  // the connection takes it, the rest queued.
+  SendResult SendResponse(const std::string& answer, bool addCrLf = false);
   // Sends what is queued, then closes the connection in order.
   void DoShutDown();
   bool IsOpen() const;
+
+  // Answer bytes not yet written to the connection.
+  long long BytesWaitingToBeSent() const;
+  // Request bytes received and not yet answered.
+  std::size_t RequestBytesHeld() const { return m_reader.Buffered(); }
+  // The size of the frame being received; 0 while its header is incomplete.
+  std::size_t AnnouncedFrameBytes() const { return m_reader.AnnouncedFrameSize(); }
+  // Takes the next turn later, on the event loop (after the data manager
+  // has room for request bytes again).
+  void ScheduleTurn();
 
   const std::string& HostName() const { return m_strHostName; }
   const std::string& IPAddress() const { return m_strIPAddr; }
@@ -46,6 +87,12 @@ class CSVRClientSocket : public QObject {
  private:
   void OnReceive();
   void OnClose();
+  void OnBytesWritten();
+  // Reads what the data manager allows, then answers at most one frame.
+  void Turn();
+  // Moves received bytes into the frame reader, as far as allowed.
+  void TakeReceivedBytes();
+  void CloseBroken();
 
   ISVRClientSocketOwner& m_owner;
   std::unique_ptr<QTcpSocket> m_socket;
@@ -55,7 +102,9 @@ class CSVRClientSocket : public QObject {
   std::string m_strIPAddr;
   bool m_bAdminUser = false;
   bool m_bClosing = false;
-  bool m_bInReceive = false;
+  bool m_bInTurn = false;
+  bool m_bTurnQueued = false;
+  bool m_bWaitingForReader = false;  // answers wait for the client to read them
 };
 
 // Whether an address (dotted IPv4 or IPv6 text) belongs to this computer;

@@ -1,12 +1,14 @@
 #include "ServerDataManager.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <new>
 
 #include "AppContext.h"
 #include "Archive.h"
+#include "Cp932.h"
 #include "DbError.h"
 #include "KnownFolders.h"
 #include "MessageBoxService.h"
@@ -44,7 +46,13 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 }  // namespace
 
-CServerDataManager::CServerDataManager(ServerFrameConfig config) : m_config(std::move(config)) {}
+CServerDataManager::CServerDataManager(ServerFrameConfig config) : m_config(std::move(config)) {
+  // Every request answers its own refused write; the dialog keeps saying why.
+  m_conn.SetFileLostHandler([this](const std::string& path) {
+    WriteTrace("[%s::ConnectTo] ▲ データベースファイルが見つかりません <%s>\n", TraceName(), path.c_str());
+    if (m_dialog) m_dialog->OnMessage(nullptr, IServerDlgNotify::kDatabaseLost, path);
+  });
+}
 
 CServerDataManager::~CServerDataManager() {
   for (auto& client : m_clients) client->DoShutDown();
@@ -69,10 +77,13 @@ bool CServerDataManager::Initialize(IServerDlgNotify* dialog) {
 
 bool CServerDataManager::IsListening() const { return m_listen && m_listen->isListening(); }
 
+int CServerDataManager::ListeningPort() const { return IsListening() ? m_listen->serverPort() : 0; }
+
 bool CServerDataManager::ListenStart(int backlog) {
   if (!IsListening()) {
     m_listen = std::make_unique<CServerSocket>(m_config.tcpPort);
     connect(m_listen.get(), &QTcpServer::newConnection, this, &CServerDataManager::OnAccept);
+    connect(m_listen.get(), &QTcpServer::acceptError, this, &CServerDataManager::OnAcceptError);
     if (!m_listen->Create(backlog)) {
       WriteTrace("[CServerDataManager::ListenStart] ΣΣΣ ソケット生成失敗  err = %d\n",
                  static_cast<int>(m_listen->serverError()));
@@ -91,6 +102,7 @@ bool CServerDataManager::ListenStop() {
   for (std::size_t i = 0; i < m_clients.size(); ++i) {
     WriteTrace("[CServerDataManager::ListenStop] m_clientSocket[%d] ShutDown ...\n", static_cast<int>(i));
     m_clients[i]->DoShutDown();
+    ForgetClient(m_clients[i].get());
     // The client may be the one whose request is running: free it later.
     m_clients[i].release()->deleteLater();
   }
@@ -102,6 +114,7 @@ void CServerDataManager::Terminate() {
   WriteTrace("[CServerDataManager::Terminate] Start...\n");
   for (auto& client : m_clients) {
     client->DoShutDown();
+    ForgetClient(client.get());
     client.release()->deleteLater();
   }
   m_clients.clear();
@@ -115,6 +128,13 @@ void CServerDataManager::OnAccept() {
     QTcpSocket* raw = m_listen->nextPendingConnection();
     if (!raw) break;
     WriteTrace("[CServerDataManager::OnAccept] ... <%p> code = %d\n", static_cast<void*>(m_listen.get()), 0);
+    if (static_cast<int>(m_clients.size()) >= m_nMaxClients) {
+      WriteTrace("[CServerDataManager::OnAccept] ▲ 接続数が上限 (%d) のため接続を拒否 <%s>\n", m_nMaxClients,
+                 raw->peerAddress().toString().toStdString().c_str());
+      raw->abort();
+      raw->deleteLater();
+      continue;
+    }
     auto client = std::make_unique<CSVRClientSocket>(*this, raw, m_config.tcpPort);
     WriteTrace("[CServerDataManager::OnAccept] ... <%p> クライアントソケット生成\n", static_cast<void*>(client.get()));
     client->GetHostInfo();
@@ -132,6 +152,7 @@ void CServerDataManager::OnClose(CSVRClientSocket* socket, int code) {
   if (it != m_clients.end()) {
     WriteTrace("[CServerDataManager::OnClose] ソケット削除 <%p> <%s>\n", static_cast<void*>(socket),
                (*it)->HostName().c_str());
+    ForgetClient(socket);
     // The notification comes from inside the socket: free it once it returns.
     it->release()->deleteLater();
     m_clients.erase(it);
@@ -139,16 +160,91 @@ void CServerDataManager::OnClose(CSVRClientSocket* socket, int code) {
   if (m_dialog) m_dialog->OnMessage(socket, IServerDlgNotify::kClosed, "<<OnClose>>");
 }
 
+void CServerDataManager::OnAcceptError() {
+  // Qt stops accepting after an error such as running out of descriptors;
+  // the server goes on accepting once some are free again.
+  WriteTrace("[CServerDataManager::OnAccept] Accept失敗 err = %d %s\n", static_cast<int>(m_listen->serverError()),
+             m_listen->errorString().toStdString().c_str());
+  QTimer::singleShot(kAcceptRetryMs, this, [this] {
+    if (m_listen) m_listen->resumeAccepting();
+  });
+}
+
+int CServerDataManager::MaxClientsForDescriptors(long long descriptorLimit) {
+  const long long room = std::max(descriptorLimit - kReservedDescriptors, descriptorLimit / 2);
+  return static_cast<int>(std::clamp<long long>(room, 1, kMaxClients));
+}
+
+std::size_t CServerDataManager::ChargeOf(const CSVRClientSocket& client) const {
+  const auto it = m_requestCharge.find(&client);
+  return it == m_requestCharge.end() ? 0 : it->second;
+}
+
+std::size_t CServerDataManager::RequestBytesAllowed(const CSVRClientSocket& client) const {
+  // A frame larger than the free share is read only once its whole size is
+  // reserved, so a frame that has begun can always be completed.
+  const std::size_t held = client.RequestBytesHeld();
+  const std::size_t frame = client.AnnouncedFrameBytes();
+  std::size_t limit = kFreeRequestBytes;
+  if (frame > kFreeRequestBytes && ChargeOf(client) >= frame - kFreeRequestBytes) limit = frame;
+  return limit > held ? limit - held : 0;
+}
+
+void CServerDataManager::UpdateRequestBytes(const CSVRClientSocket& client) {
+  const std::size_t need = std::max(client.RequestBytesHeld(), client.AnnouncedFrameBytes());
+  const std::size_t wanted = need > kFreeRequestBytes ? need - kFreeRequestBytes : 0;
+  const std::size_t current = ChargeOf(client);
+  // More room only when all clients together stay within the budget.
+  if (wanted > current && m_nRequestCharged - current + wanted > kRequestBudget) return;
+  SetCharge(client, wanted);
+}
+
+void CServerDataManager::SetCharge(const CSVRClientSocket& client, std::size_t charge) {
+  const std::size_t current = ChargeOf(client);
+  m_nRequestCharged = m_nRequestCharged - current + charge;
+  if (charge == 0)
+    m_requestCharge.erase(&client);
+  else
+    m_requestCharge[&client] = charge;
+  if (charge >= current || m_waitingForRoom.empty()) return;
+  std::vector<CSVRClientSocket*> waiting;
+  waiting.swap(m_waitingForRoom);
+  for (CSVRClientSocket* other : waiting) other->ScheduleTurn();
+}
+
+void CServerDataManager::WaitForRequestRoom(CSVRClientSocket& client) {
+  if (std::find(m_waitingForRoom.begin(), m_waitingForRoom.end(), &client) == m_waitingForRoom.end())
+    m_waitingForRoom.push_back(&client);
+}
+
+void CServerDataManager::ForgetClient(const CSVRClientSocket* client) {
+  m_waitingForRoom.erase(std::remove(m_waitingForRoom.begin(), m_waitingForRoom.end(), client),
+                         m_waitingForRoom.end());
+  if (client) SetCharge(*client, 0);
+}
+
 std::string CServerDataManager::BuildResponse(CSVRClientSocket* socket, bool admin, const std::string& text,
                                               const std::string* block, bool* normal) {
+  if (text.size() > kMaxCommandText || CountCommandTokens(text) > kMaxCommandTokens) {
+    WriteTrace("[%s::ResponseProc] ▲ 不正な要求 コマンド長 %zu バイト\n", TraceName(), text.size());
+    if (normal) *normal = false;
+    return BuildAnswer(false, kErrMalformedRequest, text, std::string());
+  }
   std::vector<std::string> tokens = SplitCommandTokens(text);
   CVerbContext ctx(socket, admin, std::move(tokens), block);
   if (normal) *normal = true;
   const VerbHandler* handler = m_verbs.Find(ctx.Tokens()[0]);
   if (!handler) return BuildAnswer(true, 0, text, std::string());
   try {
+    // Names and values of the command text reach records and statements:
+    // only UTF-8 text is taken, so that what is stored reads back as text.
+    if (!cp932::isValidUtf8(text))
+      throw CRequestRefused(CRequestRefused::kInvalidText, "the command text is not valid UTF-8");
     (*handler)(ctx);
     return BuildAnswer(ctx.ok, ctx.code, text, ctx.body);
+  } catch (const CRequestRefused& e) {
+    WriteTrace("[%s::ResponseProc] ▲ 要求拒否 <%s> (%d) %s\n", TraceName(), ctx.Tokens()[0].c_str(), e.code(), e.what());
+    return BuildAnswer(false, e.code(), text, std::string());
   } catch (const CDbError& e) {
     WriteTrace("[%s::ResponseProc] *** Com ERROR *** %s \n", TraceName(), e.what());
     if (normal) *normal = false;
@@ -164,13 +260,15 @@ std::string CServerDataManager::BuildResponse(CSVRClientSocket* socket, bool adm
   } catch (const ArchiveError& e) {
     WriteTrace("[%s::ResponseProc] *** Archive ERROR *** %s \n", TraceName(), e.what());
     if (normal) *normal = false;
-    return BuildAnswer(false, kErrMalformedRequest, text, std::string());
+    const int code = e.cause() == ArchiveError::BadText ? CRequestRefused::kInvalidText : kErrMalformedRequest;
+    return BuildAnswer(false, code, text, std::string());
   }
 }
 
 int CServerDataManager::ResponseProc(CSVRClientSocket& socket, const std::string& text, const std::string* block) {
   bool normal = true;
   const std::string answer = BuildResponse(&socket, socket.IsAdminClient(), text, block, &normal);
+  // The answer goes out whole as the client reads; nothing here waits for it.
   socket.SendResponse(answer, false);
   return normal ? 1 : 0;
 }
@@ -181,7 +279,9 @@ bool CServerDataManager::ConnectTo(const std::string& path) {
   const int rc = m_conn.Connect(path);
   if (rc != 0) {
     WriteTrace("[CServerDataManager::ConnectTo] データベース接続 失敗 ******* err = %X\n", static_cast<unsigned>(rc));
-    ShowMessage("データベースへの接続に失敗しました。");
+    m_nLastResult = rc == CDBConnection::kConnectReadOnly ? kErrReadOnly : kErrConnect;
+    ShowMessage(rc == CDBConnection::kConnectReadOnly ? AppContext().GetErrorText(kErrReadOnly)
+                                                      : std::string("データベースへの接続に失敗しました。"));
     return false;
   }
   WriteTrace("[CServerDataManager::ConnectTo] データベース接続 成功 !!\n");
@@ -200,7 +300,7 @@ int CServerDataManager::CreateDBFile(const std::string& path) {
     m_nLastResult = kErrCopy;
     return m_nLastResult;
   }
-  if (!ConnectTo(path)) m_nLastResult = kErrConnect;
+  if (!ConnectTo(path) && m_nLastResult == 0) m_nLastResult = kErrConnect;
   return m_nLastResult;
 }
 
@@ -216,7 +316,7 @@ int CServerDataManager::SaveAsDBFile(const std::string& currentPath, const std::
       return m_nLastResult;
     }
   }
-  if (!ConnectTo(newPath)) m_nLastResult = kErrConnect;
+  if (!ConnectTo(newPath) && m_nLastResult == 0) m_nLastResult = kErrConnect;
   return m_nLastResult;
 }
 
@@ -240,7 +340,7 @@ int CServerDataManager::ImportDBFile(const std::string& folder, const std::strin
     m_nLastResult = rc;
     return rc;
   }
-  if (!ConnectTo(dbPath)) m_nLastResult = kErrConnect;
+  if (!ConnectTo(dbPath) && m_nLastResult == 0) m_nLastResult = kErrConnect;
   return m_nLastResult;
 }
 

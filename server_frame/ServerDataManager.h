@@ -5,7 +5,9 @@
 #pragma once
 
 #include <QObject>
+#include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,11 +28,14 @@ struct ServerFrameConfig {
   std::string traceName = "CServerDataManager";
 };
 
-// Told of accepted (kind 2) and closed (kind 3) clients: the main dialog.
+// Told of accepted (kind 2) and closed (kind 3) clients, and of a database
+// file that is no longer at its path (kind 4, the text names it): the main
+// dialog.
 class IServerDlgNotify {
  public:
   static constexpr int kAccepted = 2;
   static constexpr int kClosed = 3;
+  static constexpr int kDatabaseLost = 4;
   virtual ~IServerDlgNotify() = default;
   virtual void OnMessage(CSVRClientSocket* socket, int kind, const std::string& text) = 0;
 };
@@ -45,8 +50,32 @@ class CServerDataManager : public QObject, public ISVRClientSocketOwner {
   static constexpr int kErrNotConnected = 6;
   static constexpr int kErrCopy = 7;
   static constexpr int kErrExport = 11;
+  // The database file cannot be written (read-only file or folder).
+  static constexpr int kErrReadOnly = CDBConnection::kConnectReadOnly;
+  // The open database file was deleted or replaced: writes are refused.
+  static constexpr int kErrDatabaseLost = 38;
   // A request that cannot be read is answered as a failed server operation.
   static constexpr int kErrMalformedRequest = kErrDatabase;
+
+  // Clients served at once. A practice has tens of computers; this holds a
+  // burst of hundreds and keeps the descriptors and memory of all clients
+  // bounded. Connections beyond it are closed at accept.
+  static constexpr int kMaxClients = 500;
+  // Descriptors kept for everything but the clients (database and its
+  // journal, settings, trace, Qt's own).
+  static constexpr int kReservedDescriptors = 128;
+  // Request bytes every client may hold whatever the others hold: every
+  // ordinary request (a verb line, a record) fits, so those never wait.
+  static constexpr std::size_t kFreeRequestBytes = 64 * 1024;
+  // What all clients together may hold beyond that for larger frames. Such
+  // a frame is read once its size fits in what is left; until then it waits
+  // with the system, and is read on when another frame is done.
+  static constexpr std::size_t kRequestBudget = 64 * 1024 * 1024;
+  // After an accept failure (no descriptor left), accepting starts again.
+  static constexpr int kAcceptRetryMs = 500;
+
+  // The clients to serve under a limit of open descriptors.
+  static int MaxClientsForDescriptors(long long descriptorLimit);
 
   explicit CServerDataManager(ServerFrameConfig config);
   ~CServerDataManager() override;
@@ -56,10 +85,14 @@ class CServerDataManager : public QObject, public ISVRClientSocketOwner {
   bool ListenStart(int backlog);
   bool ListenStop();
   bool IsListening() const;
+  // The port listened on (the configured one, or the one the system chose
+  // for port 0); 0 while not listening.
+  int ListeningPort() const;
   // At exit: every client and the listening socket closed.
   void Terminate();
 
-  // Database files.
+  // Database files. A failed ConnectTo leaves its code (5, or 37 for a file
+  // that cannot be written) in m_nLastResult.
   virtual bool ConnectTo(const std::string& path);
   virtual int CreateDBFile(const std::string& path);
   virtual int SaveAsDBFile(const std::string& currentPath, const std::string& newPath);
@@ -80,6 +113,17 @@ class CServerDataManager : public QObject, public ISVRClientSocketOwner {
   // Notifications of the sockets.
   void OnAccept();
   void OnClose(CSVRClientSocket* socket, int code) override;
+
+  // The number of clients served at once; more are refused at accept.
+  void SetMaxClients(int count) { m_nMaxClients = count; }
+  int MaxClients() const { return m_nMaxClients; }
+
+  // The request-byte room of the clients (ISVRClientSocketOwner).
+  std::size_t RequestBytesAllowed(const CSVRClientSocket& client) const override;
+  void UpdateRequestBytes(const CSVRClientSocket& client) override;
+  void WaitForRequestRoom(CSVRClientSocket& client) override;
+  // Room reserved beyond the clients' free shares, all clients together.
+  std::size_t RequestBytesCharged() const { return m_nRequestCharged; }
 
   CDBConnection& Connection() { return m_conn; }
   bool IsConnected() const { return m_conn.IsOpen(); }
@@ -111,6 +155,16 @@ class CServerDataManager : public QObject, public ISVRClientSocketOwner {
   std::unique_ptr<CServerSocket> m_listen;
   std::unique_ptr<UDPSocket> m_udp;
   std::vector<std::unique_ptr<CSVRClientSocket>> m_clients;
+  int m_nMaxClients = kMaxClients;
+  std::map<const CSVRClientSocket*, std::size_t> m_requestCharge;
+  std::size_t m_nRequestCharged = 0;
+  std::vector<CSVRClientSocket*> m_waitingForRoom;
+
+  // Drops what the manager keeps about a client that goes.
+  void ForgetClient(const CSVRClientSocket* client);
+  std::size_t ChargeOf(const CSVRClientSocket& client) const;
+  void SetCharge(const CSVRClientSocket& client, std::size_t charge);
+  void OnAcceptError();
   std::function<void(const std::string&)> m_saveDBFileName;
 };
 

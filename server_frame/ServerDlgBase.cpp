@@ -93,6 +93,8 @@ CServerDlgBase::CServerDlgBase(IServerDlgHost& app, CServerDataManager& manager,
   labelStatus->setBuddy(&m_editStatus);
   m_editFile.setReadOnly(true);
   m_editStatus.setReadOnly(true);
+  // The list has no label; screen readers get this name.
+  m_listClients.setAccessibleName(QStringLiteral("接続中のクライアント"));
   m_btnStartStop.setText(Q(CServerDlgModel::kCaptionStart));
   connect(&m_btnStartStop, &QPushButton::clicked, this, [this] { OnStartStop(); });
   // The dialog's own OK and Cancel stay hidden and can end nothing.
@@ -138,7 +140,10 @@ void CServerDlgBase::SetCommandStates() {
       {ids.fileClose, &ServerMenuState::fileClose},   {ids.fileSaveAs, &ServerMenuState::fileSaveAs},
       {ids.fileInfo, &ServerMenuState::fileInfo},     {ids.fileImport, &ServerMenuState::fileImport},
       {ids.fileExport, &ServerMenuState::fileExport}, {ids.passwordChange, &ServerMenuState::passwordChange}};
-  for (const auto& [id, member] : items) {
+  for (const auto& item : items) {
+    // Plain copies: lambdas cannot capture structured bindings before clang 16.
+    const int id = item.first;
+    bool ServerMenuState::*const member = item.second;
     const bool locked = id != ids.fileInfo && id != ids.passwordChange && id != ids.fileSaveAs;
     AddCommandUpdate(static_cast<unsigned>(id), [this, menuState, member, locked](CZvCmdUI& ui) {
       ui.Enable((menuState().*member) && !(locked && m_app.m_bStartup));
@@ -298,8 +303,12 @@ void CServerDlgBase::OnStartStop() {
 }
 
 void CServerDlgBase::UpdateStatusText() {
+  const std::string problem = m_manager.Connection().IsFileLost()
+                                  ? m_app.GetErrorMessage(CServerDataManager::kErrDatabaseLost)
+                                  : std::string();
   const ServerDlgStatus s = CServerDlgModel::MakeStatus(m_app.m_strDBFilePath, m_manager.IsListening(),
-                                                        m_manager.IsConnected(), m_btnStartStop.text().toStdString());
+                                                        m_manager.IsConnected(), m_btnStartStop.text().toStdString(),
+                                                        problem);
   m_strStatus = s.statusText;
   m_editFile.setText(Q(s.fileText));
   m_editStatus.setText(Q(s.statusText));
@@ -328,6 +337,10 @@ void CServerDlgBase::RefreshClientList() {
 }
 
 void CServerDlgBase::OnMessage(CSVRClientSocket* socket, int kind, const std::string&) {
+  if (kind == kDatabaseLost) {
+    UpdateStatusText();
+    return;
+  }
   if (kind == kAccepted) {
     WriteTrace("[CServerDlgBase::OnMessage] ■ アクセプト <%p, %s, %s>\n", static_cast<void*>(socket),
                socket->HostName().c_str(), socket->IPAddress().c_str());
@@ -398,11 +411,13 @@ int CServerDlgBase::DoFileOpen(const std::string& path) {
   const bool ok = m_manager.ConnectTo(path);
   QApplication::restoreOverrideCursor();
   if (!ok) {
-    m_manager.m_nLastResult = CServerDataManager::kErrConnect;
-    ShowMessage(m_app.GetErrorMessage(m_manager.m_nLastResult));
+    if (m_manager.m_nLastResult == 0) m_manager.m_nLastResult = CServerDataManager::kErrConnect;
+    // A read-only file was named as such by the connection already.
+    if (m_manager.m_nLastResult != CServerDataManager::kErrReadOnly)
+      ShowMessage(m_app.GetErrorMessage(m_manager.m_nLastResult));
   }
   UpdateStatusText();
-  return ok ? 0 : CServerDataManager::kErrConnect;
+  return ok ? 0 : m_manager.m_nLastResult;
 }
 
 void CServerDlgBase::OnFileClose() {

@@ -6,7 +6,7 @@
 #include "FileHelpers.h"
 
 ServerDlgStatus CServerDlgModel::MakeStatus(const std::string& dbPath, bool listening, bool connected,
-                                            const std::string& currentCaption) {
+                                            const std::string& currentCaption, const std::string& fileProblem) {
   ServerDlgStatus s;
   s.fileText = dbPath;
   s.buttonCaption = currentCaption;
@@ -15,6 +15,7 @@ ServerDlgStatus CServerDlgModel::MakeStatus(const std::string& dbPath, bool list
   } else {
     s.statusText = listening ? kStatusRunning : kStatusStopped;
     s.buttonCaption = listening ? kCaptionStop : kCaptionStart;
+    if (!fileProblem.empty()) s.statusText = fileProblem;
   }
   s.buttonEnabled = connected;
   return s;

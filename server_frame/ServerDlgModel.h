@@ -33,9 +33,10 @@ class CServerDlgModel {
   static constexpr const char* kCaptionStop = "停止(&H)";
 
   // The texts for a database path, listening or not, connection open or
-  // not; without a path the caption stays what it was.
+  // not; without a path the caption stays what it was. A problem with the
+  // open file, when there is one, is the status text.
   static ServerDlgStatus MakeStatus(const std::string& dbPath, bool listening, bool connected,
-                                    const std::string& currentCaption);
+                                    const std::string& currentCaption, const std::string& fileProblem = "");
   static ServerMenuState MakeMenuState(int serverState, bool listening, bool hasPath, bool connected,
                                        bool passwordSet);
   // folder/<database name>, or folder/<name>(n) with the first n = 1, 2, ...

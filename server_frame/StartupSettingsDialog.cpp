@@ -17,7 +17,7 @@ std::string CSpeakingCheckBox::FocusSpeech() const {
 
 void CSpeakingCheckBox::focusInEvent(QFocusEvent* event) {
   QCheckBox::focusInEvent(event);
-  ZvSpeak(FocusSpeech());
+  ZvSpeakFocus(FocusSpeech());
 }
 
 CStartupSettingsDialog::CStartupSettingsDialog(CZvInifileBase& settings, const std::string& productName,

@@ -1,11 +1,12 @@
 #include "VerbTable.h"
 
-#include <cctype>
-#include <climits>
+#include <algorithm>
 #include <cstdio>
 
 #include "Archive.h"
 #include "ByteImage.h"
+#include "ClientSocket.h"
+#include "DataItem.h"
 
 std::vector<std::string> SplitCommandTokens(const std::string& text) {
   std::vector<std::string> tokens;
@@ -21,26 +22,8 @@ std::vector<std::string> SplitCommandTokens(const std::string& text) {
   }
 }
 
-int TokenToInt(std::string_view token) {
-  std::size_t i = 0;
-  while (i < token.size() && std::isspace(static_cast<unsigned char>(token[i]))) ++i;
-  bool negative = false;
-  if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
-  long long value = 0;
-  for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) {
-    value = value * 10 + (token[i] - '0');
-    if (value > INT_MAX) value = static_cast<long long>(INT_MAX) + 1;  // saturate, keep going
-  }
-  if (negative) value = -value;
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<int>(value);
-}
-
-std::string MakeAnswerEcho(const std::string& text) {
-  std::string echo = text.substr(0, 20);
-  echo.resize(20, ' ');
-  return echo;
+std::size_t CountCommandTokens(const std::string& text) {
+  return 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), ' '));
 }
 
 std::string BuildAnswer(bool ok, int code, const std::string& text, const std::string& body) {
@@ -48,7 +31,7 @@ std::string BuildAnswer(bool ok, int code, const std::string& text, const std::s
   std::snprintf(head, sizeof head, ok ? "OK %04X" : "NG %04X", static_cast<unsigned>(code) & 0xFFu);
   std::string answer = head;
   answer += ' ';
-  answer += MakeAnswerEcho(text);
+  answer += CClientSocket::MakeEcho(text);
   answer += IntToBytes(static_cast<int>(body.size()));
   answer += body;
   return answer;
@@ -96,6 +79,7 @@ void LoadRecordImage(std::string_view image, Serializable& record) {
   try {
     Deserialize(image, record);
   } catch (const ArchiveError& e) {
+    if (e.cause() == ArchiveError::BadText) throw CRequestRefused(CRequestRefused::kInvalidText, e.what());
     throw CMalformedRequest(std::string("the record image does not load: ") + e.what());
   }
 }
@@ -114,3 +98,5 @@ const std::string& CVerbContext::Arg(std::size_t i) const {
     throw CMalformedRequest("the request lacks argument " + std::to_string(i) + " of " + m_tokens[0]);
   return m_tokens[i];
 }
+
+int CVerbContext::IntArg(std::size_t i) const { return LeadingInt(Arg(i)); }

@@ -3,7 +3,8 @@
 // and the table of verb handlers that a server fills.
 //
 // Answer: "OK %04X" or "NG %04X", a space, the first 20 bytes of the command
-// text padded with spaces, the body length (4 bytes, little-endian), the body.
+// text padded with spaces (the echo the client checks, made by the client's
+// own rule), the body length (4 bytes, little-endian), the body.
 #pragma once
 
 #include <cstddef>
@@ -24,13 +25,33 @@ class CMalformedRequest : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A request the server reads whole but refuses as it stands; answered "NG"
+// with the code (each program's message table holds the texts).
+class CRequestRefused : public std::runtime_error {
+ public:
+  // A text of the command or of a record that is not valid UTF-8.
+  static constexpr int kInvalidText = 40;
+
+  CRequestRefused(int code, const std::string& what) : std::runtime_error(what), m_code(code) {}
+  int code() const { return m_code; }
+
+ private:
+  int m_code;
+};
+
+// The longest command text served. A verb line is short but for the chart
+// ID lists ("REDOV.GETLIST 1,2,3,... order"): a patient with thousands of
+// visits still fits; records and search conditions travel in the block.
+constexpr std::size_t kMaxCommandText = 64 * 1024;
+// The most tokens a command text may cut into; a verb takes at most five
+// arguments, a few more when a value holds blanks.
+constexpr std::size_t kMaxCommandTokens = 256;
+
 // Cuts at every single space; two spaces give an empty token, a text without
 // spaces (also the empty text) one token.
 std::vector<std::string> SplitCommandTokens(const std::string& text);
-// The C library's atoi: blanks, an optional sign, digits; 0 without digits.
-int TokenToInt(std::string_view token);
-// The first 20 bytes of the text padded with spaces.
-std::string MakeAnswerEcho(const std::string& text);
+// How many tokens SplitCommandTokens would give.
+std::size_t CountCommandTokens(const std::string& text);
 // The whole answer.
 std::string BuildAnswer(bool ok, int code, const std::string& text, const std::string& body);
 
@@ -43,7 +64,8 @@ std::string BlockFirstSegment(const std::string* block);
 std::string BlockWhole(const std::string* block);
 // [4-byte length n][n bytes][4-byte length][rest]: part 1 and part 2.
 void BlockTwoParts(const std::string* block, std::string& part1, std::string& part2);
-// Loads a record from its image; an archive error becomes CMalformedRequest.
+// Loads a record from its image; text that is not UTF-8 becomes
+// CRequestRefused, any other archive error CMalformedRequest.
 void LoadRecordImage(std::string_view image, Serializable& record);
 
 // Body forms.
@@ -67,7 +89,8 @@ class CVerbContext {
   // Token i (0 is the verb); a token the request does not have throws
   // CMalformedRequest.
   const std::string& Arg(std::size_t i) const;
-  int IntArg(std::size_t i) const { return TokenToInt(Arg(i)); }
+  // Read as the C library's atoi reads it.
+  int IntArg(std::size_t i) const;
   bool HasArg(std::size_t i) const { return i < m_tokens.size(); }
   const std::string* Block() const { return m_block; }
   // The request comes from this computer (the admin client).

@@ -1,6 +1,7 @@
 #include "ScrFactory.h"
 
 #include "FocusTalk.h"
+#include "Orca.h"
 #include "PcTalker.h"
 #include "XPReader.h"
 
@@ -17,6 +18,7 @@ int CScrFactory::GetScReaderId() {
     }
   }
   if (CFocusTalk().IsExecuting()) return kReaderFocusTalk;
+  if (COrca().IsExecuting()) return kReaderOrca;
   return kReaderNone;
 }
 
@@ -34,6 +36,9 @@ CScrReader* CScrFactory::CreateScReader() {
         break;
       case kReaderFocusTalk:
         m_pReader = std::make_unique<CFocusTalk>();
+        break;
+      case kReaderOrca:
+        m_pReader = std::make_unique<COrca>();
         break;
       default:
         break;

@@ -17,7 +17,7 @@ class CScrFactory {
   // runs or its speech library cannot be used. The factory keeps it.
   CScrReader* CreateScReader();
   // The reader ID: the cached one, else found by looking at the processes
-  // (XP Reader before PC-Talker before FocusTalk).
+  // (XP Reader before PC-Talker before FocusTalk before Orca).
   int GetScReaderId();
   std::string GetScReaderName();
   // Deletes the driver and forgets the reader ID.

@@ -24,6 +24,7 @@ enum ScrReaderId : int {
   kReaderPcTalkerVista = 3,
   kReaderPcTalker7 = 4,
   kReaderFocusTalk = 5,
+  kReaderOrca = 6,
 };
 
 class CScrReader {
@@ -52,6 +53,9 @@ class CScrReader {
   virtual void DoEvents(int remove);
   // Told of a fault inside a call of the speech library.
   virtual void OnError(const ScrFault* fault);
+  // TRUE when the screen reader itself reads each control that gets the
+  // focus, so the program must not read it a second time.
+  virtual int ReadsFocus() { return 0; }
 
   int m_nReaderID = kReaderNone;
   int m_bActive = 0;  // may call the speech library

@@ -46,12 +46,18 @@ void CVoiceReader::ReadControl(const QWidget* control, int interrupt, int wait) 
 }
 
 void CVoiceReader::ReadControlWithLabel(const QWidget* control, int interrupt, int wait) {
-  if (!m_pReader || !control) return;
+  if (!m_pReader || !control || ReaderReadsFocus()) return;
   std::string text;
   if (const QWidget* label = PreviousTabItem(control)) text = WindowText(label) + " ";
   text += WindowText(control);
   ReadText(text, interrupt, wait);
 }
+
+void CVoiceReader::ReadFocus(const std::string& text, int interrupt, int wait) {
+  if (!ReaderReadsFocus()) ReadText(text, interrupt, wait);
+}
+
+int CVoiceReader::ReaderReadsFocus() { return m_pReader && m_pReader->ReadsFocus() ? 1 : 0; }
 
 void CVoiceReader::StopRead() {
   if (m_pReader) m_pReader->Stop();
@@ -86,3 +92,5 @@ int CVoiceReader::IsPCTalker() {
 int CVoiceReader::IsFocusTalk() { return GetReaderID() == kReaderFocusTalk ? 1 : 0; }
 
 int CVoiceReader::IsXPReader() { return GetReaderID() == kReaderXPReader ? 1 : 0; }
+
+int CVoiceReader::IsOrca() { return GetReaderID() == kReaderOrca ? 1 : 0; }

@@ -33,8 +33,15 @@ class CVoiceReader {
   // Speaks the control's text.
   void ReadControl(const QWidget* control, int interrupt, int wait);
   // Speaks the text of the item before the control in the tab order (its
-  // label), a blank and the control's text.
+  // label), a blank and the control's text. A focus reading: silent under a
+  // screen reader that reads the focus itself.
   void ReadControlWithLabel(const QWidget* control, int interrupt, int wait);
+  // What a control says as it gets the focus: ReadText, but silent under a
+  // screen reader that reads the focus itself (Orca reads the control's
+  // accessible name, role and value), so nothing is said twice.
+  void ReadFocus(const std::string& text, int interrupt, int wait);
+  // TRUE when the screen reader reads the focus itself.
+  int ReaderReadsFocus();
   void StopRead();
   // Waits for the speech under way to end; limit in ms, 0 or less: no limit.
   void WaitRead(int limit);
@@ -52,6 +59,7 @@ class CVoiceReader {
   int IsPCTalker();
   int IsFocusTalk();
   int IsXPReader();
+  int IsOrca();
 
  private:
   void Speak(const std::string& text, int interrupt);

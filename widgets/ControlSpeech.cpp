@@ -73,6 +73,13 @@ bool CZvIntegerRange::AcceptsChar(char32_t c) const {
   return c == '-' && m_bAllowNegative;
 }
 
+bool CZvIntegerRange::AcceptsText(const std::string& utf8) const {
+  // Bytes will do: a byte of a multibyte character is never a digit or "-".
+  for (char c : utf8)
+    if (!(c >= '0' && c <= '9') && !(c == '-' && m_bAllowNegative)) return false;
+  return true;
+}
+
 bool CZvIntegerRange::IsOutOfRange(const std::string& text, int* value) const {
   if (!HasRange() || text.empty()) return false;
   const int v = std::atoi(text.c_str());

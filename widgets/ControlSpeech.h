@@ -34,6 +34,9 @@ class CZvIntegerRange {
   void SetRange(bool allowNegative, int minimum, int maximum, int maxDigits);
   // Digits and control characters pass; "-" only with negatives allowed.
   bool AcceptsChar(char32_t c) const;
+  // A text the field may hold, however it arrived: digits, and "-" only with
+  // negatives allowed.
+  bool AcceptsText(const std::string& utf8) const;
   // True when the text is a value outside a tested range (an empty text
   // never is); value gets atoi of the text.
   bool IsOutOfRange(const std::string& text, int* value = nullptr) const;

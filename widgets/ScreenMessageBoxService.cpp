@@ -1,10 +1,21 @@
 #include "ScreenMessageBoxService.h"
 
+#include "Trace.h"
+
+#include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
 #include <QString>
 
 int CScreenMessageBoxService::ShowBox(const MessageBoxRequest& request) {
+  // A process without widgets (a server, a test of the client's requests)
+  // has nobody to show a box to: the message goes to the trace and the box
+  // answers as if its default button were pressed.
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    const int answer = CZvMessageBoxService::ShowBox(request);
+    WriteTrace("[CZvMessageBoxService::Show] <%s> %s (%d)\n", request.caption.c_str(), request.text.c_str(), answer);
+    return answer;
+  }
   QMessageBox box(request.parent);
   box.setWindowTitle(QString::fromStdString(request.caption));
   box.setText(QString::fromStdString(request.text));

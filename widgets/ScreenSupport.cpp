@@ -20,6 +20,10 @@ void ZvSpeak(const std::string& text) {
   if (CVoiceReader* voice = ZvVoice()) voice->ReadText(text, 1, 0);
 }
 
+void ZvSpeakFocus(const std::string& text) {
+  if (CVoiceReader* voice = ZvVoice()) voice->ReadFocus(text, 1, 0);
+}
+
 void ZvStopRead() {
   if (CVoiceReader* voice = ZvVoice()) voice->StopRead();
 }
@@ -80,20 +84,6 @@ CZvSettingInfoBase* ZoomSettings() { return AppContext().ZoomSettings(); }
 bool IsZoomEnabled() {
   const CZvSettingInfoBase* zoom = ZoomSettings();
   return zoom && zoom->m_bZoomEnabled;
-}
-
-int ZoomInSize(const CZvSettingInfoBase& zoom, int current) {
-  if (zoom.m_nSizeCount <= 0) return current;
-  for (int i = 0; i < zoom.m_nSizeCount; ++i)
-    if (zoom.m_nSizes[i] > current) return zoom.m_nSizes[i];
-  return zoom.m_nSizes[zoom.m_nSizeCount - 1];
-}
-
-int ZoomOutSize(const CZvSettingInfoBase& zoom, int current) {
-  if (zoom.m_nSizeCount <= 0) return current;
-  for (int i = zoom.m_nSizeCount - 1; i >= 0; --i)
-    if (zoom.m_nSizes[i] < current) return zoom.m_nSizes[i];
-  return zoom.m_nSizes[0];
 }
 
 QFont MakePointFont(const std::string& windowsFace, int points, bool bold) {

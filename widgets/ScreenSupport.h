@@ -5,8 +5,9 @@
 
 #include <string>
 
+#include "ZvSettingInfoBase.h"
+
 class CVoiceReader;
-class CZvSettingInfoBase;
 class QColor;
 class QFont;
 class QWidget;
@@ -15,6 +16,9 @@ class QWidget;
 CVoiceReader* ZvVoice();
 // Speaks a text, cutting off what is being spoken, without waiting.
 void ZvSpeak(const std::string& text);
+// What a control says as it gets the focus, spoken as ZvSpeak does; left to
+// a screen reader that reads the focus itself.
+void ZvSpeakFocus(const std::string& text);
 void ZvStopRead();
 
 // Colours are COLORREF values (0x00BBGGRR).
@@ -33,12 +37,6 @@ void ApplyAppColors(QWidget* widget);
 // The program's zoom settings, or null.
 CZvSettingInfoBase* ZoomSettings();
 bool IsZoomEnabled();
-// One zoom step from `current` through the settings' size table: the first
-// size above it (the last size when there is none), or the last size below
-// it (the first size when there is none); `current` with an empty table.
-int ZoomInSize(const CZvSettingInfoBase& zoom, int current);
-int ZoomOutSize(const CZvSettingInfoBase& zoom, int current);
-
 // A font of a Windows face name at a size in points (the face mapped to the
 // installed Japanese fonts).
 QFont MakePointFont(const std::string& windowsFace, int points, bool bold = false);

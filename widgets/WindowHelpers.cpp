@@ -4,8 +4,10 @@
 #include "MessageBoxService.h"
 #include "ScreenSupport.h"
 #include "Trace.h"
+#include "ZvEdit.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -347,6 +349,33 @@ QWidget* FocusEditAfterLabel(QWidget* dialog, const std::string& labelText) {
     return edit;
   }
   return nullptr;
+}
+
+namespace {
+void NameControl(QWidget* control) {
+  if (auto* button = qobject_cast<QAbstractButton*>(control); button && !button->text().isEmpty()) return;
+  auto* combo = qobject_cast<QComboBox*>(control);
+  if (combo) {
+    if (auto* label = qobject_cast<QLabel*>(ControlLabel(combo)); label && !label->buddy()) label->setBuddy(combo);
+  }
+  if (!control->accessibleName().isEmpty()) return;
+  const QString name = Q(ControlLabelText(control));
+  if (name.isEmpty()) return;
+  control->setAccessibleName(name);
+  if (combo && combo->lineEdit()) combo->lineEdit()->setAccessibleName(name);
+}
+}  // namespace
+
+void NameControls(QWidget* window) {
+  if (!window) return;
+  const QWidget* top = window->window();
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (w->window() != top || !(w->focusPolicy() & Qt::TabFocus)) continue;
+    // The inner field of a combo or spin box is named with its box.
+    const QWidget* parent = w->parentWidget();
+    if (qobject_cast<const QComboBox*>(parent) || qobject_cast<const QAbstractSpinBox*>(parent)) continue;
+    NameControl(w);
+  }
 }
 
 std::vector<std::string> WrapLines(const std::vector<std::string>& lines, int width) {

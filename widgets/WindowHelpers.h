@@ -93,6 +93,16 @@ bool SendAltKey(QWidget* window, int key);
 // The access key of a menu or button text ("画面(&F)" gives 'F'); 0 when none.
 int MnemonicKey(const std::string& text);
 
+// --- Names for screen readers ---
+
+// Gives every control of the window that takes the focus, and has no name
+// of its own, the name a screen reader reads (its accessible name): the
+// text its label reading speaks, the label right before it. Buttons keep
+// their captions. Qt on Linux names a combo box by its text and tells its
+// label through the label's buddy, so the label right before a combo box
+// becomes its buddy when it has none.
+void NameControls(QWidget* window);
+
 // --- Lists (report-style QTreeWidget) ---
 
 void SelectListItem(QTreeWidget* list, int row, bool scroll);

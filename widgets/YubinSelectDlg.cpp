@@ -25,6 +25,8 @@ CYubinSelectDlg::CYubinSelectDlg(QWidget* parent, const std::vector<std::string>
   AddControl(&m_labelQuery, kIdQueryLabel, 7, 7, 60, 10);
   AddControl(&m_textQuery, kIdQuery, 70, 7, 290, 10);
   AddControl(&m_listCandidates, kIdList, 7, 22, 356, 150);
+  // The text before the list is the query, not a label of it.
+  m_listCandidates.setAccessibleName("郵便番号・住所の候補");
   AddControl(&m_btnOK, kIdOk, 250, 178, 50, 14);
   AddControl(&m_btnCancel, kIdCancel, 310, 178, 50, 14);
 }

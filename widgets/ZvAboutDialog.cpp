@@ -24,6 +24,9 @@ CZvAboutDialog::CZvAboutDialog(QWidget* parent) : CZvVDialogBase(kTemplateId, pa
     line->setReadOnly(true);
     line->setFrame(false);
   }
+  // The two lines have no labels; screen readers get these names.
+  m_editVersion.setAccessibleName("バージョン");
+  m_editRights.setAccessibleName("著作権");
 }
 
 bool CZvAboutDialog::OnInitDialog() {

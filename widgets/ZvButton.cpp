@@ -20,6 +20,11 @@ CZvButton::CZvButton(const std::string& caption, QWidget* parent) : CZvButton(pa
   setText(QString::fromStdString(caption));
 }
 
+void CZvButton::SetSpeechText(const std::string& text) {
+  m_strSpeech = text;
+  setAccessibleDescription(QString::fromStdString(text));
+}
+
 bool CZvButton::PreTranslateKey(QKeyEvent* event) {
   if (event->type() != QEvent::KeyPress) return false;
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
@@ -43,7 +48,7 @@ std::string CZvButton::FocusSpeech() const {
 void CZvButton::focusInEvent(QFocusEvent* event) {
   QPushButton::focusInEvent(event);
   const std::string speech = FocusSpeech();
-  if (!speech.empty()) ZvSpeak(speech);
+  if (!speech.empty()) ZvSpeakFocus(speech);
 }
 
 void CZvButton::paintEvent(QPaintEvent*) {

@@ -13,8 +13,9 @@ class CZvButton : public QPushButton, public IZvKeyHook {
   explicit CZvButton(QWidget* parent = nullptr);
   CZvButton(const std::string& caption, QWidget* parent = nullptr);
 
-  // A text spoken on focus in place of the caption.
-  void SetSpeechText(const std::string& text) { m_strSpeech = text; }
+  // A text spoken on focus in place of the caption; a screen reader that
+  // reads the focus itself gets it as the button's description.
+  void SetSpeechText(const std::string& text);
   const std::string& SpeechText() const { return m_strSpeech; }
   // A plain (not owner-drawn) button is not announced after another button.
   void SetOwnerDraw(bool on) { m_bOwnerDraw = on; }

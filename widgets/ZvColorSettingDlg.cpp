@@ -57,9 +57,11 @@ CZvColorSettingDlg::CZvColorSettingDlg(QWidget* parent) : CZvVDialogBase(kTempla
     m_comboBack.addItem(QString::fromUtf8(named.name));
   }
   for (int i = 0; i < 6; ++i) {
+    // The label before each field says only the primary; the name says whose.
+    m_edit[i].setAccessibleName(QString::fromUtf8(kFieldNames[i]));
     m_edit[i].onFocusIn = [i] {
       // The field's name after the screen reader's own reading.
-      ZvSpeak(kFieldNames[i]);
+      ZvSpeakFocus(kFieldNames[i]);
     };
     m_edit[i].onFocusOut = [this, i] { OnFieldKillFocus(i); };
   }

@@ -1,6 +1,7 @@
 #include "ZvDialogLayout.h"
 
 #include "ScreenSupport.h"
+#include "TextHelpers.h"
 #include "WindowHelpers.h"
 
 #include <QComboBox>
@@ -14,13 +15,6 @@
 #include <map>
 
 namespace {
-// MulDiv: a x b / c rounded half away from zero.
-int MulDiv(int a, int b, int c) {
-  const long long p = static_cast<long long>(a) * b;
-  const long long r = (std::llabs(p) * 2 + c) / (2LL * c);
-  return static_cast<int>(p < 0 ? -r : r);
-}
-
 // The combo box's closed height for a selection-field height.
 int ComboHeight(int itemHeight) { return itemHeight + 6; }
 

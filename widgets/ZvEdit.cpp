@@ -15,19 +15,24 @@ QValidator::State CZvByteLimitValidator::validate(QString& input, int&) const {
   return cp932::byteLength(input.toStdString()) <= static_cast<std::size_t>(m_maxBytes) ? Acceptable : Invalid;
 }
 
-std::string ControlLabelText(const QWidget* control) {
-  if (!control) return std::string();
+QWidget* ControlLabel(const QWidget* control) {
+  if (!control) return nullptr;
   const QWidget* parent = control->parentWidget();
-  if (!parent) return std::string();
-  for (const QLabel* label : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
-    if (label->buddy() == control) return StripAccessKeys(label->text().toStdString());
-  const QWidget* before = nullptr;
+  if (!parent) return nullptr;
+  for (QLabel* label : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+    if (label->buddy() == control) return label;
+  QWidget* before = nullptr;
   for (QObject* child : parent->children()) {
     if (child == control) break;
     if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow()) before = w;
   }
-  if (auto* label = qobject_cast<const QLabel*>(before)) return StripAccessKeys(label->text().toStdString());
-  if (auto* group = qobject_cast<const QGroupBox*>(before)) return StripAccessKeys(group->title().toStdString());
+  return qobject_cast<QLabel*>(before) || qobject_cast<QGroupBox*>(before) ? before : nullptr;
+}
+
+std::string ControlLabelText(const QWidget* control) {
+  const QWidget* label = ControlLabel(control);
+  if (auto* text = qobject_cast<const QLabel*>(label)) return StripAccessKeys(text->text().toStdString());
+  if (auto* group = qobject_cast<const QGroupBox*>(label)) return StripAccessKeys(group->title().toStdString());
   return std::string();
 }
 
@@ -38,9 +43,13 @@ std::string FieldSpeechText(const std::string& label, const std::string& value) 
 
 CZvEdit::CZvEdit(QWidget* parent) : QLineEdit(parent) { CZvKeyRouter::Ensure(); }
 
+QValidator* CZvEdit::MakeValidator(int maxBytes) {
+  return maxBytes > 0 ? new CZvByteLimitValidator(maxBytes, this) : nullptr;
+}
+
 void CZvEdit::SetLimitText(int maxBytes) {
   const QValidator* old = validator();
-  setValidator(maxBytes > 0 ? new CZvByteLimitValidator(maxBytes, this) : nullptr);  // owned by the field
+  setValidator(MakeValidator(maxBytes));
   if (old && old->parent() == this) delete old;
 }
 
@@ -61,8 +70,8 @@ void CZvEdit::focusInEvent(QFocusEvent* event) {
   // that hides what is typed says only its label, never its text.
   const std::string label = ControlLabelText(this);
   if (echoMode() != QLineEdit::Normal) {
-    if (!label.empty()) ZvSpeak(label);
+    if (!label.empty()) ZvSpeakFocus(label);
     return;
   }
-  ZvSpeak(FieldSpeechText(label, text().toStdString()));
+  ZvSpeakFocus(FieldSpeechText(label, text().toStdString()));
 }

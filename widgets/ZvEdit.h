@@ -22,8 +22,10 @@ class CZvByteLimitValidator : public QValidator {
   int m_maxBytes;
 };
 
-// The text a control's label shows (its buddy label, or the label right
-// before it among its siblings), access-key marks dropped; "" when none.
+// A control's label: its buddy label, or the label or group box right before
+// it among its siblings; null when none.
+QWidget* ControlLabel(const QWidget* control);
+// The text a control's label shows, access-key marks dropped; "" when none.
 std::string ControlLabelText(const QWidget* control);
 // Label, a blank and value, as a screen reader reads a field on focus.
 std::string FieldSpeechText(const std::string& label, const std::string& value);
@@ -43,6 +45,9 @@ class CZvEdit : public QLineEdit, public IZvKeyHook {
   bool PreTranslateKey(QKeyEvent*) override { return false; }
 
  protected:
+  // The validator every change of the text passes (typing, input-method
+  // commits, pastes, drops); none for no limit. The field owns it.
+  virtual QValidator* MakeValidator(int maxBytes);
   void focusInEvent(QFocusEvent* event) override;
   // The input-mode step of a focus gain.
   void ApplyInputModeWithReaderOff();

@@ -36,6 +36,7 @@ QWidget* CZvFormViewBase::GetDlgItem(int id) const { return ::GetDlgItem(m_pForm
 
 void CZvFormViewBase::OnInitialUpdate() {
   ApplyDialogTemplate(m_pForm, m_template, m_units);
+  NameControls(m_pForm);
   FitForm();
 }
 

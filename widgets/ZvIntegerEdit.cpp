@@ -6,13 +6,23 @@
 #include <QKeyEvent>
 #include <QPointer>
 
+QValidator::State CZvIntegerValidator::validate(QString& input, int& pos) const {
+  if (!m_range.AcceptsText(input.toStdString())) return Invalid;
+  return CZvByteLimitValidator::validate(input, pos);
+}
+
 // The digit limit refuses typing beyond it, as a text limit does, but leaves
-// a longer text put in by the program as it is.
+// a longer text put in by the program as it is. The validator also keeps out
+// what the key filter never sees: input-method commits, pastes and drops.
 CZvIntegerEdit::CZvIntegerEdit(QWidget* parent) : CZvEdit(parent) { SetLimitText(m_range.m_nMaxDigits); }
+
+QValidator* CZvIntegerEdit::MakeValidator(int maxBytes) { return new CZvIntegerValidator(m_range, maxBytes, this); }
 
 void CZvIntegerEdit::SetRange(int allowNegative, int minimum, int maximum, int maxDigits) {
   m_range.SetRange(allowNegative != 0, minimum, maximum, maxDigits);
   if (maxDigits > 0) SetLimitText(maxDigits);
+  // The range, for a screen reader to tell along with the field.
+  setAccessibleDescription(m_range.HasRange() ? QString::fromStdString(m_range.RangeMessage()) : QString());
 }
 
 bool CZvIntegerEdit::PreTranslateKey(QKeyEvent* event) {

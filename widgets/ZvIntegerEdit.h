@@ -6,6 +6,18 @@
 #include "ControlSpeech.h"
 #include "ZvEdit.h"
 
+// Refuses a text with a character an integer field does not take, whichever
+// way it arrives, and (with a limit above 0) a longer text than the limit.
+class CZvIntegerValidator : public CZvByteLimitValidator {
+ public:
+  CZvIntegerValidator(const CZvIntegerRange& range, int maxBytes, QObject* parent)
+      : CZvByteLimitValidator(maxBytes, parent), m_range(range) {}
+  State validate(QString& input, int& pos) const override;
+
+ private:
+  const CZvIntegerRange& m_range;
+};
+
 class CZvIntegerEdit : public CZvEdit {
  public:
   explicit CZvIntegerEdit(QWidget* parent = nullptr);
@@ -21,6 +33,7 @@ class CZvIntegerEdit : public CZvEdit {
   bool PreTranslateKey(QKeyEvent* event) override;
 
  protected:
+  QValidator* MakeValidator(int maxBytes) override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;

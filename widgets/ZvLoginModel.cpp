@@ -2,18 +2,11 @@
 
 #include "Cp932.h"
 #include "PasswordStore.h"
-
-std::string TrimPassword(const std::string& typed) {
-  const char* blanks = " \t\r\n\v\f";
-  const auto b = typed.find_first_not_of(blanks);
-  if (b == std::string::npos) return std::string();
-  const auto e = typed.find_last_not_of(blanks);
-  return typed.substr(b, e - b + 1);
-}
+#include "TextHelpers.h"
 
 CZvLoginModel::Result CZvLoginModel::Check(const std::string& typed) const {
   if (!IsPasswordON(m_registryKey)) return Accepted;
-  const std::string text = TrimPassword(typed);
+  const std::string text = TrimBlanks(typed);
   // An empty digest must never match a missing stored one.
   if (HashToHex(kCalgSha1, text).empty()) return CannotCheck;
   return CheckPassword(m_registryKey, text) ? Accepted : WrongPassword;
@@ -29,7 +22,7 @@ std::string CZvLoginModel::Message(Result result) {
 }
 
 CZvPasswordSettingModel::Result CZvPasswordSettingModel::Store(const std::string& typed) const {
-  const std::string text = TrimPassword(typed);
+  const std::string text = TrimBlanks(typed);
   if (text.empty()) return Empty;
   if (cp932::byteLength(text) < static_cast<std::size_t>(kPasswordMinBytes)) return TooShort;
   if (!SetPersonKey(m_registryKey, text)) return NotStored;

@@ -8,9 +8,6 @@
 constexpr int kPasswordMaxBytes = 16;
 constexpr int kPasswordMinBytes = 4;
 
-// Blanks (ASCII white space) trimmed at both ends.
-std::string TrimPassword(const std::string& typed);
-
 class CZvLoginModel {
  public:
   enum Result { Accepted, WrongPassword, CannotCheck };

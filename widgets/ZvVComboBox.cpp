@@ -11,12 +11,17 @@
 CZvVComboBox::CZvVComboBox(QWidget* parent) : QComboBox(parent) { CZvKeyRouter::Ensure(); }
 
 void CZvVComboBox::SetSpeechInfo(const std::string& name, int inputMode, int maxChars) {
-  m_strName = name;
+  SetName(name);
   m_nInputMode = inputMode;
   if (!isEditable() || !lineEdit()) return;
   const QValidator* old = lineEdit()->validator();
   lineEdit()->setValidator(maxChars > 0 ? new CZvByteLimitValidator(maxChars, lineEdit()) : nullptr);  // owned by the field
   if (old && old->parent() == lineEdit()) delete old;
+}
+
+void CZvVComboBox::SetName(const std::string& name) {
+  m_strName = name;
+  if (!name.empty()) setAccessibleName(QString::fromStdString(name));
 }
 
 std::string CZvVComboBox::AnnouncementText() const {
@@ -26,7 +31,7 @@ std::string CZvVComboBox::AnnouncementText() const {
 
 void CZvVComboBox::Announce() {
   const std::string text = AnnouncementText();
-  if (!text.empty()) ZvSpeak(text);
+  if (!text.empty()) ZvSpeakFocus(text);
 }
 
 void CZvVComboBox::focusInEvent(QFocusEvent* event) {

@@ -30,6 +30,8 @@ class CZvVComboBox : public QComboBox, public IZvKeyHook {
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
+  // Keeps the spoken name, which is also the box's name for screen readers.
+  void SetName(const std::string& name);
 
   std::string m_strName;
   int m_nInputMode = 0;

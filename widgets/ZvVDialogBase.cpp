@@ -49,6 +49,7 @@ void CZvVDialogBase::setVisible(bool visible) {
   if (visible && !m_bInitDone) {
     m_bInitDone = true;
     OnInitDialog();
+    NameControls(this);
     RequestIdle();
   }
   QDialog::setVisible(visible);

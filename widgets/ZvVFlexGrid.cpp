@@ -12,6 +12,22 @@
 
 namespace {
 QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// A cell that gives screen readers its column header with its text, as the
+// grid's own speech names a cell.
+class GridCell : public QTableWidgetItem {
+ public:
+  GridCell() = default;
+  explicit GridCell(const QString& text) : QTableWidgetItem(text) {}
+  QTableWidgetItem* clone() const override { return new GridCell(*this); }
+  QVariant data(int role) const override {
+    if (role == Qt::AccessibleTextRole) {
+      if (auto* grid = dynamic_cast<const CZvVFlexGrid*>(tableWidget()))
+        return Q(grid->CellName(grid->row(this), grid->column(this)));
+    }
+    return QTableWidgetItem::data(role);
+  }
+};
 }  // namespace
 
 CZvVFlexGrid::CZvVFlexGrid(QWidget* parent) : QTableWidget(parent) {
@@ -21,6 +37,7 @@ CZvVFlexGrid::CZvVFlexGrid(QWidget* parent) : QTableWidget(parent) {
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setFocusPolicy(Qt::StrongFocus);
   setTabKeyNavigation(false);
+  setItemPrototype(new GridCell);  // owned by the table
   InitLogPixels();
   SetRows(2);
   SetCols(2);
@@ -31,7 +48,7 @@ QTableWidgetItem* CZvVFlexGrid::Item(long row, long col) {
   if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount()) return nullptr;
   QTableWidgetItem* cell = item(static_cast<int>(row), static_cast<int>(col));
   if (!cell) {
-    cell = new QTableWidgetItem;  // owned by the table
+    cell = new GridCell;  // owned by the table
     setItem(static_cast<int>(row), static_cast<int>(col), cell);
     RecolorCell(row, col);
   }
@@ -195,7 +212,7 @@ void CZvVFlexGrid::Recolor() {
   // Every cell gets an item so that empty cells show the grid's colours too.
   for (int r = 0; r < rowCount(); ++r)
     for (int c = 0; c < columnCount(); ++c) {
-      if (!item(r, c)) setItem(r, c, new QTableWidgetItem);  // owned by the table
+      if (!item(r, c)) setItem(r, c, new GridCell);  // owned by the table
       RecolorCell(r, c);
     }
   ApplyBackground();
@@ -221,7 +238,7 @@ void CZvVFlexGrid::AddItem(const std::string& tabbedText, long index) {
   m_rowTwips.insert(m_rowTwips.begin() + row, -1);
   m_rowData.insert(m_rowData.begin() + row, 0);
   const QStringList cells = Q(tabbedText).split('\t');
-  for (int c = 0; c < columnCount(); ++c) setItem(static_cast<int>(row), c, new QTableWidgetItem(c < cells.size() ? cells[c] : QString()));
+  for (int c = 0; c < columnCount(); ++c) setItem(static_cast<int>(row), c, new GridCell(c < cells.size() ? cells[c] : QString()));
   Recolor();
 }
 
@@ -247,6 +264,13 @@ std::string CZvVFlexGrid::CellSpeech(long row, long col) const {
   return GridCellSpeechText(GetTextMatrix(0, col), GetTextMatrix(row, col));
 }
 
+std::string CZvVFlexGrid::CellName(long row, long col) const {
+  const std::string text = GetTextMatrix(row, col);
+  if (row < 0 || col < 0 || IsFixed(row, col) || row >= rowCount() || col >= columnCount()) return text;
+  const std::string header = GetTextMatrix(0, col);
+  return header.empty() ? text : header + " " + text;
+}
+
 std::string CZvVFlexGrid::RowSpeech(long row) const {
   if (row < m_nFixedRows || row >= rowCount()) return std::string();
   std::vector<std::string> headers;
@@ -270,7 +294,8 @@ void CZvVFlexGrid::SpeakRow(long row) {
 
 void CZvVFlexGrid::focusInEvent(QFocusEvent* event) {
   QTableWidget::focusInEvent(event);
-  SpeakCell(GetRow(), GetCol());
+  const std::string text = CellSpeech(GetRow(), GetCol());
+  if (!text.empty()) ZvSpeakFocus(text);
 }
 
 bool CZvVFlexGrid::PreTranslateKey(QKeyEvent* event) {

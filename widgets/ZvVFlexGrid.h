@@ -80,6 +80,9 @@ class CZvVFlexGrid : public QTableWidget, public IZvKeyHook {
   int LogPixelsX() const { return m_nLogPixelsX; }
   int LogPixelsY() const { return m_nLogPixelsY; }
 
+  // A cell's name for screen readers: a movable cell's column header (row
+  // 0), a blank and its text; a fixed cell's text.
+  std::string CellName(long row, long col) const;
   // What the grid says of a cell / a row; "" outside the movable cells.
   std::string CellSpeech(long row, long col) const;
   std::string RowSpeech(long row) const;

@@ -1,11 +1,16 @@
 #include "ZvVIntegerComboBox.h"
 
+#include "ZvIntegerEdit.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 
 CZvVIntegerComboBox::CZvVIntegerComboBox(QWidget* parent) : CZvVComboBox(parent) {
   m_range.m_nMaxDigits = 9;
   setEditable(true);
+  // Keeps out what the key filter never sees: input-method commits, pastes
+  // and drops. The length stays the edit field's own limit.
+  setValidator(new CZvIntegerValidator(m_range, 0, this));
   ApplyDigitLimit();
 }
 
@@ -15,7 +20,7 @@ void CZvVIntegerComboBox::ApplyDigitLimit() {
 
 void CZvVIntegerComboBox::SetRangeInfo(const std::string& name, int allowNegative, int minimum, int maximum,
                                        int maxDigits) {
-  m_strName = name;
+  SetName(name);
   m_range.SetRange(allowNegative != 0, minimum, maximum, maxDigits);
   ApplyDigitLimit();
 }

@@ -54,7 +54,7 @@ void CZvPasswordDlgBase::OnFieldFocus() {
     voice->StopRead();
     std::string text = "パスワードのエディット";
     if (!m_editPassword.text().isEmpty()) text += " アスタリスク";
-    voice->ReadText(text, 1, 1);
+    voice->ReadFocus(text, 1, 1);
   }
   ReadOff();
 }

@@ -98,6 +98,7 @@ bool LineReader::Next(std::string_view& line, std::uint64_t& lineOffset) {
       line = std::string_view(m_buffer.data() + m_pos, cut - m_pos);
       lineOffset = m_bufferOffset + m_pos;
       m_pos = end + 1;
+      m_lastHadLineEnd = true;
       return true;
     }
     const std::size_t scanned = m_length - m_pos;
@@ -107,6 +108,7 @@ bool LineReader::Next(std::string_view& line, std::uint64_t& lineOffset) {
       line = std::string_view(m_buffer.data() + m_pos, m_length - m_pos);
       lineOffset = m_bufferOffset + m_pos;
       m_pos = m_length;
+      m_lastHadLineEnd = false;
       return true;
     }
     searchFrom = m_pos + scanned;

@@ -58,6 +58,9 @@ class LineReader {
   LineReader(int fd, std::vector<char>& buffer, std::uint64_t offset);
   // False at the end of the file; throws FileError when reading fails.
   bool Next(std::string_view& line, std::uint64_t& lineOffset);
+  // Whether the line Next gave last ended with an LF (only the file's last
+  // line may lack one).
+  bool LastHadLineEnd() const { return m_lastHadLineEnd; }
 
  private:
   bool Fill();
@@ -69,6 +72,7 @@ class LineReader {
   std::size_t m_length = 0;
   std::size_t m_chunk;
   bool m_eof = false;
+  bool m_lastHadLineEnd = false;
 };
 
 // The whole file; throws FileError when reading fails.

@@ -13,6 +13,7 @@
 
 #include "Cp932.h"
 #include "FileHelpers.h"
+#include "ListText.h"
 #include "Trace.h"
 
 namespace {
@@ -56,12 +57,6 @@ constexpr StatusMessage kStatusMessages[] = {
     {CYubin::kStatusNumberToAddrError, "郵便番号から住所への変換でエラーがありました。"},
 };
 
-// The town-area text of a municipality's catch-all line, in code page 932.
-const std::string& CatchAllPhrase() {
-  static const std::string phrase = cp932::fromUtf8("以下に掲載がない場合");
-  return phrase;
-}
-
 // A decimal number as atoi reads it: leading white space, a sign, digits up
 // to the first other character; 0 when there are none.
 long long ParseDecimal(std::string_view s) {
@@ -91,13 +86,6 @@ inline bool StartsWith(std::string_view text, std::string_view prefix) {
   return std::memcmp(text.data(), prefix.data(), prefix.size()) == 0;
 }
 
-// The first n characters of a code page 932 text.
-std::string_view FirstChars(std::string_view s, std::size_t n) {
-  std::size_t pos = 0;
-  for (std::size_t i = 0; i < n && pos < s.size(); ++i) pos += cp932::charLengthAt(s, pos);
-  return s.substr(0, pos);
-}
-
 // The number a postal-code prefix names, or -1 when it is no number.
 int PrefixNumber(std::string_view prefix) {
   if (prefix.empty()) return -1;
@@ -110,15 +98,15 @@ int PrefixNumber(std::string_view prefix) {
 }
 
 // Prefecture, city and town area joined; the catch-all line names no town area.
-void AddressText(const CsvFields& fields, std::string& out) {
+void AddressText(const CsvFields& fields, const ListText& text, std::string& out) {
   out.assign(fields[kFieldPrefecture]);
   out.append(fields[kFieldCity]);
   const std::string_view town = fields[kFieldTown];
-  if (cp932::find(town, CatchAllPhrase()) == std::string_view::npos) out.append(town);
+  if (!text.Contains(town, text.CatchAllPhrase())) out.append(town);
 }
 
 // Whether the address text of a line begins with want, without building it.
-bool AddressBeginsWith(const CsvFields& fields, std::string_view want) {
+bool AddressBeginsWith(const CsvFields& fields, const ListText& text, std::string_view want) {
   const std::string_view parts[2] = {fields[kFieldPrefecture], fields[kFieldCity]};
   for (std::string_view part : parts) {
     if (want.size() <= part.size()) return StartsWith(part, want);
@@ -126,7 +114,7 @@ bool AddressBeginsWith(const CsvFields& fields, std::string_view want) {
     want.remove_prefix(part.size());
   }
   const std::string_view town = fields[kFieldTown];
-  if (cp932::find(town, CatchAllPhrase()) != std::string_view::npos) return want.empty();
+  if (text.Contains(town, text.CatchAllPhrase())) return want.empty();
   return StartsWith(town, want);
 }
 
@@ -356,18 +344,46 @@ int CYubin::ReadAddrIndex(AddrTable& table) const {
   return 0;
 }
 
-void CYubin::BuildTables(int fd, std::uint64_t length, NoIndexTable& noIndex, AddrTable& addrTable) {
+bool CYubin::BuildTables(int fd, std::uint64_t length, const ListText& text, NoIndexTable& noIndex,
+                         AddrTable& addrTable, ListProblem* problem) {
   noIndex.fill(kNoOffset);
   addrTable.clear();
   std::string previousPrefix;
   long long previousCode = 0;
-  LineReader reader(fd, m_readBuffer, 0);
+  ListLines reader(fd, m_readBuffer, 0);
   std::string_view line;
   std::uint64_t offset = 0;
+  std::uint64_t lineNumber = 0;
+  std::size_t expectedFields = 0;  // those of the first line
+  bool tableFull = false;
+  const auto refuse = [&](std::string what) {
+    problem->line = lineNumber;
+    problem->what = std::move(what);
+    return false;
+  };
   while (reader.Next(line, offset)) {
+    ++lineNumber;
+    if (problem && !reader.LastHadLineEnd()) return refuse("途中で切れています");
+    // A broken byte shifts fields or swallows a comma; such a line would put
+    // a wrong name or offset into the tables, so it never goes in.
+    if (text.FirstInvalid(line) != std::string_view::npos) {
+      if (problem) return refuse("読めない文字があります");
+      continue;
+    }
+    if (line.empty()) continue;
     m_fields.Split(line);
+    if (problem) {
+      if (expectedFields == 0) {
+        expectedFields = m_fields.Count();
+      } else if (m_fields.Count() != expectedFields) {
+        return refuse("項目の数が" + std::to_string(m_fields.Count()) + "個で、1行目の" +
+                      std::to_string(expectedFields) + "個と違います");
+      }
+    }
+    // A full table stops the reading; a checked build still checks the rest.
+    if (tableFull) continue;
     if (m_fields.Count() < kMinFields) continue;
-    const std::string_view prefix = FirstChars(m_fields[kFieldNumber], 3);
+    const std::string_view prefix = text.FirstChars(m_fields[kFieldNumber], 3);
     if (prefix != previousPrefix) {
       const int number = PrefixNumber(prefix);
       if (number >= 0 && noIndex[static_cast<std::size_t>(number)] == kNoOffset)
@@ -375,15 +391,19 @@ void CYubin::BuildTables(int fd, std::uint64_t length, NoIndexTable& noIndex, Ad
     }
     const long long code = ParseDecimal(m_fields[kFieldCode]);
     if (code != previousCode) {
-      if (addrTable.size() == kMaxMunicipalities) break;
+      if (addrTable.size() == kMaxMunicipalities) {
+        if (!problem) break;
+        tableFull = true;
+        continue;
+      }
       if (!addrTable.empty()) addrTable.back().end = offset;
-      addrTable.push_back(
-          {std::string(m_fields[kFieldPrefecture]), std::string(m_fields[kFieldCity]), offset, 0});
+      addrTable.push_back({text.ToCp932(m_fields[kFieldPrefecture]), text.ToCp932(m_fields[kFieldCity]), offset, 0});
     }
     previousPrefix.assign(prefix);
     previousCode = code;
   }
   if (!addrTable.empty()) addrTable.back().end = length;
+  return true;
 }
 
 int CYubin::CreateIndexFiles() {
@@ -395,6 +415,7 @@ int CYubin::CreateIndexFiles() {
     return 0;
   }
   WriteTrace("[CYubin::CreateIndexFiles] ■インデックスファイル作成開始 [%s]\n", m_sFolder.c_str());
+  m_sStatusDetail.clear();
   int status = 0;
   std::string reason;
   bool tablesBuilt = false;
@@ -402,7 +423,16 @@ int CYubin::CreateIndexFiles() {
     // Built aside, so that a list that fails half-way leaves the tables whole.
     NoIndexTable noIndex;
     AddrTable addrTable;
-    BuildTables(list.Get(), listStamp.size, noIndex, addrTable);
+    const ListText& text = ListTextOf(list.Get(), listStamp);
+    ListProblem problem;
+    if (!BuildTables(list.Get(), listStamp.size, text, noIndex, addrTable, &problem)) {
+      // A broken list leaves the tables and the index files as they were.
+      m_nStatus = kStatusIndexCreateError;
+      m_sStatusDetail = "郵便番号ファイルの" + std::to_string(problem.line) + "行目が正しくありません（" +
+                        problem.what + "）。";
+      WriteTrace("[CYubin::CreateIndexFiles] ▲%s [%s]\n", GetErrorMessage(-1).c_str(), m_sFolder.c_str());
+      return 0;
+    }
     m_noIndex = noIndex;
     m_addrTable.swap(addrTable);
     tablesBuilt = true;
@@ -511,7 +541,7 @@ void CYubin::RefreshTables(int listFd, const FileStamp& listStamp) {
     try {
       NoIndexTable newNoIndex;
       AddrTable newAddrTable;
-      BuildTables(listFd, listStamp.size, newNoIndex, newAddrTable);
+      BuildTables(listFd, listStamp.size, ListTextOf(listFd, listStamp), newNoIndex, newAddrTable, nullptr);
       m_noIndex = newNoIndex;
       m_addrTable.swap(newAddrTable);
     } catch (const FileError& e) {
@@ -534,19 +564,20 @@ int CYubin::LoadAll() {
   m_allNumbers.clear();
   m_allAddrs.clear();
   try {
-    LineReader reader(list.Get(), m_readBuffer, 0);
+    const ListText& listText = ListTextOf(list.Get(), stamp);
+    ListLines reader(list.Get(), m_readBuffer, 0);
     std::string_view line;
     std::uint64_t offset = 0;
     std::string text;
     while (reader.Next(line, offset)) {
-      if (cp932::find(line, CatchAllPhrase()) == std::string_view::npos) continue;
+      if (!listText.Contains(line, listText.CatchAllPhrase())) continue;
       m_fields.Split(line);
       if (m_fields.Count() < kMinFields) continue;
       m_allNumbers.push_back(static_cast<unsigned int>(ParseDecimal(m_fields[kFieldNumber])));
       text.assign(m_fields[kFieldPrefecture]);
       text.append(m_fields[kFieldCity]);
       text.append(m_fields[kFieldTown]);
-      m_allAddrs.push_back(cp932::toUtf8(text));
+      m_allAddrs.push_back(listText.ToUtf8(text));
     }
   } catch (const FileError& e) {
     m_nStatus = kStatusLoadAllError;
@@ -593,7 +624,10 @@ int CYubin::NumberToAddr(const std::string& number, std::vector<std::string>& nu
     return 0;
   }
   try {
-    LineReader reader(list.Get(), m_readBuffer, start);
+    const ListText& listText = ListTextOf(list.Get(), stamp);
+    // Postal codes are digits, so the number reads the same in either encoding.
+    const std::string wantedInList = listText.FromUtf8(number);
+    ListLines reader(list.Get(), m_readBuffer, start);
     std::string_view line;
     std::uint64_t offset = 0;
     std::string previousPrefecture;
@@ -605,7 +639,7 @@ int CYubin::NumberToAddr(const std::string& number, std::vector<std::string>& nu
       // Within the run, a line of the same prefecture whose code does not
       // match changes nothing, whatever its length.
       if (taken && PeekNumberAndPrefecture(line, peekNumber, peekPrefecture) &&
-          peekPrefecture == previousPrefecture && !StartsWith(peekNumber, wanted))
+          peekPrefecture == previousPrefecture && !StartsWith(peekNumber, wantedInList))
         continue;
       m_fields.Split(line);
       // Field 12 decides where to stop, so a line without it is skipped
@@ -615,12 +649,12 @@ int CYubin::NumberToAddr(const std::string& number, std::vector<std::string>& nu
       // The prefix's lines end where its prefecture's run ends.
       if (taken && prefecture != previousPrefecture) break;
       const std::string_view code = m_fields[kFieldNumber];
-      if (StartsWith(code, wanted)) {
-        AddressText(m_fields, text);
-        numbers.push_back(cp932::toUtf8(code));
-        addresses.push_back(cp932::toUtf8(text));
+      if (StartsWith(code, wantedInList)) {
+        AddressText(m_fields, listText, text);
+        numbers.push_back(listText.ToUtf8(code));
+        addresses.push_back(listText.ToUtf8(text));
         // A code that stands for one town area only has no further lines.
-        if (ParseDecimal(m_fields[kFieldSeveralTowns]) == 0 && code == wanted) break;
+        if (ParseDecimal(m_fields[kFieldSeveralTowns]) == 0 && code == wantedInList) break;
       }
       // Every line taken so far has the same prefecture.
       if (!taken) previousPrefecture.assign(prefecture);
@@ -640,10 +674,11 @@ int CYubin::AddrToNumber(const std::string& address, std::vector<std::string>& n
   m_nStatus = kStatusNone;
   addresses.clear();
   numbers.clear();
-  std::string wanted = cp932::fromUtf8(address);
   std::size_t lead = 0;
-  while (lead < wanted.size() && std::isspace(static_cast<unsigned char>(wanted[lead]))) ++lead;
-  wanted.erase(0, lead);
+  while (lead < address.size() && std::isspace(static_cast<unsigned char>(address[lead]))) ++lead;
+  const std::string_view trimmed = std::string_view(address).substr(lead);
+  // Code page 932 for the length rule and the municipality table.
+  const std::string wanted = cp932::fromUtf8(trimmed);
   if (wanted.size() < 4) {
     m_nStatus = kStatusAddrTooShort;
     return 0;
@@ -684,10 +719,12 @@ int CYubin::AddrToNumber(const std::string& address, std::vector<std::string>& n
     return 0;
   }
   try {
+    const ListText& listText = ListTextOf(list.Get(), stamp);
+    const std::string wantedInList = listText.Encoding() == ListEncoding::Utf8 ? std::string(trimmed) : wanted;
     std::string text;
     std::string previousCode;
     for (const Range& range : ranges) {
-      LineReader reader(list.Get(), m_readBuffer, range.start);
+      ListLines reader(list.Get(), m_readBuffer, range.start);
       std::string_view line;
       std::uint64_t offset = 0;
       bool taken = false;
@@ -696,10 +733,10 @@ int CYubin::AddrToNumber(const std::string& address, std::vector<std::string>& n
         if (m_fields.Count() < kMinFields) continue;
         const std::string_view code = m_fields[kFieldCode];
         if (taken && code != previousCode) break;
-        if (AddressBeginsWith(m_fields, want)) {
-          AddressText(m_fields, text);
-          addresses.push_back(cp932::toUtf8(text));
-          numbers.push_back(cp932::toUtf8(m_fields[kFieldNumber]));
+        if (AddressBeginsWith(m_fields, listText, wantedInList)) {
+          AddressText(m_fields, listText, text);
+          addresses.push_back(listText.ToUtf8(text));
+          numbers.push_back(listText.ToUtf8(m_fields[kFieldNumber]));
         }
         previousCode.assign(code);
         taken = true;
@@ -715,8 +752,18 @@ int CYubin::AddrToNumber(const std::string& address, std::vector<std::string>& n
 }
 
 std::string CYubin::GetErrorMessage(int code) const {
+  // The current status also names what was wrong with a list the build refused.
+  const bool withDetail = code == -1 && m_nStatus == kStatusIndexCreateError;
   if (code == -1) code = m_nStatus;
   for (const StatusMessage& entry : kStatusMessages)
-    if (entry.code == code) return entry.message;
+    if (entry.code == code) return withDetail ? entry.message + m_sStatusDetail : std::string(entry.message);
   return std::string();
+}
+
+const ListText& CYubin::ListTextOf(int fd, const FileStamp& stamp) {
+  if (!(stamp == m_encodingStamp)) {
+    m_listEncoding = DetectListEncoding(fd, m_readBuffer);
+    m_encodingStamp = stamp;
+  }
+  return ListText::For(m_listEncoding);
 }

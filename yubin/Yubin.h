@@ -2,8 +2,11 @@
 // The list stays on disk; two small index files built from it
 // ("noIndex.dat": first line of every three-digit prefix, "addrIndex.dat":
 // byte range of every municipality) say where to read. Texts given and
-// returned are UTF-8; the list and the index files stay code page 932, and
-// every offset is a byte offset into the list as it lies on disk.
+// returned are UTF-8; the list is code page 932 as Japan Post publishes it or
+// UTF-8, the index files are code page 932, and every offset is a byte offset
+// into the list as it lies on disk. The build checks the whole list and
+// refuses one that is cut, holds a broken byte or a line of another field
+// count, naming the first bad line in its message.
 //
 // A lookup first checks that the list and both index files are still the
 // files the tables were made from (inode, size, modification time); when one
@@ -19,6 +22,7 @@
 
 #include "CsvFields.h"
 #include "LineReader.h"
+#include "ListText.h"
 
 // One municipality of the list: its lines are the bytes [start, end).
 struct MunicipalityRecord {
@@ -99,8 +103,18 @@ class CYubin {
   // Opens the list; false when it cannot be opened.
   bool OpenList(UniqueFd& fd, FileStamp& stamp) const;
   std::string FindListPath() const;
-  // Scans the list into the two tables (throws FileError).
-  void BuildTables(int fd, std::uint64_t length, NoIndexTable& noIndex, AddrTable& addrTable);
+  // What a checked build found wrong with the list: its first bad line.
+  struct ListProblem {
+    std::uint64_t line = 0;  // counted from 1
+    std::string what;
+  };
+  // Scans the list into the two tables (throws FileError). With a problem to
+  // fill, every line is checked and the first bad one ends the scan with
+  // false; without, lines with broken bytes are passed over.
+  bool BuildTables(int fd, std::uint64_t length, const ListText& text, NoIndexTable& noIndex, AddrTable& addrTable,
+                   ListProblem* problem);
+  // The encoding of the open list, found once per version of the file.
+  const ListText& ListTextOf(int fd, const FileStamp& stamp);
   // Status 0 on success, else the load's failure status.
   int ReadNoIndex(NoIndexTable& table) const;
   int ReadAddrIndex(AddrTable& table) const;
@@ -120,12 +134,16 @@ class CYubin {
   AddrTable m_addrTable;  // at most kMaxMunicipalities, in the order of the list
   NoIndexTable m_noIndex;
   int m_nStatus = 0;
+  std::string m_sStatusDetail;  // what the last refused build found in the list
 
   // What the tables were last made from; lookups compare before reading.
   bool m_tablesLoaded = false;
   FileStamp m_listStamp;
   FileStamp m_noIndexStamp;
   FileStamp m_addrIndexStamp;
+
+  FileStamp m_encodingStamp;
+  ListEncoding m_listEncoding = ListEncoding::Cp932;
 
   std::vector<char> m_readBuffer;
   CsvFields m_fields;

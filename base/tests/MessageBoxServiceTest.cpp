@@ -2,25 +2,30 @@
 
 #include <gtest/gtest.h>
 
-// Without a handler and without a screen, a box is closed at once and gives
-// the answer of its close button: a program with no screen never waits on a
-// box nobody sees.
-TEST(MessageBoxService, WithoutScreenBoxesAreClosed) {
+// Without a handler and without a screen nobody sees a box: it answers as if
+// its default button were pressed, and a closed box would give the answer of
+// its close button.
+TEST(MessageBoxService, WithoutScreenBoxesGiveTheirDefaultAnswer) {
   struct Case {
     const char* name;
     unsigned type;
-    int answer;
+    int byDefault;
+    int closed;
   };
   const Case cases[] = {
-      {"OK", mb::kOk | mb::kIconInformation, IDOK},
-      {"OK and cancel", mb::kOkCancel | mb::kIconQuestion, IDCANCEL},
-      {"yes, no and cancel", mb::kYesNoCancel | mb::kDefButton2, IDCANCEL},
-      {"yes and no", mb::kYesNo | mb::kIconWarning, IDNO},
+      {"OK", mb::kOk | mb::kIconInformation, IDOK, IDOK},
+      {"OK and cancel", mb::kOkCancel | mb::kIconQuestion, IDOK, IDCANCEL},
+      {"OK and cancel, cancel first", mb::kOkCancel | mb::kDefButton2, IDCANCEL, IDCANCEL},
+      {"yes, no and cancel", mb::kYesNoCancel, IDYES, IDCANCEL},
+      {"yes, no and cancel, no first", mb::kYesNoCancel | mb::kDefButton2, IDNO, IDCANCEL},
+      {"yes and no", mb::kYesNo | mb::kIconWarning, IDYES, IDNO},
+      {"yes and no, no first", mb::kYesNo | mb::kDefButton2, IDNO, IDNO},
   };
   CZvMessageBoxService service;
   for (const auto& c : cases) {
-    EXPECT_EQ(service.Show(nullptr, "text", "caption", c.type), c.answer) << c.name;
-    EXPECT_EQ(CZvMessageBoxService::ClosedAnswer(c.type), c.answer) << c.name;
+    EXPECT_EQ(service.Show(nullptr, "text", "caption", c.type), c.byDefault) << c.name;
+    EXPECT_EQ(CZvMessageBoxService::DefaultAnswer(c.type), c.byDefault) << c.name;
+    EXPECT_EQ(CZvMessageBoxService::ClosedAnswer(c.type), c.closed) << c.name;
   }
 }
 
@@ -35,5 +40,6 @@ TEST(MessageBoxService, HandlersAnswerFirstAndGiveWayWhenCleared) {
   EXPECT_EQ(seen, "確認:消しますか？");
   const auto previous = service.SetHandler({});
   ASSERT_TRUE(previous) << "the handler that was set is given back";
-  EXPECT_EQ(service.Show(nullptr, "消しますか？", "確認", mb::kYesNo), IDNO) << "no handler: closed";
+  EXPECT_EQ(service.Show(nullptr, "消しますか？", "確認", mb::kYesNo | mb::kDefButton2), IDNO)
+      << "no handler: the default button";
 }

@@ -285,7 +285,9 @@ TEST_F(RendoHelperTest, TheDatabaseMustBeAnExistingFile) {
   struct Case {
     const char* name;
     std::string path;
-  } cases[] = {{"empty", ""}, {"missing file", dir + "/none.vqm"}, {"a folder", dir}};
+  } cases[] = {{"empty", ""}, {"missing file", dir + "/none.vqm"}, {"a folder", dir},
+                {"a file of 0 bytes", dir + "/zero.vqm"}};
+  testsupport::writeFile(dir + "/zero.vqm", "");
   for (const auto& c : cases) {
     store.key.sDBFilePath = c.path;
     link.ReloadSettings();
@@ -293,15 +295,27 @@ TEST_F(RendoHelperTest, TheDatabaseMustBeAnExistingFile) {
               link.UpdateIniDovra(FirstVisit(5, 12, Day(2024, 5, 3), 0, {1, 2, 3, 4}), IFeeLink::kAdd, "X"))
         << c.name;
     EXPECT_FALSE(std::filesystem::exists(dir + "/none.vqm")) << c.name;
+    EXPECT_EQ(std::filesystem::file_size(dir + "/zero.vqm"), 0u) << c.name << ": never made a database";
   }
 }
 
-TEST_F(RendoHelperTest, WithoutARootNothingIsFiled) {
+TEST_F(RendoHelperTest, WithoutARootThePatientIsFiledAtTheTop) {
   db.conn.Execute("DELETE FROM \"勘定科目\" WHERE \"仕分けID\" = 1");
-  EXPECT_EQ(CRendoHelper::kErrNoAccount,
-            link.UpdateIniDovra(FirstVisit(5, 12, Day(2024, 5, 3), 0, {1, 2, 3, 4}), IFeeLink::kAdd, "X"));
-  EXPECT_EQ(1, AccountCount());
-  EXPECT_TRUE(Entries().empty());
+  ASSERT_EQ(0, link.UpdateIniDovra(FirstVisit(5, 12, Day(2024, 5, 3), 0, {1, 2, 3, 4}), IFeeLink::kAdd, "X"));
+  EXPECT_TRUE(event.IsSet());
+  CTableAccountItem accounts(&db.conn);
+  AccountItemList found;
+  ASSERT_EQ(0, accounts.FindChild(0, "00000012 X", found));
+  ASSERT_EQ(1u, found.size()) << "the patient item is a top item";
+  EXPECT_EQ(0, found[0].nLevel);
+  EXPECT_EQ("1.", found[0].sHierarchy);
+  EXPECT_EQ(1, found[0].nKindID);
+  AccountItemList fees;
+  ASSERT_EQ(0, accounts.SelectItems("\"親科目ID\" = " + std::to_string(found[0].nID), "ID", fees));
+  ASSERT_EQ(4u, fees.size());
+  EXPECT_EQ(1, fees[0].nLevel);
+  EXPECT_EQ("初診料_", fees[0].sName);
+  EXPECT_EQ(4u, Entries().size());
 }
 
 TEST_F(RendoHelperTest, AFailedEntryLeavesNoEntryOfTheChartAndNoLock) {

@@ -185,7 +185,8 @@ TEST_F(SummaryTest, QueriesWithNamesTheDatabaseDoesNotHaveAreRefused) {
 
 TEST_F(SummaryTest, StatementsAreOrderedByTheirKeys) {
   std::string sql, countSql;
-  ASSERT_TRUE(view.MakeSummarySQLString(Query(2, 0, 2, "来院数"), {}, sql, countSql));
+  std::vector<SqlValue> params;
+  ASSERT_TRUE(view.MakeSummarySQLString(Query(2, 0, 2, "来院数"), {}, sql, countSql, params));
   EXPECT_NE(std::string::npos, sql.find(" GROUP BY p.ID,i.ID,YEAR(k.診療日),MONTH(k.診療日) ORDER BY p.ID,i.ID,"))
       << sql;
   EXPECT_EQ(0u, countSql.find("SELECT COUNT(*) AS 件数 FROM (SELECT DISTINCT p.ID FROM ")) << countSql;

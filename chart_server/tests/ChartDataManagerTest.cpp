@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "tests/DbTestSupport.h"
 #include "ByteImage.h"
+#include "tests/ChartDbFixture.h"
 #include "ChartTestDb.h"
 #include "DOV_SvrDataManager.h"
 #include "DataItemMapMap.h"
@@ -161,6 +163,49 @@ TEST_F(ChartDataManager, BackupCopiesTheClosedFileAndKeepsItOpen) {
   int count = -1;
   ASSERT_EQ(CTableBase(&copy, "個人情報").GetCount(&count), 0);
   EXPECT_EQ(count, 1);
+}
+
+// Every table and row of a database as one comparable text.
+std::string DatabaseText(CDBConnection& conn) {
+  CTableBase base(&conn);
+  std::vector<std::string> tables;
+  base.GetTableList(tables);
+  std::sort(tables.begin(), tables.end());
+  std::string out;
+  for (const std::string& t : tables) {
+    out += "[" + t + "]\n";
+    for (const std::string& row : dbtest::RowTexts(conn, t, "")) out += row + "\n";
+  }
+  return out;
+}
+
+TEST_F(ChartDataManager, ExportAndImportGiveBackTemplatesOfAnyNameAndEveryCharacter) {
+  const std::string original = dir + "/original.dov", restored = dir + "/restored.dov";
+  ASSERT_TRUE(chartdb::MakeChartDatabase(original));
+  ASSERT_TRUE(chartdb::MakeChartDatabase(restored));
+  ASSERT_TRUE(manager->ConnectTo(original));
+  CTemplate templ;
+  templ.name = "P\\問診 (初回)";
+  templ.kind = CTemplate::kPerson;
+  const std::pair<const char*, int> items[] = {
+      {"親ID", kKindLong}, {"血圧 (上)", kKindLong}, {"体重/kg", kKindDouble}, {"メモ-1", kKindLongText}};
+  for (const auto& [name, kind] : items) {
+    templ.items.nameList.push_back(name);
+    templ.items[name] = DataItem(name, kind, "", static_cast<int>(templ.items.nameList.size()) - 1);
+  }
+  int id = 0;
+  ASSERT_EQ(manager->TemplateTable().Add(templ, &id), 0);
+  CDBConnection& conn = manager->Connection();
+  conn.Execute("INSERT INTO \"個人情報\" (ID, 名前, 雛型ID) VALUES (1, '𠮷田 〜 ～', ?1)", {std::int64_t{id}});
+  conn.Execute("INSERT INTO \"P\\問診 (初回)\" (親ID, \"血圧 (上)\", \"体重/kg\", \"メモ-1\") VALUES (1, 120, 61.5, '𠮷')");
+  const std::string before = DatabaseText(conn);
+
+  const std::string folder = dir + "/export";
+  std::filesystem::create_directory(folder);
+  ASSERT_EQ(manager->ExportDBFile(folder), 0);
+  ASSERT_TRUE(manager->ConnectTo(restored));
+  ASSERT_EQ(manager->ImportDBFile(folder, restored), 0);
+  EXPECT_EQ(DatabaseText(manager->Connection()), before);
 }
 
 TEST(DovraServerErrors, TextsOfTheTable) {

@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -17,6 +18,7 @@
 #include "ClientSocket.h"
 #include "GeneralRequest.h"
 #include "IniFile.h"
+#include "TemplateRequest.h"
 #include "ServerProcess.h"
 #include "TestSupport.h"
 
@@ -168,5 +170,40 @@ TEST_F(ChartServerProcess, MalformedFrameClosesOnlyItsOwnConnection) {
   const std::string answer = good.ReadAnswer();
   ASSERT_EQ(answer.size(), 36u);
   EXPECT_EQ(answer.substr(0, 7), "OK 0000");
+  EXPECT_EQ(server.Process().state(), QProcess::Running);
+}
+
+TEST_F(ChartServerProcess, WritesAreRefusedOnceTheDatabaseFileIsGone) {
+  const std::string db = DocumentsFolder() + "/DovraDB.dov";
+  CClientSocket socket;
+  socket.SetServer("127.0.0.1", port);
+  socket.SetConnectTimeout(5000);
+  socket.SetResponseTimeout(5000);
+  ASSERT_EQ(socket.Connect(), 0);
+  CTemplateRequest templates(socket);
+  int added = 0;
+  auto addTemplate = [&] {
+    CTemplate templ;
+    templ.name = "P\\問診" + std::to_string(++added);
+    templ.kind = CTemplate::kPerson;
+    int id = 0;
+    return templates.Add(templ, id);
+  };
+  EXPECT_EQ(addTemplate(), 0) << "a write while the file is there";
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"file deleted", [&] { fs::remove(db); }},
+      {"another database put at its path", [&] { ASSERT_TRUE(MakeChartTestDatabase(db)); }},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    EXPECT_EQ(addTemplate(), 1) << s.what << ": refused as a failed database operation";
+    CGeneralRequest general(socket);
+    int status = 0;
+    EXPECT_EQ(general.GetStatus(status), 0) << s.what << ": the server goes on answering";
+  }
+  socket.Disonnect();
   EXPECT_EQ(server.Process().state(), QProcess::Running);
 }

@@ -262,7 +262,8 @@ TEST_F(ChartVerbsServer, FirstVisitAndReturnVisitCharts) {
 
   ASSERT_EQ(0, visits.Delete(may, "鈴木三郎"));
   EXPECT_EQ(26, visits.GetById(may, visit));
-  EXPECT_EQ("NG 001A", Head(Ask("REDOV.DEL " + std::to_string(may) + " 鈴木三郎")));
+  // Without the cash-book link a visit that is not there is deleted as a no-op.
+  EXPECT_EQ("OK 0000", Head(Ask("REDOV.DEL " + std::to_string(may) + " 鈴木三郎")));
   // A first-visit chart goes with its visits.
   ASSERT_EQ(0, inis.Delete(first, "鈴木三郎"));
   EXPECT_EQ(26, visits.GetById(april, visit));

@@ -2,7 +2,7 @@
 // started on a free port with the recording speech library and a process that
 // passes for PC-Talker; every message box and modal dialog answered here.
 // The shared screen-test support of the foundation.
-#include "../../widgets/tests/ScreenTestSupport.h"
+#include "tests/ScreenTestSupport.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 
+#include "tests/DbTestSupport.h"
 #include "ChartTestDb.h"
 #include "DovraServerApp.h"
 #include "PasswordStore.h"
@@ -319,6 +320,47 @@ TEST_F(ServerDialogs, FileCommandsReachTheDataManager) {
   EXPECT_TRUE(fs::is_directory(root + "/out/made"));
   EXPECT_EQ(LastMessage(), "エクスポートが完了しました。保存先は" + root + "/out/madeフォルダです。");
 
+}
+
+TEST_F(ServerDialogs, ReadOnlyFileIsNamedSoWhenOpened) {
+  StartServer(false);
+  const ServerMenuIds ids;
+  Run(ids.fileClose);
+  const std::string locked = root + "/locked.dov";
+  fs::copy_file(db, locked);
+  fs::permissions(locked, fs::perms::owner_read, fs::perm_options::replace);
+  m_boxes.clear();
+  ChooseNext(locked);
+  {
+    dbtest::FileModesObeyed modes;
+    Run(ids.fileOpen);
+  }
+  EXPECT_FALSE(app->DataManager().IsConnected());
+  EXPECT_EQ(app->DataManager().m_nLastResult, 37);
+  ASSERT_EQ(m_boxes.size(), 1u) << "one message, the reason";
+  EXPECT_EQ(m_boxes[0].text, app->GetErrorMessage(37));
+  EXPECT_NE(app->GetErrorMessage(37).find("読み取り専用"), std::string::npos);
+}
+
+TEST_F(ServerDialogs, StatusSaysSoWhenTheOpenFileIsGone) {
+  StartServer(true);
+  CServerDlgBase& d = *dialog;
+  ASSERT_EQ(d.StatusEdit().Text(), "動作中");
+  CServerDataManager& manager = app->DataManager();
+  EXPECT_EQ(manager.BuildResponse(nullptr, true, "TEMPL.DEL 1", nullptr).substr(0, 7), "OK 0000");
+  fs::remove(db);
+  EXPECT_EQ(manager.BuildResponse(nullptr, true, "TEMPL.DEL 2", nullptr).substr(0, 7), "NG 0001");
+  Pump();
+  EXPECT_EQ(d.StatusEdit().Text(), app->GetErrorMessage(38));
+  EXPECT_EQ(d.FileEdit().Text(), db) << "the file field names the file";
+  // A client coming and going does not hide it.
+  QTcpSocket client;
+  client.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
+  ASSERT_TRUE(WaitFor([&] { return d.ClientList().GetItemCount() == 1; }));
+  client.abort();
+  ASSERT_TRUE(WaitFor([&] { return d.ClientList().GetItemCount() == 0; }));
+  EXPECT_EQ(d.StatusEdit().Text(), app->GetErrorMessage(38));
+  EXPECT_TRUE(m_boxes.empty()) << "no box stops the server";
 }
 
 TEST_F(ServerDialogs, PasswordAndColourCommandsUseTheSharedDialogs) {

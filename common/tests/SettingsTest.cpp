@@ -157,6 +157,21 @@ TEST_F(Settings, IntegerLists) {
   EXPECT_EQ(file_.GetString("S", "L", ""), "10,-2,0");
 }
 
+TEST_F(Settings, NamesWithBlanksAroundThemAreTheSameNames) {
+  write("[Setup]\nFontColor=00FF00\n[SaveFolder]\nFolder1=/a\nFolder2=/b\n");
+  EXPECT_EQ(file_.GetString(" Setup ", " FontColor ", ""), "00FF00");
+  file_.WriteString(" Setup ", "\tBackColor ", "0000FF");
+  file_.WriteString("Setup", " FontColor", "123456");
+  EXPECT_EQ(file_.GetBackColor(), 0xFF);
+  EXPECT_EQ(file_.GetFontColor(), 0x123456);
+  // A padded list name rewrites the one section instead of adding a second.
+  file_.WriteStringList(" SaveFolder ", "Folder", {"/c"});
+  std::vector<std::string> list;
+  file_.GetSaveFolders(list);
+  EXPECT_EQ(list, (std::vector<std::string>{"/c"}));
+  EXPECT_EQ(content(), "[Setup]\nFontColor=123456\nBackColor=0000FF\n[SaveFolder]\nFolder1=/c\n");
+}
+
 TEST_F(Settings, PrintKeysAndLongValues) {
   file_.SetPrinterName("ＰＤＦ プリンタ");
   file_.SetPaperSize(9);
@@ -212,8 +227,8 @@ TEST_F(Settings, ZoomTable) {
     write(std::string("[Setup]\nFontSize=") + c.stored + "\n");
     EXPECT_EQ(zoom.Load(file_), c.raw) << c.stored;
     EXPECT_EQ(zoom.m_nCurrentSize, c.current) << c.stored;
-    EXPECT_EQ(zoom.LargerSize(), c.larger) << c.stored;
-    EXPECT_EQ(zoom.SmallerSize(), c.smaller) << c.stored;
+    EXPECT_EQ(ZoomInSize(zoom, zoom.m_nCurrentSize), c.larger) << c.stored;
+    EXPECT_EQ(ZoomOutSize(zoom, zoom.m_nCurrentSize), c.smaller) << c.stored;
   }
   zoom.m_nCurrentSize = 22;
   zoom.Save(file_);

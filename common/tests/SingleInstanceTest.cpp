@@ -2,15 +2,23 @@
 #include "ZvSingleProccess.h"
 
 #include "KnownFolders.h"
+#include "ProgramStart.h"
 #include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QLocalServer>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cctype>
 #include <csignal>
-#include <sys/stat.h>
+#include <cstring>
+#include <future>
 #include <optional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -166,6 +174,46 @@ TEST(SingleInstanceInProcess, OnlyOneHolderPerName) {
   // b still has its own handle; a fresh start now gets the lock.
   CZvSingleProccess d;
   EXPECT_FALSE(d.Check("名前", "Prog.exe", "x"));
+}
+
+// A socket file nobody listens on, as a killed program leaves it.
+bool leaveDeadSocket(const std::string& path) {
+  sockaddr_un addr{};
+  if (path.empty() || path.size() >= sizeof addr.sun_path) return false;
+  addr.sun_family = AF_UNIX;
+  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  const bool ok = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
+  if (fd >= 0) ::close(fd);
+  return ok;
+}
+
+TEST(SingleInstanceInProcess, MarkClearsADeadSocketButNeverTakesALiveOne) {
+  if (!QCoreApplication::instance()) GTEST_SKIP() << "no Qt application in this test program";
+  // Not the lock holder: a socket left by a dead program is still cleared.
+  CZvSingleProccess first;
+  ASSERT_FALSE(first.CheckMutexName("死んだ印-" + std::to_string(::getpid())));
+  first.CloseMutex();
+  ASSERT_TRUE(leaveDeadSocket(first.SocketPath()));
+  bool raised = false;
+  ASSERT_TRUE(first.Mark([&raised] { raised = true; })) << "a socket nobody listens on";
+  auto asked = std::async(std::launch::async, [&first] { return AskProgramToRaise(first.MarkName()); });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (asked.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready &&
+         std::chrono::steady_clock::now() < deadline)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_EQ(asked.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  EXPECT_TRUE(asked.get());
+  EXPECT_TRUE(raised);
+
+  // A live program under the mark keeps it.
+  CZvSingleProccess second;
+  ASSERT_FALSE(second.CheckMutexName("生きた印-" + std::to_string(::getpid())));
+  std::unique_ptr<QLocalServer> live = SayProgramReady(second.MarkName());
+  ASSERT_NE(live, nullptr);
+  EXPECT_FALSE(second.Mark({})) << "another program listens under the mark";
+  EXPECT_EQ(SayProgramReady(second.MarkName()), nullptr);
+  EXPECT_TRUE(live->isListening());
 }
 
 TEST_F(SingleInstance, KillsOnlyTheExactExecutableName) {

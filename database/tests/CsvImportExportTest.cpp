@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "Cp932.h"
 #include "CsvReader.h"
 #include "CsvWriter.h"
 #include "DbTestSupport.h"
@@ -199,12 +200,126 @@ TEST_F(CsvImportExportTest, UnsafeOrBrokenFolderIsRefusedAndChangesNothing) {
   EXPECT_EQ(CTableBase::ERR_SCHEMA_NOT_FOUND, importer.Import(testsupport::makeTempDir("none")));
 }
 
-TEST_F(CsvImportExportTest, ExportReportsTablesItCannotWrite) {
+TEST_F(CsvImportExportTest, ExportWritesTablesWhoseNamesCannotBeFileNamesInsideTheFolder) {
   conn.Execute("CREATE TABLE \"a/b\" (x LONG)");
   CTableBase base(&conn);
-  EXPECT_EQ(CTableBase::ERR_EXPORT_DELETE, base.Export({"a/b", "個人情報"}, folder));
+  EXPECT_EQ(0, base.Export({"a/b", "個人情報"}, folder));
   EXPECT_TRUE(fs::exists(folder + "/個人情報.csv"));
+  EXPECT_TRUE(fs::exists(folder + "/a%2Fb.csv"));
   EXPECT_FALSE(fs::exists(dir + "/export/a"));
+}
+
+TEST(CsvFileNames, EveryTableNameHasItsOwnFileNameAndReadsBackFromIt) {
+  struct Case {
+    const char* table;
+    const char* base;
+  } cases[] = {
+      {"個人情報", "個人情報"},
+      {"P\\問診", "P_問診"},
+      {"P\\問診 (初回)", "P_問診 (初回)"},
+      {"I\\体重/kg", "I_体重%2Fkg"},
+      {"R\\v1.2", "R_v1.2"},
+      {"R\\a\\b", "R_a%5Cb"},
+      {"P_x", "P%5Fx"},
+      {"P\\_x", "P__x"},
+      {"P", "P"},
+      {"50%", "50%25"},
+      {"../../x", "..%2F..%2Fx"},
+      {"/tmp/x", "%2Ftmp%2Fx"},
+      {"a:b|c*?<>", "a%3Ab%7Cc%2A%3F%3C%3E"},
+      {"[x]", "%5Bx%5D"},
+      {"P\\ 前後 ", "P_%20前後%20"},
+      {"𠮷田", "𠮷田"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CsvBaseNameOfTable(c.table), c.base) << c.table;
+    std::string back;
+    EXPECT_TRUE(TableNameOfCsvBase(c.base, back)) << c.base;
+    EXPECT_EQ(back, c.table) << c.base;
+    EXPECT_EQ(CsvBaseOfSection(std::string(c.base) + ".csv"), c.base) << c.base;
+  }
+  // Names no export writes are not read.
+  for (const char* base : {"a/b", "x\"y", "50%", "50%2", "50%G0", "a\\b", ""}) {
+    std::string table;
+    EXPECT_FALSE(TableNameOfCsvBase(base, table)) << base;
+  }
+  EXPECT_EQ(CsvBaseOfSection("個人情報.txt"), "個人情報");
+}
+
+TEST_F(CsvImportExportTest, NamesTheClientAcceptsComeBackWithTheirRows) {
+  const char* const statements[] = {
+      "DROP TABLE \"P\\問診\"",
+      "CREATE TABLE \"雛型一覧\" (ID INTEGER PRIMARY KEY AUTOINCREMENT, 名称 CHAR(255), 種類 SHORT)",
+      "INSERT INTO \"雛型一覧\" VALUES (1, 'P\\問診 (初回)', 1)",
+      "CREATE TABLE \"P\\問診 (初回)\" (ID INTEGER PRIMARY KEY AUTOINCREMENT, \"血圧 (上)\" LONG,"
+      " \"体重/kg\" DOUBLE, \"メモ-1\" LONGTEXT, \"a,b.c;d\" CHAR(20), \"無型 (x)\")",
+      "INSERT INTO \"P\\問診 (初回)\" VALUES (1, 120, 61.5, 'メモ', 'x', 'y')",
+      "CREATE TABLE \"I\\v1.2 (旧)\" (ID INTEGER PRIMARY KEY AUTOINCREMENT, \"所見:左|右\" LONGTEXT)",
+      "INSERT INTO \"I\\v1.2 (旧)\" VALUES (3, '良好')",
+      "CREATE TABLE \"P_x\" (ID INTEGER PRIMARY KEY AUTOINCREMENT, v LONG)",
+      "INSERT INTO \"P_x\" VALUES (1, 5)",
+      "CREATE TABLE \"../../x\" (ID INTEGER PRIMARY KEY AUTOINCREMENT, v LONG)",
+      "CREATE TABLE \"R\\ 前後 \" (ID INTEGER PRIMARY KEY AUTOINCREMENT, \" 前後 \" LONG)",
+      "INSERT INTO \"R\\ 前後 \" VALUES (1, 2)",
+  };
+  for (const char* sql : statements) conn.Execute(sql);
+  ASSERT_EQ(0, ExportAll());
+  EXPECT_FALSE(fs::exists(dir + "/x.csv")) << "nothing outside the folder";
+  for (const char* f : {"P_問診 (初回).csv", "I_v1.2 (旧).csv", "P%5Fx.csv", "..%2F..%2Fx.csv", "R_%20前後%20.csv"})
+    EXPECT_TRUE(fs::exists(folder + "/" + f)) << f;
+
+  CDBConnection empty;
+  ASSERT_EQ(0, empty.Connect(NewEmptyDatabase("empty.dov")));
+  CTableBase importer(&empty);
+  ASSERT_EQ(0, importer.Import(folder));
+  EXPECT_EQ(Snapshot(conn), Snapshot(empty));
+}
+
+TEST_F(CsvImportExportTest, TextOutsideCodePage932IsWrittenInUtf8AndComesBack) {
+  struct Case {
+    const char* what;
+    const char* value;
+    bool utf8;
+  } cases[] = {
+      {"plain Japanese and half-width kana", "髙橋　ｶﾅ", false},
+      {"full-width tilde", "1～3", false},
+      {"wave dash", "1〜3", true},
+      {"a character outside the basic plane", "𠮷田", true},
+      {"a Latin letter with an accent", "café", true},
+  };
+  for (const Case& c : cases) {
+    const std::string sub = testsupport::makeTempDir("enc");
+    const std::string db = sub + "/db.dov";
+    ASSERT_TRUE(dbtest::CreateDatabase(db, CDBConnection::kDefaultPassword,
+                                       "CREATE TABLE 個人情報 (ID INTEGER PRIMARY KEY AUTOINCREMENT, 名前 CHAR(50));"));
+    CDBConnection source;
+    ASSERT_EQ(0, source.Connect(db)) << c.what;
+    source.Execute("INSERT INTO 個人情報 (名前) VALUES (?1)", {std::string(c.value)});
+    fs::create_directory(sub + "/out");
+    ASSERT_EQ(0, CTableBase(&source).Export({"個人情報"}, sub + "/out")) << c.what;
+
+    const std::string csv = testsupport::readFile(sub + "/out/個人情報.csv");
+    const std::string ini = testsupport::readFile(sub + "/out/Schema.ini");
+    EXPECT_EQ(csv.rfind("\xEF\xBB\xBF", 0) == 0, c.utf8) << c.what << ": byte-order mark of the CSV file";
+    EXPECT_EQ(ini.rfind("\xEF\xBB\xBF", 0) == 0, c.utf8) << c.what << ": byte-order mark of Schema.ini";
+    EXPECT_NE(ini.find(c.utf8 ? "CharacterSet=65001\r\n" : "CharacterSet=932\r\n"), std::string::npos) << c.what;
+    for (const std::string* text : {&csv, &ini}) {
+      std::size_t lone = 0;
+      for (std::size_t i = 0; i < text->size(); ++i)
+        if ((*text)[i] == '\n' && (i == 0 || (*text)[i - 1] != '\r')) ++lone;
+      EXPECT_EQ(lone, 0u) << c.what << ": every line ends with CR LF";
+    }
+    if (!c.utf8) {
+      EXPECT_NE(ini.find(cp932::fromUtf8("[個人情報.csv]")), std::string::npos) << c.what;
+    }
+
+    CDBConnection target;
+    ASSERT_EQ(0, target.Connect(NewEmptyDatabase(std::string("back") + std::to_string(&c - cases) + ".dov")));
+    ASSERT_EQ(0, CTableBase(&target).Import(sub + "/out")) << c.what;
+    CRecordset rs = target.Execute("SELECT 名前 FROM 個人情報");
+    ASSERT_FALSE(rs.IsEOF()) << c.what;
+    EXPECT_EQ(rs.GetText(0), c.value) << c.what;
+  }
 }
 
 TEST_F(CsvImportExportTest, SingleTableFileForms) {

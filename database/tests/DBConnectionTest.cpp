@@ -3,12 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "DbError.h"
 #include "DbTestSupport.h"
 #include "OleDate.h"
 
+namespace fs = std::filesystem;
+
 namespace {
+
+// What a refused file must still be: its bytes, its time and no journal beside it.
+std::string FileState(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return "missing";
+  std::string state = std::to_string(st.st_mode) + "/" + std::to_string(st.st_size) + "/" +
+                      std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+  if (S_ISREG(st.st_mode)) state += "/" + testsupport::readFile(path);
+  for (const char* side : {"-wal", "-shm", "-journal"})
+    if (fs::exists(path + side)) state += " with " + std::string(side);
+  return state;
+}
 
 class DBConnectionTest : public ::testing::Test {
  protected:
@@ -56,6 +71,113 @@ TEST_F(DBConnectionTest, MissingFileAndWrongPasswordGiveOpenFailure) {
   }
   // A missing file is never created by the attempt.
   EXPECT_FALSE(std::filesystem::exists(path + ".missing"));
+}
+
+TEST_F(DBConnectionTest, WhatIsNoDatabaseIsRefusedAndLeftUntouched) {
+  const std::string dir = testsupport::makeTempDir("notdb");
+  struct Case {
+    const char* what;
+    std::string path;
+  } cases[] = {
+      {"empty file", dir + "/empty.dov"},
+      {"text file", dir + "/text.dov"},
+      {"folder", dir + "/folder.dov"},
+  };
+  testsupport::writeFile(cases[0].path, "");
+  testsupport::writeFile(cases[1].path, "not a database at all, but long enough to hold a header.........");
+  fs::create_directory(cases[2].path);
+  for (const Case& c : cases) {
+    const std::string before = FileState(c.path);
+    CDBConnection conn;
+    EXPECT_EQ(CDBConnection::kConnectOpenFailed, conn.Connect(c.path)) << c.what;
+    EXPECT_FALSE(conn.IsOpen()) << c.what;
+    EXPECT_FALSE(conn.GetLastErrorText().empty()) << c.what;
+    conn.Close();
+    EXPECT_EQ(before, FileState(c.path)) << c.what;
+  }
+}
+
+TEST_F(DBConnectionTest, FileThatCannotBeWrittenIsSaidToBeReadOnlyAtConnect) {
+  const std::string dir = testsupport::makeTempDir("readonly");
+  struct Case {
+    const char* what;
+    std::string path;
+    std::string lockedFolder;  // made read-only besides the file
+  } cases[] = {
+      {"read-only file", dir + "/file/chart.dov", ""},
+      {"file in a read-only folder", dir + "/folder/chart.dov", dir + "/folder"},
+  };
+  for (const Case& c : cases) {
+    fs::create_directories(fs::path(c.path).parent_path());
+    fs::copy_file(path, c.path);
+    if (c.lockedFolder.empty())
+      fs::permissions(c.path, fs::perms::owner_read | fs::perms::group_read, fs::perm_options::replace);
+    else
+      fs::permissions(c.lockedFolder, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+    const std::string before = FileState(c.path);
+    CDBConnection conn;
+    {
+      dbtest::FileModesObeyed modes;
+      EXPECT_EQ(CDBConnection::kConnectReadOnly, conn.Connect(c.path)) << c.what;
+    }
+    EXPECT_FALSE(conn.IsOpen()) << c.what;
+    EXPECT_FALSE(conn.GetLastErrorText().empty()) << c.what;
+    EXPECT_EQ(before, FileState(c.path)) << c.what;
+    if (!c.lockedFolder.empty()) fs::permissions(c.lockedFolder, fs::perms::owner_all, fs::perm_options::replace);
+  }
+}
+
+TEST_F(DBConnectionTest, WritesAreRefusedOnceTheFileAtThePathIsAnotherOne) {
+  struct Case {
+    const char* what;
+    void (*change)(const std::string& path, const std::string& other);
+  } cases[] = {
+      {"deleted", [](const std::string& p, const std::string&) { fs::remove(p); }},
+      {"renamed away", [](const std::string& p, const std::string& o) { fs::rename(p, o + ".moved"); }},
+      {"replaced by another database", [](const std::string& p, const std::string& o) { fs::rename(o, p); }},
+      {"deleted and made again", [](const std::string& p, const std::string& o) {
+         fs::remove(p);
+         fs::copy_file(o, p);
+       }},
+  };
+  for (const Case& c : cases) {
+    const std::string dir = testsupport::makeTempDir("moved");
+    const std::string file = dir + "/chart.dov", other = dir + "/other.dov";
+    fs::copy_file(path, file);
+    fs::copy_file(path, other);
+    CDBConnection conn;
+    std::vector<std::string> told;
+    conn.SetFileLostHandler([&](const std::string& p) { told.push_back(p); });
+    ASSERT_EQ(0, conn.Connect(file)) << c.what;
+    conn.Execute("INSERT INTO t (v) VALUES (1)");
+    {
+      CTransaction tx(conn);
+      conn.Execute("INSERT INTO t (v) VALUES (2)");
+      tx.Commit();
+    }
+    EXPECT_FALSE(conn.IsFileLost()) << c.what;
+
+    c.change(file, other);
+    try {
+      CTransaction tx(conn);
+      ADD_FAILURE() << c.what << ": a transaction was opened";
+    } catch (const CDbError& e) {
+      EXPECT_EQ(SQLITE_READONLY_DBMOVED, e.Code()) << c.what;
+      EXPECT_NE(std::string::npos, e.Description().find(file)) << c.what << ": " << e.Description();
+    }
+    EXPECT_EQ(0, conn.GetTransactionLevel()) << c.what;
+    EXPECT_THROW(conn.Execute("INSERT INTO t (v) VALUES (3)"), CDbError) << c.what;
+    EXPECT_EQ(2, Count(conn)) << c.what << ": reading goes on";
+    EXPECT_TRUE(conn.IsFileLost()) << c.what;
+    EXPECT_EQ(std::vector<std::string>{file}, told) << c.what << ": told once";
+
+    // Opening the path again takes whatever file is there now.
+    if (fs::exists(file)) {
+      ASSERT_EQ(0, conn.Connect(file)) << c.what;
+      EXPECT_FALSE(conn.IsFileLost()) << c.what;
+      EXPECT_NO_THROW(conn.Execute("INSERT INTO t (v) VALUES (4)")) << c.what;
+    }
+  }
 }
 
 TEST_F(DBConnectionTest, NestedLevelsRollBackOnlyTheInnermost) {

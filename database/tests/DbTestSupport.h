@@ -1,7 +1,10 @@
 // Small encrypted database files for the database layer's tests.
 #pragma once
 
+#include <linux/capability.h>
 #include <sqlcipher/sqlite3.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -40,5 +43,28 @@ inline std::vector<std::string> RowTexts(CDBConnection& conn, const std::string&
   }
   return out;
 }
+
+// While it lives, the calling thread obeys file modes even when it runs as
+// root (tests run as root on CI): the capabilities that pass over them are
+// taken out of its effective set and put back at the end.
+class FileModesObeyed {
+ public:
+  FileModesObeyed() {
+    if (::syscall(SYS_capget, &m_header, m_saved) != 0) return;
+    __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+    reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+    m_changed = ::syscall(SYS_capset, &m_header, reduced) == 0;
+  }
+  ~FileModesObeyed() {
+    if (m_changed) ::syscall(SYS_capset, &m_header, m_saved);
+  }
+  FileModesObeyed(const FileModesObeyed&) = delete;
+  FileModesObeyed& operator=(const FileModesObeyed&) = delete;
+
+ private:
+  __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct m_saved[2]{};
+  bool m_changed = false;
+};
 
 }  // namespace dbtest

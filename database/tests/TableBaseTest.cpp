@@ -148,6 +148,59 @@ TEST_F(TableBaseTest, UpdateWithoutRowIdIsRefusedAndChangesNothing) {
   EXPECT_EQ(1, Count("名前 = 'b''2'"));
 }
 
+TEST(TableLimits, TextsAreLimitedByTheirColumns) {
+  const std::string path = testsupport::makeTempDir("limits") + "/limits.dov";
+  ASSERT_TRUE(dbtest::CreateDatabase(path, CDBConnection::kDefaultPassword,
+                                     "CREATE TABLE 長さ (ID INTEGER PRIMARY KEY AUTOINCREMENT, 短 CHAR(20),"
+                                     " 広 CHAR(400), 無指定 TEXT, 記録 LONGTEXT, 数 LONG);"
+                                     "CREATE TABLE カウンタ (COUNT LONG); INSERT INTO カウンタ VALUES (7);"));
+  CDBConnection conn;
+  ASSERT_EQ(0, conn.Connect(path));
+  CTableBase sizes(&conn, "長さ");
+  auto Text = [](const char* name, const std::string& text, int kind = kKindText) {
+    DataItem d(name, kind);
+    d.SetValueFromText(kind, text);
+    return d;
+  };
+  struct Case {
+    const char* column;
+    int kind;
+    std::size_t allowed;  // characters
+  } cases[] = {
+      {"短", kKindText, CTableBase::kMaxShortTextChars},  // declared sizes below 255 give room up to it
+      {"広", kKindText, 400},
+      {"無指定", kKindText, CTableBase::kMaxShortTextChars},
+      {"記録", kKindLongText, CTableBase::kMaxLongTextChars},
+      {"記録", kKindText, CTableBase::kMaxLongTextChars},  // the column decides, not the item's kind
+      {"数", kKindText, CTableBase::kMaxShortTextChars},
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    for (std::size_t i = 0; i < c.allowed; ++i) text += "字";
+    DataItemMap fits;
+    fits[c.column] = Text(c.column, text, c.kind);
+    EXPECT_EQ(0, sizes.Add(fits)) << c.column;
+    DataItemMap over;
+    over[c.column] = Text(c.column, text + "a", c.kind);
+    EXPECT_EQ(CTableBase::ERR_TEXT_TOO_LONG, sizes.Add(over)) << c.column;
+    EXPECT_EQ(c.column, sizes.GetLastErrorText()) << c.column;
+    over["ID"] = fits["ID"];
+    EXPECT_EQ(CTableBase::ERR_TEXT_TOO_LONG, sizes.Update(over)) << c.column;
+    EXPECT_EQ(CTableBase::ERR_TEXT_TOO_LONG, sizes.Update("ID=1", over)) << c.column;
+    int n = -1;
+    sizes.GetCount("length(" + QuoteSqlIdent(c.column) + ") > " + std::to_string(c.allowed), &n);
+    EXPECT_EQ(0, n) << c.column << ": nothing longer was written";
+  }
+  int id = -1;
+  DataItemMap over;
+  over["短"] = Text("短", std::string(256, 'x'));
+  sizes.SetCounterTableName("カウンタ");
+  EXPECT_EQ(CTableBase::ERR_TEXT_TOO_LONG, sizes.AddWithID(over, &id));
+  int counter = -1;
+  sizes.GetMaxID(&counter);
+  EXPECT_EQ(7, counter) << "the counter did not move";
+}
+
 TEST_F(TableBaseTest, FailingWriteLeavesNoChange) {
   DataItemMap good;
   good["名前"] = Text("名前", "keep");
@@ -259,10 +312,43 @@ TEST_F(TableBaseTest, SchemaReaders) {
   EXPECT_EQ(0, exists);
 }
 
+TEST_F(TableBaseTest, CopiedTableKeepsColumnTypesKeyAndDefaults) {
+  conn.Execute(
+      "CREATE TABLE 元 (ID INTEGER PRIMARY KEY AUTOINCREMENT, 名前 CHAR(50) DEFAULT '無名', 回数 LONG DEFAULT 3)");
+  conn.Execute("INSERT INTO 元 (名前) VALUES ('山田')");
+  ASSERT_EQ(0, persons.CopyTable("元", "写し"));
+
+  const std::vector<TableColumnInfo> source = ReadTableColumns(conn, "元");
+  const std::vector<TableColumnInfo> copy = ReadTableColumns(conn, "写し");
+  ASSERT_EQ(3u, source.size());
+  ASSERT_EQ(source.size(), copy.size());
+  for (std::size_t i = 0; i < source.size(); ++i) {
+    EXPECT_EQ(source[i].name, copy[i].name) << i;
+    EXPECT_EQ(source[i].decl, copy[i].decl) << source[i].name;
+    EXPECT_EQ(source[i].defaultValue, copy[i].defaultValue) << source[i].name;
+    EXPECT_EQ(source[i].primaryKey, copy[i].primaryKey) << source[i].name;
+  }
+  EXPECT_EQ("3", copy[2].defaultValue);
+
+  conn.Execute("INSERT INTO 写し DEFAULT VALUES");
+  CRecordset rs = conn.Execute("SELECT ID, 名前, 回数 FROM 写し ORDER BY ID");
+  ASSERT_TRUE(rs.IsOpen() && !rs.IsEOF());
+  EXPECT_EQ("山田", rs.GetText(1)) << "rows copied";
+  rs.MoveNext();
+  ASSERT_FALSE(rs.IsEOF());
+  EXPECT_EQ(2, rs.GetInt64(0)) << "the key still counts";
+  EXPECT_EQ("無名", rs.GetText(1));
+  EXPECT_EQ(3, rs.GetInt64(2));
+  EXPECT_TRUE(ReadTableColumns(conn, "無い表").empty());
+}
+
 TEST(TableLayerHelpers, QuotingAndSegments) {
   EXPECT_EQ("O''Neil''s", QuoteSqlText("O'Neil's"));
   EXPECT_EQ("\"a\"\"b\"", QuoteSqlIdent("a\"b"));
   EXPECT_EQ("\"P\\X]\"", QuoteSqlIdent("[P\\X]]]"));
+  EXPECT_EQ("'O''Neil'", QuoteSqlLiteral("O'Neil"));
+  EXPECT_EQ("a]b", UnbracketSqlName("[a]]b]"));
+  EXPECT_EQ("[a", UnbracketSqlName("[a")) << "one bracket only: the name as it is";
 
   struct Case {
     const char* what;

@@ -110,3 +110,43 @@ TEST(Archive, WrongModeIsRefused) {
   std::int32_t v;
   EXPECT_THROW(out >> v, ArchiveError);
 }
+
+TEST(Archive, TextsThatAreNotUtf8AreRefused) {
+  struct Case {
+    const char* name;
+    std::string bytes;  // the text behind a one-byte length prefix
+    bool valid;
+  };
+  const Case cases[] = {
+      {"ascii", "abc", true},
+      {"two, three and four bytes", "\xC3\xA9\xE3\x82\xBD\xF0\xA0\xAE\xB7", true},
+      {"highest code point", "\xF4\x8F\xBF\xBF", true},
+      {"code page 932 bytes", "\x83\x5C", false},
+      {"lone continuation byte", "a\x80", false},
+      {"cut sequence at the end", "\xE3\x82", false},
+      {"overlong two bytes", "\xC0\xAF", false},
+      {"overlong three bytes", "\xE0\x80\xAF", false},
+      {"overlong four bytes", "\xF0\x80\x80\xAF", false},
+      {"surrogate", "\xED\xA0\x80", false},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", false},
+      {"not a lead byte", "\xFF", false},
+  };
+  for (const auto& c : cases) {
+    Archive out;
+    out.WriteString(c.bytes);
+    Archive in(out.buffer());
+    if (c.valid) {
+      EXPECT_EQ(in.ReadString(), c.bytes) << c.name;
+      continue;
+    }
+    try {
+      in.ReadString();
+      ADD_FAILURE() << c.name << ": read";
+    } catch (const ArchiveError& e) {
+      EXPECT_EQ(e.cause(), ArchiveError::BadText) << c.name;
+    }
+  }
+  // A wide text with a surrogate that has no partner.
+  Archive wide(std::string("\xFF\xFE\xFF\x02\x00\xD8\x42\x00", 8));
+  EXPECT_THROW(wide.ReadString(), ArchiveError);
+}

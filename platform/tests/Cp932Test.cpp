@@ -83,3 +83,23 @@ TEST(Cp932, FileTextIsUtf8OrElseCodePage932) {
   EXPECT_TRUE(cp932::isValidUtf8("aソ"));
   EXPECT_FALSE(cp932::isValidUtf8("\x83\x5C"));
 }
+
+TEST(Cp932, FirstInvalidFindsTheFirstByteThatIsNoCharacter) {
+  const std::string so = cp932::fromUtf8("ソ");  // trail byte 0x5C
+  const std::string kana = cp932::fromUtf8("ｱ");
+  struct Case { const char* name; std::string bytes; std::size_t expect; };
+  const Case cases[] = {
+      {"empty", "", std::string::npos},
+      {"ascii, tab and half-width katakana", "a\tb" + kana, std::string::npos},
+      {"double-byte with a 0x5C trail", "x" + so + "y", std::string::npos},
+      {"NEC row 13 and IBM extension", cp932::fromUtf8("①纊"), std::string::npos},
+      {"lead byte at the end", "ab\x82", 2},
+      {"lead byte before a comma", "a\x82,b", 1},
+      {"lead byte before a control byte", so + "\x81\x0D", 2},
+      {"unused single bytes", "ok\x80", 2},
+      {"0xA0", "\xA0", 0},
+      {"0xFD", "a\xFD", 1},
+      {"lead with a trail no code stands at", "\x85\x40", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(cp932::firstInvalid(c.bytes), c.expect) << c.name;
+}

@@ -41,6 +41,8 @@ TEST(IniFile, ReadsValuesAsWindowsProfilesDo) {
   const Case cases[] = {
       {"Setup", "FontColor", "", "00FF00"},
       {"SETUP", "fontcolor", "", "00FF00"},
+      {" Setup ", " FontColor ", "", "00FF00"},
+      {"\tprint\t", "  PrinterName", "", "ＰＤＦ プリンタ"},
       {"Setup", "Quoted", "", "  padded  "},
       {"Setup", "Single", "", "x"},
       {"Setup", "Half", "", "\"open"},
@@ -66,6 +68,7 @@ TEST(IniFile, ReadsIntegersAsWindowsProfilesDo) {
       {"NoEquals", 7, 7}, {"Quoted", 7, 0}, {"Big", 7, static_cast<int>(99999999999LL & 0xFFFFFFFF)},
   };
   for (const auto& c : cases) EXPECT_EQ(ini::GetProfileInt(path, "Setup", c.key, c.def), c.expect) << c.key;
+  EXPECT_EQ(ini::GetProfileInt(path, " Setup ", " Number ", 7), -42);
 }
 
 TEST(IniFile, CutsValuesAndDefaultsBetweenCp932Characters) {
@@ -110,6 +113,13 @@ TEST(IniFile, WritesKeepTheRestOfTheFile) {
       {"new key after last key of the section", "Setup", "FontSize", "14",
        "; top comment\n[Setup]\nFontColor=FFFFFF\n; about colours\nBackColor=000000\nFontSize=14\n\n[Other]\nX=1\n"},
       {"new section at the end", "Print", "PaperSize", "9",
+       "; top comment\n[Setup]\nFontColor=FFFFFF\n; about colours\nBackColor=000000\n\n[Other]\nX=1\n"
+       "[Print]\nPaperSize=9\n"},
+      {"padded names replace the key in place", " Setup ", " BackColor\t", "0000FF",
+       "; top comment\n[Setup]\nFontColor=FFFFFF\n; about colours\nBackColor=0000FF\n\n[Other]\nX=1\n"},
+      {"padded section takes a new key, no second block", "  Setup", "FontSize", "14",
+       "; top comment\n[Setup]\nFontColor=FFFFFF\n; about colours\nBackColor=000000\nFontSize=14\n\n[Other]\nX=1\n"},
+      {"padded new section is written trimmed", " Print ", " PaperSize ", "9",
        "; top comment\n[Setup]\nFontColor=FFFFFF\n; about colours\nBackColor=000000\n\n[Other]\nX=1\n"
        "[Print]\nPaperSize=9\n"},
   };
@@ -168,12 +178,43 @@ TEST(IniFile, DeletesKeysAndSectionsAndLists) {
   ASSERT_TRUE(ini::DeleteProfileKey(path, "SETUP", "dup"));
   EXPECT_EQ(ini::GetProfileString(path, "Setup", "Dup", "gone"), "gone");
   ASSERT_TRUE(ini::DeleteProfileKey(path, "Setup", "NeverThere"));
+  ASSERT_TRUE(ini::DeleteProfileKey(path, " Setup ", " Text "));
+  EXPECT_EQ(ini::GetProfileString(path, "Setup", "Text", "gone"), "gone");
+  EXPECT_EQ(ini::GetKeyNames(path, " print "), (std::vector<std::string>{"PrinterName"}));
 
   ASSERT_TRUE(ini::DeleteProfileSection(path, "SETUP"));
   EXPECT_EQ(ini::GetSectionNames(path), (std::vector<std::string>{"print"}));
   EXPECT_EQ(ini::GetProfileString(path, "Setup", "Late", "gone"), "gone");
   EXPECT_EQ(ini::GetProfileString(path, "print", "PrinterName", ""), "ＰＤＦ プリンタ");
   EXPECT_NE(testsupport::readFile(path).find("; settings written by hand"), std::string::npos);
+
+  ASSERT_TRUE(ini::DeleteProfileSection(path, " print "));
+  EXPECT_TRUE(ini::GetSectionNames(path).empty());
+}
+
+// One reading indexes every section and key: a file of many sections (a
+// print format of many items) answers each key from its own section, blocks
+// of one section spread over the file included, and keeps answering from the
+// file as it was read.
+TEST(IniFile, AProfileIndexesTheFileItRead) {
+  std::string text = "Orphan=above every section\n";
+  for (int i = 0; i < 300; ++i) text += "[Item" + std::to_string(i) + "]\nID=" + std::to_string(i) + "\nText=t\n";
+  text += "[item7]\nLate=later block\nid=not the first\n";
+  const std::string path = iniWith(text);
+  const ini::Profile profile(path);
+  ASSERT_EQ(profile.SectionNames().size(), 300u);
+  EXPECT_EQ(profile.SectionNames()[7], "Item7");
+  struct Case { const char* section; const char* key; int expect; } numbers[] = {
+      {"Item0", "ID", 0}, {"ITEM150", "id", 150}, {"Item299", "ID", 299}, {"Item7", "ID", 7}, {"Item300", "ID", -1},
+  };
+  for (const Case& c : numbers) EXPECT_EQ(profile.GetInt(c.section, c.key, -1), c.expect) << c.section;
+  EXPECT_EQ(profile.GetString("item7", "LATE", ""), "later block");
+  EXPECT_EQ(profile.GetString("", "Orphan", "none"), "none") << "a key above every section belongs to none";
+  EXPECT_EQ(profile.Section("Item7").size(), 3u);
+
+  testsupport::writeFile(path, "[Item0]\nID=99\n");
+  EXPECT_EQ(profile.GetInt("Item0", "ID", -1), 0) << "the profile is the file as it was read";
+  EXPECT_EQ(ini::Profile(path).GetInt("Item0", "ID", -1), 99);
 }
 
 }  // namespace

@@ -60,11 +60,42 @@ TEST(KnownFolders, BaseFoldersFollowXdgVariables) {
 TEST(KnownFolders, RuntimeFolderFallbackIsPrivate) {
   ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
   const std::string dir = RuntimeFolder();
-  ASSERT_EQ(dir, "/tmp/orlo-" + std::to_string(::getuid()));
+  ASSERT_EQ(dir, "/tmp/orlo-" + std::to_string(::geteuid()));
   struct stat st {};
   ASSERT_EQ(::lstat(dir.c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
   EXPECT_EQ(st.st_mode & 077, 0u);
+}
+
+TEST(KnownFolders, RuntimeFolderIsTheSessionsFolderElseAPrivateFallback) {
+  const std::string fallback = "/tmp/orlo-" + std::to_string(::geteuid());
+  const std::string session = testsupport::makeTempDir("session-run");
+  const std::string file = session + "/a-file";
+  ASSERT_TRUE(testsupport::writeFile(file, "x"));
+  struct Case { const char* what; std::string value; std::string expected; };
+  const Case cases[] = {
+      {"a folder", session, session},
+      {"a folder with a trailing slash", session + "/", session},
+      {"relative", "run", fallback},
+      {"missing", session + "/gone", fallback},
+      {"a file", file, fallback},
+      {"empty", "", fallback},
+  };
+  for (const Case& c : cases) {
+    ScopedEnv runtime("XDG_RUNTIME_DIR", c.value.c_str());
+    EXPECT_EQ(RuntimeFolder(), c.expected) << c.what;
+  }
+}
+
+TEST(KnownFolders, RuntimeFolderFallbackOpenedToOthersIsClosedAgain) {
+  ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
+  const std::string dir = RuntimeFolder();
+  ASSERT_FALSE(dir.empty());
+  ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+  EXPECT_EQ(RuntimeFolder(), dir) << "our own folder is used, not refused";
+  struct stat st {};
+  ASSERT_EQ(::lstat(dir.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
 TEST(Registry, KeyPathsBecomeSafeDistinctFileNames) {

@@ -161,10 +161,20 @@ TEST(PrintUnitsTest, AlignmentKeywords) {
 }
 
 TEST(PrintUnitsTest, MulDivRoundsAsFontHeightsNeed) {
-  EXPECT_EQ(MulDiv(10, 600, 72), 83);  // 83.3
-  EXPECT_EQ(MulDiv(11, 600, 72), 92);  // 91.7
-  EXPECT_EQ(MulDiv(-11, 600, 72), -92);
-  EXPECT_EQ(MulDiv(1, 2, 0), -1);
+  struct Case { const char* what; int a, b, c, expected; };
+  const Case cases[] = {
+      {"83.3", 10, 600, 72, 83},
+      {"91.7", 11, 600, 72, 92},
+      {"negative factor", -11, 600, 72, -92},
+      {"half away from zero", 3, 1, 2, 2},
+      {"negative half away from zero", -3, 1, 2, -2},
+      {"negative divisor", 10, 3, -4, -8},
+      {"both negative", -10, 3, -4, 8},
+      {"divisor 0", 1, 2, 0, -1},
+      {"too large", 2147483647, 2, 1, -1},
+      {"smallest int", -2147483647 - 1, 1, 1, -2147483647 - 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.what;
   RecordingMetrics m;
   CRecordingPrintDevice dc(m);
   EXPECT_EQ(CreatePointFont(dc, 120, "MS UI Gothic").height, -100);

@@ -83,6 +83,9 @@ TEST_F(ClientSocketTest, AnswersAreAssembledFromAnyPieces) {
   }
 }
 
+// The answer with its four code characters replaced.
+std::string withCode(std::string answer, const char* code) { return answer.replace(3, 4, code); }
+
 TEST_F(ClientSocketTest, NgAnswersAreFailures) {
   struct Case {
     const char* name;
@@ -93,6 +96,12 @@ TEST_F(ClientSocketTest, NgAnswersAreFailures) {
       {"NG 0000 still fails", Answer(false, 0, "PERSON.GETBYID 5", std::string(4, '\0')),
        CClientSocket::kErrNgWithoutCode},
       {"OK 0006 is success", Answer(true, 6, "PERSON.GETBYID 5"), 0},
+      // The code is read as the C library reads hexadecimal text.
+      {"NG 0x1A is 26", withCode(Answer(false, 0, "PERSON.GETBYID 5"), "0x1A"), 26},
+      {"NG with blanks before 1A is 26", withCode(Answer(false, 0, "PERSON.GETBYID 5"), "  1A"), 26},
+      {"NG 1Azz reads 1A", withCode(Answer(false, 0, "PERSON.GETBYID 5"), "1Azz"), 26},
+      {"NG zzzz has no code", withCode(Answer(false, 0, "PERSON.GETBYID 5"), "zzzz"),
+       CClientSocket::kErrNgWithoutCode},
   };
   for (const Case& c : cases) {
     server.Add(c.bytes);

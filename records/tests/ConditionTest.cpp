@@ -23,7 +23,10 @@ TEST(Condition, MakeSql) {
       {"negative decimal", {1, "", "治療代", "-12.5", 1, 1}, "k", "k.\"治療代\" < -12.5"},
       {"number refused", {1, "", "治療代", "1 OR 1=1", 1, 3}, "k", ""},
       {"two points refused", {1, "", "治療代", "1.2.3", 1, 3}, "k", ""},
+      {"number with a line end typed", {1, "", "治療代", "\t3000\r\n", 1, 3}, "k", "k.\"治療代\" = 3000"},
       {"date", {1, "", "初診日", "2024/05/03", 2, 2}, "i", "i.\"初診日\" <= '2024-05-03 00:00:00'"},
+      {"date with a line end typed", {1, "", "初診日", " 2024/05/03\n", 2, 2}, "i",
+       "i.\"初診日\" <= '2024-05-03 00:00:00'"},
       {"date refused", {1, "", "初診日", "someday", 2, 2}, "i", ""},
       {"age", {1, "", "年令", "30", 3, 5}, "p", nullptr},
       {"age refused", {1, "", "年令", "thirty", 3, 5}, "p", ""},
@@ -41,6 +44,31 @@ TEST(Condition, MakeSql) {
     else
       EXPECT_EQ(c.condition.MakeSql(c.alias), age + " > 30") << c.what;
   }
+}
+
+TEST(Condition, MakeSqlWithParametersBindsEveryValue) {
+  struct Case {
+    const char* what;
+    CCondition condition;
+    const char* sql;
+    SqlValue bound;
+  };
+  const Case cases[] = {
+      {"contains", {1, "", "名前", std::string("山\0'", 5), 0, 0}, "p.\"名前\" LIKE ?2", std::string("%山\0'%", 7)},
+      {"text", {1, "", "名前", "O'Brien", 0, 3}, "p.\"名前\" = ?2", std::string("O'Brien")},
+      {"whole number", {1, "", "治療代", " +3000 ", 1, 4}, "p.\"治療代\" >= ?2", std::int64_t{3000}},
+      {"decimal", {1, "", "治療代", "-12.5", 1, 1}, "p.\"治療代\" < ?2", -12.5},
+      {"date", {1, "", "初診日", "2024/05/03", 2, 2}, "p.\"初診日\" <= ?2", std::string("2024-05-03 00:00:00")},
+  };
+  for (const auto& c : cases) {
+    std::vector<SqlValue> params = {std::int64_t{7}};  // a value of an earlier fragment
+    EXPECT_EQ(c.condition.MakeSql("p", &params), c.sql) << c.what;
+    ASSERT_EQ(params.size(), 2u) << c.what;
+    EXPECT_EQ(params[1], c.bound) << c.what;
+  }
+  std::vector<SqlValue> params;
+  EXPECT_EQ(CCondition(1, "", "治療代", "1 OR 1=1", 1, 3).MakeSql("p", &params), "");
+  EXPECT_TRUE(params.empty()) << "a refused value binds nothing";
 }
 
 TEST(Condition, OperationTextAndDescribe) {

@@ -112,6 +112,30 @@ TEST(DataItem, Conversions) {
   }
 }
 
+TEST(DataItem, OnlyEmptyAndNullHaveNoValue) {
+  DataItem empty("x", kKindLong);
+  DataItem null("x", kKindLong);
+  null.value.vt = kKindNull;
+  DataItem zero("x", kKindLong);
+  zero.SetValue(kKindLong, 0);
+  DataItem blankText("x", kKindText);
+  blankText.SetValueFromText(kKindText, "");
+  DataItem noDate("x", kKindDate);
+  noDate.SetDate(0.0, 0);
+  const struct {
+    const char* what;
+    const DataItem& item;
+    bool has;
+  } cases[] = {{"empty", empty, false}, {"null", null, false}, {"zero", zero, true},
+               {"empty text", blankText, true}, {"date before the null date", noDate, true}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.item.HasValue(), c.has) << c.what;
+    if (!c.has) {
+      EXPECT_EQ(c.item.GetText(), "") << c.what;
+    }
+  }
+}
+
 TEST(DataItem, SetTextKeepsKindAndSkipsYesNo) {
   DataItem yes("可否", kKindBool);
   yes.SetValue(kKindBool, 0);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "AppContext.h"
 #include "ClinicInfoRequest.h"
@@ -8,6 +9,7 @@
 #include "FixedChargeRequest.h"
 #include "GeneralRequest.h"
 #include "IniDovraRequest.h"
+#include "MessageBoxService.h"
 #include "PersonIDTree.h"
 #include "PersonRequest.h"
 #include "PrintFormatRequest.h"
@@ -52,12 +54,26 @@ DataItemMap Row(const std::string& name) {
   return row;
 }
 
-struct RecordingMessages : IMessageService {
-  int MessageBox(const std::string& text, const std::string&, unsigned) override {
-    shown.push_back(text);
-    return kIdOk;
+// Answers the boxes of the program's one message service while it lives,
+// keeping what they said.
+class AnsweredMessages {
+ public:
+  AnsweredMessages() {
+    m_previous = AppContext().MessageBoxes().SetHandler([this](const MessageBoxRequest& request) {
+      shown.push_back(request.text);
+      EXPECT_EQ(request.parent, nullptr);
+      EXPECT_EQ(request.caption, AppContext().ProductName());
+      return IDOK;
+    });
   }
+  ~AnsweredMessages() { AppContext().MessageBoxes().SetHandler(std::move(m_previous)); }
+  AnsweredMessages(const AnsweredMessages&) = delete;
+  AnsweredMessages& operator=(const AnsweredMessages&) = delete;
+
   std::vector<std::string> shown;
+
+ private:
+  CZvMessageBoxService::Handler m_previous;
 };
 
 class RequestsTest : public ::testing::Test {
@@ -159,8 +175,7 @@ TEST_F(RequestsTest, FramesOfEveryVerbFamily) {
 
 TEST_F(RequestsTest, AddWritesTheNewIdOnlyFromAWholeAnswer) {
   CPersonRequest person(socket);
-  RecordingMessages messages;
-  person.SetMessageService(&messages);
+  auto messages = std::make_unique<AnsweredMessages>();
   struct Case {
     const char* name;
     std::string answer;
@@ -179,8 +194,16 @@ TEST_F(RequestsTest, AddWritesTheNewIdOnlyFromAWholeAnswer) {
     EXPECT_EQ(id, c.id) << c.name;
     EXPECT_EQ(patient["ID"].GetInt(), c.id) << c.name;
   }
-  ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0], AppContext().GetErrorText(19));
+  ASSERT_EQ(messages->shown.size(), 1u);
+  EXPECT_EQ(messages->shown[0], AppContext().GetErrorText(19));
+
+  // Unanswered in a program without widgets, the message is traced and
+  // the request goes on.
+  messages.reset();
+  int id = -5;
+  CPerson patient = Patient(-5, "佐藤");
+  server.Add(Answer(false, 0x13, "PERSON.ADD"));
+  EXPECT_EQ(person.Add(patient, id), 19);
 }
 
 // A chart add whose cash-book posting failed is refused with the chart
@@ -263,27 +286,42 @@ TEST_F(RequestsTest, ListsAreEmptiedAndFilled) {
 }
 
 // Counts and lengths that the bytes received cannot hold are refused before
-// anything is allocated.
+// anything is allocated, and a list grows only by the elements actually read.
 TEST_F(RequestsTest, DamagedListsThrowWithoutAllocating) {
   CPersonRequest person(socket);
-  std::vector<CPerson> patients;
   std::vector<int> ids;
   const std::string one = ListBody(std::vector<CPerson>{Patient(7, "一")});
+  const std::string megabyte(1 << 20, '\0');
+  // A count the megabyte could hold at the smallest patient image, behind
+  // which one real patient stands and then zeros.
+  const int plausible = static_cast<int>(megabyte.size() / (4 + CPerson::kMinImageBytes));
   struct Case {
     const char* name;
     std::string body;
+    std::size_t mostElements;  // ever held by the list
   } cases[] = {
-      {"huge count", IntToBytes(0x7FFFFFFF) + std::string(8, '\0')},
-      {"negative count", IntToBytes(-1) + std::string(8, '\0')},
-      {"element length past the end", IntToBytes(1) + IntToBytes(0x100000) + std::string(8, '\0')},
-      {"cut image", one.substr(0, one.size() - 3)},
+      {"huge count", IntToBytes(0x7FFFFFFF) + std::string(8, '\0'), 0},
+      {"negative count", IntToBytes(-1) + std::string(8, '\0'), 0},
+      {"element length past the end", IntToBytes(1) + IntToBytes(0x100000) + std::string(8, '\0'), 1},
+      {"cut image", one.substr(0, one.size() - 3), 1},
+      {"250,000 patients claimed with 1 MB behind", IntToBytes(250000) + megabyte, 0},
+      {"a count the bytes could hold, then one patient and zeros",
+       IntToBytes(plausible) + one.substr(4) + megabyte.substr(one.size()), 2},
   };
   for (const Case& c : cases) {
+    std::vector<CPerson> patients;
     Ok("PERSON.GETALL ID", c.body);
     EXPECT_THROW(person.GetAll("ID", patients), ArchiveError) << c.name;
+    EXPECT_LE(patients.capacity(), c.mostElements) << c.name;
   }
   Ok("PERSON.GETIDLIST ID", IntToBytes(1000000) + IntToBytes(1));
   EXPECT_THROW(person.GetIdList("ID", ids), ArchiveError);
+
+  // A count that only empty lengths follow: each patient would hold its
+  // default items, kilobytes, so the list must not grow ahead of the images.
+  std::vector<CPerson> grown{Patient(1, "a")};
+  EXPECT_THROW(Deserialize(IntToBytes(1000) + std::string(4000, '\0'), grown), ArchiveError);
+  EXPECT_EQ(grown.size(), 1u) << "the list grew to the count before its elements loaded";
 }
 
 TEST_F(RequestsTest, CountsReadTheDecimalBody) {
@@ -362,8 +400,7 @@ TEST_F(RequestsTest, ChartRecordsAreReadFromTheirBodies) {
 
 TEST_F(RequestsTest, PrintFormatChainStopsAtTheFirstFailure) {
   CPrintFormatRequest request(socket);
-  RecordingMessages messages;
-  request.SetMessageService(&messages);
+  AnsweredMessages messages;
 
   DataItemMap first = Row("氏名");
   DataItemMap second = Row("住所");

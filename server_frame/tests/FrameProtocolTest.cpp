@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ByteImage.h"
+#include "DataItem.h"
 #include "RequestFrameReader.h"
 #include "VerbTable.h"
 
@@ -58,6 +59,7 @@ TEST(RequestFrameReader, HeadersThatCannotBelongToAFrameBreakTheConnection) {
       {"text longer than the frame", Header(10, 3), CRequestFrameReader::kDefaultMaxFrame},
       {"command text without header", std::string("REQ.VERSION"), CRequestFrameReader::kDefaultMaxFrame},
       {"frame above the limit", Header(1000, 2), 999},
+      {"frame above what any request needs", Header(16 * 1024 * 1024 + 1, 2), CRequestFrameReader::kDefaultMaxFrame},
   };
   for (const Case& c : cases) {
     CRequestFrameReader reader(c.limit);
@@ -93,7 +95,7 @@ TEST(CommandTokens, NumbersReadAsTheCLibraryReadsThem) {
     const char* token;
     int value;
   } cases[] = {{"12", 12}, {"", 0}, {" -7x", -7}, {"+3", 3}, {"abc", 0}, {"99999999999", 2147483647}};
-  for (const Case& c : cases) EXPECT_EQ(TokenToInt(c.token), c.value) << c.token;
+  for (const Case& c : cases) EXPECT_EQ(LeadingInt(c.token), c.value) << c.token;
 }
 
 TEST(Answer, HeaderEchoSizeAndBody) {

@@ -13,14 +13,19 @@ TEST(ServerDlgModel, StatusTextsAndButton) {
     bool listening, connected;
     const char* status;
     const char* caption;
+    const char* problem = "";
   } cases[] = {
       {"no file", "", false, false, "停止中（データファイルなし）", "開始(&S)"},
       {"listening", "/d/a.dov", true, true, "動作中", "停止(&H)"},
       {"stopped", "/d/a.dov", false, true, "停止中", "開始(&S)"},
       {"listening on a file that did not open", "/d/a.dov", true, false, "動作中", "停止(&H)"},
+      {"listening on a file that is gone", "/d/a.dov", true, true, "ファイルがありません", "停止(&H)",
+       "ファイルがありません"},
+      {"stopped on a file that is gone", "/d/a.dov", false, true, "ファイルがありません", "開始(&S)",
+       "ファイルがありません"},
   };
   for (const Case& c : cases) {
-    const ServerDlgStatus s = CServerDlgModel::MakeStatus(c.path, c.listening, c.connected, "開始(&S)");
+    const ServerDlgStatus s = CServerDlgModel::MakeStatus(c.path, c.listening, c.connected, "開始(&S)", c.problem);
     EXPECT_EQ(s.statusText, c.status) << c.name;
     EXPECT_EQ(s.buttonCaption, c.caption) << c.name;
     EXPECT_EQ(s.buttonEnabled, c.connected) << c.name;

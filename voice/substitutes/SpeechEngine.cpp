@@ -99,7 +99,7 @@ void crashOnDemand() {
 
 }  // namespace
 
-void Speak(const char* text) {
+void Speak(const char* text, Priority priority) {
   crashOnDemand();
   if (!text) return;
   record(text);
@@ -114,7 +114,7 @@ void Speak(const char* text) {
   }
   if (SPDConnection* c = connection(s)) {
     s.dispatcherBusy = true;
-    const int id = spd_say(c, SPD_TEXT, text);
+    const int id = spd_say(c, priority == Priority::Message ? SPD_MESSAGE : SPD_TEXT, text);
     if (id > 0)
       s.lastMessage = static_cast<std::size_t>(id);
     else

@@ -123,6 +123,18 @@ TEST(IntegerRangeTest, RangeAndCharacters) {
   signs.SetRange(true, -10, 10, 3);
   EXPECT_TRUE(signs.AcceptsChar(U'-'));
   EXPECT_EQ(signs.m_nMin, -10);
+
+  CZvIntegerRange positive;
+  positive.SetRange(false, 1, 99, 2);
+  struct TextCase { const char* text; bool positive; bool withSigns; };
+  const TextCase texts[] = {
+      {"", true, true},        {"42", true, true},     {"-4", false, true}, {"あ", false, false},
+      {"１", false, false},    {"𠮷", false, false},   {"4\t", false, false}, {"4 ", false, false},
+  };
+  for (const auto& t : texts) {
+    EXPECT_EQ(positive.AcceptsText(t.text), t.positive) << "'" << t.text << "'";
+    EXPECT_EQ(signs.AcceptsText(t.text), t.withSigns) << "'" << t.text << "' with negatives";
+  }
 }
 
 TEST(WrapLinesTest, BreaksFallBetweenCharacters) {

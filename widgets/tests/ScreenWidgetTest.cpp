@@ -10,12 +10,16 @@
 #include "ZvFormViewBase.h"
 #include "ZvInputScope.h"
 #include "ZvIntegerEdit.h"
+#include "Clipboard.h"
 #include "ZvVComboBox.h"
+#include "ZvVIntegerComboBox.h"
 #include "ZvVDialogBase.h"
 #include "ZvVFlexGrid.h"
 #include "ZvVListCtrl.h"
 
+#include <QInputMethodEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPlainTextEdit>
 
 #include <cstdlib>
@@ -269,6 +273,73 @@ TEST_F(DialogTest, RangeMessageInsideTheDialogIsAnsweredByTheService) {
   ASSERT_EQ(m_boxes.size(), 4u);
   EXPECT_EQ(m_boxes[3].text, "3件");
   EXPECT_EQ(m_boxes[3].parent, nullptr);
+
+  // So does a box of code that knows no widget, through the context.
+  EXPECT_EQ(AppContext().ShowMessage("接続できません。", "ソラベル", mb::kYesNo), IDNO);
+  ASSERT_EQ(m_boxes.size(), 5u);
+  EXPECT_EQ(m_boxes[4].text, "接続できません。");
+  EXPECT_EQ(m_boxes[4].caption, "ソラベル");
+  EXPECT_EQ(m_boxes[4].type, mb::kYesNo);
+  EXPECT_EQ(m_boxes[4].parent, nullptr);
+}
+
+// Whichever way text reaches an integer field, only what it takes stays.
+TEST_F(DialogTest, IntegerFieldsTakeOnlyDigitsHoweverTheTextArrives) {
+  QWidget window;
+  CZvIntegerEdit edit(&window);
+  edit.SetRange(0, 1, 99, 2);
+  CZvVIntegerComboBox combo(&window);
+  combo.SetRangeInfo("回数", 0, 1, 99, 2);
+  struct Field { const char* name; QWidget* keyTarget; QLineEdit* line; };
+  const Field fields[] = {{"integer edit", &edit, &edit}, {"integer combo box", &combo, combo.lineEdit()}};
+  enum Way { kKey, kInputMethod, kPaste, kDrop };
+  struct Case { const char* name; Way way; const char* text; const char* expect; };
+  const Case cases[] = {
+      {"typed digit", kKey, "4", "4"},
+      {"typed character outside the basic plane", kKey, "𠮷", ""},
+      {"input-method digits", kInputMethod, "12", "12"},
+      {"input-method kana", kInputMethod, "あ", ""},
+      {"input-method full-width digit", kInputMethod, "７", ""},
+      {"pasted digit", kPaste, "2", "2"},
+      {"pasted letter", kPaste, "a", ""},
+      {"pasted minus without negatives", kPaste, "-", ""},
+      {"dropped digit", kDrop, "7", "7"},
+      {"dropped kana", kDrop, "あ", ""},
+  };
+  for (const Field& f : fields) {
+    for (const Case& c : cases) {
+      f.line->clear();
+      const QString text = QString::fromUtf8(c.text);
+      switch (c.way) {
+        case kKey: {
+          QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+          QApplication::sendEvent(f.keyTarget, &press);
+          break;
+        }
+        case kInputMethod: {
+          QInputMethodEvent commit;
+          commit.setCommitString(text);
+          QApplication::sendEvent(f.line, &commit);
+          break;
+        }
+        case kPaste:
+          ASSERT_TRUE(SetClipboardText(c.text));
+          f.line->paste();
+          break;
+        case kDrop: {
+          QMimeData mime;
+          mime.setText(text);
+          QDropEvent drop(QPointF(2, f.line->height() / 2.0), Qt::CopyAction, &mime,
+                          Qt::LeftButton, Qt::NoModifier);
+          // Straight to the field: outside a real drag the application
+          // does not deliver drop events.
+          static_cast<QObject*>(f.line)->event(&drop);
+          break;
+        }
+      }
+      EXPECT_EQ(f.line->text().toStdString(), c.expect) << f.name << ": " << c.name;
+    }
+  }
 }
 
 TEST_F(DialogTest, ColoursComeFromTheSettingsFile) {

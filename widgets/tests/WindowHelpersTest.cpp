@@ -2,6 +2,7 @@
 // function-key menu and the dialog's idle command updates.
 #include "ScreenTestSupport.h"
 
+#include "Clipboard.h"
 #include "ProgramHelpers.h"
 #include "WindowHelpers.h"
 #include "ZvAnchorLayout.h"
@@ -9,10 +10,15 @@
 #include "ZvVDialogBase.h"
 #include "ZvVFKeyMenu.h"
 
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -100,6 +106,58 @@ TEST_F(WindowHelpersTest, MessageBoxFormatTakesAnyLength) {
   ASSERT_EQ(m_boxes.size(), 1u);
   EXPECT_EQ(m_boxes[0].text, longText + "7");
   EXPECT_EQ(m_boxes[0].caption, "");
+}
+
+TEST_F(WindowHelpersTest, ClipboardTextGoesInAndComesOut) {
+  const std::string texts[] = {"山田 太郎", "𠮷田\n二行目", "ascii"};
+  for (const std::string& text : texts) {
+    ASSERT_TRUE(SetClipboardText(text)) << text;
+    EXPECT_EQ(GetClipboardText(), text) << text;
+  }
+  QGuiApplication::clipboard()->clear();
+  EXPECT_EQ(GetClipboardText(), "");
+}
+
+TEST_F(WindowHelpersTest, PasteClipboardTextSetsTheTextOfEachKindOfWindow) {
+  QWidget window;
+  QLineEdit line(&window);
+  QPlainTextEdit plain(&window);
+  QComboBox editable(&window);
+  editable.setEditable(true);
+  QComboBox dropDownList(&window);
+  dropDownList.addItems({"一", "二"});
+  QLabel label("label", &window);
+  QPushButton button("button", &window);
+  QWidget plainWidget;
+  const auto textOf = [&](QWidget* w) -> std::string {
+    if (w == &line) return line.text().toStdString();
+    if (w == &plain) return plain.toPlainText().toStdString();
+    if (w == &editable) return editable.currentText().toStdString();
+    if (w == &dropDownList) return dropDownList.currentText().toStdString();
+    if (w == &label) return label.text().toStdString();
+    if (w == &button) return button.text().toStdString();
+    return w->windowTitle().toStdString();
+  };
+  struct Case { const char* name; QWidget* window; const char* expect; };
+  const Case cases[] = {
+      {"one-line edit", &line, "貼り付け𠮷"},
+      {"multi-line edit", &plain, "貼り付け𠮷"},
+      {"editable combo box", &editable, "貼り付け𠮷"},
+      {"drop-down list keeps its selection", &dropDownList, "一"},
+      {"label", &label, "貼り付け𠮷"},
+      {"button", &button, "貼り付け𠮷"},
+      {"other window: its title", &plainWidget, "貼り付け𠮷"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(SetClipboardText("貼り付け𠮷"));
+    EXPECT_TRUE(PasteClipboardText(c.window)) << c.name;
+    EXPECT_EQ(textOf(c.window), c.expect) << c.name;
+    // An empty clipboard leaves the text as it is.
+    QGuiApplication::clipboard()->clear();
+    EXPECT_TRUE(PasteClipboardText(c.window)) << c.name;
+    EXPECT_EQ(textOf(c.window), c.expect) << c.name;
+  }
+  EXPECT_FALSE(PasteClipboardText(nullptr));
 }
 
 TEST_F(WindowHelpersTest, AnchoredChildrenFollowTheEdgesNotBelowTheMinimum) {

@@ -168,14 +168,38 @@ int main(int argc, char** argv) {
   const double floor = SecondsSince(start);
   std::printf("sequential read (floor): %.2f ms\n", floor * 1000);
 
-  CYubin yubin;
-  yubin.SetFolder(dir);
-  start = Clock::now();
-  if (yubin.CreateIndexFiles() != 1) {
-    std::printf("CreateIndexFiles failed: %s\n", yubin.GetErrorMessage(-1).c_str());
-    return 1;
-  }
-  const double build = SecondsSince(start);
+  // The index build of the list in a folder; seconds, or below 0 when it failed.
+  const auto timeBuild = [](const std::string& folder) {
+    CYubin builder;
+    builder.SetFolder(folder);
+    const auto begin = Clock::now();
+    if (builder.CreateIndexFiles() != 1) {
+      std::printf("CreateIndexFiles failed: %s\n", builder.GetErrorMessage(-1).c_str());
+      return -1.0;
+    }
+    return SecondsSince(begin);
+  };
+  // Every picked entry looked up by its code or by its address.
+  std::vector<std::string> numbers;
+  std::vector<std::string> addresses;
+  const auto timeLookups = [&](const char* title, CYubin& yubin, bool byAddress) {
+    int misses = 0;
+    std::size_t results = 0;
+    const auto begin = Clock::now();
+    for (std::uint32_t entry : entryOfPick) {
+      const Entry& e = kept[entry];
+      const bool found = byAddress ? yubin.AddrToNumber(e.address, numbers, addresses) == 1 && yubin.GetStatus() == 7
+                                   : yubin.NumberToAddr(e.number, numbers, addresses) == 1 && yubin.GetStatus() == 9;
+      if (!found) ++misses;
+      results += numbers.size();
+    }
+    const double seconds = SecondsSince(begin);
+    std::printf("%s: %d lookups in %.2f ms, %.0f lookups/s, %.2f results each, %d misses\n", title, lookups,
+                seconds * 1000, lookups / seconds, static_cast<double>(results) / lookups, misses);
+  };
+
+  const double build = timeBuild(dir);
+  if (build < 0) return 1;
   std::printf("CreateIndexFiles: %.2f ms (%.1f x floor)\n", build * 1000, build / floor);
 
   CYubin server;
@@ -185,37 +209,40 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("Init (load both index files): %.2f ms\n", SecondsSince(start) * 1000);
-
-
-  std::vector<std::string> numbers;
-  std::vector<std::string> addresses;
-  int misses = 0;
-  std::size_t results = 0;
-  start = Clock::now();
-  for (std::uint32_t entry : entryOfPick) {
-    const Entry* e = &kept[entry];
-    if (server.NumberToAddr(e->number, numbers, addresses) != 1 || server.GetStatus() != 9) ++misses;
-    results += numbers.size();
-  }
-  double seconds = SecondsSince(start);
-  std::printf("NumberToAddr: %d lookups in %.2f ms, %.0f lookups/s, %.2f results each, %d misses\n", lookups,
-              seconds * 1000, lookups / seconds, static_cast<double>(results) / lookups, misses);
-
-  misses = 0;
-  results = 0;
-  start = Clock::now();
-  for (std::uint32_t entry : entryOfPick) {
-    const Entry* e = &kept[entry];
-    if (server.AddrToNumber(e->address, numbers, addresses) != 1 || server.GetStatus() != 7) ++misses;
-    results += numbers.size();
-  }
-  seconds = SecondsSince(start);
-  std::printf("AddrToNumber: %d lookups in %.2f ms, %.0f lookups/s, %.2f results each, %d misses\n", lookups,
-              seconds * 1000, lookups / seconds, static_cast<double>(results) / lookups, misses);
+  timeLookups("NumberToAddr", server, false);
+  timeLookups("AddrToNumber", server, true);
 
   ::getrusage(RUSAGE_SELF, &usage);
   std::printf("peak memory (max RSS): %ld KiB, limit %ld KiB (%ld KiB before the index was built)\n",
               usage.ru_maxrss, kPeakMemoryLimitKiB, rssBefore);
+
+  // The same list saved as UTF-8 with a byte-order mark.
+  const std::string utf8Dir = dir + "/utf8";
+  std::filesystem::create_directory(utf8Dir);
+  {
+    std::string bytes(size, '\0');
+    FILE* in = std::fopen(list.c_str(), "rb");
+    const bool read = in && std::fread(bytes.data(), 1, size, in) == size;
+    if (in) std::fclose(in);
+    FILE* out = std::fopen((utf8Dir + "/KEN_ALL.csv").c_str(), "wb");
+    const std::string utf8 = "\xEF\xBB\xBF" + cp932::toUtf8(bytes);
+    const bool written = out && std::fwrite(utf8.data(), 1, utf8.size(), out) == utf8.size();
+    if (out) std::fclose(out);
+    if (!read || !written) {
+      std::perror("UTF-8 list");
+      return 1;
+    }
+  }
+  const double utf8Build = timeBuild(utf8Dir);
+  if (utf8Build < 0) return 1;
+  std::printf("CreateIndexFiles, UTF-8 list: %.2f ms (%.1f x the code page 932 build)\n", utf8Build * 1000,
+              utf8Build / build);
+  CYubin utf8Server;
+  if (utf8Server.Init(utf8Dir) != 1) {
+    std::printf("Init (UTF-8) failed: %s\n", utf8Server.GetErrorMessage(-1).c_str());
+    return 1;
+  }
+  timeLookups("AddrToNumber, UTF-8 list", utf8Server, true);
 
   std::filesystem::remove_all(dir);
   return 0;

@@ -42,12 +42,17 @@ const std::vector<Row> kRows = {
     {"13101", "1006890", "東京都", "千代田区", "大手町ＪＡビル（地階・階層不明）", 0},
 };
 
+// One line in UTF-8 without its line end.
+std::string ListLineUtf8(const Row& r) {
+  const std::string number(r.number);
+  return std::string(r.code) + ",\"" + number.substr(0, 3) + "  \",\"" + number +
+         "\",\"ﾎｯｶｲﾄﾞｳ\",\"ｻｯﾎﾟﾛｼ\",\"ｲｶﾆｹｲｻｲｶﾞﾅｲﾊﾞｱｲ\",\"" + r.prefecture + "\",\"" + r.city + "\",\"" + r.town +
+         "\",0,0,0," + std::to_string(r.severalTowns) + ",0,0";
+}
+
 // One line in code page 932 without its line end.
 std::string ListLine(const Row& r) {
-  const std::string number(r.number);
-  const std::string utf8 = std::string(r.code) + ",\"" + number.substr(0, 3) + "  \",\"" + number +
-                           "\",\"ﾎｯｶｲﾄﾞｳ\",\"ｻｯﾎﾟﾛｼ\",\"ｲｶﾆｹｲｻｲｶﾞﾅｲﾊﾞｱｲ\",\"" + r.prefecture + "\",\"" + r.city +
-                           "\",\"" + r.town + "\",0,0,0," + std::to_string(r.severalTowns) + ",0,0";
+  const std::string utf8 = ListLineUtf8(r);
   bool ok = true;
   std::string bytes = cp932::fromUtf8(utf8, &ok);
   EXPECT_TRUE(ok) << utf8;
@@ -373,4 +378,115 @@ TEST_F(YubinTest, FailedRebuildLeavesTheOldPair) {
   // The tables were built from the list all the same.
   EXPECT_EQ(yubin.NumberToAddr("0600043", numbers, addresses), 1);
   EXPECT_EQ(addresses, std::vector<std::string>{"北海道札幌市中央区大通新町"});
+}
+
+// A list that is cut, holds a broken byte or a line of another field count
+// is refused with the number of its first bad line, and the index files
+// built before stay as they were.
+TEST_F(YubinTest, BrokenListIsRefusedAndTheIndexFilesStay) {
+  CYubin first;
+  Build(first);
+  const std::string oldNo = Read("noIndex.dat");
+  const std::string oldAddr = Read("addrIndex.dat");
+  const std::string good = ListBytes(kRows);
+  const std::vector<std::uint64_t> at = RowOffsets(kRows);
+  const auto inserted = [&](std::uint64_t pos, const std::string& bytes) {
+    std::string list = good;
+    list.insert(pos, bytes);
+    return list;
+  };
+  // Row 4 is the first line of 札幌市北区; a lone lead byte at the end of its city.
+  const std::uint64_t afterCityOfRow4 = at[4] + ListLine(kRows[4]).find(Cp("札幌市北区")) + Cp("札幌市北区").size();
+  const std::uint64_t endOfRow6 = at[7] - 2;
+  std::string utf8;
+  for (const Row& r : kRows) utf8 += ListLineUtf8(r) + "\r\n";
+  utf8.insert(ListLineUtf8(kRows[0]).size() + 2 + ListLineUtf8(kRows[1]).size() + 2 + 30, "\xFF");
+
+  struct Case {
+    const char* name;
+    std::string list;
+    const char* problem;
+  };
+  const std::vector<Case> cases = {
+      {"cut in the middle of the last line", good.substr(0, at[13] + 20), "14行目が正しくありません（途中で切れています）"},
+      {"cut inside a double-byte character", good.substr(0, at[13] + ListLine(kRows[13]).find(Cp("千")) + 1),
+       "14行目が正しくありません（途中で切れています）"},
+      {"a lone lead byte on a municipality's first line", inserted(afterCityOfRow4, "\x82"),
+       "5行目が正しくありません（読めない文字があります）"},
+      {"a byte code page 932 leaves unused", inserted(at[8] + 40, "\xFD"),
+       "9行目が正しくありません（読めない文字があります）"},
+      {"a NUL byte", inserted(at[2] + 3, std::string(1, '\0')), "3行目が正しくありません（読めない文字があります）"},
+      {"a row with one field fewer", good.substr(0, endOfRow6 - 2) + good.substr(endOfRow6),
+       "7行目が正しくありません（項目の数が14個で、1行目の15個と違います）"},
+      {"a row with one field more", inserted(endOfRow6, ",0"),
+       "7行目が正しくありません（項目の数が16個で、1行目の15個と違います）"},
+      {"a UTF-8 list with a broken byte", utf8, "3行目が正しくありません（読めない文字があります）"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(testsupport::writeFile(dir + "/KEN_ALL.csv", c.list)) << c.name;
+    CYubin yubin;
+    yubin.SetFolder(dir);
+    EXPECT_EQ(yubin.CreateIndexFiles(), 0) << c.name;
+    EXPECT_EQ(yubin.GetStatus(), 3) << c.name;
+    EXPECT_EQ(yubin.GetErrorMessage(-1),
+              std::string("インデックスファイル作成に失敗しました。郵便番号ファイルの") + c.problem + "。")
+        << c.name;
+    EXPECT_EQ(yubin.GetErrorMessage(3), "インデックスファイル作成に失敗しました。") << c.name;
+    EXPECT_EQ(Read("noIndex.dat"), oldNo) << c.name;
+    EXPECT_EQ(Read("addrIndex.dat"), oldAddr) << c.name;
+    EXPECT_FALSE(fs::exists(dir + "/_tmpno.dat")) << c.name;
+    EXPECT_FALSE(fs::exists(dir + "/_tmpaddr.dat")) << c.name;
+  }
+}
+
+// A list saved as UTF-8, with or without a byte-order mark, answers the same
+// texts, and a character code page 932 lacks comes back as it stands.
+TEST_F(YubinTest, Utf8ListIsReadAsUtf8) {
+  std::vector<Row> rows = kRows;
+  rows.push_back({"13101", "1000002", "東京都", "千代田区", "𠮷野町", 0});
+  for (const char* mark : {"", "\xEF\xBB\xBF"}) {
+    const std::string name = *mark ? "with a byte-order mark" : "without a byte-order mark";
+    std::string list = mark;
+    for (const Row& r : rows) list += ListLineUtf8(r) + "\r\n";
+    ASSERT_TRUE(testsupport::writeFile(dir + "/KEN_ALL.csv", list));
+    CYubin builder;
+    Build(builder);
+    // The index files stay code page 932.
+    EXPECT_EQ(Read("addrIndex.dat").substr(0, Cp("北海道,札幌市中央区,").size()), Cp("北海道,札幌市中央区,")) << name;
+
+    CYubin server;
+    ASSERT_EQ(server.Init(dir), 1) << name;
+    for (CYubin* yubin : {&builder, &server}) {
+      EXPECT_EQ(yubin->NumberToAddr("0600000", numbers, addresses), 1) << name;
+      EXPECT_EQ(addresses, std::vector<std::string>{"北海道札幌市中央区"}) << name;
+      EXPECT_EQ(yubin->NumberToAddr("0493111", numbers, addresses), 1) << name;
+      EXPECT_EQ(addresses, (std::vector<std::string>{"北海道北斗市十三軒", "北海道北斗市表町", "北海道北斗市ソ町"}))
+          << name;
+      EXPECT_EQ(yubin->NumberToAddr("1000002", numbers, addresses), 1) << name;
+      EXPECT_EQ(addresses, std::vector<std::string>{"東京都千代田区𠮷野町"}) << name;
+      EXPECT_EQ(yubin->AddrToNumber("東京都千代田区𠮷野", numbers, addresses), 1) << name;
+      EXPECT_EQ(numbers, std::vector<std::string>{"1000002"}) << name;
+      EXPECT_EQ(yubin->AddrToNumber("北海道札幌市中央区", numbers, addresses), 1) << name;
+      EXPECT_EQ(numbers, (std::vector<std::string>{"0600000", "0640941", "0600042", "0600041"})) << name;
+      EXPECT_EQ(addresses.front(), "北海道札幌市中央区") << name;
+    }
+    ASSERT_EQ(server.LoadAll(), 1) << name;
+    ASSERT_EQ(server.m_allAddrs.size(), 4u) << name;
+    EXPECT_EQ(server.m_allAddrs[1], "北海道札幌市北区以下に掲載がない場合") << name;
+  }
+}
+
+// A list replaced under a running server with a stray byte on the first line
+// of a municipality: the other lines of that municipality are still found.
+TEST_F(YubinTest, StrayByteOnAMunicipalitysFirstLineLosesThatLineAlone) {
+  CYubin server;
+  Build(server);
+  std::string list = ListBytes(kRows);
+  const std::vector<std::uint64_t> at = RowOffsets(kRows);
+  list.insert(at[4] + ListLine(kRows[4]).find(Cp("札幌市北区")) + Cp("札幌市北区").size(), "\x82");
+  ASSERT_TRUE(testsupport::writeFile(dir + "/KEN_ALL.csv", list));
+  EXPECT_EQ(server.AddrToNumber("北海道札幌市北区北十条", numbers, addresses), 1);
+  EXPECT_EQ(numbers, std::vector<std::string>{"0010010"});
+  EXPECT_EQ(server.NumberToAddr("001", numbers, addresses), 1);
+  EXPECT_EQ(addresses, std::vector<std::string>{"北海道札幌市北区北十条西（１～４丁目）"});
 }

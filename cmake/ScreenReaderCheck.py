@@ -1,0 +1,531 @@
+#!/usr/bin/python3
+"""Reads a program's screens as a screen reader does, through AT-SPI.
+
+Runs inside a session with an X display, a D-Bus session bus and the AT-SPI
+bus (ScreenReaderCheck.sh sets them up). For each run of the screens file it
+starts the program with its own home and XDG folders, then for each screen:
+opens it (keys, or the program opens it itself), finds its window by title
+and checks that
+  - every control that takes the focus and is on screen has a name (a combo
+    box is named by its label, as Orca names it);
+  - giving a control the focus raises the focus event, with that name;
+  - a Tab key moves the focus with the same event;
+then closes the screen (keys) and ends the program.
+
+Every wait has a time limit; the program is killed at the end in any case.
+
+Screens file (JSON):
+  {"runs": [{"program": "DovraServer4",          path below the bin folder
+             "args": [...],
+             "env": {"NAME": "value"},             "@bin@" and "@port@" are
+                                                   replaced (a free TCP port
+                                                   whose neighbour is free)
+             "application": "DovraServer4",        its name on the desktop
+             "screens": [{"title": "...",          window title
+                          "open": ["alt+s", "c"],  keys that open it, sent
+                                                   to the run's first window
+                                                   (or "from": its title)
+                          "close": ["Escape"]}]}]} keys that close it
+Keys: "alt+x" (the menu with access key x), "Escape", "Return", "Tab",
+"F1".."F12", or one character.
+
+Usage: ScreenReaderCheck.py <screens.json> <bin folder>
+Exit status 0 when every screen passed, 1 otherwise.
+"""
+
+import ctypes
+import ctypes.util
+import json
+import os
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+# Limits, in seconds.
+APP_START_LIMIT = 40
+WINDOW_LIMIT = 15
+EVENT_LIMIT = 5
+MENU_LIMIT = 5
+KEY_PAUSE = 0.25
+# AT-SPI calls into a program that does not answer give up after this (ms).
+CALL_LIMIT_MS = 5000
+
+KEYSYMS = {"Escape": 0xFF1B, "Return": 0xFF0D, "Tab": 0xFF09}
+ALT_MASK = 1 << 3  # Mod1
+
+failures = []
+# SCREEN_CHECK_VERBOSE=1: every focus event is shown.
+VERBOSE = os.environ.get("SCREEN_CHECK_VERBOSE") == "1"
+
+
+def fail(where, what):
+    failures.append(f"{where}: {what}")
+    print(f"FAIL {where}: {what}", flush=True)
+
+
+def pump(seconds=0.0):
+    """Lets the AT-SPI events arrive for a while."""
+    end = time.monotonic() + seconds
+    context = GLib.MainContext.default()
+    while True:
+        while context.pending():
+            context.iteration(False)
+        if time.monotonic() >= end:
+            return
+        time.sleep(0.02)
+
+
+def wait_for(predicate, limit):
+    end = time.monotonic() + limit
+    while time.monotonic() < end:
+        try:
+            value = predicate()
+        except Exception:  # the tree changes while it is read
+            value = None
+        if value:
+            return value
+        pump(0.1)
+    return None
+
+
+def free_port_pair():
+    for _ in range(50):
+        with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as tcp:
+            tcp.bind(("0.0.0.0", 0))
+            port = tcp.getsockname()[1]
+        if port >= 65534:
+            continue
+        try:
+            with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as udp:
+                udp.bind(("0.0.0.0", port + 1))
+            return port
+        except OSError:
+            continue
+    raise RuntimeError("no free port pair")
+
+
+# --- The tree ------------------------------------------------------------
+
+def state_of(acc):
+    return acc.getState()
+
+
+def children(acc):
+    for i in range(acc.childCount):
+        child = acc.getChildAtIndex(i)
+        if child is not None:
+            yield child
+
+
+# Item views and menus hold items, not controls.
+LEAF_ROLES = {pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE, pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_LIST,
+              pyatspi.ROLE_MENU_BAR, pyatspi.ROLE_MENU, pyatspi.ROLE_POPUP_MENU}
+
+
+def controls(window):
+    """Every control of the window that takes the focus and is on screen."""
+    found = []
+
+    def walk(acc, path):
+        try:
+            role = acc.getRole()
+            states = state_of(acc)
+        except Exception:
+            return
+        if acc is not window and states.contains(pyatspi.STATE_FOCUSABLE) and \
+                states.contains(pyatspi.STATE_SHOWING):
+            found.append((acc, path))
+        if role in LEAF_ROLES:
+            return
+        # A combo box's own field is part of the box.
+        if role == pyatspi.ROLE_COMBO_BOX:
+            return
+        for child in children(acc):
+            walk(child, f"{path}/{child.getRoleName()}")
+
+    walk(window, window.getRoleName())
+    return found
+
+
+def label_names(acc):
+    names = []
+    for relation in acc.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            for i in range(relation.getNTargets()):
+                target = relation.getTarget(i)
+                if target is not None and target.name:
+                    names.append(target.name.strip())
+    return " ".join(n for n in names if n)
+
+
+def spoken_name(acc):
+    """The name Orca gives the control: a combo box's label (its own name is
+    its text), otherwise its accessible name."""
+    if acc.getRole() == pyatspi.ROLE_COMBO_BOX:
+        return label_names(acc)
+    return (acc.name or "").strip()
+
+
+def describe(acc, path):
+    return f"{path} '{(acc.name or '')}'"
+
+
+def find_application(name):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in children(desktop):
+        if app.name == name:
+            return app
+    return None
+
+
+def find_window(app, title):
+    for window in children(app):
+        if window.name == title and state_of(window).contains(pyatspi.STATE_SHOWING):
+            return window
+    return None
+
+
+# --- Keys ----------------------------------------------------------------
+
+class X11:
+    """Gives a window the keyboard focus, as a window manager would when a
+    dialog closes; the virtual display has no window manager."""
+
+    def __init__(self):
+        self.lib = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
+        lib = self.lib
+        lib.XOpenDisplay.restype = ctypes.c_void_p
+        lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        lib.XDefaultRootWindow.restype = ctypes.c_ulong
+        lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        lib.XInternAtom.restype = ctypes.c_ulong
+        lib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        lib.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                   ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                                   ctypes.POINTER(ctypes.c_uint)]
+        lib.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long,
+                                           ctypes.c_long, ctypes.c_int, ctypes.c_ulong,
+                                           ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int),
+                                           ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong),
+                                           ctypes.POINTER(ctypes.c_void_p)]
+        lib.XFree.argtypes = [ctypes.c_void_p]
+        lib.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+        lib.XRaiseWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.display = lib.XOpenDisplay(None)
+        if not self.display:
+            raise RuntimeError("no X display")
+        self.name_atom = lib.XInternAtom(self.display, b"_NET_WM_NAME", 0)
+        self.utf8_atom = lib.XInternAtom(self.display, b"UTF8_STRING", 0)
+
+    def title(self, window):
+        kind = ctypes.c_ulong()
+        fmt = ctypes.c_int()
+        count = ctypes.c_ulong()
+        after = ctypes.c_ulong()
+        data = ctypes.c_void_p()
+        if self.lib.XGetWindowProperty(self.display, window, self.name_atom, 0, 1024, 0, self.utf8_atom,
+                                       ctypes.byref(kind), ctypes.byref(fmt), ctypes.byref(count),
+                                       ctypes.byref(after), ctypes.byref(data)) != 0 or not data.value:
+            return None
+        text = ctypes.string_at(data.value, count.value).decode("utf-8", "replace")
+        self.lib.XFree(data)
+        return text
+
+    def find(self, window, title, depth=0):
+        if self.title(window) == title:
+            return window
+        if depth >= 3:
+            return None
+        root = ctypes.c_ulong()
+        parent = ctypes.c_ulong()
+        kids = ctypes.POINTER(ctypes.c_ulong)()
+        n = ctypes.c_uint()
+        if not self.lib.XQueryTree(self.display, window, ctypes.byref(root), ctypes.byref(parent),
+                                   ctypes.byref(kids), ctypes.byref(n)):
+            return None
+        try:
+            for i in range(n.value):
+                found = self.find(kids[i], title, depth + 1)
+                if found:
+                    return found
+        finally:
+            if kids:
+                self.lib.XFree(kids)
+        return None
+
+    def focus(self, title):
+        window = self.find(self.lib.XDefaultRootWindow(self.display), title)
+        if not window:
+            return False
+        self.lib.XRaiseWindow(self.display, window)
+        self.lib.XSetInputFocus(self.display, window, 2, 0)  # RevertToParent, CurrentTime
+        self.lib.XSync(self.display, 0)
+        return True
+
+
+x11 = None
+
+
+def press(keysym):
+    pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
+
+
+def menu_open(app):
+    def walk(acc, depth):
+        if depth > 6:
+            return False
+        if acc.getRole() in (pyatspi.ROLE_POPUP_MENU, pyatspi.ROLE_MENU) and \
+                state_of(acc).contains(pyatspi.STATE_SHOWING):
+            return True
+        return any(walk(c, depth + 1) for c in children(acc))
+    return walk(app, 0)
+
+
+def send_keys(app, keys, where):
+    for key in keys:
+        if key.startswith("alt+") and len(key) == 5:
+            # An access key that a button shares with the menu moves between
+            # the two at each press, so the key is pressed again until the
+            # menu opens.
+            for _ in range(3):
+                pyatspi.Registry.generateKeyboardEvent(ALT_MASK, None, pyatspi.KEY_LOCKMODIFIERS)
+                press(ord(key[4]))
+                pyatspi.Registry.generateKeyboardEvent(ALT_MASK, None, pyatspi.KEY_UNLOCKMODIFIERS)
+                if wait_for(lambda: menu_open(app), MENU_LIMIT / 3):
+                    break
+            else:
+                fail(where, f"{key} opened no menu")
+                return False
+        elif key in KEYSYMS:
+            press(KEYSYMS[key])
+        elif key.startswith("F") and key[1:].isdigit():
+            press(0xFFBE + int(key[1:]) - 1)
+        elif len(key) == 1:
+            press(ord(key))
+        else:
+            raise ValueError(f"unknown key {key!r}")
+        pump(KEY_PAUSE)
+    return True
+
+
+# --- Focus events --------------------------------------------------------
+
+class FocusEvents:
+    def __init__(self):
+        self.events = []
+        pyatspi.Registry.registerEventListener(self.on_event, "object:state-changed:focused")
+
+    def on_event(self, event):
+        if event.detail1 == 1:
+            self.events.append(event.source)
+            if VERBOSE:
+                try:
+                    source = event.source
+                    parent = source.parent
+                    print(f"  focus: {source.getRoleName()} '{source.name}' in "
+                          f"{parent.getRoleName() if parent else None} '{parent.name if parent else ''}'",
+                          flush=True)
+                except Exception as e:
+                    print(f"  focus: unreadable source ({e})", flush=True)
+
+    def clear(self):
+        pump(0.1)
+        self.events.clear()
+
+    def wait(self, accept):
+        """The first focus event whose source passes accept, within the limit."""
+        end = time.monotonic() + EVENT_LIMIT
+        while time.monotonic() < end:
+            pump(0.05)
+            for source in self.events:
+                try:
+                    if accept(source):
+                        return source
+                except Exception:
+                    continue
+        return None
+
+    def close(self):
+        pyatspi.Registry.deregisterEventListener(self.on_event, "object:state-changed:focused")
+
+
+def same(a, b):
+    try:
+        return a == b or (a.getRole() == b.getRole() and a.name == b.name and
+                          a.getIndexInParent() == b.getIndexInParent() and a.parent == b.parent)
+    except Exception:
+        return False
+
+
+def inside(acc, outer):
+    node = acc
+    for _ in range(10):
+        if node is None:
+            return False
+        if same(node, outer):
+            return True
+        node = node.parent
+    return False
+
+
+def check_focus(focus, window, found, where):
+    """Tabs once round the window: each Tab raises a focus event naming the
+    control it reached, and every control that can take the focus is reached."""
+    usable = [acc for acc, _ in found if state_of(acc).contains(pyatspi.STATE_SENSITIVE)]
+    reached = []
+    for step in range(len(usable) + 1):
+        focus.clear()
+        press(KEYSYMS["Tab"])
+        source = focus.wait(lambda s: inside(s, window))
+        if source is None:
+            fail(where, f"Tab {step + 1} raised no focus event")
+            return
+        owner = next((a for a in usable if inside(source, a)), None)
+        if owner is None:
+            fail(where, f"Tab {step + 1} moved the focus to {source.getRoleName()} '{source.name}', "
+                        "which is not a control on screen")
+            continue
+        reached.append(owner)
+        # An item or inner field that takes the focus is read with its control.
+        heard = spoken_name(source) if same(source, owner) else spoken_name(owner)
+        if not heard:
+            fail(where, f"Tab {step + 1} reached an unnamed {owner.getRoleName()}")
+    for acc in usable:
+        if not any(same(acc, r) for r in reached):
+            fail(where, f"Tab never reached {acc.getRoleName()} '{acc.name}'")
+
+
+def check_screen(app, focus, screen, where):
+    title = screen["title"]
+    window = wait_for(lambda: find_window(app, title), WINDOW_LIMIT)
+    if window is None:
+        titles = [w.name for w in children(app)]
+        fail(where, f"no window '{title}' (windows: {titles})")
+        return False
+    pump(0.5)  # the dialog finishes its start
+    found = controls(window)
+    if not found:
+        fail(where, "no control takes the focus")
+    for acc, path in found:
+        if not spoken_name(acc):
+            fail(where, f"no name: {describe(acc, path)}")
+    check_focus(focus, window, found, where)
+    print(f"checked {where}: {len(found)} controls", flush=True)
+    return True
+
+
+# --- Runs ----------------------------------------------------------------
+
+def closed(process, app, title):
+    if process.poll() is not None:
+        return True
+    try:
+        return find_window(app, title) is None
+    except Exception:
+        return False
+
+
+def expand(text, values):
+    for key, value in values.items():
+        text = text.replace(key, value)
+    return text
+
+
+def run_program(run, bin_dir, focus):
+    root = tempfile.mkdtemp(prefix="screen-check-")
+    log_path = os.path.join(root, "program.log")
+    process = None
+    try:
+        for sub in ("home/Documents", "data", "config"):
+            os.makedirs(os.path.join(root, sub))
+        os.makedirs(os.path.join(root, "run"), mode=0o700)
+        values = {"@bin@": bin_dir, "@port@": str(free_port_pair())}
+        env = dict(os.environ)
+        env.update({
+            "HOME": os.path.join(root, "home"),
+            "XDG_DOCUMENTS_DIR": os.path.join(root, "home/Documents"),
+            "XDG_DATA_HOME": os.path.join(root, "data"),
+            "XDG_CONFIG_HOME": os.path.join(root, "config"),
+            "XDG_RUNTIME_DIR": os.path.join(root, "run"),
+            "QT_QPA_PLATFORM": "xcb",
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "QT_ACCESSIBILITY": "1",
+        })
+        for name, value in run.get("env", {}).items():
+            env[name] = expand(value, values)
+        program = os.path.join(bin_dir, run["program"])
+        args = [expand(a, values) for a in run.get("args", [])]
+        with open(log_path, "wb") as log:
+            process = subprocess.Popen([program] + args, env=env, stdout=log, stderr=subprocess.STDOUT,
+                                       stdin=subprocess.DEVNULL, start_new_session=True)
+        name = run["application"]
+        app = wait_for(lambda: find_application(name), APP_START_LIMIT)
+        if app is None:
+            fail(name, f"the program did not appear on the desktop within {APP_START_LIMIT} s")
+            return
+        for screen in run["screens"]:
+            where = f"{name} / {screen['title']}"
+            if process.poll() is not None:
+                fail(where, f"the program ended (status {process.returncode})")
+                return
+            if screen.get("open"):
+                # The keys go to the window the screen opens from (the run's
+                # first one unless it says otherwise).
+                owner = screen.get("from", run["screens"][0]["title"])
+                if not x11.focus(owner):
+                    fail(where, f"no window '{owner}' to send the keys to")
+                    continue
+                pump(KEY_PAUSE)
+                if not send_keys(app, screen["open"], where):
+                    continue
+            if not check_screen(app, focus, screen, where):
+                continue
+            if screen.get("close"):
+                send_keys(app, screen["close"], where)
+                if wait_for(lambda: closed(process, app, screen["title"]), WINDOW_LIMIT) is None:
+                    fail(where, "the screen did not close")
+    finally:
+        if process is not None and process.poll() is None:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait(timeout=10)
+        if failures and os.path.exists(log_path):
+            with open(log_path, "rb") as log:
+                output = log.read().decode("utf-8", "replace").strip()
+            if output:
+                print(f"--- output of {run['program']} ---\n{output[-4000:]}", flush=True)
+        shutil.rmtree(root, ignore_errors=True)
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__)
+        return 2
+    with open(sys.argv[1], encoding="utf-8") as f:
+        spec = json.load(f)
+    bin_dir = os.path.abspath(sys.argv[2])
+    pyatspi.setTimeout(CALL_LIMIT_MS, APP_START_LIMIT * 1000)
+    global x11
+    x11 = X11()
+    focus = FocusEvents()
+    try:
+        for run in spec["runs"]:
+            run_program(run, bin_dir, focus)
+    finally:
+        focus.close()
+    if failures:
+        print(f"{len(failures)} failure(s)", flush=True)
+        return 1
+    print("every screen passed", flush=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs ScreenReaderCheck.py on a screens file in a session of its own: a
+# virtual X display, a D-Bus session bus and the AT-SPI bus, as a screen
+# reader finds them on a desktop. Everything started here ends with it.
+#
+# Usage: ScreenReaderCheck.sh <screens.json> <bin folder>
+# Exit status: the check's; 77 when the tools it needs are missing.
+set -u
+here="$(cd "$(dirname "$0")" && pwd)"
+# The check's own time limit; the session is ended a little after it.
+limit=${SCREEN_CHECK_LIMIT:-200}
+
+if [ "${1:-}" = "--in-session" ]; then
+  shift
+  launcher=/usr/libexec/at-spi-bus-launcher
+  "$launcher" --launch-immediately >/dev/null 2>&1 &
+  launcher_pid=$!
+  trap 'kill "$launcher_pid" 2>/dev/null; wait "$launcher_pid" 2>/dev/null' EXIT
+  # The AT-SPI bus is up once the launcher owns its name.
+  for _ in $(seq 100); do
+    if dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q "boolean true"; then
+      break
+    fi
+    sleep 0.1
+  done
+  timeout -k 5 "$limit" /usr/bin/python3 "$here/ScreenReaderCheck.py" "$@"
+  exit $?
+fi
+
+for tool in xvfb-run dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher /usr/bin/python3; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "missing $tool (scripts/install-deps installs it)"
+    exit 77
+  fi
+done
+if ! /usr/bin/python3 -c "import pyatspi" 2>/dev/null; then
+  echo "missing python3-pyatspi (scripts/install-deps installs it)"
+  exit 77
+fi
+
+# The D-Bus daemons' complaints about descriptor limits are noise here.
+exec timeout -k 5 $((limit + 20)) xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+  dbus-run-session -- "$0" --in-session "$@" 2> >(grep -v "Failed to set fd limit" >&2)
