@@ -207,6 +207,10 @@ TEST_F(ChartVerbs, LinkSettingsThatTheFileCannotHoldAreRefused) {
       {"line feed in an item name", [](RendoKey& k) { k.sItemName1 = "a\nDBFilePath=/etc/passwd"; }, "NG 002C"},
       {"carriage return in the path", [](RendoKey& k) { k.sDBFilePath = "/tmp/x\r.vqm"; }, "NG 002C"},
       {"tab in a fee label", [](RendoKey& k) { k.sValueName[1] = "治療\t代"; }, "NG 002C"},
+      {"blank at the end", [](RendoKey& k) { k.sItemName2 = "施術 "; }, "NG 002C"},
+      {"wholly quoted", [](RendoKey& k) { k.sSyosinryoItem = "\"初診料\""; }, "NG 002C"},
+      {"a path of 260 bytes", [](RendoKey& k) { k.sDBFilePath = "/" + std::string(259, 'p'); }, "NG 002C"},
+      {"a path of 259 bytes", [](RendoKey& k) { k.sDBFilePath = "/" + std::string(258, 'p'); }, "OK 0000"},
       {"path not there yet", [](RendoKey& k) { k.sDBFilePath = "/nonexistent/book.vqm"; }, "OK 0000"},
       {"a folder", [](RendoKey& k) { k.sDBFilePath = "/tmp"; }, "NG 002B"},
   };
