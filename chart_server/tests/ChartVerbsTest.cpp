@@ -235,6 +235,15 @@ TEST_F(ChartVerbs, TextThatIsNotUtf8IsRefusedAndNothingIsStored) {
   CTableBase(&manager->Connection(), "個人情報").GetCount(&count);
   const std::string chart = LengthAndImage(FirstVisit(patientId, 2024, 5, 3, "腰痛"));
   auto patient = [](const std::string& name) { return LengthAndImage(Patient(name, "カナ")); };
+  CTemplate stored;
+  stored.id = 1;
+  stored.kind = 1;
+  stored.name = "P\\標準";
+  ItemUpdateInfoMap changes;
+  changes[0] = CItemUpdateInfo(CItemUpdateInfo::kAdded, DataItem(), DataItem("\x8C\x8C\x88\xB3", kKindLong, "", 3));
+  const std::string image = Serialize(stored);
+  const std::string templateChange =
+      IntToBytes(static_cast<int>(image.size())) + image + IntToBytes(0) + SerializeUpdInfoMap(changes);
   struct Case {
     const char* name;
     std::string text;
@@ -246,6 +255,7 @@ TEST_F(ChartVerbs, TextThatIsNotUtf8IsRefusedAndNothingIsStored) {
       {"cut character", "PERSON.ADD", patient("山\xE7\x94")},
       {"search value", "PERSON.GETLIST 名前 \x8E\x52 フリガナ", std::string()},
       {"patient name for the cash book", "INIDOV.ADD \xFF\xFE", chart},
+      {"an item change", "TEMPL.UPD", templateChange},
   };
   for (const Case& c : cases) {
     const Answer a = Ask(c.text, c.block);
