@@ -11,6 +11,7 @@
 #include "ChartDbFixture.h"
 #include "ChartTestDb.h"
 #include "DOV_SvrDataManager.h"
+#include "DataManagerFixture.h"
 #include "DbError.h"
 #include "DovraSvrIniFile.h"
 #include "ItemUpdateInfo.h"
@@ -27,11 +28,6 @@ namespace fs = std::filesystem;
 using namespace chartdb;
 
 namespace {
-
-struct Answer {
-  std::string head;  // "OK 0000" / "NG 001A"
-  std::string body;
-};
 
 std::string Hex(int code) {
   char buf[8];
@@ -56,32 +52,15 @@ std::string FileBytes(const std::string& path) { return testsupport::readFile(pa
 
 }  // namespace
 
-class ChartVerbs : public ::testing::Test {
+class ChartVerbs : public DataManagerFixture {
  protected:
   void SetUp() override {
-    dir = testsupport::makeTempDir("verbs");
-    ini.SetFilePath(dir + "/DovraServer4.ini");
-    printFormats.SetFolder(ProgramFolder() + "/data/PRINTFMT");
-    ChartServerContext context;
-    context.settings = &ini;
-    context.printFormats = &printFormats;
-    context.serverState = [] { return 2; };
-    context.version = "4.0.0.0";
-    manager = std::make_unique<DOV_SvrDataManager>(2000, context);
-    ASSERT_TRUE(MakeChartDatabase(dir + "/chart.dov"));
-    ASSERT_TRUE(manager->ConnectTo(dir + "/chart.dov"));
+    StartManager("verbs", chartdb::MakeChartDatabase);
+    if (HasFatalFailure()) return;
     CPerson p = Patient("山田太郎", "ヤマダタロウ", 1980, 1);
     const Answer added = Ask("PERSON.ADD", LengthAndImage(p));
     ASSERT_EQ(added.head, "OK 0000");
     patientId = BytesToInt(added.body, 0);
-  }
-  Answer Ask(const std::string& text, const std::string& block, bool admin = true) {
-    const std::string answer = manager->BuildResponse(nullptr, admin, text, &block);
-    return {answer.substr(0, 7), answer.substr(32)};
-  }
-  Answer Ask(const std::string& text) {
-    const std::string answer = manager->BuildResponse(nullptr, true, text, nullptr);
-    return {answer.substr(0, 7), answer.substr(32)};
   }
   // The link switched on in the settings file, posting into path.
   void LinkTo(const std::string& path) {
@@ -97,10 +76,6 @@ class ChartVerbs : public ::testing::Test {
     return a.body.size() == 4 ? BytesToInt(a.body, 0) : 0;
   }
 
-  std::string dir;
-  CDovraSvrIniFile ini;
-  CPrintFmtFile printFormats;
-  std::unique_ptr<DOV_SvrDataManager> manager;
   int patientId = 0;
 };
 
