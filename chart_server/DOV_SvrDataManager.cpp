@@ -17,6 +17,7 @@
 #include "RendoHelper.h"
 #include "RendoKey.h"
 #include "TableBase.h"
+#include "TextHelpers.h"
 #include "Trace.h"
 
 namespace {
@@ -35,12 +36,6 @@ bool ParseCondition(const std::string& text, std::string& column, int& value) {
   if (v < INT_MIN || v > INT_MAX) return false;
   value = static_cast<int>(v);
   return true;
-}
-
-bool HasControlCharacter(const std::string& text) {
-  for (unsigned char c : text)
-    if (c < 0x20 || c == 0x7F) return true;
-  return false;
 }
 
 std::string JapaneseDate(const std::string& isoText) {
@@ -186,11 +181,17 @@ void DOV_SvrDataManager::OnRendoSetParam(CVerbContext& ctx) {
   }
   RendoKey key;
   LoadRecordImage(BlockWhole(ctx.Block()), key);
-  // A value the settings file cannot give back is refused, not half stored.
-  for (const std::string* text : {&key.sValueName[0], &key.sValueName[1], &key.sValueName[2], &key.sValueName[3],
-                                  &key.sSyosinryoItem, &key.sItemName1, &key.sItemName2, &key.sDBFilePath}) {
-    if (HasControlCharacter(*text)) {
-      WriteTrace("[DOV_SvrDataManager::ResponseProc] ▲ 連携設定に制御文字 <%s>\n", text->c_str());
+  // A value the settings file cannot give back is refused, not half stored;
+  // the fee labels, which the file does not keep, must be one line too.
+  for (const std::string& text : key.sValueName) {
+    if (HasControlChars(text)) {
+      WriteTrace("[DOV_SvrDataManager::ResponseProc] ▲ 連携設定拒否 <%s>\n", text.c_str());
+      return ctx.Fail(kErrSettingValue);
+    }
+  }
+  for (const std::string* text : {&key.sSyosinryoItem, &key.sItemName1, &key.sItemName2, &key.sDBFilePath}) {
+    if (!CZvInifileBase::ReadsBack(*text)) {
+      WriteTrace("[DOV_SvrDataManager::ResponseProc] ▲ 連携設定拒否 <%s>\n", text->c_str());
       return ctx.Fail(kErrSettingValue);
     }
   }

@@ -2,7 +2,6 @@
 # searches and summaries over them.
 list(APPEND CHART_SERVER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ChartTable.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ChartTemplateRow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IniDovraTable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DovraTable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SearchView.cpp

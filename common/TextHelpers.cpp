@@ -433,6 +433,14 @@ bool HasSymbolChars(const std::string& text) {
   return findSeparator(text, kSymbols, 0, len) != std::string_view::npos;
 }
 
+bool HasControlChars(std::string_view text) {
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F) return true;
+  }
+  return false;
+}
+
 // --- Records ---
 
 std::string GetSexName(int code) {

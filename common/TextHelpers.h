@@ -88,6 +88,9 @@ std::string TrimFullWidthSpaces(const std::string& text);
 // True when the text holds one of the symbol characters names and search
 // texts may not contain.
 bool HasSymbolChars(const std::string& text);
+// True when the text holds a control character (below U+0020, or DEL): a
+// line break, a tab, a NUL.
+bool HasControlChars(std::string_view text);
 
 // --- SQL text ---
 

@@ -1,7 +1,9 @@
 #include "ZvInifileBase.h"
 
+#include "Cp932.h"
 #include "IniFile.h"
 #include "KnownFolders.h"
+#include "TextHelpers.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -108,6 +110,13 @@ bool CZvInifileBase::SetFilePath(const std::string& path) {
 
 std::string CZvInifileBase::GetString(const std::string& section, const std::string& key, const std::string& def) {
   return ini::GetProfileString(m_strFilePath, section, key, def, kProfileBuffer);
+}
+
+bool CZvInifileBase::ReadsBack(const std::string& value) {
+  if (HasControlChars(value) || cp932::byteLength(value) >= kProfileBuffer) return false;
+  if (!value.empty() && (value.front() == ' ' || value.back() == ' ')) return false;
+  const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+  return !quoted;
 }
 
 void CZvInifileBase::WriteString(const std::string& section, const std::string& key, const std::string& value) {

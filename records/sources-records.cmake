@@ -13,6 +13,7 @@ list(APPEND RECORDS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Template.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ItemUpdateInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ItemPath.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ItemNameRule.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RendoKey.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RendoData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FixedCharge.cpp

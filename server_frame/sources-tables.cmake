@@ -3,6 +3,7 @@
 list(APPEND SERVER_FRAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/OrderCheck.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TemplateTable.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TemplateRow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PersonTable.cpp)
 list(APPEND SERVER_FRAME_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/PersonTableTest.cpp

@@ -10,6 +10,7 @@
 #include "ChartDbFixture.h"
 #include "ChartTestDb.h"
 #include "DOV_SvrDataManager.h"
+#include "DataManagerFixture.h"
 #include "DataItemMapMap.h"
 #include "DovraServerApp.h"
 #include "DovraSvrIniFile.h"
@@ -18,36 +19,9 @@
 #include "TableBase.h"
 #include "TestSupport.h"
 
-namespace {
-struct Answer {
-  std::string head;  // "OK 0000" / "NG 0011"
-  std::string body;
-};
-Answer Split(const std::string& answer) { return {answer.substr(0, 7), answer.substr(32)}; }
-}  // namespace
-
-class ChartDataManager : public ::testing::Test {
+class ChartDataManager : public DataManagerFixture {
  protected:
-  void SetUp() override {
-    dir = testsupport::makeTempDir("dm");
-    ini.SetFilePath(dir + "/DovraServer4.ini");
-    printFormats.SetFolder(ProgramFolder() + "/data/PRINTFMT");
-    ChartServerContext context;
-    context.settings = &ini;
-    context.printFormats = &printFormats;
-    context.serverState = [] { return 2; };
-    context.version = "4.0.0.0";
-    manager = std::make_unique<DOV_SvrDataManager>(2000, context);
-    ASSERT_TRUE(MakeChartTestDatabase(dir + "/chart.dov"));
-    ASSERT_TRUE(manager->ConnectTo(dir + "/chart.dov"));
-  }
-  Answer Ask(const std::string& text, const std::string* block = nullptr, bool admin = true) {
-    return Split(manager->BuildResponse(nullptr, admin, text, block));
-  }
-  std::string dir;
-  CDovraSvrIniFile ini;
-  CPrintFmtFile printFormats;
-  std::unique_ptr<DOV_SvrDataManager> manager;
+  void SetUp() override { StartManager("dm", MakeChartTestDatabase); }
 };
 
 TEST_F(ChartDataManager, GeneralVerbs) {
