@@ -1,5 +1,6 @@
 #include "Registry.h"
 
+#include "Cp932.h"
 #include "IniFile.h"
 #include "KnownFolders.h"
 
@@ -80,8 +81,7 @@ std::string RegistryFileName(std::string_view keyPath) {
     if (end == std::string_view::npos) end = keyPath.size();
     std::string part(keyPath.substr(pos, end - pos));
     if (!part.empty()) {
-      for (char& c : part)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      part = cp932::lowerAscii(part);
       if (!joined.empty()) joined += "%5C";
       joined += encodeForFile(part);
     }

@@ -7,15 +7,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "Cp932.h"
 #include "OleDate.h"
 
 namespace {
 
-std::string LowerAscii(const unsigned char* t) {
-  std::string s;
-  if (!t) return s;
-  for (; *t; ++t) s += static_cast<char>(*t >= 'A' && *t <= 'Z' ? *t - 'A' + 'a' : *t);
-  return s;
+// An argument's text in lower case ("" for NULL).
+std::string LowerArg(sqlite3_value* v) {
+  const unsigned char* t = sqlite3_value_text(v);
+  return t ? cp932::lowerAscii(reinterpret_cast<const char*>(t)) : std::string();
 }
 
 // A date argument: ISO or slashed text, or an OLE date number. False for NULL
@@ -73,7 +73,7 @@ void FnIif(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 void FnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  const std::string unit = LowerAscii(sqlite3_value_text(argv[0]));
+  const std::string unit = LowerArg(argv[0]);
   OleDateTime a, b;
   if (!ArgDate(argv[1], a) || !ArgDate(argv[2], b)) {
     sqlite3_result_null(ctx);
@@ -91,7 +91,7 @@ void FnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 void FnDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  const std::string unit = LowerAscii(sqlite3_value_text(argv[0]));
+  const std::string unit = LowerArg(argv[0]);
   OleDateTime d;
   if (sqlite3_value_type(argv[1]) == SQLITE_NULL || !ArgDate(argv[2], d)) {
     sqlite3_result_null(ctx);

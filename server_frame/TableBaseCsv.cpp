@@ -8,6 +8,7 @@
 #include <set>
 
 #include "ColumnTypes.h"
+#include "Cp932.h"
 #include "CsvReader.h"
 #include "CsvWriter.h"
 #include "DbError.h"
@@ -30,17 +31,9 @@ std::string SchemaIniPath(const std::string& folder) {
   if (fs::exists(exact, ec)) return exact.string();
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     const std::string name = entry.path().filename().string();
-    std::string lower;
-    for (char c : name) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (lower == "schema.ini") return entry.path().string();
+    if (cp932::equalsNoCase(name, "schema.ini")) return entry.path().string();
   }
   return exact.string();
-}
-
-std::string LowerAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
 }
 
 std::string Trim(const std::string& s) {
@@ -92,7 +85,7 @@ bool FieldValue(const CsvField& f, const ColumnType& t, SqlValue& out) {
       return false;
     }
     case kKindBool: {
-      const std::string l = LowerAscii(Trim(s));
+      const std::string l = cp932::lowerAscii(Trim(s));
       std::int64_t i;
       if (l.empty()) return true;
       if (l == "true" || l == "yes" || l == "on") out = std::int64_t{-1};
@@ -146,7 +139,7 @@ const TableColumn* FindColumn(const std::vector<TableColumn>& cols, const std::s
   for (const auto& c : cols)
     if (c.name == name) return &c;
   for (const auto& c : cols)
-    if (LowerAscii(c.name) == LowerAscii(name)) return &c;
+    if (cp932::equalsNoCase(c.name, name)) return &c;
   return nullptr;
 }
 
@@ -224,7 +217,7 @@ bool CTableBase::ImportCsv(const std::string& table, const std::string& csvPath,
   bool header = true;
   std::vector<std::string> names;
   for (const auto& [key, value] : defs) {
-    if (LowerAscii(key) == "colnameheader") header = LowerAscii(Trim(value)) != "false";
+    if (cp932::lowerAscii(key) == "colnameheader") header = cp932::lowerAscii(Trim(value)) != "false";
     if (key.compare(0, 3, "Col") == 0 && !key.empty() && key.back() >= '0' && key.back() <= '9') {
       names.push_back(FirstWordOfColumnDef(value));
     }
