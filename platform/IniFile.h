@@ -50,4 +50,9 @@ std::vector<std::string> GetKeyNames(const std::string& path, std::string_view s
 // reads them, without a buffer cut); a key repeated later is left out.
 std::vector<std::pair<std::string, std::string>> GetSection(const std::string& path, std::string_view section);
 
+// Replaces the file's bytes through a temporary file in the same folder,
+// flushed to disk before it takes the file's name, so that readers see the
+// old or the new file, never a half one; an existing file keeps its mode.
+bool ReplaceFileContents(const std::string& path, const std::string& bytes);
+
 }  // namespace ini
