@@ -1,5 +1,6 @@
 #include "ZvInifileBase.h"
 
+#include "FileHelpers.h"
 #include "IniFile.h"
 #include "KnownFolders.h"
 #include "TextHelpers.h"
@@ -7,7 +8,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -16,23 +16,6 @@ namespace {
 constexpr std::size_t kProfileBuffer = 260;
 constexpr int kDefaultFontColor = 0xFFFFFF;
 constexpr int kDefaultBackColor = 0x000000;
-
-bool folderExists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool plainFileExists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
-
-bool ensureFolder(const std::string& path) {
-  if (folderExists(path)) return true;
-  std::error_code ec;
-  fs::create_directory(path, ec);
-  return folderExists(path);
-}
 
 // One hexadecimal number as "%X" scans it; def when there is none.
 int scanHex(const std::string& text, int def) {
@@ -70,16 +53,16 @@ bool CZvInifileBase::SetFile(const std::string& subFolder, const std::string& fi
                              const std::string& templatePath) {
   const std::string documents = DocumentsFolder();
   // Unlike Windows, a Linux account need not have its documents folder yet.
-  if (!folderExists(documents)) {
+  if (!FolderExists(documents)) {
     std::error_code ec;
     fs::create_directories(documents, ec);
   }
   std::string path = documents + "/Orlo";
-  if (!ensureFolder(path)) return false;
+  if (!CreateFolder(path, true)) return false;
   path += "/" + subFolder;
-  if (!ensureFolder(path)) return false;
+  if (!CreateFolder(path, true)) return false;
   path += "/" + fileName;
-  if (!plainFileExists(path) && !templatePath.empty()) {
+  if (!FileExists(path) && !templatePath.empty()) {
     const std::string source =
         templatePath.find('/') == std::string::npos ? ShippedDataFolder() + "/" + templatePath : templatePath;
     // A failed copy leaves the file missing; the first write then creates it.
