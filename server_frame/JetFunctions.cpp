@@ -59,12 +59,6 @@ bool IsTrue(sqlite3_value* v) {
   }
 }
 
-int DaysInMonth(int year, int month) {
-  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0)) return 29;
-  return days[month - 1];
-}
-
 // Whole days of a date value, counted as Jet counts calendar days.
 double DayNumber(const OleDateTime& d) { return std::floor(d.m_dt); }
 
@@ -119,7 +113,7 @@ void FnDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
     return;
   }
   // Jet keeps the day and falls back to the month's last day.
-  const int day = std::min(d.GetDay(), DaysInMonth(year, month));
+  const int day = std::min(d.GetDay(), OleDateTime::DaysInMonth(year, month));
   OleDateTime r;
   r.SetDateTime(year, month, day, d.GetHour(), d.GetMinute(), d.GetSecond());
   ResultDate(ctx, r);
