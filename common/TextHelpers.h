@@ -56,6 +56,11 @@ std::string FormatStdString(const char* format, ...) __attribute__((format(print
 std::string FormatStdStringV(const char* format, va_list args);
 // "1,234" gives 1234.
 int CommaTextToInt(const std::string& text);
+// The leading decimal integer / number of a text as the C library reads it:
+// blanks, a sign, digits; 0 when none. An integer beyond int's range gives
+// the nearest end of it.
+int LeadingInt(std::string_view text);
+double LeadingNumber(std::string_view text);
 // a * b / c rounded to the nearest integer, halves away from zero; -1 when c
 // is 0 or the result does not fit an int.
 int MulDiv(int a, int b, int c);

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Cp932.h"
 #include "DbError.h"
 #include "FileHelpers.h"
 #include "JetFunctions.h"
@@ -19,9 +20,8 @@ namespace {
 bool IsIdentityQuery(const std::string& sql) {
   std::string s;
   for (char c : sql)
-    if (!std::isspace(static_cast<unsigned char>(c)) && c != ';')
-      s += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s == "SELECT@@IDENTITY";
+    if (!std::isspace(static_cast<unsigned char>(c)) && c != ';') s += c;
+  return cp932::equalsNoCase(s, "SELECT@@IDENTITY");
 }
 
 bool OnlyBlanksOrComments(const char* p) {

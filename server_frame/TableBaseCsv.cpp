@@ -33,17 +33,9 @@ std::string SchemaIniPath(const std::string& folder) {
   if (fs::exists(exact, ec)) return exact.string();
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     const std::string name = entry.path().filename().string();
-    std::string lower;
-    for (char c : name) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (lower == "schema.ini") return entry.path().string();
+    if (cp932::equalsNoCase(name, "schema.ini")) return entry.path().string();
   }
   return exact.string();
-}
-
-std::string LowerAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
 }
 
 std::string Trim(const std::string& s) {
@@ -95,7 +87,7 @@ bool FieldValue(const CsvField& f, const ColumnType& t, SqlValue& out) {
       return false;
     }
     case kKindBool: {
-      const std::string l = LowerAscii(Trim(s));
+      const std::string l = cp932::lowerAscii(Trim(s));
       std::int64_t i;
       if (l.empty()) return true;
       if (l == "true" || l == "yes" || l == "on") out = std::int64_t{-1};
@@ -149,7 +141,7 @@ const TableColumn* FindColumn(const std::vector<TableColumn>& cols, const std::s
   for (const auto& c : cols)
     if (c.name == name) return &c;
   for (const auto& c : cols)
-    if (LowerAscii(c.name) == LowerAscii(name)) return &c;
+    if (cp932::equalsNoCase(c.name, name)) return &c;
   return nullptr;
 }
 
@@ -180,7 +172,7 @@ bool FinishSchemaIni(const std::string& path) {
     std::string line = text.substr(pos, end - pos);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const auto eq = line.find('=');
-    if (eq != std::string::npos && LowerAscii(Trim(line.substr(0, eq))) == "characterset" &&
+    if (eq != std::string::npos && cp932::lowerAscii(Trim(line.substr(0, eq))) == "characterset" &&
         Trim(line.substr(eq + 1)) == kCharacterSetUtf8)
       utf8 = true;
     lines += line + "\r\n";
@@ -248,8 +240,8 @@ bool CTableBase::ImportCsv(const std::string& table, const std::string& csvPath,
   std::string characterSet;
   std::vector<std::string> names;
   for (const auto& [key, value] : defs) {
-    if (LowerAscii(key) == "colnameheader") header = LowerAscii(Trim(value)) != "false";
-    if (LowerAscii(key) == "characterset") characterSet = Trim(value);
+    if (cp932::lowerAscii(key) == "colnameheader") header = cp932::lowerAscii(Trim(value)) != "false";
+    if (cp932::lowerAscii(key) == "characterset") characterSet = Trim(value);
     if (key.compare(0, 3, "Col") == 0 && !key.empty() && key.back() >= '0' && key.back() <= '9') {
       std::string name, words;
       SplitColumnDefinition(value, name, words);
