@@ -25,6 +25,9 @@ bool CopyFileReplacing(const std::string& from, const std::string& to) {
   // Copy beside the target and rename, so a failed copy never leaves half a file.
   const std::string tmp = to + ".copying";
   fs::copy_file(from, tmp, fs::copy_options::overwrite_existing, ec);
+  // The copy would keep the source's mode whatever the umask: a database
+  // (or settings) copy is the user's own.
+  if (!ec) fs::permissions(tmp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
   if (ec) {
     fs::remove(tmp, ec);
     return false;

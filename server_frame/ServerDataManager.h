@@ -127,5 +127,6 @@ class CServerDataManager : public QObject {
   std::function<void(const std::string&)> m_saveDBFileName;
 };
 
-// Copies a file, replacing the target; false on failure.
+// Copies a file, replacing the target; the copy is readable and writable by
+// the user alone. False on failure.
 bool CopyFileReplacing(const std::string& from, const std::string& to);

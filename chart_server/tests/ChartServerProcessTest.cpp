@@ -10,6 +10,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -17,6 +18,8 @@
 #include "ChartTestDb.h"
 #include "ClientSocket.h"
 #include "GeneralRequest.h"
+#include "DBConnection.h"
+#include "DovraSvrIniFile.h"
 #include "IniFile.h"
 #include "TemplateRequest.h"
 #include "ServerProcess.h"
@@ -93,6 +96,7 @@ class ChartServerProcess : public ::testing::Test {
     // The test's own small template, whatever the build ships.
     fs::remove(root + "/shipped/DEFAULT_DOVRADB.dov");
     ASSERT_TRUE(MakeChartTestDatabase(root + "/shipped/DEFAULT_DOVRADB.dov"));
+    PrepareShippedData(root + "/shipped");
     port = servertest::FreePortPair();
     ASSERT_NE(port, 0);
     ASSERT_TRUE(server.Start(exe, root, port, root + "/shipped"));
@@ -102,6 +106,8 @@ class ChartServerProcess : public ::testing::Test {
               "");
   }
   void TearDown() override { server.Stop(); }
+  // Changes to the shipped data before the server starts.
+  virtual void PrepareShippedData(const std::string&) {}
   std::string DocumentsFolder() const { return root + "/home/Documents/Orlo/ソラベルサーバー Ver4"; }
 
   std::string root;
@@ -206,4 +212,48 @@ TEST_F(ChartServerProcess, WritesAreRefusedOnceTheDatabaseFileIsGone) {
   }
   socket.Disonnect();
   EXPECT_EQ(server.Process().state(), QProcess::Running);
+}
+
+// A first start with the trace on and a database key of the practice's own.
+class ChartServerPrivateFiles : public ChartServerProcess {
+ protected:
+  static constexpr const char* kKey = "praxis-key-7";
+  void PrepareShippedData(const std::string& shipped) override {
+    const std::string settings = shipped + "/DEFAULT_DovraServer4.ini";
+    ini::WriteProfileString(settings, "Setup", "Log", "1");
+    ini::WriteProfileString(settings, "Setup", "DBPassword", kKey);
+    // Shipped files are readable by all; what is made from them must not be.
+    for (const auto& entry : fs::directory_iterator(shipped))
+      if (entry.is_regular_file())
+        fs::permissions(entry.path(), fs::perms(0644), fs::perm_options::replace);
+  }
+};
+
+TEST_F(ChartServerPrivateFiles, DatabaseSettingsAndTraceAreTheUsersOwnAndTheKeyIsNeverWritten) {
+  const std::string db = DocumentsFolder() + "/DovraDB.dov";
+  {
+    CClientSocket socket;
+    socket.SetServer("127.0.0.1", port);
+    socket.SetConnectTimeout(5000);
+    socket.SetResponseTimeout(5000);
+    ASSERT_EQ(socket.Connect(), 0);
+    CTemplateRequest templates(socket);
+    CTemplate templ;
+    templ.name = "P\\問診";
+    templ.kind = CTemplate::kPerson;
+    int id = 0;
+    EXPECT_EQ(templates.Add(templ, id), 0) << "a write, so that the log beside the database is there";
+    socket.Disonnect();
+  }
+  const std::string trace = DocumentsFolder() + "/RERODUVADARAZA.txt";
+  for (const std::string& path : {db, db + "-wal", db + "-shm", DocumentsFolder() + "/DovraServer4.ini",
+                                  DocumentsFolder() + "/TcpipSettings.ini", trace}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0) << path;
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << path;
+  }
+  EXPECT_NE(testsupport::readFile(trace).find("DovraDB.dov"), std::string::npos) << "the trace is on";
+  EXPECT_EQ(testsupport::readFile(trace).find(kKey), std::string::npos) << "the key is never traced";
+  EXPECT_EQ(CDBConnection(kKey).Connect(db), 0) << "the new database has the settings' key";
+  EXPECT_NE(CDBConnection(CDovraSvrIniFile::kDefaultDBPassword).Connect(db), 0);
 }
