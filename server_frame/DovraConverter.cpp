@@ -6,6 +6,7 @@
 
 #include "Cp932.h"
 #include "TableBase.h"
+#include "TextHelpers.h"
 #include "Trace.h"
 
 namespace {
@@ -30,22 +31,8 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
   return true;
 }
 
-std::string Trim(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t");
-  if (b == std::string::npos) return std::string();
-  return s.substr(b, s.find_last_not_of(" \t") - b + 1);
-}
-
 bool SameName(const std::string& a, const std::string& b) {
-  const std::string x = Trim(a), y = Trim(b);
-  if (x.size() != y.size()) return false;
-  for (std::size_t i = 0; i < x.size(); ++i) {
-    char p = x[i], q = y[i];
-    if (p >= 'A' && p <= 'Z') p = static_cast<char>(p - 'A' + 'a');
-    if (q >= 'A' && q <= 'Z') q = static_cast<char>(q - 'A' + 'a');
-    if (p != q) return false;
-  }
-  return true;
+  return cp932::compareNoCase(TrimBlanks(a), TrimBlanks(b)) == 0;
 }
 
 // The section a line names, or false when it names none.
@@ -90,15 +77,15 @@ int ReadIniSection(const std::string& path, const std::string& section,
   std::string name;
   for (const std::string& line : lines) {
     // Here, as in every settings file, blanks before a section's bracket do not count.
-    const std::string t = Trim(line);
+    const std::string t = TrimBlanks(line);
     if (SectionOfLine(t, name)) {
       inSection = SameName(name, section);
       continue;
     }
     if (!inSection || t.empty() || t[0] == ';' || t[0] == '#') continue;
     const auto eq = t.find('=');
-    const std::string key = Trim(t.substr(0, eq));
-    const std::string value = eq == std::string::npos ? std::string() : Trim(t.substr(eq + 1));
+    const std::string key = TrimBlanks(t.substr(0, eq));
+    const std::string value = eq == std::string::npos ? std::string() : TrimBlanks(t.substr(eq + 1));
     // The first of a key that stands twice counts, as in every settings file.
     bool seen = false;
     for (const auto& [k, v] : pairs) seen = seen || SameName(k, key);
@@ -110,7 +97,7 @@ int ReadIniSection(const std::string& path, const std::string& section,
 bool SplitColumnDefinition(const std::string& value, std::string& name, std::string& typeWords) {
   name.clear();
   typeWords.clear();
-  const std::string v = Trim(value);
+  const std::string v = TrimBlanks(value);
   std::size_t rest = 0;
   if (!v.empty() && v[0] == '"') {
     std::size_t i = 1;
@@ -133,7 +120,7 @@ bool SplitColumnDefinition(const std::string& value, std::string& name, std::str
   }
   for (char c : v.substr(rest))
     if (c != '"') typeWords += c;
-  typeWords = Trim(typeWords);
+  typeWords = TrimBlanks(typeWords);
   return !name.empty();
 }
 
