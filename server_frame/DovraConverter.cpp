@@ -11,26 +11,6 @@
 
 namespace {
 
-// The file's lines as UTF-8, line ends and a byte-order mark removed.
-bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
-  lines.clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-  const std::string text = cp932::fileTextToUtf8(bytes);
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    std::size_t stop = end;
-    if (stop > pos && text[stop - 1] == '\r') --stop;
-    lines.push_back(text.substr(pos, stop - pos));
-    pos = end + 1;
-  }
-  return true;
-}
-
 bool SameName(const std::string& a, const std::string& b) {
   return cp932::compareNoCase(TrimBlanks(a), TrimBlanks(b)) == 0;
 }
@@ -45,12 +25,26 @@ bool SectionOfLine(const std::string& line, std::string& name) {
 
 }  // namespace
 
+bool ReadSchemaIniLines(const std::string& path, std::vector<std::string>& lines) {
+  lines.clear();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+  SplitStdString(cp932::fileTextToUtf8(bytes), "\n", lines);
+  // The line end of the last line starts no line of its own.
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();
+  for (std::string& line : lines)
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
 bool CDovraConverter::GetSectionNameList(CTableBase* table, const std::string& path,
                                          std::vector<std::string>& names) {
   names.clear();
   const auto start = std::chrono::steady_clock::now();
   std::vector<std::string> lines;
-  if (!ReadLines(path, lines)) {
+  if (!ReadSchemaIniLines(path, lines)) {
     if (table) table->m_nError = CTableBase::ERR_SCHEMA_NOT_FOUND;
     return false;
   }
@@ -72,7 +66,7 @@ int ReadIniSection(const std::string& path, const std::string& section,
                    std::vector<std::pair<std::string, std::string>>& pairs) {
   pairs.clear();
   std::vector<std::string> lines;
-  if (!ReadLines(path, lines)) return 1;
+  if (!ReadSchemaIniLines(path, lines)) return 1;
   bool inSection = false;
   std::string name;
   for (const std::string& line : lines) {

@@ -108,6 +108,21 @@ class ChartServerProcess : public ::testing::Test {
   void TearDown() override { server.Stop(); }
   // Changes to the shipped data before the server starts.
   virtual void PrepareShippedData(const std::string&) {}
+  // A client of the server with time limits on every wait; 0 once connected.
+  int ConnectClient(CClientSocket& socket) const {
+    socket.SetServer("127.0.0.1", port);
+    socket.SetConnectTimeout(5000);
+    socket.SetResponseTimeout(5000);
+    return socket.Connect();
+  }
+  // A write request: a patient template without items.
+  static int AddPersonTemplate(CClientSocket& socket, const std::string& name) {
+    CTemplate templ;
+    templ.name = name;
+    templ.kind = CTemplate::kPerson;
+    int id = 0;
+    return CTemplateRequest(socket).Add(templ, id);
+  }
   std::string DocumentsFolder() const { return root + "/home/Documents/Orlo/ソラベルサーバー Ver4"; }
 
   std::string root;
@@ -120,10 +135,7 @@ TEST_F(ChartServerProcess, FirstStartMakesTheDatabaseAndAnswersTheClient) {
   EXPECT_TRUE(fs::exists(db));
   EXPECT_EQ(ini::GetProfileString(DocumentsFolder() + "/DovraServer4.ini", "Setup", "DBFilePath", ""), db);
   CClientSocket socket;
-  socket.SetServer("127.0.0.1", port);
-  socket.SetConnectTimeout(5000);
-  socket.SetResponseTimeout(5000);
-  ASSERT_EQ(socket.Connect(), 0);
+  ASSERT_EQ(ConnectClient(socket), 0);
   CGeneralRequest general(socket);
   std::string version;
   EXPECT_EQ(general.GetVersion(version), 0);
@@ -182,19 +194,9 @@ TEST_F(ChartServerProcess, MalformedFrameClosesOnlyItsOwnConnection) {
 TEST_F(ChartServerProcess, WritesAreRefusedOnceTheDatabaseFileIsGone) {
   const std::string db = DocumentsFolder() + "/DovraDB.dov";
   CClientSocket socket;
-  socket.SetServer("127.0.0.1", port);
-  socket.SetConnectTimeout(5000);
-  socket.SetResponseTimeout(5000);
-  ASSERT_EQ(socket.Connect(), 0);
-  CTemplateRequest templates(socket);
+  ASSERT_EQ(ConnectClient(socket), 0);
   int added = 0;
-  auto addTemplate = [&] {
-    CTemplate templ;
-    templ.name = "P\\問診" + std::to_string(++added);
-    templ.kind = CTemplate::kPerson;
-    int id = 0;
-    return templates.Add(templ, id);
-  };
+  auto addTemplate = [&] { return AddPersonTemplate(socket, "P\\問診" + std::to_string(++added)); };
   EXPECT_EQ(addTemplate(), 0) << "a write while the file is there";
   struct Step {
     const char* what;
@@ -233,16 +235,8 @@ TEST_F(ChartServerPrivateFiles, DatabaseSettingsAndTraceAreTheUsersOwnAndTheKeyI
   const std::string db = DocumentsFolder() + "/DovraDB.dov";
   {
     CClientSocket socket;
-    socket.SetServer("127.0.0.1", port);
-    socket.SetConnectTimeout(5000);
-    socket.SetResponseTimeout(5000);
-    ASSERT_EQ(socket.Connect(), 0);
-    CTemplateRequest templates(socket);
-    CTemplate templ;
-    templ.name = "P\\問診";
-    templ.kind = CTemplate::kPerson;
-    int id = 0;
-    EXPECT_EQ(templates.Add(templ, id), 0) << "a write, so that the log beside the database is there";
+    ASSERT_EQ(ConnectClient(socket), 0);
+    EXPECT_EQ(AddPersonTemplate(socket, "P\\問診"), 0) << "a write, so that the log beside the database is there";
     socket.Disonnect();
   }
   const std::string trace = DocumentsFolder() + "/RERODUVADARAZA.txt";

@@ -55,6 +55,13 @@ class CsvImportExportTest : public ::testing::Test {
     EXPECT_TRUE(dbtest::CreateDatabase(path, dbtest::kTestKey, ""));
     return path;
   }
+  // Imports the export folder into a new empty database opened on target,
+  // which then must hold what the test's database holds.
+  void ImportIntoNewDatabase(CDBConnection& target) {
+    ASSERT_EQ(0, target.Connect(NewEmptyDatabase("empty.dov")));
+    ASSERT_EQ(0, CTableBase(&target).Import(folder));
+    EXPECT_EQ(Snapshot(conn), Snapshot(target));
+  }
   int ExportAll() {
     CTableBase base(&conn);
     std::vector<std::string> tables;
@@ -126,10 +133,7 @@ TEST_F(CsvImportExportTest, WholeDatabaseRoundTripsThroughAFolder) {
     EXPECT_TRUE(fs::exists(folder + "/" + f)) << f;
 
   CDBConnection empty{dbtest::kTestKey};
-  ASSERT_EQ(0, empty.Connect(NewEmptyDatabase("empty.dov")));
-  CTableBase importer(&empty);
-  ASSERT_EQ(0, importer.Import(folder));
-  EXPECT_EQ(Snapshot(conn), Snapshot(empty));
+  ImportIntoNewDatabase(empty);
   CRecordset rs = empty.Execute("SELECT typeof(名前) || typeof(誕生日) FROM 個人情報 WHERE ID = 1");
   EXPECT_EQ("texttext", rs.GetText(0));
 
@@ -269,10 +273,7 @@ TEST_F(CsvImportExportTest, NamesTheClientAcceptsComeBackWithTheirRows) {
     EXPECT_TRUE(fs::exists(folder + "/" + f)) << f;
 
   CDBConnection empty{dbtest::kTestKey};
-  ASSERT_EQ(0, empty.Connect(NewEmptyDatabase("empty.dov")));
-  CTableBase importer(&empty);
-  ASSERT_EQ(0, importer.Import(folder));
-  EXPECT_EQ(Snapshot(conn), Snapshot(empty));
+  ImportIntoNewDatabase(empty);
 }
 
 TEST_F(CsvImportExportTest, TextOutsideCodePage932IsWrittenInUtf8AndComesBack) {
