@@ -167,10 +167,18 @@ TEST_F(ChartDataManager, BackupCopiesTheClosedFileAndKeepsItOpen) {
 }
 
 TEST_F(ChartDataManager, DatabaseKeyIsTheSettingWithTheSuiteDefault) {
-  // New files are copies of the built template.
-  const char* saved = std::getenv("ORLO_DATA_DIR");
-  const std::string savedValue = saved ? saved : "";
-  setenv("ORLO_DATA_DIR", (ProgramFolder() + "/data").c_str(), 1);
+  // New files are copies of the built template; the folder is put back however the test ends.
+  struct ShippedData {
+    const char* saved = std::getenv("ORLO_DATA_DIR");
+    std::string value = saved ? saved : "";
+    ShippedData() { setenv("ORLO_DATA_DIR", (ProgramFolder() + "/data").c_str(), 1); }
+    ~ShippedData() {
+      if (saved)
+        setenv("ORLO_DATA_DIR", value.c_str(), 1);
+      else
+        unsetenv("ORLO_DATA_DIR");
+    }
+  } shipped;
   struct Case {
     const char* what;
     const char* setting;  // nullptr: none in the file
@@ -194,10 +202,6 @@ TEST_F(ChartDataManager, DatabaseKeyIsTheSettingWithTheSuiteDefault) {
     }
     EXPECT_TRUE(manager->ConnectTo(made)) << c.what;
   }
-  if (saved)
-    setenv("ORLO_DATA_DIR", savedValue.c_str(), 1);
-  else
-    unsetenv("ORLO_DATA_DIR");
 }
 
 // Every table and row of a database as one comparable text.
