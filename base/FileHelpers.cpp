@@ -22,9 +22,11 @@ std::string::size_type extDot(const std::string& path) {
   return dot;
 }
 
-// Walks a folder opened without following links. Sub-folders are emptied and
-// removed; the first file that cannot be deleted ends the walk with false.
-bool clearAt(int dirFd) {
+// Calls visit(folderFd, name, st) for every entry of the folder, links not
+// followed, until visit returns false; closes dirFd. False when the folder
+// cannot be read or visit stopped the walk.
+template <class Visit>
+bool walkAt(int dirFd, Visit visit) {
   DIR* dir = ::fdopendir(dirFd);
   if (!dir) {
     ::close(dirFd);
@@ -36,17 +38,29 @@ bool clearAt(int dirFd) {
     if (name == "." || name == "..") continue;
     struct stat st {};
     if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (S_ISDIR(st.st_mode)) {
-      const int sub = ::openat(::dirfd(dir), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (sub >= 0) clearAt(sub);
-      ::unlinkat(::dirfd(dir), name.c_str(), AT_REMOVEDIR);
-    } else if (::unlinkat(::dirfd(dir), name.c_str(), 0) != 0) {
+    if (!visit(::dirfd(dir), name, st)) {
       ok = false;
       break;
     }
   }
   ::closedir(dir);
   return ok;
+}
+
+int openSubfolderAt(int folderFd, const std::string& name) {
+  return ::openat(folderFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Sub-folders are emptied and removed; the first file that cannot be
+// deleted ends the walk with false.
+bool clearAt(int dirFd) {
+  return walkAt(dirFd, [](int folder, const std::string& name, const struct stat& st) {
+    if (!S_ISDIR(st.st_mode)) return ::unlinkat(folder, name.c_str(), 0) == 0;
+    const int sub = openSubfolderAt(folder, name);
+    if (sub >= 0) clearAt(sub);
+    ::unlinkat(folder, name.c_str(), AT_REMOVEDIR);
+    return true;
+  });
 }
 
 int openFolderNoFollow(std::string folder) {
@@ -57,25 +71,16 @@ int openFolderNoFollow(std::string folder) {
 }
 
 std::uint64_t sizeAt(int dirFd) {
-  DIR* dir = ::fdopendir(dirFd);
-  if (!dir) {
-    ::close(dirFd);
-    return 0;
-  }
   std::uint64_t total = 0;
-  while (dirent* e = ::readdir(dir)) {
-    const std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
-    struct stat st {};
-    if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+  walkAt(dirFd, [&total](int folder, const std::string& name, const struct stat& st) {
     if (S_ISDIR(st.st_mode)) {
-      const int sub = ::openat(::dirfd(dir), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      const int sub = openSubfolderAt(folder, name);
       if (sub >= 0) total += sizeAt(sub);
     } else if (S_ISREG(st.st_mode)) {
       total += static_cast<std::uint64_t>(st.st_size);
     }
-  }
-  ::closedir(dir);
+    return true;
+  });
   return total;
 }
 }  // namespace

@@ -1,6 +1,6 @@
 #include "ChartTable.h"
 
-#include "ChartTemplateRow.h"
+#include "TemplateRow.h"
 #include "OrderCheck.h"
 #include "TableErrors.h"
 #include "Trace.h"
@@ -12,8 +12,8 @@ int CChartTable::Fail(int code, const std::string& text) {
 }
 
 int CChartTable::CheckTemplate(const CDovraDataBase& chart, int kind, int failCode, bool& withTemplate) {
-  withTemplate = CChartTemplateRow::TemplateIdOf(chart) > 0 && !chart.templateName.empty();
-  if (withTemplate && !CChartTemplateRow::IsStoredTemplate(m_pConnection, chart, kind))
+  withTemplate = CTemplateRow::TemplateIdOf(chart) > 0 && !chart.templateName.empty();
+  if (withTemplate && !CTemplateRow::IsStoredTemplate(m_pConnection, chart, kind))
     return Fail(failCode, "(雛型不一致)");
   return 0;
 }

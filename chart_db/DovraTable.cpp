@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "ChartTemplateRow.h"
+#include "TemplateRow.h"
 #include "DbError.h"
 #include "IniDovraTable.h"
 #include "TableErrors.h"
@@ -46,7 +46,7 @@ int CDovraTable::AddWithID(CDovraData& chart, int* id) {
     if (code != 0) return Fail(code);
     if (withTemplate) {
       std::string text;
-      code = CChartTemplateRow::Add(m_pConnection, chart, newId, text);
+      code = CTemplateRow::Add(m_pConnection, chart, newId, text);
       if (code != 0) return Fail(code, text);
     }
     return 0;
@@ -69,7 +69,7 @@ int CDovraTable::Update(CDovraData& chart) {
     if (code != 0) return Fail(code);
     if (withTemplate) {
       std::string text;
-      code = CChartTemplateRow::Save(m_pConnection, chart, chartId, text);
+      code = CTemplateRow::Save(m_pConnection, chart, chartId, text);
       if (code != 0) return Fail(code, text);
     }
     return 0;
@@ -104,7 +104,7 @@ int CDovraTable::GetByID(int id, CDovraData& chart) {
     chart.items[copy.name] = copy;
     chart.nameList.push_back(copy.name);
   }
-  CChartTemplateRow::Read(m_pConnection, chart, id);
+  CTemplateRow::Read(m_pConnection, chart, id);
   return 0;
 }
 

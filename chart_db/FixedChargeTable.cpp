@@ -82,7 +82,11 @@ int CFixedChargeTable::AddOrUpdate(int patientId, int kind, const std::vector<in
       code = Add(patientId, &newId);
       if (code != 0) return m_nError = code;
     }
-    code = CTableBase::Update(QuoteSqlIdent(column) + "='" + list + "'", PatientFilter(patientId));
+    // The record form: the list is a bound value, held to the column's length.
+    DataItemMap row;
+    row[column] = DataItem(column, kKindText);
+    row[column].SetValueFromText(kKindText, list);
+    code = CTableBase::Update(PatientFilter(patientId), row);
     if (code != 0) return m_nError = code;
     tx.Commit();
   } catch (const CDbError& e) {

@@ -1,6 +1,6 @@
 #include "IniDovraTable.h"
 
-#include "ChartTemplateRow.h"
+#include "TemplateRow.h"
 #include "DbError.h"
 #include "DovraTable.h"
 #include "TableErrors.h"
@@ -88,7 +88,7 @@ int CIniDovraTable::AddWithID(CIniDovraData& chart, int* id) {
         fee.SetValue(kKindLong, LeadingInt(feeText));
       }
       std::string text;
-      code = CChartTemplateRow::Add(m_pConnection, chart, newId, text);
+      code = CTemplateRow::Add(m_pConnection, chart, newId, text);
       if (code != 0) return Fail(code, text);
     }
     return 0;
@@ -115,7 +115,7 @@ int CIniDovraTable::Update(CIniDovraData& chart) {
 
     if (withTemplate) {
       std::string text;
-      code = CChartTemplateRow::Save(m_pConnection, chart, chartId, text);
+      code = CTemplateRow::Save(m_pConnection, chart, chartId, text);
       if (code != 0) return Fail(code, text);
     }
     return 0;
@@ -177,7 +177,7 @@ void CIniDovraTable::Complete(CIniDovraData& chart) {
     const DataItem* item = first.items.empty() ? nullptr : first.Find(fee);
     chart.feeItems[fee] = item ? Renamed(*item, fee) : DataItem(fee, kKindLong);
   }
-  CChartTemplateRow::Read(m_pConnection, chart, chartId);
+  CTemplateRow::Read(m_pConnection, chart, chartId);
 }
 
 int CIniDovraTable::GetList(const std::vector<int>& ids, const std::string& order,

@@ -2,17 +2,11 @@
 
 #include "OrderCheck.h"
 #include "TableErrors.h"
+#include "TemplateRow.h"
 #include "TemplateTable.h"
 #include "Trace.h"
 
 namespace {
-
-constexpr const char* kParentIdItem = "親ID";
-
-int TemplateIdOf(const DataItemMap& record) {
-  const DataItem* item = record.Find("雛型ID");
-  return item ? item->GetInt() : 0;
-}
 
 bool IsTelephoneColumn(const std::string& column) { return column == "電話番号" || column == "電話番号２"; }
 
@@ -23,12 +17,6 @@ std::string WithoutHyphens(const std::string& text) {
   return out;
 }
 
-// The template row is linked by the patient's ID, whatever the request held.
-void SetParentId(CPerson& person, int id) {
-  DataItem& parent = person.templateItems[kParentIdItem];
-  parent.name = kParentIdItem;
-  parent.SetValue(kKindLong, id);
-}
 
 bool HasTable(CDBConnection* conn, const std::string& name) {
   CTableBase t(conn);
@@ -44,11 +32,8 @@ CPersonTable::CPersonTable() : CTableBase(nullptr, kTableName) {}
 CPersonTable::CPersonTable(CDBConnection* conn, std::string tableName) : CTableBase(conn, std::move(tableName)) {}
 
 bool CPersonTable::CheckTemplate(const CPerson& person, int refusal) {
-  CTemplateTable templates(m_pConnection);
-  if (templates.MatchesTemplate(TemplateIdOf(person), CTemplate::kPerson, person.templateName)) return true;
   // The name becomes a table name: only a stored patient template's own name may.
-  WriteTrace("[CPersonTable::CheckTemplate] ▲雛型不一致 ID = %d <%s>\n", TemplateIdOf(person),
-             person.templateName.c_str());
+  if (CTemplateRow::IsStoredTemplate(m_pConnection, person, CTemplate::kPerson)) return true;
   m_nError = refusal;
   m_strError = "(雛型不一致)";
   return false;
@@ -57,7 +42,7 @@ bool CPersonTable::CheckTemplate(const CPerson& person, int refusal) {
 int CPersonTable::AddWithID(CPerson& person, int* id) {
   m_nError = 0;
   m_strError.clear();
-  const bool withTemplate = TemplateIdOf(person) > 0;
+  const bool withTemplate = CTemplateRow::TemplateIdOf(person) > 0;
   if (withTemplate && !CheckTemplate(person, kErrAddFailed)) return m_nError;
   int newId = id ? *id : -1;
   const int result = InTransaction("CPersonTable::AddWithID", [&] {
@@ -67,11 +52,8 @@ int CPersonTable::AddWithID(CPerson& person, int* id) {
       return code;
     }
     if (withTemplate) {
-      SetParentId(person, newId);
-      CTableBase own(m_pConnection, person.templateName);
-      code = own.Add(person.templateItems);
+      code = CTemplateRow::Add(m_pConnection, person, newId, m_strError);
       if (code != 0) {
-        m_strError = own.GetLastErrorText();
         m_nError = code;
         return code;
       }
@@ -85,7 +67,7 @@ int CPersonTable::AddWithID(CPerson& person, int* id) {
 int CPersonTable::Update(CPerson& person) {
   m_nError = 0;
   m_strError.clear();
-  const bool withTemplate = TemplateIdOf(person) > 0 && person.templateItems.items.size() > 1;
+  const bool withTemplate = CTemplateRow::TemplateIdOf(person) > 0 && person.templateItems.items.size() > 1;
   if (withTemplate && !CheckTemplate(person, kErrUpdateFailed)) return m_nError;
   return InTransaction("CPersonTable::Update", [&] {
     int code = CTableBase::Update(static_cast<DataItemMap&>(person));
@@ -94,15 +76,8 @@ int CPersonTable::Update(CPerson& person) {
       return code;
     }
     if (withTemplate) {
-      const int personId = person["ID"].GetInt();
-      SetParentId(person, personId);
-      CTableBase own(m_pConnection, person.templateName);
-      code = own.Update("親ID=" + std::to_string(personId), person.templateItems);
-      // A patient whose template row was never written gets it now, so
-      // that saving does not fail for ever.
-      if (code == ERR_TABLE_UPDATE_RECORD_NOTFOUND) code = own.Add(person.templateItems);
+      code = CTemplateRow::Save(m_pConnection, person, person["ID"].GetInt(), m_strError);
       if (code != 0) {
-        m_strError = own.GetLastErrorText();
         m_nError = code;
         return code;
       }
@@ -127,7 +102,7 @@ int CPersonTable::Delete(int id) {
   m_strError.clear();
   return InTransaction("CPersonTable::Delete", [&] {
     DataItemMap row;
-    const int templateId = Get(id, row) == 0 ? TemplateIdOf(row) : 0;
+    const int templateId = Get(id, row) == 0 ? CTemplateRow::TemplateIdOf(row) : 0;
     m_nError = 0;
     if (m_chartDeleter) {
       std::string text;
@@ -163,7 +138,7 @@ int CPersonTable::GetByID(int id, CPerson& person) {
   const int code = Get(id, person);
   if (code != 0) return code;
   m_nError = 0;
-  const int templateId = TemplateIdOf(person);
+  const int templateId = CTemplateRow::TemplateIdOf(person);
   if (templateId <= 0) return 0;
 
   CTemplateTable templates(m_pConnection);

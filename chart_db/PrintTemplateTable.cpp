@@ -171,5 +171,9 @@ int CPrintTemplateTable::Duplicate(int templateId, const std::string& newName) {
 
 int CPrintTemplateTable::Rename(int templateId, const std::string& newName) {
   Reset();
-  return CTableBase::Update("名称='" + QuoteSqlText(newName) + "'", IdFilter("ID", templateId));
+  // The name is a bound value, as every value of a record is.
+  DataItemMap row;
+  row["名称"] = DataItem("名称", kKindText);
+  row["名称"].SetValueFromText(kKindText, newName);
+  return CTableBase::Update(IdFilter("ID", templateId), row);
 }

@@ -134,7 +134,9 @@ int CRendoHelper::Connect() {
   // a database of its own, nor writes into another program's file.
   std::string problem;
   const bool isCashBook = IsCashBookDatabase(sDBFilePath, problem);
-  if (!isCashBook) WriteTrace("[CRendoHelper::Connect] ▲ 出納データベースではありません <%s> %s\n", sDBFilePath.c_str(), problem.c_str());
+  if (!isCashBook)
+    WriteTrace("[CRendoHelper::Connect] ▲ 出納データベースではありません <%s> %s\n", sDBFilePath.c_str(),
+               problem.c_str());
   if (!isCashBook || m_conn.Connect(sDBFilePath) != 0) {
     WriteTrace("[CRendoHelper::Connect] データベース接続失敗 <%s>\n", sDBFilePath.c_str());
     m_nLastResult = kErrNotOpened;

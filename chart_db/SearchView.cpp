@@ -7,6 +7,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "Cp932.h"
 #include "DbError.h"
 #include "DovraTable.h"
 #include "IniDovraTable.h"
@@ -31,12 +32,6 @@ std::vector<std::string> Words(const std::string& text) {
   std::vector<std::string> words;
   for (std::string w; in >> w;) words.push_back(w);
   return words;
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
 }
 
 int IntItem(const DataItemMap& row, const std::string& name) {
@@ -218,7 +213,7 @@ bool PersonOrder(const std::vector<DataItem>& columns, const std::string& order,
   const std::vector<std::string> words = Words(text);
   plainColumn = words[0];
   column = QuoteSqlIdent(words[0]);
-  direction = words.size() > 1 ? Upper(words[1]) : std::string();
+  direction = words.size() > 1 ? cp932::upperAscii(words[1]) : std::string();
   return true;
 }
 
@@ -454,7 +449,7 @@ int CSearchView::MakePersonTreeINI(const std::vector<CDovraTree>& trees, const s
   }
   const std::vector<std::string> words = Words(order);
   const std::string column = words.empty() ? std::string(kDefaultOrder) : words[0];
-  const bool descending = words.size() > 1 && Upper(words[1]) == "DESC";
+  const bool descending = words.size() > 1 && cp932::upperAscii(words[1]) == "DESC";
   std::stable_sort(output.begin(), output.end(), [&](const CPersonTreeElem& a, const CPersonTreeElem& b) {
     return ComparePersonsByItem(a, b, column, descending);
   });

@@ -17,6 +17,7 @@
 #include "RendoHelper.h"
 #include "RendoKey.h"
 #include "TableBase.h"
+#include "TextHelpers.h"
 #include "Trace.h"
 
 namespace {
@@ -37,12 +38,6 @@ bool ParseCondition(const std::string& text, std::string& column, int& value) {
   return true;
 }
 
-bool HasControlCharacter(const std::string& text) {
-  for (unsigned char c : text)
-    if (c < 0x20 || c == 0x7F) return true;
-  return false;
-}
-
 std::string JapaneseDate(const std::string& isoText) {
   int y = 0, m = 0, d = 0;
   if (std::sscanf(isoText.c_str(), "%4d-%2d-%2d", &y, &m, &d) != 3 || y < 1900) return std::string();
@@ -58,7 +53,8 @@ std::string ItemText(const DataItemMap& row, const char* name) {
 }  // namespace
 
 DOV_SvrDataManager::DOV_SvrDataManager(int tcpPort, ChartServerContext context)
-    : CServerDataManager(ServerFrameConfig{tcpPort, kDbTemplate, "DOV_SvrDataManager"}),
+    : CServerDataManager(
+          ServerFrameConfig{tcpPort, kDbTemplate, CDovraSvrIniFile::kDefaultDBPassword, "DOV_SvrDataManager"}),
       m_context(std::move(context)) {
   if (m_context.dataFolder.empty()) m_context.dataFolder = AppDataFolder() + "/Orlo/ソラベルサーバー Ver4";
   if (m_context.programFolder.empty()) m_context.programFolder = ShippedDataFolder();
@@ -186,11 +182,17 @@ void DOV_SvrDataManager::OnRendoSetParam(CVerbContext& ctx) {
   }
   RendoKey key;
   LoadRecordImage(BlockWhole(ctx.Block()), key);
-  // A value the settings file cannot give back is refused, not half stored.
-  for (const std::string* text : {&key.sValueName[0], &key.sValueName[1], &key.sValueName[2], &key.sValueName[3],
-                                  &key.sSyosinryoItem, &key.sItemName1, &key.sItemName2, &key.sDBFilePath}) {
-    if (HasControlCharacter(*text)) {
-      WriteTrace("[DOV_SvrDataManager::ResponseProc] ▲ 連携設定に制御文字 <%s>\n", text->c_str());
+  // A value the settings file cannot give back is refused, not half stored;
+  // the fee labels, which the file does not keep, must be one line too.
+  for (const std::string& text : key.sValueName) {
+    if (HasControlChars(text)) {
+      WriteTrace("[DOV_SvrDataManager::ResponseProc] ▲ 連携設定拒否 <%s>\n", text.c_str());
+      return ctx.Fail(kErrSettingValue);
+    }
+  }
+  for (const std::string* text : {&key.sSyosinryoItem, &key.sItemName1, &key.sItemName2, &key.sDBFilePath}) {
+    if (!CZvInifileBase::ReadsBack(*text)) {
+      WriteTrace("[DOV_SvrDataManager::ResponseProc] ▲ 連携設定拒否 <%s>\n", text->c_str());
       return ctx.Fail(kErrSettingValue);
     }
   }
@@ -231,6 +233,10 @@ void DOV_SvrDataManager::OnSheetFormat(CVerbContext& ctx) {
     return;
   }
   ctx.SetResult(0, BodyRecord(sheet));
+}
+
+std::string DOV_SvrDataManager::DatabasePassword() {
+  return m_context.settings ? m_context.settings->LoadDBPassword() : CDovraSvrIniFile::kDefaultDBPassword;
 }
 
 bool DOV_SvrDataManager::ConnectTo(const std::string& path) {

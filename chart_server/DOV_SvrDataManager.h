@@ -64,14 +64,17 @@ class DOV_SvrDataManager : public CServerDataManager {
   static constexpr int kErrBadName = 42;
   // The cash-book path names a file that is not the cash book's database.
   static constexpr int kErrNotCashBook = 43;
-  // A link setting with a control character (a line break): the settings
-  // file could not give it back.
+  // A link setting the settings file could not give back as it was: a
+  // control character (a line break), blanks at either end, enclosing
+  // quotes, more than 259 bytes.
   static constexpr int kErrSettingValue = 44;
 
   DOV_SvrDataManager(int tcpPort, ChartServerContext context);
   ~DOV_SvrDataManager() override;
 
   bool ConnectTo(const std::string& path) override;
+  // The settings' database key (the default key without settings).
+  std::string DatabasePassword() override;
   int CreateDBFile(const std::string& path) override;
   bool GetAllTableList(std::vector<std::string>& list) override;
 

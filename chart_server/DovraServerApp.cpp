@@ -69,7 +69,7 @@ std::string DovraServerErrorMessage(int code) {
     case 41: return "文字数が多すぎる項目があります。";
     case 42: return "名前に使えない文字が含まれているか、名前が長すぎます。";
     case 43: return "指定されたファイルはヨルベ帳のデータベースではありません。";
-    case 44: return "設定値に改行などの制御文字は使えません。";
+    case 44: return "設定値に改行などの制御文字、前後の空白、囲みの引用符は使えません。長さは半角259文字までです。";
     default: return "コード " + std::to_string(code) + " のエラーが発生しました。";
   }
 }

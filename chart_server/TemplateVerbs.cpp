@@ -1,16 +1,68 @@
 // The template verbs ("TEMPL."), the print-template verbs ("PRNTMPL.") and
 // the edit-item definitions of the print kinds ("PRNFMT.GETITEM"). Template
-// names become table names only through the template table's checks.
+// names become table names only through the template table's checks; every
+// name a request makes or changes keeps to the client's name rule first.
 #include "ChartVerbs.h"
 #include "DataItemMap.h"
+#include "ItemNameRule.h"
+#include "ItemPath.h"
 #include "ItemUpdateInfo.h"
 #include "Template.h"
+#include "TextHelpers.h"
+#include "Trace.h"
 
 namespace {
+
+bool RefuseName(CVerbContext& ctx, const std::string& name) {
+  WriteTrace("[DOV_SvrDataManager::ResponseProc] ▲ 名前拒否 <%s>\n", name.c_str());
+  ctx.Fail(DOV_SvrDataManager::kErrBadName);
+  return false;
+}
+
+// An item a template stores: its name (and the name it is stored under)
+// keeps to the rule, its unit is one line.
+bool CheckItem(CVerbContext& ctx, const std::string& key, const DataItem& item) {
+  if (!IsStorableItemName(key)) return RefuseName(ctx, key);
+  if (!item.name.empty() && item.name != key && !IsStorableItemName(item.name)) return RefuseName(ctx, item.name);
+  if (HasControlChars(item.unit)) return RefuseName(ctx, item.unit);
+  return true;
+}
+
+// A new template: the table letter of its kind, a backslash and a plain
+// name, and items that keep to the rule.
+bool CheckNewTemplate(CVerbContext& ctx, const CTemplate& templ) {
+  const std::string display = GetItemName(templ.name);
+  const bool knownKind = templ.kind >= CTemplate::kPerson && templ.kind <= CTemplate::kDovra;
+  if (!knownKind || templ.name != MakeQualifiedItemName(templ.kind, display) || !IsStorableTemplateName(display))
+    return RefuseName(ctx, templ.name);
+  for (const auto& [key, item] : templ.items.items)
+    if (key != "ID" && !CheckItem(ctx, key, item)) return false;
+  for (const std::string& name : templ.items.nameList)
+    if (name != "ID" && !IsStorableItemName(name)) return RefuseName(ctx, name);
+  return true;
+}
+
+// The names and units an item change writes. A name a change keeps (the
+// stored one) is not looked at again.
+bool CheckChanges(CVerbContext& ctx, const ItemUpdateInfoMap& changes) {
+  for (const auto& [key, change] : changes) {
+    if (change.updateKind == CItemUpdateInfo::kDeleted) continue;
+    const DataItem& item = change.newItem;
+    const bool renamed = change.updateKind == CItemUpdateInfo::kAdded || item.name != change.oldItem.name;
+    if (renamed && !IsStorableItemName(item.name)) return RefuseName(ctx, item.name);
+    if (HasControlChars(item.unit)) return RefuseName(ctx, item.unit);
+  }
+  return true;
+}
+
+bool CheckPrintTemplateName(CVerbContext& ctx, const std::string& name) {
+  return IsStorableTemplateName(name) || RefuseName(ctx, name);
+}
 
 void OnTemplAdd(DOV_SvrDataManager& m, CVerbContext& ctx) {
   CTemplate templ;
   LoadRecordImage(BlockWhole(ctx.Block()), templ);
+  if (!CheckNewTemplate(ctx, templ)) return;
   int id = 0;
   const int code = m.TemplateTable().Add(templ, &id);
   ctx.SetResult(code, BodyNumber(id));
@@ -23,6 +75,9 @@ void OnTemplUpdate(DOV_SvrDataManager& m, CVerbContext& ctx) {
   LoadRecordImage(image, templ);
   ItemUpdateInfoMap changes;
   DeserializeUpdInfoMap(changesBytes, changes);
+  // The template keeps its stored name (the request's is not used); what
+  // the changes name is checked.
+  if (!CheckChanges(ctx, changes)) return;
   ctx.SetResult(m.TemplateTable().Update(templ, changes));
 }
 
@@ -43,6 +98,7 @@ void OnPrintAdd(DOV_SvrDataManager& m, CVerbContext& ctx) {
   const std::string name = ctx.Arg(2);
   DataItemMap layout;
   LoadRecordImage(BlockPrefixedImage(ctx.Block()), layout);
+  if (!CheckPrintTemplateName(ctx, name)) return;
   int id = 0;
   const int code = m.PrintTemplateTable().Add(kind, name, layout, &id);
   ctx.SetResult(code, BodyNumber(id));
@@ -91,10 +147,11 @@ void RegisterTemplateVerbs(DOV_SvrDataManager& m, CVerbTable& verbs) {
     SendRows(ctx, m.PrintTemplateTable().GetList(ctx.IntArg(1), rows), rows);
   });
   verbs.Add("PRNTMPL.DUP", [&m](CVerbContext& ctx) {
-    ctx.SetResult(m.PrintTemplateTable().Duplicate(ctx.IntArg(1), ctx.Arg(2)));
+    if (CheckPrintTemplateName(ctx, ctx.Arg(2)))
+      ctx.SetResult(m.PrintTemplateTable().Duplicate(ctx.IntArg(1), ctx.Arg(2)));
   });
   verbs.Add("PRNTMPL.REN", [&m](CVerbContext& ctx) {
-    ctx.SetResult(m.PrintTemplateTable().Rename(ctx.IntArg(1), ctx.Arg(2)));
+    if (CheckPrintTemplateName(ctx, ctx.Arg(2))) ctx.SetResult(m.PrintTemplateTable().Rename(ctx.IntArg(1), ctx.Arg(2)));
   });
   verbs.Add("PRNFMT.GETITEM", [&m](CVerbContext& ctx) {
     std::vector<DataItemMap> rows;

@@ -1,5 +1,6 @@
 #include "MailSender.h"
 
+#include "Cp932.h"
 #include "FileHelpers.h"
 #include "ProgramHelpers.h"
 #include "TextHelpers.h"
@@ -22,12 +23,6 @@ const char* const kMailtoTable =
     "WinBiff.exe,\"/m \"\r\n";
 
 namespace {
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
 // xdg-email encodes a plain address itself, but takes an argument that
 // starts with "mailto:" as a finished URI whose "?" part could add headers
 // and recipients; such a prefix is dropped so the address stays one address.
@@ -81,7 +76,7 @@ bool MakeMaitoMap(const std::string& table, MailtoMap& map) {
       if (c == '"') continue;
       value += c == '.' ? ' ' : c;
     }
-    const std::string key = upper(parts[0]);
+    const std::string key = cp932::upperAscii(parts[0]);
     map[key] = value;
     WriteTrace("[MakeMaitoMap] %s = <%s>\n", key.c_str(), value.c_str());
   }
@@ -104,7 +99,7 @@ std::string GetDefaultMailCommand() {
 
 std::vector<std::string> MailerArguments(const std::string& mailerPath, const MailtoMap& map,
                                          const std::string& to) {
-  const auto it = map.find(upper(GetFileNameFromPath(mailerPath)));
+  const auto it = map.find(cp932::upperAscii(GetFileNameFromPath(mailerPath)));
   const std::string sw = it == map.end() ? "mailto:" : it->second;
   if (!sw.empty() && sw.back() == ' ') {
     std::string trimmed = sw;

@@ -55,6 +55,11 @@ std::string IntToStr08(int value);  // "%08d"
 std::string FormatInt(const char* format, int value);
 // "1,234" gives 1234.
 int CommaTextToInt(const std::string& text);
+// The leading decimal integer / number of a text as the C library reads it:
+// blanks, a sign, digits; 0 when none. An integer beyond int's range gives
+// the nearest end of it.
+int LeadingInt(std::string_view text);
+double LeadingNumber(std::string_view text);
 // a * b / c rounded to the nearest integer, halves away from zero; -1 when c
 // is 0 or the result does not fit an int.
 int MulDiv(int a, int b, int c);
@@ -87,6 +92,9 @@ std::string TrimFullWidthSpaces(const std::string& text);
 // True when the text holds one of the symbol characters names and search
 // texts may not contain.
 bool HasSymbolChars(const std::string& text);
+// True when the text holds a control character (below U+0020, or DEL): a
+// line break, a tab, a NUL.
+bool HasControlChars(std::string_view text);
 
 // --- SQL text ---
 

@@ -14,13 +14,6 @@ CZvDate::TodayFunction& todayFunction() {
   return today;
 }
 
-int lengthOfMonth(int year, int month) {
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12) return -1;
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
 std::string formatNumbers(const char* format, int a, int b, int c) {
   const int n = std::snprintf(nullptr, 0, format, a, b, c);
   if (n <= 0) return std::string();
@@ -139,7 +132,7 @@ bool CZvDate::IsSame(const CZvDate& other, int unit) const {
   return false;
 }
 
-int CZvDate::GetDaysInMonth() const { return IsValid() ? lengthOfMonth(GetYear(), GetMonth()) : -1; }
+int CZvDate::GetDaysInMonth() const { return IsValid() ? OleDateTime::DaysInMonth(GetYear(), GetMonth()) : -1; }
 
 CZvDate CZvDate::GetFirstDayOfMonth() const {
   return IsValid() ? CZvDate(GetYear(), GetMonth(), 1) : *this;
@@ -167,7 +160,7 @@ CZvDate CZvDate::stepMonths(int months, int day) const {
   const int year = index / 12;
   const int month = index % 12 + 1;
   int wanted = day == 0 ? GetDay() : day;
-  const int last = lengthOfMonth(year, month);
+  const int last = OleDateTime::DaysInMonth(year, month);
   if (wanted > last) wanted = last;
   return CZvDate(year, month, wanted);
 }
@@ -223,7 +216,7 @@ CZvDate GetNthWeekdayOfMonth(int year, int month, int weekday, int n) {
 }
 
 int GetMonthLength(int year, int month) {
-  return CZvDate(year, month, 1).IsValid() ? lengthOfMonth(year, month) : -1;
+  return CZvDate(year, month, 1).IsValid() ? OleDateTime::DaysInMonth(year, month) : -1;
 }
 
 bool IsDateText(const std::string& text) {
@@ -250,7 +243,7 @@ CZvDate ParseJapaneseDate(const std::string& text) {
       if (!afterMonth.empty()) {
         day = std::atoi(afterMonth.c_str());
         if (day < 1) day = 1;
-        if (day > lengthOfMonth(year, month)) day = lengthOfMonth(year, month);
+        if (day > OleDateTime::DaysInMonth(year, month)) day = OleDateTime::DaysInMonth(year, month);
       }
     }
   }

@@ -1,12 +1,14 @@
 #include "ZvInifileBase.h"
 
+#include "Cp932.h"
+#include "FileHelpers.h"
 #include "IniFile.h"
 #include "KnownFolders.h"
+#include "TextHelpers.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -15,34 +17,6 @@ namespace {
 constexpr std::size_t kProfileBuffer = 260;
 constexpr int kDefaultFontColor = 0xFFFFFF;
 constexpr int kDefaultBackColor = 0x000000;
-
-bool folderExists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool plainFileExists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
-
-bool ensureFolder(const std::string& path) {
-  if (folderExists(path)) return true;
-  std::error_code ec;
-  fs::create_directory(path, ec);
-  return folderExists(path);
-}
-
-// atoi: optional blanks and sign, then digits; anything else ends the number.
-int toInt(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  unsigned int n = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) n = n * 10u + static_cast<unsigned>(text[i] - '0');
-  return static_cast<int>(negative ? 0u - n : n);
-}
 
 // One hexadecimal number as "%X" scans it; def when there is none.
 int scanHex(const std::string& text, int def) {
@@ -80,22 +54,23 @@ bool CZvInifileBase::SetFile(const std::string& subFolder, const std::string& fi
                              const std::string& templatePath) {
   const std::string documents = DocumentsFolder();
   // Unlike Windows, a Linux account need not have its documents folder yet.
-  if (!folderExists(documents)) {
+  if (!FolderExists(documents)) {
     std::error_code ec;
     fs::create_directories(documents, ec);
   }
   std::string path = documents + "/Orlo";
-  if (!ensureFolder(path)) return false;
+  if (!CreateFolder(path, true)) return false;
   path += "/" + subFolder;
-  if (!ensureFolder(path)) return false;
+  if (!CreateFolder(path, true)) return false;
   path += "/" + fileName;
-  if (!plainFileExists(path) && !templatePath.empty()) {
+  if (!FileExists(path) && !templatePath.empty()) {
     const std::string source =
         templatePath.find('/') == std::string::npos ? ShippedDataFolder() + "/" + templatePath : templatePath;
     // A failed copy leaves the file missing; the first write then creates it.
     std::error_code ec;
+    // The copy is the user's own, whatever the mode of the shipped file.
     if (fs::copy_file(source, path, fs::copy_options::overwrite_existing, ec))
-      fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+      fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
   }
   m_strFilePath = path;
   return true;
@@ -108,6 +83,13 @@ bool CZvInifileBase::SetFilePath(const std::string& path) {
 
 std::string CZvInifileBase::GetString(const std::string& section, const std::string& key, const std::string& def) {
   return ini::GetProfileString(m_strFilePath, section, key, def, kProfileBuffer);
+}
+
+bool CZvInifileBase::ReadsBack(const std::string& value) {
+  if (HasControlChars(value) || cp932::byteLength(value) >= kProfileBuffer) return false;
+  if (!value.empty() && (value.front() == ' ' || value.back() == ' ')) return false;
+  const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+  return !quoted;
 }
 
 void CZvInifileBase::WriteString(const std::string& section, const std::string& key, const std::string& value) {
@@ -123,7 +105,7 @@ void CZvInifileBase::GetIntList(const std::string& section, const std::string& k
   std::size_t pos = 0;
   for (;;) {
     const std::size_t comma = value.find(',', pos);
-    list.push_back(toInt(value.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos)));
+    list.push_back(LeadingInt(value.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos)));
     if (comma == std::string::npos) break;
     pos = comma + 1;
   }
@@ -177,16 +159,16 @@ void CZvInifileBase::SetRestoreFolders(const std::vector<std::string>& list) {
 }
 
 int CZvInifileBase::GetMaxHistorys() {
-  const int n = toInt(GetString("Setup", "MaxHistorys", "30"));
+  const int n = LeadingInt(GetString("Setup", "MaxHistorys", "30"));
   return n > 0 ? n : 1;
 }
 
-int CZvInifileBase::GetFontSize() { return toInt(GetString("Setup", "FontSize", "0")); }
+int CZvInifileBase::GetFontSize() { return LeadingInt(GetString("Setup", "FontSize", "0")); }
 void CZvInifileBase::SetFontSize(int size) { WriteString("Setup", "FontSize", std::to_string(size)); }
 std::string CZvInifileBase::GetFilePath() { return m_strFilePath; }
 
-int CZvInifileBase::GetPaperOrientation() { return toInt(GetString("Print", "PaperOrientation", "0")); }
-int CZvInifileBase::GetPaperSize() { return toInt(GetString("Print", "PaperSize", "0")); }
+int CZvInifileBase::GetPaperOrientation() { return LeadingInt(GetString("Print", "PaperOrientation", "0")); }
+int CZvInifileBase::GetPaperSize() { return LeadingInt(GetString("Print", "PaperSize", "0")); }
 std::string CZvInifileBase::GetPrinterName() { return GetString("Print", "PrinterName", ""); }
 void CZvInifileBase::SetPaperOrientation(int orientation) {
   WriteString("Print", "PaperOrientation", std::to_string(orientation));

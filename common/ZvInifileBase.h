@@ -27,6 +27,10 @@ class CZvInifileBase {
   // bytes), or the default.
   virtual std::string GetString(const std::string& section, const std::string& key, const std::string& def);
   virtual void WriteString(const std::string& section, const std::string& key, const std::string& value);
+  // Whether GetString gives a value written with WriteString back as it
+  // was: one line (no control character), no blank at either end, not
+  // wholly in quotes, at most 259 code page 932 bytes.
+  static bool ReadsBack(const std::string& value);
   // A comma-separated value as integers; an empty value gives one 0.
   virtual void GetIntList(const std::string& section, const std::string& key, std::vector<int>& list);
   // prefix1, prefix2, ... up to the first key that is missing or empty.

@@ -1,5 +1,7 @@
 #include "ColumnTypes.h"
 
+#include "Cp932.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <sstream>
@@ -49,12 +51,6 @@ const SchemaWord kSchemaWords[] = {
     {"CHAR", "CHAR"},       {"MEMO", "LONGTEXT"},   {"LONGCHAR", "LONGTEXT"},
 };
 
-std::string Upper(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return r;
-}
-
 std::vector<std::string> Words(const std::string& s) {
   std::vector<std::string> out;
   std::istringstream in(s);
@@ -78,7 +74,7 @@ ColumnType ColumnTypeOfDeclared(std::string_view decl) {
   while (i < decl.size() && std::isspace(static_cast<unsigned char>(decl[i]))) ++i;
   std::size_t j = i;
   while (j < decl.size() && (std::isalnum(static_cast<unsigned char>(decl[j])) || decl[j] == '_')) ++j;
-  const std::string word = Upper(decl.substr(i, j - i));
+  const std::string word = cp932::upperAscii(decl.substr(i, j - i));
   for (const DeclaredWord& w : kDeclaredWords) {
     if (word == w.word) {
       t.known = true;
@@ -142,14 +138,14 @@ bool SchemaWordsToSqlType(const std::string& words, std::string& sqlType) {
   sqlType.clear();
   const std::vector<std::string> w = Words(words);
   if (w.empty()) return true;  // a column without a type
-  const std::string type = Upper(w[0]);
+  const std::string type = cp932::upperAscii(w[0]);
   const SchemaWord* found = nullptr;
   for (const SchemaWord& s : kSchemaWords)
     if (type == s.word) found = &s;
   if (!found) return false;
   sqlType = found->sqlType;
   std::size_t i = 1;
-  if (sqlType == "CHAR" && w.size() >= 3 && Upper(w[1]) == "WIDTH" && AllDigits(w[2])) {
+  if (sqlType == "CHAR" && w.size() >= 3 && cp932::upperAscii(w[1]) == "WIDTH" && AllDigits(w[2])) {
     sqlType += "(" + w[2] + ")";
     i = 3;
   }

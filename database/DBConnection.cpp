@@ -5,9 +5,11 @@
 #include <cctype>
 #include <fcntl.h>
 #include <filesystem>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Cp932.h"
 #include "DbError.h"
 #include "FileHelpers.h"
 #include "JetFunctions.h"
@@ -19,9 +21,8 @@ namespace {
 bool IsIdentityQuery(const std::string& sql) {
   std::string s;
   for (char c : sql)
-    if (!std::isspace(static_cast<unsigned char>(c)) && c != ';')
-      s += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s == "SELECT@@IDENTITY";
+    if (!std::isspace(static_cast<unsigned char>(c)) && c != ';') s += c;
+  return cp932::equalsNoCase(s, "SELECT@@IDENTITY");
 }
 
 bool OnlyBlanksOrComments(const char* p) {
@@ -63,7 +64,7 @@ bool FolderIsWritable(const std::string& path) {
 
 }  // namespace
 
-CDBConnection::CDBConnection() : m_password(kDefaultPassword) {}
+CDBConnection::CDBConnection(std::string password) : m_password(std::move(password)) {}
 
 CDBConnection::~CDBConnection() { Close(); }
 
@@ -227,6 +228,12 @@ CRecordset CDBConnection::Execute(const std::string& sql, const std::vector<SqlV
   if (affected) *affected = sqlite3_changes(m_db);
   sqlite3_finalize(stmt);
   return CRecordset();
+}
+
+bool CDBConnection::ChangePassword(const std::string& password) {
+  if (!m_db || sqlite3_rekey(m_db, password.data(), static_cast<int>(password.size())) != SQLITE_OK) return false;
+  m_password = password;
+  return true;
 }
 
 std::int64_t CDBConnection::LastInsertId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }

@@ -7,15 +7,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "Cp932.h"
 #include "OleDate.h"
 
 namespace {
 
-std::string LowerAscii(const unsigned char* t) {
-  std::string s;
-  if (!t) return s;
-  for (; *t; ++t) s += static_cast<char>(*t >= 'A' && *t <= 'Z' ? *t - 'A' + 'a' : *t);
-  return s;
+// An argument's text in lower case ("" for NULL).
+std::string LowerArg(sqlite3_value* v) {
+  const unsigned char* t = sqlite3_value_text(v);
+  return t ? cp932::lowerAscii(reinterpret_cast<const char*>(t)) : std::string();
 }
 
 // A date argument: ISO or slashed text, or an OLE date number. False for NULL
@@ -59,12 +59,6 @@ bool IsTrue(sqlite3_value* v) {
   }
 }
 
-int DaysInMonth(int year, int month) {
-  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0)) return 29;
-  return days[month - 1];
-}
-
 // Whole days of a date value, counted as Jet counts calendar days.
 double DayNumber(const OleDateTime& d) { return std::floor(d.m_dt); }
 
@@ -73,7 +67,7 @@ void FnIif(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 void FnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  const std::string unit = LowerAscii(sqlite3_value_text(argv[0]));
+  const std::string unit = LowerArg(argv[0]);
   OleDateTime a, b;
   if (!ArgDate(argv[1], a) || !ArgDate(argv[2], b)) {
     sqlite3_result_null(ctx);
@@ -91,7 +85,7 @@ void FnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 void FnDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  const std::string unit = LowerAscii(sqlite3_value_text(argv[0]));
+  const std::string unit = LowerArg(argv[0]);
   OleDateTime d;
   if (sqlite3_value_type(argv[1]) == SQLITE_NULL || !ArgDate(argv[2], d)) {
     sqlite3_result_null(ctx);
@@ -119,7 +113,7 @@ void FnDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
     return;
   }
   // Jet keeps the day and falls back to the month's last day.
-  const int day = std::min(d.GetDay(), DaysInMonth(year, month));
+  const int day = std::min(d.GetDay(), OleDateTime::DaysInMonth(year, month));
   OleDateTime r;
   r.SetDateTime(year, month, day, d.GetHour(), d.GetMinute(), d.GetSecond());
   ResultDate(ctx, r);

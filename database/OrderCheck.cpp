@@ -1,19 +1,9 @@
 #include "OrderCheck.h"
 
-#include <cctype>
 #include <sstream>
 
+#include "Cp932.h"
 #include "TableBase.h"
-
-namespace {
-
-std::string Upper(const std::string& s) {
-  std::string r = s;
-  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return r;
-}
-
-}  // namespace
 
 bool IsColumnOf(const std::vector<DataItem>& columns, const std::string& name) {
   for (const DataItem& c : columns)
@@ -31,7 +21,7 @@ bool MakeColumnOrder(const std::string& order, const std::vector<DataItem>& colu
   if (words.size() > 2 || !IsColumnOf(columns, words[0])) return false;
   std::string direction;
   if (words.size() == 2) {
-    direction = Upper(words[1]);
+    direction = cp932::upperAscii(words[1]);
     if (direction != "ASC" && direction != "DESC") return false;
   }
   sqlOrder = QuoteSqlIdent(words[0]);

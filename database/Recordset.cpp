@@ -4,20 +4,8 @@
 
 #include <utility>
 
+#include "Cp932.h"
 #include "DbError.h"
-
-namespace {
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
-}  // namespace
 
 CRecordset::CRecordset(sqlite3_stmt* stmt, bool hasRow) : m_stmt(stmt), m_hasRow(hasRow) {}
 
@@ -69,7 +57,7 @@ int CRecordset::FindField(std::string_view name) const {
   for (int i = 0; i < n; ++i)
     if (GetFieldName(i) == name) return i;
   for (int i = 0; i < n; ++i)
-    if (EqualNoCase(GetFieldName(i), name)) return i;
+    if (cp932::equalsNoCase(GetFieldName(i), name)) return i;
   return -1;
 }
 

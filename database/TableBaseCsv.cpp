@@ -6,7 +6,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <set>
 
 #include "ColumnTypes.h"
@@ -33,17 +32,9 @@ std::string SchemaIniPath(const std::string& folder) {
   if (fs::exists(exact, ec)) return exact.string();
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     const std::string name = entry.path().filename().string();
-    std::string lower;
-    for (char c : name) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (lower == "schema.ini") return entry.path().string();
+    if (cp932::equalsNoCase(name, "schema.ini")) return entry.path().string();
   }
   return exact.string();
-}
-
-std::string LowerAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
 }
 
 std::string Trim(const std::string& s) {
@@ -95,7 +86,7 @@ bool FieldValue(const CsvField& f, const ColumnType& t, SqlValue& out) {
       return false;
     }
     case kKindBool: {
-      const std::string l = LowerAscii(Trim(s));
+      const std::string l = cp932::lowerAscii(Trim(s));
       std::int64_t i;
       if (l.empty()) return true;
       if (l == "true" || l == "yes" || l == "on") out = std::int64_t{-1};
@@ -149,7 +140,7 @@ const TableColumn* FindColumn(const std::vector<TableColumn>& cols, const std::s
   for (const auto& c : cols)
     if (c.name == name) return &c;
   for (const auto& c : cols)
-    if (LowerAscii(c.name) == LowerAscii(name)) return &c;
+    if (cp932::equalsNoCase(c.name, name)) return &c;
   return nullptr;
 }
 
@@ -163,30 +154,18 @@ bool RemoveFileIfPresent(const std::string& path) {
 // byte-order mark when a section says its file is UTF-8 or when code page
 // 932 cannot hold a name in it, else code page 932; CR LF.
 bool FinishSchemaIni(const std::string& path) {
-  std::string bytes;
-  {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-  const std::string text = cp932::fileTextToUtf8(bytes);
-  std::string lines;
+  std::vector<std::string> lines;
+  if (!ReadSchemaIniLines(path, lines)) return false;
+  std::string text;
   bool utf8 = false;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (const std::string& line : lines) {
     const auto eq = line.find('=');
-    if (eq != std::string::npos && LowerAscii(Trim(line.substr(0, eq))) == "characterset" &&
+    if (eq != std::string::npos && cp932::lowerAscii(Trim(line.substr(0, eq))) == "characterset" &&
         Trim(line.substr(eq + 1)) == kCharacterSetUtf8)
       utf8 = true;
-    lines += line + "\r\n";
-    pos = end + 1;
+    text += line + "\r\n";
   }
-  const std::string out = utf8 ? "\xEF\xBB\xBF" + lines : TextFileBytes(lines);
+  const std::string out = utf8 ? "\xEF\xBB\xBF" + text : TextFileBytes(text);
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(out.data(), static_cast<std::streamsize>(out.size()));
   file.close();
@@ -248,8 +227,8 @@ bool CTableBase::ImportCsv(const std::string& table, const std::string& csvPath,
   std::string characterSet;
   std::vector<std::string> names;
   for (const auto& [key, value] : defs) {
-    if (LowerAscii(key) == "colnameheader") header = LowerAscii(Trim(value)) != "false";
-    if (LowerAscii(key) == "characterset") characterSet = Trim(value);
+    if (cp932::lowerAscii(key) == "colnameheader") header = cp932::lowerAscii(Trim(value)) != "false";
+    if (cp932::lowerAscii(key) == "characterset") characterSet = Trim(value);
     if (key.compare(0, 3, "Col") == 0 && !key.empty() && key.back() >= '0' && key.back() <= '9') {
       std::string name, words;
       SplitColumnDefinition(value, name, words);

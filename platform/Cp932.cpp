@@ -299,14 +299,31 @@ int compare(std::string_view a, std::string_view b) {
   return 0;
 }
 
-int compareNoCase(std::string_view a, std::string_view b) {
-  auto lower = [](std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return r;
-  };
-  return compare(lower(a), lower(b));
+int compareNoCase(std::string_view a, std::string_view b) { return compare(lowerAscii(a), lowerAscii(b)); }
+
+std::string upperAscii(std::string_view text) {
+  std::string r(text);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return r;
+}
+
+std::string lowerAscii(std::string_view text) {
+  std::string r(text);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return r;
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
 }
 
 std::size_t findAnyOf(std::string_view bytes, std::string_view set, std::size_t pos) {

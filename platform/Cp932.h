@@ -57,6 +57,13 @@ void appendUtf8(std::string& out, char32_t cp);
 int compare(std::string_view a, std::string_view b);
 // Case-insensitive for ASCII letters only, otherwise as compare().
 int compareNoCase(std::string_view a, std::string_view b);
+// ASCII letters of a UTF-8 text to upper or lower case; every other
+// character stays as it is, whatever the locale. (Not for code page 932
+// bytes, whose trail bytes can be ASCII letters.)
+std::string upperAscii(std::string_view text);
+std::string lowerAscii(std::string_view text);
+// Equal but for the case of ASCII letters.
+bool equalsNoCase(std::string_view a, std::string_view b);
 
 // Ordering object for maps keyed by UTF-8 text in code page 932 order.
 struct Less {

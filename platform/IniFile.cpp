@@ -128,10 +128,8 @@ void forEachKey(const Document& doc, std::string_view section, std::string_view 
   }
 }
 
-std::atomic<unsigned> g_tempCounter{0};
-
-// Replaces the file with the document through a temporary file in the same
-// folder, so readers see either the old or the new file, never a half one.
+// Replaces the file with the document, so readers see either the old or
+// the new file, never a half one.
 bool save(const std::string& path, const Document& doc) {
   std::string out;
   if (doc.bom) out += "\xEF\xBB\xBF";
@@ -139,31 +137,7 @@ bool save(const std::string& path, const Document& doc) {
     out += l.text;
     out += doc.eol;
   }
-
-  struct stat old {};
-  const bool existed = ::stat(path.c_str(), &old) == 0;
-  int fd = -1;
-  std::string temp;
-  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-    temp = path + ".~" + std::to_string(::getpid()) + "-" + std::to_string(g_tempCounter++);
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return false;
-  }
-  if (fd < 0) return false;
-  bool ok = true;
-  std::size_t done = 0;
-  while (ok && done < out.size()) {
-    const ssize_t n = ::write(fd, out.data() + done, out.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<std::size_t>(n);
-  }
-  if (ok && existed) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-  if (ok) ok = ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  return ReplaceFileContents(path, out);
 }
 
 // The file a write goes to: the target of a symbolic link, else the path.
@@ -212,6 +186,34 @@ bool validKey(std::string_view k) {
 }
 
 }  // namespace
+
+bool ReplaceFileContents(const std::string& path, const std::string& bytes) {
+  static std::atomic<unsigned> tempCounter{0};
+  struct stat old {};
+  const bool existed = ::stat(path.c_str(), &old) == 0;
+  int fd = -1;
+  std::string temp;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    temp = path + ".~" + std::to_string(::getpid()) + "-" + std::to_string(tempCounter++);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  if (fd < 0) return false;
+  bool ok = true;
+  std::size_t done = 0;
+  while (ok && done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += static_cast<std::size_t>(n);
+  }
+  if (ok && existed) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+  if (ok) ok = ::fsync(fd) == 0;
+  if (::close(fd) != 0) ok = false;
+  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
 
 Profile::Profile(const std::string& path) {
   const Document doc = load(path);

@@ -84,4 +84,9 @@ class Profile {
   std::map<std::string, std::size_t> m_byName;  // ASCII letters in lower case
 };
 
+// Replaces the file's bytes through a temporary file in the same folder,
+// flushed to disk before it takes the file's name, so that readers see the
+// old or the new file, never a half one; an existing file keeps its mode.
+bool ReplaceFileContents(const std::string& path, const std::string& bytes);
+
 }  // namespace ini

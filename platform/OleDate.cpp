@@ -38,11 +38,6 @@ void civilFromDays(long long z, int& y, int& m, int& d) {
 
 const long long kEpochOffset = daysFromCivil(1899, 12, 30);  // days from 1970 to the date value's day 0
 
-bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-int daysInMonth(int y, int m) {
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return m == 2 && isLeap(y) ? 29 : kDays[m - 1];
-}
 
 bool inRange(double v) { return std::isfinite(v) && v >= kMinDate && v <= kMaxDate; }
 
@@ -83,7 +78,7 @@ bool toParts(double v, Parts& p) {
 }
 
 bool fromParts(int y, int mo, int d, int h, int mi, int s, double& out) {
-  if (y < 100 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > daysInMonth(y, mo)) return false;
+  if (y < 100 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > OleDateTime::DaysInMonth(y, mo)) return false;
   if (h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59) return false;
   const double days = static_cast<double>(daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) -
                                           kEpochOffset);
@@ -174,6 +169,13 @@ OleDateTime::OleDateTime(int year, int month, int day, int hour, int minute, int
 OleDateTime OleDateTime::GetCurrentTime() {
   const LocalTimeMs now = GetLocalTimeMs();
   return OleDateTime(now.year, now.month, now.day, now.hour, now.minute, now.second);
+}
+
+int OleDateTime::DaysInMonth(int year, int month) {
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return -1;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
 OleDateTime OleDateTime::Null() {

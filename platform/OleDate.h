@@ -38,6 +38,8 @@ class OleDateTime {
 
   static OleDateTime GetCurrentTime();
   static OleDateTime Null();
+  // Days of the month in the Gregorian calendar; -1 for a month outside 1..12.
+  static int DaysInMonth(int year, int month);
 
   DateTimeStatus GetStatus() const { return m_status; }
   void SetStatus(DateTimeStatus s) { m_status = s; }

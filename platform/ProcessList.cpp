@@ -1,5 +1,7 @@
 #include "ProcessList.h"
 
+#include "Cp932.h"
+
 #include <dirent.h>
 #include <fstream>
 #include <sys/stat.h>
@@ -13,16 +15,6 @@ std::string readSmallFile(const std::string& path) {
   return s;
 }
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 }  // namespace
 
 std::string BaseName(std::string_view path) {
@@ -56,11 +48,11 @@ std::vector<ProcessInfo> ListProcesses() {
 
 namespace {
 bool isNamed(const ProcessInfo& p, std::string_view name) {
-  if (equalsNoCase(p.name, name)) return true;
+  if (cp932::equalsNoCase(p.name, name)) return true;
   // comm is cut at 15 bytes; the exe and the first argument keep the whole name.
-  if (!p.exe.empty() && equalsNoCase(BaseName(p.exe), name)) return true;
+  if (!p.exe.empty() && cp932::equalsNoCase(BaseName(p.exe), name)) return true;
   const std::string arg0 = readSmallFile("/proc/" + std::to_string(p.pid) + "/cmdline");
-  return !arg0.empty() && equalsNoCase(BaseName(arg0), name);
+  return !arg0.empty() && cp932::equalsNoCase(BaseName(arg0), name);
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "Registry.h"
 
+#include "Cp932.h"
 #include "IniFile.h"
 #include "KnownFolders.h"
 
@@ -44,17 +45,6 @@ bool validValueName(std::string_view name) {
   return name.find_first_of("=\r\n[;#") == std::string_view::npos;
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& bytes) {
-  const std::string temp = path + ".~" + std::to_string(::getpid());
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return false;
-  bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-  if (::close(fd) != 0) ok = false;
-  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
-}
-
 // String values of a desktop entry escape backslashes and line breaks.
 std::string escapeDesktopString(std::string_view s) {
   std::string out;
@@ -80,8 +70,7 @@ std::string RegistryFileName(std::string_view keyPath) {
     if (end == std::string_view::npos) end = keyPath.size();
     std::string part(keyPath.substr(pos, end - pos));
     if (!part.empty()) {
-      for (char& c : part)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      part = cp932::lowerAscii(part);
       if (!joined.empty()) joined += "%5C";
       joined += encodeForFile(part);
     }
@@ -202,7 +191,7 @@ bool SetAutostart(std::string_view name, const std::vector<std::string>& argv) {
   text += "Exec=" + DesktopExecLine(argv) + "\n";
   text += "Terminal=false\n";
   text += "X-GNOME-Autostart-enabled=true\n";
-  return writeFileAtomically(path, text);
+  return ini::ReplaceFileContents(path, text);
 }
 
 bool RemoveAutostart(std::string_view name) {

@@ -29,10 +29,6 @@ QPrinterInfo findPrinter(const std::string& name) {
   return QPrinterInfo::printerInfo(QString::fromStdString(name));
 }
 
-bool sameName(const std::string& a, const std::string& b) {
-  return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
-}
-
 // CUPS takes printable characters but for blank, "/", "#", "\" and quotes.
 bool isCupsName(const std::string& name) {
   if (name.empty() || name.size() > 127) return false;
@@ -195,9 +191,9 @@ bool WriteUserPrinterDefaults(const std::string& lpoptionsPath, const std::strin
   for (std::size_t i = 0; i < lines.size(); ++i) {
     auto t = tokens(lines[i]);
     if (t.size() < 2) continue;
-    const bool isDefault = sameName(t[0], "Default");
-    if (!isDefault && !sameName(t[0], "Dest")) continue;
-    if (sameName(t[1], printerName)) {
+    const bool isDefault = cp932::equalsNoCase(t[0], "Default");
+    if (!isDefault && !cp932::equalsNoCase(t[0], "Dest")) continue;
+    if (cp932::equalsNoCase(t[1], printerName)) {  // as CUPS compares names
       if (placed) {  // a second line for the same printer: CUPS reads the last, keep one
         lines[i].clear();
         continue;

@@ -9,6 +9,7 @@
 
 #include "ByteImage.h"
 #include "OleDate.h"
+#include "TextHelpers.h"
 
 // Value kinds (the numbers are the variant type numbers the images carry).
 enum DataItemKind : std::int32_t {
@@ -108,6 +109,3 @@ class DataItem : public Serializable {
   std::int32_t maxLength = 0;
 };
 
-// The C library's leading decimal integer / number of a text (0 when none).
-int LeadingInt(std::string_view text);
-double LeadingNumber(std::string_view text);

@@ -15,6 +15,23 @@
 #include <map>
 
 namespace {
+// One axis of an anchored control: an anchored side keeps its distance to
+// the reference's side (first/last the positions that gives); the size stays
+// unless both sides are anchored; nothing moves when neither is.
+void anchorAxis(int& low, int& high, int first, int last, bool anchorLow, bool anchorHigh) {
+  const int size = high - low;
+  if (anchorLow && anchorHigh) {
+    low = first;
+    high = last;
+  } else if (anchorLow) {
+    low = first;
+    high = first + size;
+  } else if (anchorHigh) {
+    high = last;
+    low = last - size;
+  }
+}
+
 // The combo box's closed height for a selection-field height.
 int ComboHeight(int itemHeight) { return itemHeight + 6; }
 
@@ -92,28 +109,8 @@ ZvRect AnchorComponent(const _WndComponent& c, double factor, const ZvRect& refe
   const int mTop = static_cast<int>(c.marginTop * factor);
   const int mRight = static_cast<int>(c.marginRight * factor);
   const int mBottom = static_cast<int>(c.marginBottom * factor);
-  const int width = r.right - r.left;
-  const int height = r.bottom - r.top;
-  if (c.anchorLeft && c.anchorRight) {
-    r.left = reference.left + mLeft;
-    r.right = reference.right + mRight;
-  } else if (c.anchorLeft) {
-    r.left = reference.left + mLeft;
-    r.right = r.left + width;
-  } else if (c.anchorRight) {
-    r.right = reference.right + mRight;
-    r.left = r.right - width;
-  }
-  if (c.anchorTop && c.anchorBottom) {
-    r.top = reference.top + mTop;
-    r.bottom = reference.bottom + mBottom;
-  } else if (c.anchorTop) {
-    r.top = reference.top + mTop;
-    r.bottom = r.top + height;
-  } else if (c.anchorBottom) {
-    r.bottom = reference.bottom + mBottom;
-    r.top = r.bottom - height;
-  }
+  anchorAxis(r.left, r.right, reference.left + mLeft, reference.right + mRight, c.anchorLeft, c.anchorRight);
+  anchorAxis(r.top, r.bottom, reference.top + mTop, reference.bottom + mBottom, c.anchorTop, c.anchorBottom);
   return r;
 }
 

@@ -129,6 +129,27 @@ TEST_F(ChartTablesTest, SavingAChartWithoutTemplateRowCreatesTheRow) {
   EXPECT_EQ(1, Count("R\\標準", "親ID=" + std::to_string(visitId) + " AND 施術内容='鍼'"));
 }
 
+TEST_F(ChartTablesTest, SavingAChartKeepsItsTemplateRowLinkedToIt) {
+  auto withTemplate = [&](const char* findings) {
+    CIniDovraData chart = FirstVisit(patientId, 2010, 4, 5, "腰痛");
+    chart["雛型ID"] = Long("雛型ID", 2);
+    chart.templateName = "I\\標準";
+    Put(chart.templateItems, Text("所見", findings, kKindLongText));
+    return AddFirst(chart);
+  };
+  const int mine = withTemplate("自分");
+  const int other = withTemplate("他人");
+  CIniDovraData chart;
+  ASSERT_EQ(0, inis.GetByID(mine, chart));
+  // A request whose template values name another chart as their owner.
+  chart.templateItems["親ID"] = Long("親ID", other);
+  chart.templateItems["所見"] = Text("所見", "変更", kKindLongText);
+  ASSERT_EQ(0, inis.Update(chart));
+  EXPECT_EQ(1, Count("I\\標準", "親ID=" + std::to_string(mine) + " AND 所見='変更'"));
+  EXPECT_EQ(1, Count("I\\標準", "親ID=" + std::to_string(other) + " AND 所見='他人'"));
+  EXPECT_EQ(2, Count("I\\標準"));
+}
+
 TEST_F(ChartTablesTest, UpdateChangesChartAndVisitRowOrNothing) {
   const int id = AddFirst(FirstVisit(patientId, 2010, 4, 5, "腰痛", 1000));
   CIniDovraData chart;

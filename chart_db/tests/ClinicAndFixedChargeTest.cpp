@@ -132,6 +132,15 @@ TEST_F(FixedChargeTest, EachKindIsStoredInThePatientsOneRow) {
   EXPECT_TRUE(Get(9, 3).empty());
 }
 
+TEST_F(FixedChargeTest, AListLongerThanItsColumnIsRefusedAndTheStoredOneStays) {
+  ASSERT_EQ(0, table->AddOrUpdate(7, 1, {3000, 4500}));
+  // Fifty amounts of six digits: more than the 255 characters the column takes.
+  EXPECT_EQ(CTableBase::ERR_TEXT_TOO_LONG, table->AddOrUpdate(7, 1, std::vector<int>(50, 100000)));
+  EXPECT_EQ((std::vector<int>{3000, 4500}), Get(7, 1));
+  EXPECT_EQ(CTableBase::ERR_TEXT_TOO_LONG, table->AddOrUpdate(9, 1, std::vector<int>(50, 100000)));
+  EXPECT_EQ(0, Count("固定料金", "顧客ID=9")) << "the row made for the list went with it";
+}
+
 TEST_F(FixedChargeTest, KindsOutsideTheThreeAreRefusedWithoutTouchingTheTable) {
   for (int kind : {0, 4, -1}) {
     std::vector<int> amounts{1};

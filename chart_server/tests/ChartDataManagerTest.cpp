@@ -10,44 +10,19 @@
 #include "tests/ChartDbFixture.h"
 #include "ChartTestDb.h"
 #include "DOV_SvrDataManager.h"
+#include "DataManagerFixture.h"
 #include "DataItemMapMap.h"
 #include "DovraServerApp.h"
 #include "DovraSvrIniFile.h"
+#include "IniFile.h"
 #include "PrintFmtFile.h"
 #include "RendoKey.h"
 #include "TableBase.h"
 #include "TestSupport.h"
 
-namespace {
-struct Answer {
-  std::string head;  // "OK 0000" / "NG 0011"
-  std::string body;
-};
-Answer Split(const std::string& answer) { return {answer.substr(0, 7), answer.substr(32)}; }
-}  // namespace
-
-class ChartDataManager : public ::testing::Test {
+class ChartDataManager : public DataManagerFixture {
  protected:
-  void SetUp() override {
-    dir = testsupport::makeTempDir("dm");
-    ini.SetFilePath(dir + "/DovraServer4.ini");
-    printFormats.SetFolder(ProgramFolder() + "/data/PRINTFMT");
-    ChartServerContext context;
-    context.settings = &ini;
-    context.printFormats = &printFormats;
-    context.serverState = [] { return 2; };
-    context.version = "4.0.0.0";
-    manager = std::make_unique<DOV_SvrDataManager>(2000, context);
-    ASSERT_TRUE(MakeChartTestDatabase(dir + "/chart.dov"));
-    ASSERT_TRUE(manager->ConnectTo(dir + "/chart.dov"));
-  }
-  Answer Ask(const std::string& text, const std::string* block = nullptr, bool admin = true) {
-    return Split(manager->BuildResponse(nullptr, admin, text, block));
-  }
-  std::string dir;
-  CDovraSvrIniFile ini;
-  CPrintFmtFile printFormats;
-  std::unique_ptr<DOV_SvrDataManager> manager;
+  void SetUp() override { StartManager("dm", MakeChartTestDatabase); }
 };
 
 TEST_F(ChartDataManager, GeneralVerbs) {
@@ -158,11 +133,49 @@ TEST_F(ChartDataManager, BackupCopiesTheClosedFileAndKeepsItOpen) {
   const std::string backup = dir + "/backup.dov";
   ASSERT_EQ(manager->BackupDBFile(backup), 0);
   EXPECT_TRUE(manager->IsConnected());
-  CDBConnection copy;
+  CDBConnection copy{CDovraSvrIniFile::kDefaultDBPassword};
   ASSERT_EQ(copy.Connect(backup), 0);
   int count = -1;
   ASSERT_EQ(CTableBase(&copy, "個人情報").GetCount(&count), 0);
   EXPECT_EQ(count, 1);
+}
+
+TEST_F(ChartDataManager, DatabaseKeyIsTheSettingWithTheSuiteDefault) {
+  // New files are copies of the built template; the folder is put back however the test ends.
+  struct ShippedData {
+    const char* saved = std::getenv("ORLO_DATA_DIR");
+    std::string value = saved ? saved : "";
+    ShippedData() { setenv("ORLO_DATA_DIR", (ProgramFolder() + "/data").c_str(), 1); }
+    ~ShippedData() {
+      if (saved)
+        setenv("ORLO_DATA_DIR", value.c_str(), 1);
+      else
+        unsetenv("ORLO_DATA_DIR");
+    }
+  } shipped;
+  struct Case {
+    const char* what;
+    const char* setting;  // nullptr: none in the file
+    std::string key;
+  } cases[] = {
+      {"no setting", nullptr, "tivgeb3"},
+      {"a key of the practice's own", "praxis-7", "praxis-7"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    ini.WriteString("Setup", "DBPassword", c.setting ? c.setting : "");
+    if (!c.setting) ini::DeleteProfileKey(ini.GetFilePath(), "Setup", "DBPassword");
+    EXPECT_EQ(ini.LoadDBPassword(), c.key) << c.what;
+    const std::string made = dir + "/made" + std::to_string(++n) + ".dov";
+    ASSERT_EQ(manager->CreateDBFile(made), 0) << c.what;
+    EXPECT_TRUE(manager->IsConnected()) << c.what;
+    manager->Connection().Close();
+    EXPECT_EQ(CDBConnection(c.key).Connect(made), 0) << c.what << ": the new file has the setting's key";
+    if (c.key != "tivgeb3") {
+      EXPECT_NE(CDBConnection("tivgeb3").Connect(made), 0) << c.what << ": and no other";
+    }
+    EXPECT_TRUE(manager->ConnectTo(made)) << c.what;
+  }
 }
 
 // Every table and row of a database as one comparable text.

@@ -326,15 +326,11 @@ TEST_F(ChartVerbsServer, TemplatesAreCreatedChangedListedAndDropped) {
   EXPECT_FALSE(templates.IsUsed(3, id));
   ASSERT_EQ(0, templates.Delete(id));
   EXPECT_EQ(26, templates.Get(id, got));
-  // A template name with quotes stays one quoted table name.
+  // A template name with quotes is not one the client makes: refused.
   CTemplate forged = t;
   forged.name = "R\\x\"; DROP TABLE \"個人情報";
   int forgedId = 0;
-  if (templates.Add(forged, forgedId) == 0) {
-    ASSERT_EQ(0, templates.Get(forgedId, got));
-    EXPECT_EQ(forged.name, got.name);
-    EXPECT_EQ(0, templates.Delete(forgedId));
-  }
+  EXPECT_EQ(DOV_SvrDataManager::kErrBadName, templates.Add(forged, forgedId));
   EXPECT_EQ("OK 0000", Head(Ask("GEN.GETCOUNT 個人情報")));
 }
 

@@ -12,13 +12,16 @@
 #include "tests/ChartDbFixture.h"
 #include "ChartTestDb.h"
 #include "DOV_SvrDataManager.h"
+#include "DataManagerFixture.h"
 #include "DbError.h"
 #include "DovraSvrIniFile.h"
+#include "ItemUpdateInfo.h"
 #include "PrintFmtFile.h"
 #include "RendoKey.h"
 #include "tests/RendoTestDb.h"
 #include "RequestBase.h"
 #include "SearchConditions.h"
+#include "Template.h"
 #include "TestSupport.h"
 #include "VerbTable.h"
 
@@ -26,11 +29,6 @@ namespace fs = std::filesystem;
 using namespace chartdb;
 
 namespace {
-
-struct Answer {
-  std::string head;  // "OK 0000" / "NG 001A"
-  std::string body;
-};
 
 std::string Hex(int code) {
   char buf[8];
@@ -55,32 +53,15 @@ std::string FileBytes(const std::string& path) { return testsupport::readFile(pa
 
 }  // namespace
 
-class ChartVerbs : public ::testing::Test {
+class ChartVerbs : public DataManagerFixture {
  protected:
   void SetUp() override {
-    dir = testsupport::makeTempDir("verbs");
-    ini.SetFilePath(dir + "/DovraServer4.ini");
-    printFormats.SetFolder(ProgramFolder() + "/data/PRINTFMT");
-    ChartServerContext context;
-    context.settings = &ini;
-    context.printFormats = &printFormats;
-    context.serverState = [] { return 2; };
-    context.version = "4.0.0.0";
-    manager = std::make_unique<DOV_SvrDataManager>(2000, context);
-    ASSERT_TRUE(MakeChartDatabase(dir + "/chart.dov"));
-    ASSERT_TRUE(manager->ConnectTo(dir + "/chart.dov"));
+    StartManager("verbs", chartdb::MakeChartDatabase);
+    if (HasFatalFailure()) return;
     CPerson p = Patient("山田太郎", "ヤマダタロウ", 1980, 1);
     const Answer added = Ask("PERSON.ADD", LengthAndImage(p));
     ASSERT_EQ(added.head, "OK 0000");
     patientId = BytesToInt(added.body, 0);
-  }
-  Answer Ask(const std::string& text, const std::string& block, bool admin = true) {
-    const std::string answer = manager->BuildResponse(nullptr, admin, text, &block);
-    return {answer.substr(0, 7), answer.substr(32)};
-  }
-  Answer Ask(const std::string& text) {
-    const std::string answer = manager->BuildResponse(nullptr, true, text, nullptr);
-    return {answer.substr(0, 7), answer.substr(32)};
   }
   // The link switched on in the settings file, posting into path.
   void LinkTo(const std::string& path) {
@@ -96,10 +77,6 @@ class ChartVerbs : public ::testing::Test {
     return a.body.size() == 4 ? BytesToInt(a.body, 0) : 0;
   }
 
-  std::string dir;
-  CDovraSvrIniFile ini;
-  CPrintFmtFile printFormats;
-  std::unique_ptr<DOV_SvrDataManager> manager;
   int patientId = 0;
 };
 
@@ -205,6 +182,10 @@ TEST_F(ChartVerbs, LinkSettingsThatTheFileCannotHoldAreRefused) {
       {"line feed in an item name", [](RendoKey& k) { k.sItemName1 = "a\nDBFilePath=/etc/passwd"; }, "NG 002C"},
       {"carriage return in the path", [](RendoKey& k) { k.sDBFilePath = "/tmp/x\r.vqm"; }, "NG 002C"},
       {"tab in a fee label", [](RendoKey& k) { k.sValueName[1] = "治療\t代"; }, "NG 002C"},
+      {"blank at the end", [](RendoKey& k) { k.sItemName2 = "施術 "; }, "NG 002C"},
+      {"wholly quoted", [](RendoKey& k) { k.sSyosinryoItem = "\"初診料\""; }, "NG 002C"},
+      {"a path of 260 bytes", [](RendoKey& k) { k.sDBFilePath = "/" + std::string(259, 'p'); }, "NG 002C"},
+      {"a path of 259 bytes", [](RendoKey& k) { k.sDBFilePath = "/" + std::string(258, 'p'); }, "OK 0000"},
       {"path not there yet", [](RendoKey& k) { k.sDBFilePath = "/nonexistent/book.vqm"; }, "OK 0000"},
       {"a folder", [](RendoKey& k) { k.sDBFilePath = "/tmp"; }, "NG 002B"},
   };
@@ -229,6 +210,15 @@ TEST_F(ChartVerbs, TextThatIsNotUtf8IsRefusedAndNothingIsStored) {
   CTableBase(&manager->Connection(), "個人情報").GetCount(&count);
   const std::string chart = LengthAndImage(FirstVisit(patientId, 2024, 5, 3, "腰痛"));
   auto patient = [](const std::string& name) { return LengthAndImage(Patient(name, "カナ")); };
+  CTemplate stored;
+  stored.id = 1;
+  stored.kind = 1;
+  stored.name = "P\\標準";
+  ItemUpdateInfoMap changes;
+  changes[0] = CItemUpdateInfo(CItemUpdateInfo::kAdded, DataItem(), DataItem("\x8C\x8C\x88\xB3", kKindLong, "", 3));
+  const std::string image = Serialize(stored);
+  const std::string templateChange =
+      IntToBytes(static_cast<int>(image.size())) + image + IntToBytes(0) + SerializeUpdInfoMap(changes);
   struct Case {
     const char* name;
     std::string text;
@@ -240,6 +230,7 @@ TEST_F(ChartVerbs, TextThatIsNotUtf8IsRefusedAndNothingIsStored) {
       {"cut character", "PERSON.ADD", patient("山\xE7\x94")},
       {"search value", "PERSON.GETLIST 名前 \x8E\x52 フリガナ", std::string()},
       {"patient name for the cash book", "INIDOV.ADD \xFF\xFE", chart},
+      {"an item change", "TEMPL.UPD", templateChange},
   };
   for (const Case& c : cases) {
     const Answer a = Ask(c.text, c.block);
@@ -366,4 +357,98 @@ TEST_F(ChartVerbs, TextsLongerThanTheirColumnsAreRefused) {
   CPerson back;
   Deserialize(std::string_view(got.body).substr(4), back);
   EXPECT_EQ(back.ItemText("名前"), "山田太郎");
+}
+
+TEST_F(ChartVerbs, NamesTheClientWouldNotMakeAreRefused) {
+  auto templ = [](int kind, const std::string& name, std::vector<std::string> items) {
+    CTemplate t;
+    t.kind = kind;
+    t.name = name;
+    t.items.nameList = {"親ID"};
+    t.items["親ID"] = DataItem("親ID", kKindLong, "", 0);
+    int order = 1;
+    for (const std::string& item : items) {
+      t.items.nameList.push_back(item);
+      t.items[item] = DataItem(item, kKindLongText, "", order++);
+    }
+    return Serialize(t);
+  };
+  const std::string refused = "NG " + Hex(DOV_SvrDataManager::kErrBadName);
+  struct Case {
+    const char* name;
+    std::string block;
+    std::string head;
+  } cases[] = {
+      {"a plain name with items the client allows", templ(1, "P\\問診", {"血圧 (上)", "体重/kg", "メモ-1"}), "OK 0000"},
+      {"a path up the tree", templ(1, "P\\../../x", {"a"}), refused},
+      {"an absolute path", templ(1, "P\\/tmp/x", {"a"}), refused},
+      {"a blank", templ(2, "I\\問診 (初回)", {"a"}), refused},
+      {"a backslash in the name", templ(1, "P\\a\\b", {"a"}), refused},
+      {"a quote", templ(3, "R\\x\"; DROP TABLE \"個人情報", {"a"}), refused},
+      {"a data reference mark", templ(3, "R\\名前@Personal", {"a"}), refused},
+      {"a letter that is not the kind's", templ(1, "I\\問診2", {"a"}), refused},
+      {"no letter", templ(1, "問診3", {"a"}), refused},
+      {"a kind no template has", templ(4, "\\問診4", {"a"}), refused},
+      {"a leading digit", templ(1, "P\\１回目", {"a"}), refused},
+      {"an item name with a forbidden character", templ(1, "P\\問診5", {"痛み?"}), refused},
+      {"an item name too long", templ(1, "P\\問診6", {"二十一文字の全角文字で四十二バイトになるよ"}), refused},
+      {"an item name with a line break", templ(1, "P\\問診7", {"a\nb"}), refused},
+  };
+  int before = 0;
+  CTableBase(&manager->Connection(), "雛型一覧").GetCount(&before);
+  int made = 0;
+  for (const Case& c : cases) {
+    const Answer a = Ask("TEMPL.ADD", c.block);
+    EXPECT_EQ(a.head, c.head) << c.name;
+    if (a.head == "OK 0000") ++made;
+  }
+  int after = 0;
+  CTableBase(&manager->Connection(), "雛型一覧").GetCount(&after);
+  EXPECT_EQ(after, before + made);
+  // The export leaves out no table of a stored template.
+  const std::string folder = testsupport::makeTempDir("export");
+  EXPECT_EQ(manager->ExportDBFile(folder), 0);
+  bool exported = false;
+  for (const auto& entry : fs::directory_iterator(folder))
+    exported = exported || entry.path().filename().string().find("問診") != std::string::npos;
+  EXPECT_TRUE(exported) << "the template's table is in the export";
+
+  // Changes of a stored template: names it makes are checked, names it keeps are not.
+  std::vector<DataItemMap> rows;
+  CTableBase(&manager->Connection(), "雛型一覧").Select("名称='P\\問診'", "", rows);
+  ASSERT_EQ(rows.size(), 1u);
+  CTemplate stored;
+  stored.id = rows[0]["ID"].GetInt();
+  stored.kind = 1;
+  stored.name = "P\\問診";
+  auto update = [&](CItemUpdateInfo change) {
+    ItemUpdateInfoMap changes;
+    changes[0] = change;
+    const std::string image = Serialize(stored);
+    return Ask("TEMPL.UPD", IntToBytes(static_cast<int>(image.size())) + image + IntToBytes(0) +
+                                SerializeUpdInfoMap(changes))
+        .head;
+  };
+  EXPECT_EQ(update({CItemUpdateInfo::kAdded, DataItem(), DataItem("a'b", kKindLong, "", 4)}), refused);
+  EXPECT_EQ(update({CItemUpdateInfo::kAdded, DataItem(), DataItem("脈拍", kKindLong, "回\n分", 4)}), refused);
+  EXPECT_EQ(update({CItemUpdateInfo::kNameChanged, DataItem("メモ-1", kKindLongText, "", 3),
+                    DataItem("_メモ", kKindLongText, "", 3)}),
+            refused);
+  EXPECT_EQ(update({CItemUpdateInfo::kNameChanged, DataItem("メモ-1", kKindLongText, "", 3),
+                    DataItem("メモ 2", kKindLongText, "", 3)}),
+            "OK 0000");
+
+  // Print templates: add, copy and rename.
+  DataItemMap layout;
+  const std::string prefixed = LengthAndImage(layout);
+  EXPECT_EQ(Ask("PRNTMPL.ADD 7 ../../x", prefixed).head, refused);
+  EXPECT_EQ(Ask("PRNTMPL.ADD 7 /tmp/x", prefixed).head, refused);
+  EXPECT_EQ(Ask("PRNTMPL.ADD 7 \"x\"", prefixed).head, refused);
+  const Answer added = Ask("PRNTMPL.ADD 7 年賀状", prefixed);
+  ASSERT_EQ(added.head, "OK 0000");
+  const std::string id = std::to_string(BytesToInt(added.body, 0));
+  EXPECT_EQ(Ask("PRNTMPL.DUP " + id + " a/b").head, refused);
+  EXPECT_EQ(Ask("PRNTMPL.REN " + id + " ..\\x").head, refused);
+  EXPECT_EQ(Ask("PRNTMPL.REN " + id + " 暑中見舞い").head, "OK 0000");
+  EXPECT_EQ(Ask("PRNTMPL.DUP " + id + " 寒中見舞い").head, "OK 0000");
 }

@@ -146,6 +146,8 @@ TEST_F(Settings, IntegerLists) {
   struct Case { const char* stored; std::vector<int> expect; };
   const std::vector<Case> cases = {
       {"", {0}}, {"1,2,3", {1, 2, 3}}, {" 4 , x ,-5,", {4, 0, -5, 0}},
+      // Beyond an int: the nearest end, never a wrapped small number.
+      {"4294967297,-99999999999", {2147483647, -2147483647 - 1}},
   };
   std::vector<int> list;
   for (const auto& c : cases) {

@@ -20,7 +20,7 @@ class TableBaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string path = testsupport::makeTempDir("table") + "/chart.dov";
-    ASSERT_TRUE(dbtest::CreateDatabase(path, CDBConnection::kDefaultPassword, kSchema));
+    ASSERT_TRUE(dbtest::CreateDatabase(path, dbtest::kTestKey, kSchema));
     ASSERT_EQ(0, conn.Connect(path));
     persons.SetCounterTableName("個人情報カウンタ");
   }
@@ -39,7 +39,7 @@ class TableBaseTest : public ::testing::Test {
     d.SetValueFromText(kind, text);
     return d;
   }
-  CDBConnection conn;
+  CDBConnection conn{dbtest::kTestKey};
   CTableBase persons{&conn, "個人情報"};
 };
 
@@ -150,11 +150,11 @@ TEST_F(TableBaseTest, UpdateWithoutRowIdIsRefusedAndChangesNothing) {
 
 TEST(TableLimits, TextsAreLimitedByTheirColumns) {
   const std::string path = testsupport::makeTempDir("limits") + "/limits.dov";
-  ASSERT_TRUE(dbtest::CreateDatabase(path, CDBConnection::kDefaultPassword,
+  ASSERT_TRUE(dbtest::CreateDatabase(path, dbtest::kTestKey,
                                      "CREATE TABLE 長さ (ID INTEGER PRIMARY KEY AUTOINCREMENT, 短 CHAR(20),"
                                      " 広 CHAR(400), 無指定 TEXT, 記録 LONGTEXT, 数 LONG);"
                                      "CREATE TABLE カウンタ (COUNT LONG); INSERT INTO カウンタ VALUES (7);"));
-  CDBConnection conn;
+  CDBConnection conn{dbtest::kTestKey};
   ASSERT_EQ(0, conn.Connect(path));
   CTableBase sizes(&conn, "長さ");
   auto Text = [](const char* name, const std::string& text, int kind = kKindText) {
@@ -374,11 +374,11 @@ namespace {
 TEST(TemplateTables, AddTemplateWritesDefinitionsAndCreatesItsTable) {
   const std::string path = testsupport::makeTempDir("templ") + "/chart.dov";
   ASSERT_TRUE(dbtest::CreateDatabase(
-      path, CDBConnection::kDefaultPassword,
+      path, dbtest::kTestKey,
       "CREATE TABLE 雛型一覧 (ID INTEGER PRIMARY KEY AUTOINCREMENT, 名称 CHAR(50), 種類 SHORT);"
       "CREATE TABLE 項目定義 (ID INTEGER PRIMARY KEY AUTOINCREMENT, 親ID LONG, 名称 CHAR(50), 型 SHORT,"
       " 単位 CHAR(20), 順序 SHORT);"));
-  CDBConnection conn;
+  CDBConnection conn{dbtest::kTestKey};
   ASSERT_EQ(0, conn.Connect(path));
 
   CTemplate t;

@@ -67,6 +67,26 @@ TEST(Cp932, OrderIsCharacterCodeOrder) {
   EXPECT_EQ(names, expected);
 }
 
+TEST(Cp932, CaseOfAsciiLettersOnly) {
+  struct Case { const char* what; std::string text, upper, lower; };
+  const Case cases[] = {
+      {"ASCII", "Desc 9_z", "DESC 9_Z", "desc 9_z"},
+      {"full-width letters stay", "ａＢ", "ａＢ", "ａＢ"},
+      {"Latin-1 letters in UTF-8 stay", "é ß", "é ß", "é ß"},
+      {"Japanese stays", "ア名前", "ア名前", "ア名前"},
+      {"empty", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(cp932::upperAscii(c.text), c.upper) << c.what;
+    EXPECT_EQ(cp932::lowerAscii(c.text), c.lower) << c.what;
+    EXPECT_TRUE(cp932::equalsNoCase(c.upper, c.lower)) << c.what;
+  }
+  struct Pair { const char* a; const char* b; bool equal; };
+  const Pair pairs[] = {{"Schema.ini", "SCHEMA.INI", true}, {"名前", "名前", true}, {"ａ", "Ａ", false},
+                        {"ab", "abc", false}, {"a[", "A{", false}};
+  for (const Pair& p : pairs) EXPECT_EQ(cp932::equalsNoCase(p.a, p.b), p.equal) << p.a << " / " << p.b;
+}
+
 TEST(Cp932, SearchSkipsTrailBytes) {
   const std::string bytes = cp932::fromUtf8("ソ表十\\x");
   // ソ, 表 and 十 end in 0x5C, which is a backslash only as a lead position.

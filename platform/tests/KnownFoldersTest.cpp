@@ -150,6 +150,13 @@ TEST(Registry, AutostartEntriesQuoteTheirArguments) {
   EXPECT_NE(text.find("[Desktop Entry]\n"), std::string::npos);
   EXPECT_NE(text.find("\nExec=/opt/orlo/DovraServer4 /i start\n"), std::string::npos);
   EXPECT_EQ(AutostartFilePath("../x"), std::string(std::getenv("XDG_CONFIG_HOME")) + "/autostart/%2E.%2Fx.desktop");
+  // Written again, the entry keeps the mode its owner gave it.
+  ASSERT_EQ(::chmod(AutostartFilePath("DovraServer4").c_str(), 0600), 0);
+  ASSERT_TRUE(SetAutostart("DovraServer4", {"/opt/orlo/DovraServer4", "/i", "start", "x"}));
+  struct stat st {};
+  ASSERT_EQ(::stat(AutostartFilePath("DovraServer4").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_NE(testsupport::readFile(AutostartFilePath("DovraServer4")).find(" start x\n"), std::string::npos);
   ASSERT_TRUE(RemoveAutostart("DovraServer4"));
   EXPECT_FALSE(IsAutostart("DovraServer4"));
   EXPECT_TRUE(RemoveAutostart("DovraServer4"));

@@ -165,3 +165,11 @@ TEST(OleDate, LocalTimeNowMatchesTheClock) {
                           .GetTotalDays()),
             5.0 / 86400);
 }
+
+TEST(OleDate, DaysInMonthFollowTheGregorianLeapYears) {
+  struct Case { int year, month, days; };
+  const Case cases[] = {{2024, 2, 29}, {2023, 2, 28}, {1900, 2, 28}, {2000, 2, 29}, {2024, 4, 30},
+                        {2024, 12, 31}, {2024, 0, -1}, {2024, 13, -1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(OleDateTime::DaysInMonth(c.year, c.month), c.days) << c.year << "-" << c.month;
+}

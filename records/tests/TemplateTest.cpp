@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ImageTestSupport.h"
+#include "ItemNameRule.h"
 #include "ItemPath.h"
 #include "ItemUpdateInfo.h"
 #include "Template.h"
@@ -90,4 +91,47 @@ TEST(ItemPath, Split) {
     EXPECT_EQ(templ, c.templ) << c.path;
     EXPECT_EQ(item, c.item) << c.path;
   }
+}
+
+TEST(ItemNameRule, NamesOfItemsAndTemplates) {
+  struct Case {
+    const char* name;
+    ItemNameProblem problem;
+    bool item;      // an item may be stored under it
+    bool templ;     // a template or print template may be
+  };
+  const Case cases[] = {
+      {"問診", ItemNameProblem::kNone, true, true},
+      {"血圧 (上)", ItemNameProblem::kNone, true, false},
+      {"体重/kg", ItemNameProblem::kNone, true, false},
+      {"メモ-1", ItemNameProblem::kNone, true, true},
+      {"ｱ1", ItemNameProblem::kNone, true, true},
+      {"＿下線", ItemNameProblem::kNone, true, true},
+      {"「」ではなく｢｣", ItemNameProblem::kForbiddenCharacter, false, false},
+      {"｢半角｣", ItemNameProblem::kNone, true, true},
+      {"ソ表", ItemNameProblem::kNone, true, true},
+      {"", ItemNameProblem::kEmpty, false, false},
+      {"a!", ItemNameProblem::kForbiddenCharacter, false, false},
+      {"a！", ItemNameProblem::kForbiddenCharacter, false, false},
+      {"O'Brien", ItemNameProblem::kForbiddenCharacter, false, false},
+      {"\\x", ItemNameProblem::kForbiddenCharacter, false, false},
+      {"x\"y", ItemNameProblem::kForbiddenCharacter, false, false},
+      {"_x", ItemNameProblem::kLeadingUnderscore, false, false},
+      {"1回目", ItemNameProblem::kLeadingDigit, false, false},
+      {"１回目", ItemNameProblem::kLeadingDigit, false, false},
+      {"../../x", ItemNameProblem::kNone, true, false},
+      {"/tmp/x", ItemNameProblem::kNone, true, false},
+      {"問診　初回", ItemNameProblem::kNone, true, false},
+      {"名前@Personal", ItemNameProblem::kNone, true, false},
+      {"改\n行", ItemNameProblem::kNone, false, false},
+      {"二十文字の全角文字でちょうど四十バイトだ", ItemNameProblem::kNone, true, true},
+      {"二十一文字の全角文字で四十二バイトになるよ", ItemNameProblem::kNone, false, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CheckItemName(c.name), c.problem) << c.name;
+    EXPECT_EQ(IsStorableItemName(c.name), c.item) << c.name;
+    EXPECT_EQ(IsStorableTemplateName(c.name), c.templ) << c.name;
+  }
+  EXPECT_TRUE(IsStorableTemplateName(std::string(kMaxTemplateNameChars, 'a')));
+  EXPECT_FALSE(IsStorableTemplateName(std::string(kMaxTemplateNameChars + 1, 'a')));
 }
