@@ -5,4 +5,5 @@ list(APPEND CHART_SERVER_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/ServerProcess.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/ChartDataManagerTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/ChartServerProcessTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/ServerStartProcessTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/tests/ServerStartProcessTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/ServerResourcesProcessTest.cpp)
