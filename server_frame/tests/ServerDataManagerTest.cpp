@@ -120,6 +120,16 @@ TEST_F(ServerConnections, PipelinedRequestsOfOneClientTakeTurnsWithTheOthers) {
   EXPECT_EQ(other.ReadAnswer().substr(0, 12), "OK 0000 LOG ");
 }
 
+TEST_F(ServerConnections, RequestsSentBeforeTheClientClosesAreStillCarriedOut) {
+  RawClient& client = Connect();
+  std::string burst;
+  for (int i = 0; i < 5; ++i) burst += RequestFrame("LOG " + std::to_string(i));
+  ASSERT_TRUE(client.Send(burst));
+  client.Close();
+  ASSERT_TRUE(WaitFor([&] { return manager->Clients().empty(); }));
+  EXPECT_EQ(served, (std::vector<std::string>{"0", "1", "2", "3", "4"}));
+}
+
 TEST_F(ServerConnections, AClientThatDoesNotReadIsNotAnsweredWithoutLimit) {
   RawClient& idle = Connect();
   RawClient& other = Connect();
