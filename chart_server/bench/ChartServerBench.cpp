@@ -23,6 +23,7 @@
 #include <string>
 #include <sys/socket.h>
 #include <latch>
+#include <memory>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -225,74 +226,6 @@ void Print(const char* where, const char* what, int clients, const Stats& s) {
   std::fflush(stdout);
 }
 
-struct LoadStats {
-  long requests = 0;
-  double perSecond = 0;
-  double p50Ms = 0, p99Ms = 0, maxMs = 0;
-  double longestConnectMs = 0;
-  int connectsOverOneSecond = 0;
-  long failures = 0;
-};
-
-// Every client connects at the same moment, then sends the mix until the time is up.
-LoadStats RunLoad(int port, int clients, double seconds) {
-  std::vector<std::vector<double>> perThread(static_cast<std::size_t>(clients));
-  std::vector<double> connectMs(static_cast<std::size_t>(clients), 0.0);
-  std::atomic<long> failures{0};
-  std::latch ready(clients + 1);
-  std::atomic<bool> go{false};
-  Clock::time_point end;
-  std::vector<std::thread> threads;
-  for (int c = 0; c < clients; ++c) {
-    threads.emplace_back([&, c] {
-      ready.count_down();
-      while (!go.load()) std::this_thread::yield();
-      const auto t0 = Clock::now();
-      BlockingClient client(port);
-      connectMs[static_cast<std::size_t>(c)] = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-      if (!client.Ok()) {
-        ++failures;
-        return;
-      }
-      std::mt19937 rng(static_cast<unsigned>(101 + c));
-      std::vector<double>& mine = perThread[static_cast<std::size_t>(c)];
-      while (Clock::now() < end) {
-        const Request r = MakeLoadRequest(rng);
-        const std::string frame = Frame(r.text, r.block);
-        const auto t1 = Clock::now();
-        if (!client.Exchange(frame)) {
-          ++failures;
-          return;
-        }
-        mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t1).count());
-      }
-    });
-  }
-  ready.arrive_and_wait();
-  const auto start = Clock::now();
-  end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-  go.store(true);
-  for (std::thread& t : threads) t.join();
-  const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-  std::vector<double> all;
-  for (auto& v : perThread) all.insert(all.end(), v.begin(), v.end());
-  LoadStats s;
-  s.failures = failures.load();
-  s.requests = static_cast<long>(all.size());
-  s.perSecond = static_cast<double>(all.size()) / elapsed;
-  if (!all.empty()) {
-    std::sort(all.begin(), all.end());
-    s.p50Ms = all[all.size() / 2];
-    s.p99Ms = all[std::min(all.size() - 1, all.size() * 99 / 100)];
-    s.maxMs = all.back();
-  }
-  for (double ms : connectMs) {
-    s.longestConnectMs = std::max(s.longestConnectMs, ms);
-    if (ms > 1000.0) ++s.connectsOverOneSecond;
-  }
-  return s;
-}
-
 Stats RunInProcess(DOV_SvrDataManager& manager, bool search, double seconds) {
   std::mt19937 rng(7);
   std::vector<double> latencies;
@@ -309,31 +242,51 @@ Stats RunInProcess(DOV_SvrDataManager& manager, bool search, double seconds) {
   return Summarise(latencies, std::chrono::duration<double>(Clock::now() - start).count(), failures);
 }
 
-Stats RunClients(int port, int clients, bool search, double seconds) {
+// What a run of client threads measured.
+struct ClientRun {
+  std::vector<double> latencies;  // ms, every request
+  std::vector<double> connectMs;  // per client
+  long failures = 0;
+  double elapsed = 0;             // s
+};
+
+// Each client on its own thread sends makeRequest's requests until the time
+// is up. Connecting at the start, all clients connect at the same moment when
+// the clock starts; else before it, so that a burst of connects beyond the
+// listen backlog (SYN retries) is not counted as what a request costs.
+ClientRun RunClientThreads(int port, int clients, double seconds, bool connectAtStart, unsigned seed,
+                           const std::function<Request(std::mt19937&)>& makeRequest) {
   std::vector<std::vector<double>> perThread(static_cast<std::size_t>(clients));
+  ClientRun run;
+  run.connectMs.assign(static_cast<std::size_t>(clients), 0.0);
   std::atomic<long> failures{0};
-  std::vector<std::thread> threads;
-  // Every client connects before the clock starts: a burst of connects beyond
-  // the listen backlog waits for SYN retries, which is not what a request costs.
-  std::latch connected(clients + 1);
+  std::latch ready(clients + 1);
   std::atomic<bool> go{false};
   Clock::time_point end;
+  std::vector<std::thread> threads;
   for (int c = 0; c < clients; ++c) {
     threads.emplace_back([&, c] {
-      BlockingClient client(port);
-      connected.count_down();
+      std::unique_ptr<BlockingClient> client;
+      if (!connectAtStart) client = std::make_unique<BlockingClient>(port);
+      ready.count_down();
       while (!go.load()) std::this_thread::yield();
-      if (!client.Ok()) {
+      if (connectAtStart) {
+        const auto t0 = Clock::now();
+        client = std::make_unique<BlockingClient>(port);
+        run.connectMs[static_cast<std::size_t>(c)] =
+            std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+      }
+      if (!client->Ok()) {
         ++failures;
         return;
       }
-      std::mt19937 rng(static_cast<unsigned>(11 + c));
+      std::mt19937 rng(seed + static_cast<unsigned>(c));
       std::vector<double>& mine = perThread[static_cast<std::size_t>(c)];
       while (Clock::now() < end) {
-        const Request r = MakeRequest(search, rng);
+        const Request r = makeRequest(rng);
         const std::string frame = Frame(r.text, r.block);
         const auto t0 = Clock::now();
-        if (!client.Exchange(frame)) {
+        if (!client->Exchange(frame)) {
           ++failures;
           return;
         }
@@ -341,15 +294,50 @@ Stats RunClients(int port, int clients, bool search, double seconds) {
       }
     });
   }
-  connected.arrive_and_wait();
+  ready.arrive_and_wait();
   const auto start = Clock::now();
   end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   go.store(true);
   for (std::thread& t : threads) t.join();
-  const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-  std::vector<double> all;
-  for (auto& v : perThread) all.insert(all.end(), v.begin(), v.end());
-  return Summarise(all, elapsed, failures.load());
+  run.elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  for (auto& v : perThread) run.latencies.insert(run.latencies.end(), v.begin(), v.end());
+  run.failures = failures.load();
+  return run;
+}
+
+Stats RunClients(int port, int clients, bool search, double seconds) {
+  ClientRun run = RunClientThreads(port, clients, seconds, false, 11,
+                                   [search](std::mt19937& rng) { return MakeRequest(search, rng); });
+  return Summarise(run.latencies, run.elapsed, run.failures);
+}
+
+struct LoadStats {
+  long requests = 0;
+  double perSecond = 0;
+  double p50Ms = 0, p99Ms = 0, maxMs = 0;
+  double longestConnectMs = 0;
+  int connectsOverOneSecond = 0;
+  long failures = 0;
+};
+
+LoadStats RunLoad(int port, int clients, double seconds) {
+  ClientRun run = RunClientThreads(port, clients, seconds, true, 101, MakeLoadRequest);
+  LoadStats s;
+  s.failures = run.failures;
+  s.requests = static_cast<long>(run.latencies.size());
+  s.perSecond = static_cast<double>(run.latencies.size()) / run.elapsed;
+  std::vector<double>& all = run.latencies;
+  if (!all.empty()) {
+    std::sort(all.begin(), all.end());
+    s.p50Ms = all[all.size() / 2];
+    s.p99Ms = all[std::min(all.size() - 1, all.size() * 99 / 100)];
+    s.maxMs = all.back();
+  }
+  for (double ms : run.connectMs) {
+    s.longestConnectMs = std::max(s.longestConnectMs, ms);
+    if (ms > 1000.0) ++s.connectsOverOneSecond;
+  }
+  return s;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "QtTestApplication.h"
 #include "RawClient.h"
 #include "SVRClientSocket.h"
 #include "ServerDataManager.h"
@@ -19,13 +20,8 @@ using testsupport::RawClient;
 using testsupport::RequestFrame;
 
 namespace {
-QCoreApplication& App() {
-  static int argc = 1;
-  static char name[] = "server_frame_tests";
-  static char* argv[] = {name, nullptr};
-  if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-  return *QCoreApplication::instance();
-}
+[[maybe_unused]] auto* const g_app =
+    ::testing::AddGlobalTestEnvironment(new testsupport::QtTestApplication<QCoreApplication>("server_frame_tests"));
 
 void Pump() { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); }
 
@@ -48,7 +44,6 @@ constexpr std::size_t kBigBody = 512 * 1024;
 class ServerConnections : public ::testing::Test {
  protected:
   void SetUp() override {
-    App();
     ServerFrameConfig config;
     config.tcpPort = 0;
     manager = std::make_unique<CServerDataManager>(config);
