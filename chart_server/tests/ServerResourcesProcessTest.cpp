@@ -14,6 +14,7 @@
 
 #include "ByteImage.h"
 #include "ChartDbFixture.h"
+#include "DovraSvrIniFile.h"
 #include "PersonTable.h"
 #include "ServerApp.h"
 #include "ServerDataManager.h"
@@ -45,7 +46,7 @@ long long ProcValue(long long pid, const char* file, const std::string& label, i
 
 // Patients with their addresses and notes filled, as a practice has them.
 bool SeedPatients(const std::string& path, int count) {
-  CDBConnection conn;
+  CDBConnection conn{CDovraSvrIniFile::kDefaultDBPassword};
   if (conn.Connect(path) != 0) return false;
   CPersonTable persons(&conn);
   persons.SetCounterTableName("個人情報カウンタ");
