@@ -504,6 +504,7 @@ TEST_F(DialogTest, EveryControlIsNamedForScreenReadersAsItsLabelReadingSpeaks) {
   const Case cases[] = {
       {"field after its label", &dialog.name, "氏名(N)", ""},
       {"combo box by its label", &dialog.kind, "区分", ""},
+      {"the combo box's own field", dialog.kind.lineEdit(), "区分", ""},
       {"integer field, with its range", &dialog.age, "年齢", "1から99の間の数値を指定してください。"},
       {"button by its caption, its own speech as description", &dialog.search, "検索(S)", "患者を検索します"},
       {"OK button", &dialog.m_btnOK, "OK", ""},
