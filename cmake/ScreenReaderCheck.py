@@ -413,6 +413,11 @@ def check_focus(focus, window, found, where, speech):
         said = len(speech.lines()) if speech else 0
         press(KEYSYMS["Tab"])
         source = focus.wait(lambda s: inside(s, window))
+        if source is not None:
+            # One key may pass the focus on more than once (a view hands it to
+            # its current item): the last event names where it stays.
+            pump(0.3)
+            source = next((s for s in reversed(focus.events) if inside(s, window)), source)
         if speech:
             pump(0.2)
             # A stop of the program's own speech says nothing.
