@@ -13,9 +13,10 @@ and checks that
 then closes the screen (keys) and ends the program.
 
 A run may name a screen reader ("reader": "orca"): a process of that name
-runs beside the program, whose speech is recorded; then no Tab may make the
-program speak (the reader reads the focus itself, once), and the texts of
-"spoken" must have been said by the end of the run.
+runs while the program starts (it looks for its reader then), and the
+program's speech is recorded; then no Tab may make the program speak (the
+reader reads the focus itself, once), and the texts of "spoken" must have
+been said by the end of the run.
 
 Every wait has a time limit; the program is killed at the end in any case.
 
@@ -498,6 +499,12 @@ def start_reader(root, name):
     return reader, lock
 
 
+def stop_reader(reader, lock):
+    reader.kill()
+    reader.wait(timeout=10)
+    lock.close()
+
+
 def run_program(run, bin_dir, focus):
     root = tempfile.mkdtemp(prefix="screen-check-")
     log_path = os.path.join(root, "program.log")
@@ -535,6 +542,11 @@ def run_program(run, bin_dir, focus):
                                        stdin=subprocess.DEVNULL, start_new_session=True)
         name = run["application"]
         app = wait_for(lambda: find_application(name), APP_START_LIMIT)
+        if reader is not None:
+            # The program looks for its screen reader once, as it starts; the
+            # other tests get their turn at the reader processes back now.
+            stop_reader(reader, lock)
+            reader = lock = None
         if app is None:
             fail(name, f"the program did not appear on the desktop within {APP_START_LIMIT} s")
             return
@@ -568,10 +580,7 @@ def run_program(run, bin_dir, focus):
             os.killpg(process.pid, signal.SIGKILL)
             process.wait(timeout=10)
         if reader is not None:
-            reader.kill()
-            reader.wait(timeout=10)
-        if lock is not None:
-            lock.close()
+            stop_reader(reader, lock)
         if failures and os.path.exists(log_path):
             with open(log_path, "rb") as log:
                 output = log.read().decode("utf-8", "replace").strip()
