@@ -10,6 +10,7 @@ list(APPEND VOICE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/WindowText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VoiceReader.cpp)
 list(APPEND VOICE_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/tests/FakeSpeechDispatcher.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/VoiceReaderTest.cpp)
 
 # Substitutes of the screen readers' speech libraries, one per reader, with
