@@ -21,11 +21,28 @@ class CServerDlgBase;
 
 class CServerApp : public CScreenAppContext, public IServerDlgHost {
  public:
+  // A settings file this large is no settings file of ours (they hold a few
+  // hundred bytes); it is set aside instead of being read at every key.
+  static constexpr long long kMaxSettingsFileBytes = 1024 * 1024;
+
   explicit CServerApp(ServerAppConfig config);
   ~CServerApp() override;
 
   // The whole run: start-up, the main dialog, shut-down. The exit code.
   int Run(int argc, char** argv);
+
+  // Whether message boxes and dialogs can be seen (not so on the offscreen
+  // platform, with no display). Without, a box's text goes to standard error
+  // and the trace, and a start that cannot become a running server ends with
+  // one of the exit statuses of IServerDlgHost instead of waiting behind a box.
+  bool HasDisplay() const override { return m_bDisplay; }
+  void SetHasDisplay(bool display) { m_bDisplay = display; }
+  // A stop signal came: every box, dialog and wait is ended and the program
+  // ends as on a normal exit.
+  void EndOnSignal(int signo);
+  bool Ending() const override { return m_bEnding; }
+  int FailStart(int status, const std::string& reason) override;
+  bool SettingsNameADatabase() const override { return m_bDBFileNamed; }
 
   // Start-up parts.
   void InitPaths();
@@ -73,6 +90,10 @@ class CServerApp : public CScreenAppContext, public IServerDlgHost {
  protected:
   // Reads the command line into the start parameters and the listen flag.
   void ReadCommandLine(int argc, char** argv);
+  // Boxes and dialogs nobody can see are answered at once.
+  void AnswerUnseenBoxes();
+  // Moves a settings file of kMaxSettingsFileBytes or more aside; true when it did.
+  bool SetAsideOversizedFile(const std::string& path);
 
   ServerAppConfig m_config;
   CTcpSettings m_tcp;
@@ -89,8 +110,15 @@ class CServerApp : public CScreenAppContext, public IServerDlgHost {
   std::string m_strHelpProgram;
   std::string m_strDataFolder;
   std::string m_strDocumentsFolder;
-
+  bool m_bDisplay = false;
+  bool m_bEnding = false;
+  bool m_bDBFileNamed = false;
+  CServerDlgBase* m_pMainDialog = nullptr;  // while it runs
 };
+
+// Raises the limit of open files to the most the system allows this process;
+// the limit then in force.
+long long RaiseOpenFileLimit();
 
 // The version of the suite's programs.
 std::string SuiteVersion();

@@ -31,6 +31,13 @@ class IServerDlgHost {
   static constexpr int kStopped = 1;
   static constexpr int kListening = 2;
 
+  // Exit statuses of a start that did not become a running server.
+  static constexpr int kExitSetupFailed = 2;    // the settings file cannot be prepared
+  static constexpr int kExitOtherServer = 3;    // another server of this kind runs in the network
+  static constexpr int kExitNoDatabase = 4;     // no database file, or it cannot be opened
+  static constexpr int kExitListenFailed = 5;   // the TCP port cannot be listened on
+  static constexpr int kExitLoginImpossible = 6;  // a start-up password and no screen to enter it
+
   virtual ~IServerDlgHost() = default;
 
   virtual const ServerAppConfig& Config() const = 0;
@@ -46,6 +53,15 @@ class IServerDlgHost {
   virtual const std::string& ProgramFolder() const = 0;
   virtual const std::string& DocumentsFolder() const = 0;
   virtual const std::string& HelpProgram() const = 0;
+  // Whether message boxes and dialogs can be seen.
+  virtual bool HasDisplay() const = 0;
+  // A stop signal came: the dialog ends every wait.
+  virtual bool Ending() const = 0;
+  // Says why the start ends, in the trace and on standard error; the status.
+  virtual int FailStart(int status, const std::string& reason) = 0;
+  // The settings file names a database file ([Setup] DBFilePath is there,
+  // empty after the user closed the file).
+  virtual bool SettingsNameADatabase() const = 0;
 
   std::string m_strDBFilePath;
   bool m_bListenStart = false;

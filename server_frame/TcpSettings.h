@@ -7,9 +7,14 @@
 
 class CTcpSettings : public CZvInifileBase {
  public:
-  static constexpr int kDefaultBackLog = 5;
+  // Connections the system holds for the server until it accepts them. As
+  // many as the server serves at once (CServerDataManager::kMaxClients): a
+  // burst of every client connecting at the same moment (a restart, the
+  // morning) is held whole, where a smaller queue drops the connects beyond
+  // it and those clients retry only a second later.
+  static constexpr int kDefaultBackLog = 512;
 
-  // Reads TCPIP/MaxBackLog (default 5); a value below minimum gives 1.
+  // Reads TCPIP/MaxBackLog (default kDefaultBackLog); a value below minimum gives 1.
   int Load(const std::string& path, int minimum = 1);
   // Writes the backlog in use as a decimal number.
   void Save();

@@ -358,11 +358,10 @@ void NameControl(QWidget* control) {
   if (combo) {
     if (auto* label = qobject_cast<QLabel*>(ControlLabel(combo)); label && !label->buddy()) label->setBuddy(combo);
   }
-  if (!control->accessibleName().isEmpty()) return;
-  const QString name = Q(ControlLabelText(control));
-  if (name.isEmpty()) return;
-  control->setAccessibleName(name);
-  if (combo && combo->lineEdit()) combo->lineEdit()->setAccessibleName(name);
+  if (control->accessibleName().isEmpty()) control->setAccessibleName(Q(ControlLabelText(control)));
+  // An editable box's field says the box's name.
+  if (QLineEdit* field = combo ? combo->lineEdit() : nullptr; field && field->accessibleName().isEmpty())
+    field->setAccessibleName(control->accessibleName());
 }
 }  // namespace
 

@@ -5,6 +5,11 @@
 #include "ScreenSupport.h"
 #include "VoiceReader.h"
 
+#include <QComboBox>
+#include <QLabel>
+
+#include <utility>
+
 namespace {
 
 std::vector<std::string> splitBars(const std::string& text) {
@@ -90,6 +95,15 @@ CZvVFileDialog::CZvVFileDialog(bool open, const char* defaultExt, const char* fi
       selectFile(name);
     else
       selectFile(directory().absoluteFilePath(name));
+  }
+  // Qt on Linux names a combo box by its label's buddy; the chooser's own
+  // labels of its two boxes have none.
+  const std::pair<const char*, const char*> boxes[] = {{"lookInLabel", "lookInCombo"},
+                                                       {"fileTypeLabel", "fileTypeCombo"}};
+  for (const auto& [label, box] : boxes) {
+    auto* text = findChild<QLabel*>(label);
+    auto* combo = findChild<QComboBox*>(box);
+    if (text && combo && !text->buddy()) text->setBuddy(combo);
   }
   QObject::connect(this, &QFileDialog::currentChanged, this, [this](const QString& p) { OnFileNameChange(p); });
   QObject::connect(this, &QFileDialog::directoryEntered, this, [this](const QString& p) { OnFolderChange(p); });

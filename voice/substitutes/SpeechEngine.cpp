@@ -114,7 +114,16 @@ void Speak(const char* text, Priority priority) {
   }
   if (SPDConnection* c = connection(s)) {
     s.dispatcherBusy = true;
-    const int id = spd_say(c, priority == Priority::Message ? SPD_MESSAGE : SPD_TEXT, text);
+    const SPDPriority rank = priority == Priority::Message ? SPD_MESSAGE : SPD_TEXT;
+    int id = spd_say(c, rank, text);
+    if (id <= 0) {
+      // The daemon went away (a screen reader restarted it, say): a new
+      // connection once, so speech comes back with the daemon.
+      spd_close(c);
+      s.connection = nullptr;
+      s.nextTry = Clock::time_point{};
+      if ((c = connection(s))) id = spd_say(c, rank, text);
+    }
     if (id > 0)
       s.lastMessage = static_cast<std::size_t>(id);
     else

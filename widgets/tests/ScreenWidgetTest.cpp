@@ -17,10 +17,12 @@
 #include "ZvVFlexGrid.h"
 #include "ZvVListCtrl.h"
 
+#include <QAccessible>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QVBoxLayout>
 
 #include <cstdlib>
 
@@ -551,6 +553,159 @@ TEST_F(FormViewTest, EscapeStopsSpeechAndZoomKeysChangeTheProgramSizeOnly) {
   view.OnUpdate(nullptr, CZvFormViewBase::kHintZoomChanged, HintPayload());
   EXPECT_EQ(view.list.font().pointSize(), 18);
   EXPECT_EQ(view.GetFocusControl(), &view.list);
+}
+
+// The name a screen reader gives a control: a combo box's label (Qt on Linux
+// names the box by its text), every other control's accessible name.
+std::string HeardName(QWidget* control) {
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control);
+  if (!iface) return std::string();
+  if (iface->role() != QAccessible::ComboBox) return iface->text(QAccessible::Name).toStdString();
+  std::string names;
+  for (const auto& [label, relation] : iface->relations(QAccessible::Label))
+    names += label->text(QAccessible::Name).toStdString();
+  return names;
+}
+
+TEST_F(DialogTest, EveryControlIsNamedForScreenReadersAsItsLabelReadingSpeaks) {
+  PatientDialog dialog;
+  dialog.search.SetSpeechText("患者を検索します");
+  ASSERT_TRUE(ShowActive(dialog));
+  struct Case { const char* name; QWidget* control; const char* heard; const char* description; };
+  const Case cases[] = {
+      {"field after its label", &dialog.name, "氏名(N)", ""},
+      {"combo box by its label", &dialog.kind, "区分", ""},
+      {"the combo box's own field", dialog.kind.lineEdit(), "区分", ""},
+      {"integer field, with its range", &dialog.age, "年齢", "1から99の間の数値を指定してください。"},
+      {"button by its caption, its own speech as description", &dialog.search, "検索(S)", "患者を検索します"},
+      {"OK button", &dialog.m_btnOK, "OK", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(HeardName(c.control), c.heard) << c.name;
+    EXPECT_EQ(c.control->accessibleDescription().toStdString(), c.description) << c.name;
+  }
+  // A name the dialog gives is kept.
+  EXPECT_EQ(HeardName(&dialog.note), "");
+  dialog.note.setAccessibleName("備考");
+  NameControls(&dialog);
+  EXPECT_EQ(HeardName(&dialog.note), "備考");
+}
+
+TEST_F(GridTest, CellsAreNamedByTheirHeaderAndText) {
+  QWidget window;
+  CZvVFlexGrid grid(&window);
+  grid.SetRows(3);
+  grid.SetCols(3);
+  const char* cells[3][3] = {{"", "名前", ""}, {"1", "山田", "初診"}, {"2", "", "再診"}};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) grid.SetTextMatrix(r, c, cells[r][c]);
+  grid.AddItem("3\t佐藤\t再診");
+  struct Case { int row; int col; const char* name; };
+  const Case cases[] = {
+      {1, 1, "名前 山田"},  // header and text
+      {2, 1, "名前 "},      // an empty cell still says its column
+      {1, 2, "初診"},       // a column without a header
+      {3, 1, "名前 佐藤"},  // a row added later
+      {0, 1, "名前"},       // a fixed cell: its own text
+      {1, 0, "1"},
+  };
+  for (const auto& c : cases) {
+    const QModelIndex index = grid.model()->index(c.row, c.col);
+    EXPECT_EQ(grid.model()->data(index, Qt::AccessibleTextRole).toString().toStdString(), c.name)
+        << c.row << "," << c.col;
+  }
+  // The name follows the header.
+  grid.SetTextMatrix(0, 1, "氏名");
+  EXPECT_EQ(grid.model()->data(grid.model()->index(1, 1), Qt::AccessibleTextRole).toString().toStdString(),
+            "氏名 山田");
+}
+
+// With Orca the program leaves the reading of the focus to Orca, which reads
+// the control's accessible name (the screen-reader check sees Orca told of
+// each focus change), and speaks everything else itself.
+class OrcaTest : public ScreenFixture {
+ protected:
+  OrcaTest() : ScreenFixture("orca") {}
+};
+
+TEST_F(OrcaTest, FocusIsLeftToOrcaWhichFindsTheNameTheProgramWouldHaveSpoken) {
+  PatientDialog dialog;
+  ASSERT_TRUE(ShowActive(dialog));
+  ASSERT_TRUE(dialog.name.hasFocus());
+  EXPECT_TRUE(Spoken().empty()) << "the first field is Orca's to read";
+  struct Step { const char* name; QWidget* control; const char* heard; };
+  const Step steps[] = {
+      {"editable combo box", &dialog.kind, "区分"},
+      {"integer field", &dialog.age, "年齢"},
+      {"button", &dialog.search, "検索(S)"},
+  };
+  for (const auto& s : steps) {
+    Key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), s.control) << s.name;
+    EXPECT_TRUE(Spoken().empty()) << s.name << ": the program said nothing of the focus";
+    EXPECT_EQ(HeardName(s.control), s.heard) << s.name;
+  }
+}
+
+TEST_F(OrcaTest, ListRowIsLeftToOrcaWhenTabBringsTheFocusAndSpokenWhenTheRowChanges) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);  // owned by the window
+  auto* before = new CZvEdit;
+  auto* list = new CZvVListCtrl;
+  layout->addWidget(before);
+  layout->addWidget(list);
+  list->InsertColumn(0, "氏名", 80);
+  list->InsertColumn(1, "年齢", 40);
+  for (const char* n : {"山田", "佐藤"}) list->SetItemText(list->InsertItem(list->GetItemCount(), n), 1, "40");
+  SelectListItem(list, 0, false);
+  ASSERT_TRUE(ShowActive(window));
+  before->setFocus();
+  SpokenLines();
+  Key(Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), list);
+  EXPECT_TRUE(SpokenLines().empty()) << "Orca reads the list and its row when the focus arrives";
+  Key(Qt::Key_Down);
+  EXPECT_EQ(Spoken(), Texts{" 氏名 佐藤 年齢 40"});
+}
+
+TEST_F(OrcaTest, FunctionKeyPressedOnceSpeaksItsCommandOnce) {
+  PatientDialog dialog;
+  int runs = 0;
+  dialog.m_fkeyMenu.AddItem(Qt::Key_F2, "印刷", [&] { ++runs; });
+  ASSERT_TRUE(ShowActive(dialog));
+  SpokenLines();
+  Key(Qt::Key_F2);
+  EXPECT_EQ(Spoken(), Texts{"印刷メニューを開く"});
+  EXPECT_EQ(runs, 0);
+  Key(Qt::Key_F2);
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(Spoken().empty());
+}
+
+TEST_F(OrcaTest, EscapeStopsThisProgramsSpeechAndGridCellsAreStillSpoken) {
+  QWidget window;
+  CZvVFlexGrid grid(&window);
+  grid.SetRows(3);
+  grid.SetCols(2);
+  grid.SetFixedCols(0);
+  const char* cells[3][2] = {{"時刻", "名前"}, {"09:00", "山田"}, {"10:00", "佐藤"}};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 2; ++c) grid.SetTextMatrix(r, c, cells[r][c]);
+  grid.SetRow(1);
+  grid.SetCol(1);
+  ASSERT_TRUE(ShowActive(window));
+  grid.setFocus();
+  EXPECT_TRUE(Spoken().empty()) << "the cell the focus lands on is Orca's to read";
+  Key(Qt::Key_Down);
+  EXPECT_EQ(Spoken(), Texts{"名前 佐藤 "});
+
+  PatientDialog dialog;
+  ASSERT_TRUE(ShowActive(dialog));
+  ZvSpeak("保存しました。");
+  SpokenLines();
+  Key(Qt::Key_Escape);
+  EXPECT_EQ(SpokenLines(), Texts{"[STOP]"});
+  EXPECT_FALSE(dialog.isVisible());
 }
 
 // Not a test of behaviour: writes a picture of a dialog for a person to look
