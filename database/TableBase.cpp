@@ -640,7 +640,9 @@ int CTableBase::CheckTextLengths(const DataItemMap& record) {
       GetTableColumns(columns);
       columnsRead = true;
     }
-    const auto column = std::find_if(columns.begin(), columns.end(), [&](const DataItem& c) { return c.name == key; });
+    // By an init-capture: Debian's clang cannot capture a structured binding.
+    const auto column =
+        std::find_if(columns.begin(), columns.end(), [&name = key](const DataItem& c) { return c.name == name; });
     if (column == columns.end()) continue;  // not written, or refused by the statement itself
     const bool textual = column->kind == adLongVarWChar || column->kind == 0;
     const std::size_t limit = !textual               ? kMaxShortTextChars

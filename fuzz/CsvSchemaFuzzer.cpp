@@ -36,7 +36,7 @@ const char* const kDatabaseSql =
 struct Database {
   Database() {
     const std::string path = fuzz::CleanFolder("db") + "/import.dov";
-    fuzz::MakeDatabase(path, kDatabaseSql, CDBConnection::kDefaultPassword);
+    fuzz::MakeDatabase(path, kDatabaseSql, nullptr);  // no key, as the connection
     if (conn.Connect(path) != 0) fuzz::Fail("cannot open the import database");
     table.SetConnection(&conn);
   }

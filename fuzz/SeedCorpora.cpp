@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ByteImage.h"
+#include "ChartDbKey.h"
 #include "Cp932.h"
 #include "DBConnection.h"
 #include "DataItemMapMap.h"
@@ -324,8 +325,8 @@ void CsvSeeds() {
                           "INSERT INTO \"個人情報\" (\"ID\", \"名前\", \"生年月日\", \"性別\", \"備考\") VALUES "
                           "(1, '山田太郎', '1970-06-15 00:00:00', 1, '\"引用\", と改行\n入り');"
                           "INSERT INTO \"P\\標準\" (\"親ID\", \"既往歴\") VALUES (1, 'なし');";
-  fuzz::MakeDatabase(path, sql, CDBConnection::kDefaultPassword);
-  CDBConnection conn;
+  fuzz::MakeDatabase(path, sql, kChartDbDefaultKey);
+  CDBConnection conn{kChartDbDefaultKey};
   if (conn.Connect(path) != 0) fuzz::Fail("cannot open " + path);
   CTableBase table(&conn);
   const std::string out = fuzz::CleanFolder("csv/export");

@@ -15,6 +15,7 @@
 
 #include "AppContext.h"
 #include "ByteImage.h"
+#include "ClientSocket.h"
 #include "DBConnection.h"
 #include "DOV_SvrDataManager.h"
 #include "DovraSvrIniFile.h"
@@ -78,7 +79,7 @@ struct Server {
     app = std::make_unique<QCoreApplication>(argc, argv);
     const std::string folder = fuzz::CleanFolder("server");
     const std::string templates = fuzz::SourceFolder() + "/data/templates/";
-    MakeDatabaseFrom(folder + "/chart.dov", templates + "DEFAULT_DOVRADB.sql", CDBConnection::kDefaultPassword);
+    MakeDatabaseFrom(folder + "/chart.dov", templates + "DEFAULT_DOVRADB.sql", CDovraSvrIniFile::kDefaultDBPassword);
     cashBook = folder + "/RENDO.db";
     MakeDatabaseFrom(cashBook, templates + "RENDO_STANDIN.sql", nullptr);
     cashBookBytes = fuzz::ReadFileOrEmpty(cashBook);
@@ -119,7 +120,7 @@ Server& TheServer() {
 void CheckAnswer(const std::string& answer, const std::string& text) {
   if (answer.size() < 32) fuzz::Fail("an answer shorter than its header");
   if (answer.compare(0, 3, "OK ") != 0 && answer.compare(0, 3, "NG ") != 0) fuzz::Fail("an answer without OK or NG");
-  if (answer[7] != ' ' || answer.compare(8, 20, MakeAnswerEcho(text)) != 0)
+  if (answer[7] != ' ' || answer.compare(8, 20, CClientSocket::MakeEcho(text)) != 0)
     fuzz::Fail("an answer that does not echo its request");
   if (BytesToInt(answer, 28) != static_cast<int>(answer.size() - 32))
     fuzz::Fail("an answer whose length field is not its body's length");
