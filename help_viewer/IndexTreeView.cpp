@@ -1,11 +1,10 @@
 #include "IndexTreeView.h"
 
+#include "PaneLook.h"
 #include "ScreenSupport.h"
 
 namespace {
 constexpr int kIndexRole = Qt::UserRole + 1;
-constexpr int kWhite = 0xFFFFFF;
-constexpr int kBlack = 0x000000;
 }  // namespace
 
 CIndexTreeView::CIndexTreeView(CZvDocument& document, QWidget* parent) : QTreeWidget(parent), m_document(document) {
@@ -22,8 +21,7 @@ CIndexTreeView::CIndexTreeView(CZvDocument& document, QWidget* parent) : QTreeWi
 CIndexTreeView::~CIndexTreeView() { m_document.RemoveView(this); }
 
 void CIndexTreeView::OnInitialUpdate() {
-  setFont(MakePointFont("ＭＳ 明朝", 12));
-  ApplyColors(this, kWhite, kBlack);
+  ApplyPaneLook(this);
 }
 
 void CIndexTreeView::OnUpdate(CZvView* sender, int hint, const HintPayload& payload) {

@@ -1,7 +1,12 @@
 #include "LockHolder.h"
 
+#include "ProcessList.h"
+
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <fstream>
@@ -33,4 +38,15 @@ pid_t FindLockHolder(const std::string& lockFile) {
   std::ostringstream text;
   text << in.rdbuf();
   return FindLockHolderIn(text.str(), major(st.st_dev), minor(st.st_dev), static_cast<unsigned long>(st.st_ino));
+}
+
+bool EndLockHolder(const std::string& lockFile, const std::string& program) {
+  const pid_t holder = FindLockHolder(lockFile);
+  if (holder <= 0 || holder == ::getpid()) return false;
+  for (const ProcessInfo& p : ListProcesses()) {
+    if (p.pid != holder) continue;
+    if (p.uid != ::getuid() || BaseName(p.exe.empty() ? p.name : p.exe) != program) return false;
+    return ::kill(holder, SIGTERM) == 0;
+  }
+  return false;
 }

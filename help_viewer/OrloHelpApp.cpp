@@ -4,7 +4,6 @@
 #include "LockHolder.h"
 #include "MainFrame.h"
 #include "ManualFile.h"
-#include "ProcessList.h"
 #include "TextHelpers.h"
 #include "Trace.h"
 
@@ -12,9 +11,7 @@
 #include <QThread>
 
 #include <chrono>
-#include <csignal>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 constexpr const char* kFullWidthSpace = "　";
@@ -51,15 +48,9 @@ std::string COrloHelpApp::ReadTitle(const std::string& path) {
 }
 
 bool COrloHelpApp::EndOtherViewer() {
-  const pid_t holder = FindLockHolder(m_single.LockFilePath());
-  if (holder <= 0 || holder == ::getpid()) return false;
-  // Only a viewer of this user is ended, and only the one of this manual.
-  bool viewer = false;
-  for (const ProcessInfo& p : ListProcesses())
-    if (p.pid == holder)
-      viewer = p.uid == ::getuid() && BaseName(p.exe.empty() ? p.name : p.exe) == ProgramFileName(kExeName);
-  if (!viewer || ::kill(holder, SIGTERM) != 0) return false;
-  WriteTrace("[COrloHelpApp::EndOtherViewer] viewer %d ended", static_cast<int>(holder));
+  // Only the viewer of this manual is ended, not every open manual.
+  if (!EndLockHolder(m_single.LockFilePath(), ProgramFileName(kExeName))) return false;
+  WriteTrace("[COrloHelpApp::EndOtherViewer] the viewer of this manual was ended");
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTakeOverMs);
   while (m_single.Check(kSingleName, kExeName, m_strTitle) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(kTakeOverPauseMs));
@@ -85,10 +76,13 @@ bool COrloHelpApp::InitInstance(int argc, char** argv) {
 
   m_frame = std::make_unique<CMainFrame>(m_document);
   m_frame->OnInitialUpdate();
-  if (path.empty())
+  if (path.empty()) {
+    // The message must be heard: the reader's own reading comes back for it.
+    m_voice.SetRead(1);
     m_document.OnNewDocument();
-  else
+  } else {
     m_document.OnOpenDocument(path);
+  }
 
   m_frame->setWindowTitle(QString::fromStdString(m_strAppName));
   m_frame->showMaximized();

@@ -1,12 +1,11 @@
 #include "TextView.h"
 
+#include "PaneLook.h"
 #include "ScreenSupport.h"
 
 #include <QTextCursor>
 
 namespace {
-constexpr int kWhite = 0xFFFFFF;
-constexpr int kBlack = 0x000000;
 constexpr int kCaretWidth = 3;
 }  // namespace
 
@@ -27,8 +26,7 @@ CTextView::~CTextView() {
 }
 
 void CTextView::OnInitialUpdate() {
-  setFont(MakePointFont("ＭＳ 明朝", 12));
-  ApplyColors(this, kWhite, kBlack);
+  ApplyPaneLook(this);
 }
 
 void CTextView::OnUpdate(CZvView* sender, int hint, const HintPayload& payload) {

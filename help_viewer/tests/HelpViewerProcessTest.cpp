@@ -6,6 +6,7 @@
 #include "../../common/tests/ScreenTestSupport.h"
 
 #include "KeyFeed.h"
+#include "LockHolder.h"
 #include "ManualFixture.h"
 #include "OrloHelpApp.h"
 #include "ProgramStart.h"
@@ -185,6 +186,23 @@ TEST(HelpViewerInstances, StartThatCannotReachTheFirstWindowEndsOnlyItself) {
   EXPECT_EQ(start.ExitCode(), 0);
   EXPECT_FALSE(Ready("テスト説明書")) << "the start that gave up opened no window";
   EXPECT_TRUE(open.Running()) << "the viewer of another manual is left alone";
+  EXPECT_TRUE(Ready("別の説明書"));
+}
+
+// What a start with Ctrl held does to the viewers already open.
+TEST(HelpViewerInstances, EndingTheViewerOfAManualLeavesTheOthers) {
+  Viewer first(helptest::WriteManual(helptest::TreeManual()));
+  Viewer other(helptest::WriteManual(OtherManual()));
+  ASSERT_TRUE(first.Started());
+  ASSERT_TRUE(other.Started());
+  ASSERT_TRUE(WaitFor([] { return Ready("テスト説明書") && Ready("別の説明書"); }));
+  CZvSingleProccess lock;
+  ASSERT_TRUE(lock.Check(COrloHelpApp::kSingleName, COrloHelpApp::kExeName, "テスト説明書")) << "held by the first";
+  EXPECT_FALSE(EndLockHolder(lock.LockFilePath(), "OtherProgram")) << "only the named program is ended";
+  EXPECT_TRUE(EndLockHolder(lock.LockFilePath(), "OrloHelp4"));
+  EXPECT_TRUE(first.WaitEnded(10000));
+  EXPECT_EQ(first.ExitCode(), 0) << "it closes as on its exit command";
+  EXPECT_TRUE(other.Running());
   EXPECT_TRUE(Ready("別の説明書"));
 }
 
