@@ -36,6 +36,8 @@ class Viewer {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(CKeyFeed::kVariable, "1");
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    // Readers that other tests pretend to run never hold up its speech.
+    env.insert("ORLO_SPEECH_BUSY_MS", "0");
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.setStandardOutputFile(QProcess::nullDevice());
