@@ -1,5 +1,5 @@
 # The manual file, its document and the contents tree, without a widget.
-list(APPEND HELP_VIEWER_SOURCES
+list(APPEND HELP_DOCUMENT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ManualFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OrloHelpDoc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IndexTree.cpp
