@@ -9,9 +9,9 @@
 class Serializable;
 class CZvView;
 
-// What travels with a hint: nothing, a number, a text or a record (not owned;
-// valid for the duration of the call).
-using HintPayload = std::variant<std::monostate, int, std::string, Serializable*>;
+// What travels with a hint: nothing, a number, a text, a list of texts or a
+// record (not owned; valid for the duration of the call).
+using HintPayload = std::variant<std::monostate, int, std::string, std::vector<std::string>, Serializable*>;
 
 class CZvView {
  public:
