@@ -2,6 +2,7 @@ list(APPEND COMMON_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ZvInifileBase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ServerIniFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZvSettingInfoBase.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DovraSettingInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZvCommandLineInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZvSingleProccess.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PasswordStore.cpp
