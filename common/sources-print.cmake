@@ -20,6 +20,7 @@ list(APPEND COMMON_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ZvLoginModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZvVLoginDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZvVPasswordSettingDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZvPasswordCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/YubinSelectDlg.cpp)
 # The product version comes from the build, not from a resource.
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/VersionText.cpp PROPERTIES
