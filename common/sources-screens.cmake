@@ -1,5 +1,6 @@
 list(APPEND COMMON_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MessageBoxService.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UnseenBoxes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZvDocument.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WaitCursor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScreenSupport.cpp
