@@ -114,7 +114,3 @@ class CSVRClientSocket : public QObject {
   bool m_bDraining = false;  // closed by the client, its requests still being carried out
   bool m_bWaitingForReader = false;  // answers wait for the client to read them
 };
-
-// Whether an address (dotted IPv4 or IPv6 text) belongs to this computer;
-// loopback counts.
-bool IsOwnAddress(const std::string& address);

@@ -29,9 +29,8 @@
 #include "WindowHelpers.h"
 #include "ZvAboutDialog.h"
 #include "ZvColorSettingDlg.h"
+#include "ZvPasswordCommands.h"
 #include "ZvVFileDialog.h"
-#include "ZvVLoginDlg.h"
-#include "ZvVPasswordSettingDlg.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -567,35 +566,12 @@ void CServerDlgBase::OnColorSetting() {
 }
 
 void CServerDlgBase::OnPasswordSetting() {
-  const std::string& key = m_app.Config().registryKey;
-  if (IsPasswordON(key) && !GetPersonKey(key).empty()) {
-    CZvVLoginDlg dlg(this, key);
-    dlg.m_strTitle = "パスワード解除";
-    dlg.m_strPrompt = "現在のパスワードを入力してください。";
-    if (dlg.DoModal() != IDOK) return;
-    SetPasswordON(key, 0);
-    SetPersonKey(key, "");
-    UpdatePasswordMenu();
-    ShowMessage("パスワードが解除されました。");
-    return;
-  }
-  CZvVPasswordSettingDlg dlg(this, key);
-  dlg.m_strPrompt = "パスワードを入力してください。";
-  if (dlg.DoModal() != IDOK) return;
-  UpdatePasswordMenu();
-  ShowMessage("パスワードが設定されました。");
+  const auto show = [this](const std::string& text) { ShowMessage(text); };
+  if (ZvPasswordSetOrRemove(this, m_app.Config().registryKey, show)) UpdatePasswordMenu();
 }
 
 void CServerDlgBase::OnPasswordChange() {
-  const std::string& key = m_app.Config().registryKey;
-  CZvVLoginDlg login(this, key);
-  login.m_strTitle = "パスワード変更";
-  login.m_strPrompt = "現在のパスワードを入力してください。";
-  if (login.DoModal() != IDOK) return;
-  CZvVPasswordSettingDlg setting(this, key);
-  setting.m_strPrompt = "新しいパスワードを入力してください。";
-  if (setting.DoModal() != IDOK) return;
-  ShowMessage("パスワードが変更されました。");
+  ZvPasswordChange(this, m_app.Config().registryKey, [this](const std::string& text) { ShowMessage(text); });
 }
 
 void CServerDlgBase::OnStartupSettings() {
