@@ -6,6 +6,7 @@
 #include "TerminationSignals.h"
 
 #include <QApplication>
+#include <QEventLoop>
 
 CLirkaApp::CLirkaApp()
     : m_strProgramFolder(ExecutableFolder()),
@@ -57,7 +58,6 @@ std::unique_ptr<CLirkaDlg> CLirkaApp::Start() {
   m_voice.SetRead(0);
   auto dialog = std::make_unique<CLirkaDlg>(*this);
   CLirkaDlg* raw = dialog.get();
-  dialog->show();
   m_single.Mark([raw] {
     raw->showMaximized();
     raw->raise();
@@ -71,6 +71,13 @@ int CLirkaApp::Run() {
   if (!dialog) return 0;
   CLirkaDlg* raw = dialog.get();
   CTerminationSignals stop([raw](int) { raw->OnCancel(); });
-  if (dialog->isVisible()) dialog->exec();
+  // The program lives as long as the dialog. It is not made modal: that
+  // would block the result list and the flow window, which are windows of
+  // their own beside it.
+  QEventLoop loop;
+  QObject::connect(raw, &QDialog::finished, &loop, &QEventLoop::quit);
+  raw->show();
+  raw->activateWindow();
+  loop.exec();
   return 0;
 }

@@ -41,7 +41,8 @@ class CLirkaApp : public IAppContext {
 
   // The whole run: start, the main dialog, the end. The exit code.
   int Run();
-  // The start up to a shown main dialog; null when the program must end
+  // The start up to the main dialog, made but not yet shown; null when the
+  // program must end
   // (another instance was brought to the front, or the data check failed).
   std::unique_ptr<CLirkaDlg> Start();
   // Settings file, zoom settings and the two data files; on a failure one

@@ -73,6 +73,8 @@ CRucyuTextDlg::CRucyuTextDlg(const CRucyuData& data, const std::string& name)
   m_btnOK.setEnabled(false);
   m_btnCancel.setEnabled(false);
   show();
+  raise();
+  activateWindow();
 }
 
 CRucyuTextDlg::~CRucyuTextDlg() { StopReader(); }
