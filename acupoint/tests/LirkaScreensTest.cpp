@@ -177,8 +177,13 @@ TEST_F(SearchDialogs, CheckListJumpsAndSearchesForAllCheckedNames) {
     const int memai = static_cast<int>(std::find(entries.begin(), entries.end(), "ﾒﾏｲ") - entries.begin());
     ASSERT_LT(zutu, static_cast<int>(entries.size()));
     ASSERT_LT(memai, static_cast<int>(entries.size()));
-    dlg.List().SetCheck(zutu, true);
-    dlg.List().SetCheck(memai, true);
+    // Space checks the entry at the cursor.
+    for (int row : {zutu, memai}) {
+      dlg.List().setCurrentItem(dlg.List().topLevelItem(row));
+      Key(Qt::Key_Space, Qt::NoModifier, " ");
+      EXPECT_TRUE(dlg.List().GetCheck(row)) << entries[row];
+    }
+    dlg.List().setCurrentItem(dlg.List().topLevelItem(ka));
     // Ctrl+Right from the カ row reaches the first checked name below it.
     Key(Qt::Key_Right, Qt::ControlModifier);
     EXPECT_EQ(dlg.List().GetFirstSelectedRow(), std::min(zutu, memai) > ka ? std::min(zutu, memai) : std::max(zutu, memai));
