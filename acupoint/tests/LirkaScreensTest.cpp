@@ -10,6 +10,7 @@
 #include "SyutisyouListDlg.h"
 #include "Cp932.h"
 #include "TestSupport.h"
+#include "ZvAboutDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,6 +77,39 @@ TEST_F(MainDialog, MissingChartClientIsReported) {
   dialog.OnStartDovra();
   ASSERT_FALSE(m_boxes.empty());
   EXPECT_EQ(m_boxes.back().text, "ソラベル Ver4が見つかりません。");
+}
+
+TEST_F(MainDialog, OtherWindowsHandHelpAndAboutToIt) {
+  MakeApp();
+  ASSERT_TRUE(app->InitData());
+  CLirkaDlg dialog(*app);
+  ASSERT_TRUE(ShowActive(dialog));
+  QPointer<CDataListDlg> list = new CDataListDlg();
+  bool about = false;
+  onModal = [&](QDialog& d) {
+    about = dynamic_cast<CZvAboutDialog*>(&d) != nullptr;
+    return static_cast<int>(IDOK);
+  };
+  ASSERT_TRUE(list->RunCommand(CLirkaDialog::kIdAbout));
+  EXPECT_TRUE(about);
+  ASSERT_TRUE(list->RunCommand(CLirkaDialog::kIdHelp));
+  ASSERT_FALSE(m_boxes.empty()) << "the help viewer is not built here";
+  EXPECT_EQ(m_boxes.back().text, "Orloヘルプ Ver4が見つかりません。");
+  delete list.data();
+}
+
+TEST_F(MainDialog, WindowCloseSaysGoodbyeAndEnds) {
+  MakeApp();
+  ASSERT_TRUE(app->InitData());
+  CLirkaDlg dialog(*app);
+  ASSERT_TRUE(ShowActive(dialog));
+  Pump();
+  Spoken();
+  dialog.close();
+  Pump();
+  EXPECT_TRUE(Contains(Spoken(), "ポルタナ Ver4を終了します。"));
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), IDCANCEL);
 }
 
 TEST_F(MainDialog, StartCheckListsEveryMissingFile) {
