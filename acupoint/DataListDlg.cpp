@@ -109,10 +109,22 @@ void CDataListDlg::ShowWindow(Qt::WindowStates show) {
 }
 
 void CDataListDlg::ShowResult(int mode, const std::string& key, const AnaDataArray& records, Qt::WindowStates show) {
+  m_keys.clear();
+  ShowRecords(mode, key, datalist::Title(key), records, show);
+}
+
+void CDataListDlg::ShowSyutisyouList(int mode, const std::vector<std::string>& keys, const AnaDataArray& records,
+                                     Qt::WindowStates show) {
+  m_keys = keys;
+  // Only the first name is said.
+  ShowRecords(mode, keys.empty() ? std::string() : keys.front(), datalist::TitleForKeys(keys), records, show);
+}
+
+void CDataListDlg::ShowRecords(int mode, const std::string& key, const std::string& title,
+                               const AnaDataArray& records, Qt::WindowStates show) {
   m_nMode = mode;
   m_strKey = key;
-  m_keys.clear();
-  setWindowTitle(QString::fromStdString(datalist::Title(key)));
+  setWindowTitle(QString::fromStdString(title));
   FillGrid(records);
   m_grid.setCurrentCell(1, 0);
   m_nCurRow = 1;
@@ -120,21 +132,6 @@ void CDataListDlg::ShowResult(int mode, const std::string& key, const AnaDataArr
   ShowCellText(1, 0);
   ShowWindow(show);
   ZvSpeak(datalist::ResultSpeech(key, static_cast<int>(records.size())));
-}
-
-void CDataListDlg::ShowSyutisyouList(int mode, const std::vector<std::string>& keys, const AnaDataArray& records,
-                                     Qt::WindowStates show) {
-  m_nMode = mode;
-  m_keys = keys;
-  m_strKey = keys.empty() ? std::string() : keys.front();
-  setWindowTitle(QString::fromStdString(datalist::TitleForKeys(keys)));
-  FillGrid(records);
-  m_grid.setCurrentCell(1, 0);
-  m_nCurRow = 1;
-  m_nCurCol = 0;
-  ShowCellText(1, 0);
-  ShowWindow(show);
-  ZvSpeak(datalist::ResultSpeech(m_strKey, static_cast<int>(records.size())));
 }
 
 void CDataListDlg::ShowCellText(long row, long col) {

@@ -79,6 +79,10 @@ class CDataListDlg : public CLirkaDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Fills the grid, puts the cursor on the first point, shows the window
+  // and says how many points were found.
+  void ShowRecords(int mode, const std::string& key, const std::string& title, const AnaDataArray& records,
+                   Qt::WindowStates show);
   void FillGrid(const AnaDataArray& records);
   void ShowCellText(long row, long col);
   void LayOutDetailAndGrid();

@@ -27,12 +27,7 @@ CKeySearchDlg::CKeySearchDlg(CKeySearch::Kind kind, unsigned templateId, int com
   AddClientControl(&m_label, kIdLabel, 10, 12, 40, 10);
   AddClientControl(&m_combo, comboId, 55, 10, 135, 14);
   m_label.setBuddy(&m_combo);
-  m_btnOK.setText("OK(&O)");
-  m_btnCancel.setText("ｷｬﾝｾﾙ(&C)");
-  AddClientControl(&m_btnOK, kIdOk, 45, 40, 50, 16);
-  AddClientControl(&m_btnCancel, kIdCancel, 105, 40, 50, 16);
-  setTabOrder(&m_combo, &m_btnOK);
-  setTabOrder(&m_btnOK, &m_btnCancel);
+  AddOkCancel(&m_combo, 45, 105, 40, 50, 16);
   connect(&m_combo, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (!m_bFilling) m_bChosen = index >= 0;
   });

@@ -88,6 +88,15 @@ QWidget* CLirkaDialog::AddClientControl(QWidget* control, int id, int x, int y, 
   return control;
 }
 
+void CLirkaDialog::AddOkCancel(QWidget* before, int okX, int cancelX, int y, int cx, int cy) {
+  m_btnOK.setText("OK(&O)");
+  m_btnCancel.setText("ｷｬﾝｾﾙ(&C)");
+  AddClientControl(&m_btnOK, kIdOk, okX, y, cx, cy);
+  AddClientControl(&m_btnCancel, kIdCancel, cancelX, y, cx, cy);
+  setTabOrder(before, &m_btnOK);
+  setTabOrder(&m_btnOK, &m_btnCancel);
+}
+
 void CLirkaDialog::AddMenuKeys() {
   if (!m_menuBar) return;
   int key = Qt::Key_F1;

@@ -47,6 +47,9 @@ class CLirkaDialog : public CZvVDialogBase, public IZvCommandTarget {
   void AddHelpMenu(unsigned aboutId);
   // A control of the client area at its template rectangle (dialog units).
   QWidget* AddClientControl(QWidget* control, int id, int x, int y, int cx, int cy);
+  // The buttons "OK(&O)" and "ｷｬﾝｾﾙ(&C)" side by side (dialog units), after
+  // the control before them in the tab order.
+  void AddOkCancel(QWidget* before, int okX, int cancelX, int y, int cx, int cy);
   // F1, F2, ... say a menu's name and, pressed again, open it.
   void AddMenuKeys();
   // Lays the window out at the program's fixed scale; the zoom keys stay off.

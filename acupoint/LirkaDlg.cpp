@@ -189,6 +189,13 @@ void CLirkaDlg::BackToThisWindow() {
     m_btnOK.setFocus();
 }
 
+template <class Dialog>
+void CLirkaDlg::SearchAndShow(int mode) {
+  Dialog dlg(m_app, this);
+  if (dlg.DoModal() != IDOK) return;
+  DataListWindow().ShowResult(mode, dlg.m_strKey, dlg.m_records, Qt::WindowMaximized);
+}
+
 CDataListDlg& CLirkaDlg::DataListWindow() {
   if (!m_pDataList) {
     m_pDataList = new CDataListDlg();  // a window of its own; it deletes itself when closed
@@ -200,17 +207,9 @@ CDataListDlg& CLirkaDlg::DataListWindow() {
   return *m_pDataList;
 }
 
-void CLirkaDlg::OnKetumeiSrch() {
-  CKetumeiSrchDlg dlg(m_app, this);
-  if (dlg.DoModal() != IDOK) return;
-  DataListWindow().ShowResult(datalist::kPointName, dlg.m_strKey, dlg.m_records, Qt::WindowMaximized);
-}
+void CLirkaDlg::OnKetumeiSrch() { SearchAndShow<CKetumeiSrchDlg>(datalist::kPointName); }
 
-void CLirkaDlg::OnSyutisyouSrch() {
-  CSyutisyouSrchDlg dlg(m_app, this);
-  if (dlg.DoModal() != IDOK) return;
-  DataListWindow().ShowResult(datalist::kIndication, dlg.m_strKey, dlg.m_records, Qt::WindowMaximized);
-}
+void CLirkaDlg::OnSyutisyouSrch() { SearchAndShow<CSyutisyouSrchDlg>(datalist::kIndication); }
 
 void CLirkaDlg::OnSyutisyouList() {
   CSyutisyouListDlg dlg(m_app, this);
@@ -219,11 +218,7 @@ void CLirkaDlg::OnSyutisyouList() {
                                      Qt::WindowMaximized);
 }
 
-void CLirkaDlg::OnKeiraku() {
-  CKeirakuSelectDlg dlg(m_app, this);
-  if (dlg.DoModal() != IDOK) return;
-  DataListWindow().ShowResult(datalist::kMeridian, dlg.m_strKey, dlg.m_records, Qt::WindowMaximized);
-}
+void CLirkaDlg::OnKeiraku() { SearchAndShow<CKeirakuSelectDlg>(datalist::kMeridian); }
 
 void CLirkaDlg::OnRucyu() {
   CRucyuSelectDlg dlg(m_app, this);

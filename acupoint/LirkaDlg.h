@@ -75,6 +75,9 @@ class CLirkaDlg : public CLirkaDialog {
  private:
   // The result list, made on first use.
   CDataListDlg& DataListWindow();
+  // Runs a search dialog; what it found goes to the result list.
+  template <class Dialog>
+  void SearchAndShow(int mode);
   // The digit keys: select and say, or run.
   void OnDigit(char digit);
   void BackToThisWindow();

@@ -18,12 +18,7 @@ CNameListDlg::CNameListDlg(unsigned templateId, const char* title, const char* l
   m_label.setBuddy(&m_list);
   m_list.setAccessibleName(label);
   m_list.setSelectionMode(QAbstractItemView::SingleSelection);
-  m_btnOK.setText("OK(&O)");
-  m_btnCancel.setText("ｷｬﾝｾﾙ(&C)");
-  AddClientControl(&m_btnOK, kIdOk, 24, 148, 50, 16);
-  AddClientControl(&m_btnCancel, kIdCancel, 86, 148, 50, 16);
-  setTabOrder(&m_list, &m_btnOK);
-  setTabOrder(&m_btnOK, &m_btnCancel);
+  AddOkCancel(&m_list, 24, 86, 148, 50, 16);
   connect(&m_list, &QListWidget::itemDoubleClicked, this, [this] { OnOK(); });
 }
 

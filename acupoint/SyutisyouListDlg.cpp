@@ -28,19 +28,14 @@ CSyutisyouListDlg::CSyutisyouListDlg(CLirkaApp& app, QWidget* parent)
   SetTemplateSize(220, 200);
   m_label.setText("主治症");
   AddClientControl(&m_label, kIdLabel, 8, 8, 40, 10);
-  m_btnOK.setText("OK(&O)");
-  m_btnCancel.setText("ｷｬﾝｾﾙ(&C)");
-  AddClientControl(&m_btnOK, kIdOk, 110, 4, 50, 14);
-  AddClientControl(&m_btnCancel, kIdCancel, 164, 4, 50, 14);
   AddClientControl(&m_list, kIdList, 8, 22, 204, 170);
+  AddOkCancel(&m_list, 110, 164, 4, 50, 14);
   m_label.setBuddy(&m_list);
   m_list.setAccessibleName("主治症");
   // A list of names: one column, no header, one selected entry.
   m_list.InsertColumn(0, "主治症");
   m_list.setHeaderHidden(true);
   m_list.SetCheckBoxes(true);
-  setTabOrder(&m_list, &m_btnOK);
-  setTabOrder(&m_btnOK, &m_btnCancel);
   connect(&m_list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
     const int row = m_list.indexOfTopLevelItem(item);
     if (row >= 0) m_list.SetCheck(row, !m_list.GetCheck(row));

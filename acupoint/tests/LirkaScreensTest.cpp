@@ -23,14 +23,22 @@ namespace {
 
 using namespace lirkatest;
 
-class MainDialog : public LirkaScreens {};
+class MainDialog : public LirkaScreens {
+ protected:
+  // The menu window on the shipped data, shown with the focus.
+  std::unique_ptr<CLirkaDlg> Open() {
+    MakeApp();
+    EXPECT_TRUE(app->InitData());
+    auto dialog = std::make_unique<CLirkaDlg>(*app);
+    EXPECT_TRUE(ShowActive(*dialog));
+    Pump();
+    return dialog;
+  }
+};
 
 TEST_F(MainDialog, DigitsSelectAndSpeakThenRunOnTheSecondPress) {
-  MakeApp();
-  ASSERT_TRUE(app->InitData());
-  CLirkaDlg dialog(*app);
-  ASSERT_TRUE(ShowActive(dialog));
-  Pump();
+  const std::unique_ptr<CLirkaDlg> main = Open();
+  CLirkaDlg& dialog = *main;
   EXPECT_EQ(dialog.windowTitle().toStdString(), "ポルタナ処理メニュー");
   EXPECT_EQ(dialog.SelectedMode(), 0);
   EXPECT_TRUE(Contains(Spoken(), "ポルタナ Ver4を起動しました。"));
@@ -70,20 +78,15 @@ TEST_F(MainDialog, DigitsSelectAndSpeakThenRunOnTheSecondPress) {
 }
 
 TEST_F(MainDialog, MissingChartClientIsReported) {
-  MakeApp();
-  ASSERT_TRUE(app->InitData());
-  CLirkaDlg dialog(*app);
-  ASSERT_TRUE(ShowActive(dialog));
+  const std::unique_ptr<CLirkaDlg> main = Open();
+  CLirkaDlg& dialog = *main;
   dialog.OnStartDovra();
   ASSERT_FALSE(m_boxes.empty());
   EXPECT_EQ(m_boxes.back().text, "ソラベル Ver4が見つかりません。");
 }
 
 TEST_F(MainDialog, OtherWindowsHandHelpAndAboutToIt) {
-  MakeApp();
-  ASSERT_TRUE(app->InitData());
-  CLirkaDlg dialog(*app);
-  ASSERT_TRUE(ShowActive(dialog));
+  const std::unique_ptr<CLirkaDlg> main = Open();
   QPointer<CDataListDlg> list = new CDataListDlg();
   bool about = false;
   onModal = [&](QDialog& d) {
@@ -99,11 +102,8 @@ TEST_F(MainDialog, OtherWindowsHandHelpAndAboutToIt) {
 }
 
 TEST_F(MainDialog, WindowCloseSaysGoodbyeAndEnds) {
-  MakeApp();
-  ASSERT_TRUE(app->InitData());
-  CLirkaDlg dialog(*app);
-  ASSERT_TRUE(ShowActive(dialog));
-  Pump();
+  const std::unique_ptr<CLirkaDlg> main = Open();
+  CLirkaDlg& dialog = *main;
   Spoken();
   dialog.close();
   Pump();
@@ -123,7 +123,8 @@ TEST_F(MainDialog, StartCheckListsEveryMissingFile) {
   EXPECT_EQ(m_boxes[0].caption, "ポルタナ Ver4");
 }
 
-class SearchDialogs : public LirkaScreens {
+// The program's application on the shipped data, checked as at start.
+class OnShippedData : public LirkaScreens {
  protected:
   void SetUp() override {
     LirkaScreens::SetUp();
@@ -132,6 +133,8 @@ class SearchDialogs : public LirkaScreens {
     ASSERT_TRUE(app->InitData());
   }
 };
+
+class SearchDialogs : public OnShippedData {};
 
 TEST_F(SearchDialogs, TypedReadingIsFoundAndJoinsTheHistory) {
   struct Case {
@@ -261,20 +264,18 @@ TEST_F(SearchDialogs, MeridianAndFlowListsHoldTheSections) {
   EXPECT_EQ(flows.m_strName, "手の太陰肺経");
 }
 
-class ResultList : public LirkaScreens {
+class ResultList : public OnShippedData {
  protected:
   void SetUp() override {
-    LirkaScreens::SetUp();
+    OnShippedData::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    MakeApp();
-    ASSERT_TRUE(app->InitData());
     list = new CDataListDlg();
   }
   // The list deletes itself when it closes.
   QPointer<CDataListDlg> list;
   void TearDown() override {
     delete list.data();
-    LirkaScreens::TearDown();
+    OnShippedData::TearDown();
   }
 };
 
@@ -361,17 +362,11 @@ TEST_F(ResultList, LongValueWrapsAboveTheGrid) {
   EXPECT_EQ(list->Grid().geometry().top(), list->Detail().geometry().bottom() + 2);
 }
 
-class FlowWindow : public LirkaScreens {
+class FlowWindow : public OnShippedData {
  protected:
-  void SetUp() override {
-    LirkaScreens::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    MakeApp();
-    ASSERT_TRUE(app->InitData());
-  }
   void TearDown() override {
     delete flow.data();
-    LirkaScreens::TearDown();
+    OnShippedData::TearDown();
   }
   // The lines of a flow text, as the reader speaks them.
   Texts Lines(const std::string& name) {
