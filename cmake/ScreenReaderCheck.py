@@ -408,6 +408,11 @@ def check_focus(focus, window, found, where, speech):
     control it reached, and every control that can take the focus is reached.
     With a screen reader that reads the focus, the program says nothing."""
     usable = [acc for acc, _ in found if state_of(acc).contains(pyatspi.STATE_SENSITIVE)]
+    if len(usable) == 1:
+        # The only control of a window keeps the focus: Tab has nowhere to go.
+        if not state_of(usable[0]).contains(pyatspi.STATE_FOCUSED):
+            fail(where, f"the only control, {usable[0].getRoleName()} '{usable[0].name}', has no focus")
+        return
     reached = []
     for step in range(len(usable) + 1):
         focus.clear()
@@ -439,8 +444,17 @@ def check_focus(focus, window, found, where, speech):
         if not heard:
             fail(where, f"Tab {step + 1} reached an unnamed {owner.getRoleName()}")
     for acc in usable:
-        if not any(same(acc, r) for r in reached):
+        if not any(same(acc, r) or same_radio_group(acc, r) for r in reached):
             fail(where, f"Tab never reached {acc.getRoleName()} '{acc.name}'")
+
+
+def same_radio_group(a, b):
+    """Radio buttons side by side are one stop of the Tab round; the arrow
+    keys move among them."""
+    try:
+        return a.getRole() == b.getRole() == pyatspi.ROLE_RADIO_BUTTON and a.parent == b.parent
+    except Exception:
+        return False
 
 
 def check_screen(app, focus, screen, where, speech):
