@@ -144,7 +144,8 @@ std::vector<PdfWord> PdfWords(const std::string& pdfPath) {
       R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
   for (auto it = re.globalMatch(html); it.hasNext();) {
     const auto m = it.next();
-    words.push_back({m.captured(5).toStdString(), m.captured(1).toDouble() / kPointsPerMm,
+    // Some glyphs read back as their compatibility forms (a Kangxi radical for 田).
+    words.push_back({m.captured(5).normalized(QString::NormalizationForm_KC).toStdString(), m.captured(1).toDouble() / kPointsPerMm,
                      m.captured(2).toDouble() / kPointsPerMm, m.captured(3).toDouble() / kPointsPerMm,
                      m.captured(4).toDouble() / kPointsPerMm});
   }
