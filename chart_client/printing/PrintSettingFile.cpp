@@ -1,0 +1,76 @@
+#include "PrintSettingFile.h"
+
+#include "IniFile.h"
+#include "TextHelpers.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+// The item of that name, made (with its name, at the end of the order) when missing.
+DataItem& Item(DataItemMap& map, const std::string& name) {
+  if (DataItem* item = map.Find(name)) return *item;
+  map.nameList.push_back(name);
+  DataItem& item = map.items[name];
+  item.name = name;
+  return item;
+}
+
+void SetLong(DataItemMap& map, const std::string& name, int value) {
+  DataItem& item = Item(map, name);
+  item.kind = kKindLong;
+  item.SetValue(kKindLong, value);
+}
+
+void SetText(DataItemMap& map, const std::string& name, const std::string& value) {
+  DataItem& item = Item(map, name);
+  item.kind = kKindText;
+  item.SetValueFromText(kKindText, value);
+}
+
+}  // namespace
+
+CPrintSettingFile::CPrintSettingFile(std::string settingsFolder) : m_strFolder(std::move(settingsFolder)) {}
+
+CPrintSettingFile::~CPrintSettingFile() = default;
+
+std::string CPrintSettingFile::SettingsFolder() const {
+  return m_strFolder.empty() ? GetUserFolderPath(kProductFolder) : m_strFolder;
+}
+
+void CPrintSettingFile::UseFile() { SetFilePath(SettingsFolder() + "/" + kFileName); }
+
+void CPrintSettingFile::Load(const std::string& section, DataItemMap& target) {
+  UseFile();
+  SetLong(target, "Paper", LeadingInt(GetString(section, "Paper", std::to_string(kDefaultPaper))));
+  SetText(target, "Offset", GetString(section, "Offset", "0,0"));
+  SetText(target, "TempType", GetString(section, "TempType", ""));
+}
+
+void CPrintSettingFile::Save(const std::string& section, DataItemMap& source) {
+  UseFile();
+  std::error_code ec;
+  std::filesystem::create_directories(SettingsFolder(), ec);
+  for (const char* key : {"Paper", "Offset", "TempType"}) WriteString(section, key, Item(source, key).GetText());
+}
+
+void CPrintSettingFile::ClearSection(const std::string& section) {
+  UseFile();
+  ini::DeleteProfileSection(GetFilePath(), section);
+}
+
+void GetPrintOffset(const DataItemMap& settings, int& shiftX, int& shiftY) {
+  const DataItem* offset = settings.Find("Offset");
+  if (!offset) return;
+  std::vector<std::string> parts;
+  SplitToArray(",", offset->GetText(), parts);
+  if (parts.size() < 2) return;
+  shiftX = LeadingInt(parts[0]);
+  shiftY = LeadingInt(parts[1]);
+}
+
+void SetPrintSettings(DataItemMap& settings, int paper, int shiftX, int shiftY) {
+  SetLong(settings, "Paper", paper);
+  SetText(settings, "Offset", FormatStdString("%d,%d", shiftX, shiftY));
+}
