@@ -6,12 +6,15 @@
 #include "WindowHelpers.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 
 CPrintProgressDlg::CPrintProgressDlg(QWidget* parent) : CZvVDialogBase(0, parent) {
   setWindowTitle(CPrintProgressModel::kTitle);
   setWindowModality(Qt::ApplicationModal);
   SetTemplateSize(200, 56);
-  AddControl(&m_staticPage, kIdPageText, 7, 9, 186, 12);
+  AddControl(new QLabel("状況"), kStaticId, 7, 9, 24, 10);
+  AddControl(&m_editPage, kIdPageText, 33, 7, 160, 12);
+  m_editPage.setReadOnly(true);
   AddControl(&m_btnCancel, kIdCancel, 74, 34, 52, 14);
   m_btnCancel.setText("中止(&C)");
   m_clock.start();
@@ -33,7 +36,7 @@ bool CPrintProgressDlg::OnPage(int page, int pageCount) {
     return false;
   }
   const std::string text = CPrintProgressModel::PageText(page, pageCount);
-  m_staticPage.setText(QString::fromStdString(text));
+  m_editPage.SetText(text);
   if (m_model.ShouldSpeak(page, pageCount, m_clock.elapsed())) ZvSpeak(text);
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   return true;

@@ -1,15 +1,15 @@
 // The window of a running print: which page of how many is printing, said
-// as well as shown, and a stop that Escape or the button gives from the
-// keyboard. The run goes on on the window's own thread; between pages the
+// as well as shown in a read-only field the user can Tab to, and a stop that
+// Escape or the button gives from the keyboard. The run goes on on the window's own thread; between pages the
 // window takes its keys.
 #pragma once
 
 #include "FormatPrint.h"
 #include "PrintProgressModel.h"
+#include "ZvEdit.h"
 #include "ZvVDialogBase.h"
 
 #include <QElapsedTimer>
-#include <QLabel>
 
 class CPrintProgressDlg : public CZvVDialogBase, public IPrintProgress {
  public:
@@ -23,7 +23,7 @@ class CPrintProgressDlg : public CZvVDialogBase, public IPrintProgress {
   bool OnPage(int page, int pageCount) override;
   bool StopRequested() const { return m_bStop; }
 
-  QLabel m_staticPage;
+  CZvEdit m_editPage;
 
  private:
   CPrintProgressModel m_model;
