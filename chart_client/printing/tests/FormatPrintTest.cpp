@@ -4,6 +4,7 @@
 #include "FormatPrint.h"
 #include "PrintMeasure.h"
 #include "PrintingTestSupport.h"
+#include "ScreenTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -327,6 +328,24 @@ TEST_F(FormatPrintTest, MeasuringFillsOneRecordPerCheckedItem) {
   std::vector<OverrunPos> overruns;
   CollectOverruns(engine.items, overruns);
   EXPECT_EQ(overruns, (std::vector<OverrunPos>{{1, 0}}));
+}
+
+TEST_F(FormatPrintTest, MeasuringWithoutAnyPrinterUsesThePdfPrinter) {
+  if (!screentest::HaveWidgets()) GTEST_SKIP() << "no application for fonts";
+  std::string tooLong;
+  for (int i = 0; i < 30; ++i) tooLong += "国";
+  const PrintFormatSet set = MakeFormat({Box{.name = "短い", .width = 60}, Box{.name = "長い", .width = 20}},
+                                        {{"短い", "山田"}, {"長い", tooLong}});
+  CFormatPrint engine(CFormatPrint::kLayoutSheet);
+  engine.SetFormat(nullptr, set, 0, 0, nullptr);
+  engine.SetPrinter("no such printer", 43);
+  EXPECT_EQ(engine.CheckTextLengths(""), CFormatPrint::kResultTextTooLong);
+  ASSERT_EQ(engine.items.size(), 2u);
+  EXPECT_EQ(engine.items[0].lineOverruns, std::vector<int>{0});
+  ASSERT_EQ(engine.items[1].LineCount(), 1);
+  // 20 mm less the margin hold about four characters of 12 points.
+  EXPECT_GE(engine.items[1].lineOverruns[0], 48);
+  EXPECT_LE(engine.items[1].lineOverruns[0], 52);
 }
 
 // Stops a run at a page, or makes the printer refuse that page.
