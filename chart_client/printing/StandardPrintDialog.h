@@ -12,6 +12,7 @@
 class QWidget;
 
 // The device to print on when the user confirmed (data then names it and
-// the pages minPage to maxPage); null after a cancel.
+// the pages minPage to maxPage); null after a cancel. A job that does not
+// end whole reaches neither the printer nor the file.
 std::unique_ptr<CQtPrintDevice> RunPrintDialog(QWidget* parent, const PrinterDevMode& devMode, int minPage,
                                                int maxPage, PrintDialogData& data);
