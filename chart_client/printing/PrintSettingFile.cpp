@@ -1,35 +1,11 @@
 #include "PrintSettingFile.h"
 
 #include "IniFile.h"
+#include "PrintRecordItems.h"
 #include "TextHelpers.h"
 
 #include <filesystem>
 #include <vector>
-
-namespace {
-
-// The item of that name, made (with its name, at the end of the order) when missing.
-DataItem& Item(DataItemMap& map, const std::string& name) {
-  if (DataItem* item = map.Find(name)) return *item;
-  map.nameList.push_back(name);
-  DataItem& item = map.items[name];
-  item.name = name;
-  return item;
-}
-
-void SetLong(DataItemMap& map, const std::string& name, int value) {
-  DataItem& item = Item(map, name);
-  item.kind = kKindLong;
-  item.SetValue(kKindLong, value);
-}
-
-void SetText(DataItemMap& map, const std::string& name, const std::string& value) {
-  DataItem& item = Item(map, name);
-  item.kind = kKindText;
-  item.SetValueFromText(kKindText, value);
-}
-
-}  // namespace
 
 CPrintSettingFile::CPrintSettingFile(std::string settingsFolder) : m_strFolder(std::move(settingsFolder)) {}
 
@@ -43,16 +19,16 @@ void CPrintSettingFile::UseFile() { SetFilePath(SettingsFolder() + "/" + kFileNa
 
 void CPrintSettingFile::Load(const std::string& section, DataItemMap& target) {
   UseFile();
-  SetLong(target, "Paper", LeadingInt(GetString(section, "Paper", std::to_string(kDefaultPaper))));
-  SetText(target, "Offset", GetString(section, "Offset", "0,0"));
-  SetText(target, "TempType", GetString(section, "TempType", ""));
+  SetLongItem(target, "Paper", LeadingInt(GetString(section, "Paper", std::to_string(kDefaultPaper))));
+  SetTextItem(target, "Offset", GetString(section, "Offset", "0,0"));
+  SetTextItem(target, "TempType", GetString(section, "TempType", ""));
 }
 
 void CPrintSettingFile::Save(const std::string& section, DataItemMap& source) {
   UseFile();
   std::error_code ec;
   std::filesystem::create_directories(SettingsFolder(), ec);
-  for (const char* key : {"Paper", "Offset", "TempType"}) WriteString(section, key, Item(source, key).GetText());
+  for (const char* key : {"Paper", "Offset", "TempType"}) WriteString(section, key, RecordItem(source, key).GetText());
 }
 
 void CPrintSettingFile::ClearSection(const std::string& section) {
@@ -71,6 +47,6 @@ void GetPrintOffset(const DataItemMap& settings, int& shiftX, int& shiftY) {
 }
 
 void SetPrintSettings(DataItemMap& settings, int paper, int shiftX, int shiftY) {
-  SetLong(settings, "Paper", paper);
-  SetText(settings, "Offset", FormatStdString("%d,%d", shiftX, shiftY));
+  SetLongItem(settings, "Paper", paper);
+  SetTextItem(settings, "Offset", FormatStdString("%d,%d", shiftX, shiftY));
 }

@@ -18,6 +18,7 @@
 #include "FormatPrint.h"
 #include "PrintFmtFile.h"
 #include "PrintMeasure.h"
+#include "PrintRecordItems.h"
 #include "QtPrintDevice.h"
 
 namespace fs = std::filesystem;
@@ -52,11 +53,6 @@ int PatientField(void*, int index, const std::string& source, const std::string&
   if (field == "住所２") text = p.address2;
   if (field == "名前") text = p.name;
   return 0;
-}
-
-void SetText(DataItemMap& values, const std::string& key, const std::string& text) {
-  values.items[key] = DataItem(key, kKindText);
-  values.items[key].SetValueFromText(kKindText, text);
 }
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
@@ -111,10 +107,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no postcard layout in %s\n", files.GetFolder().c_str());
     return 1;
   }
-  SetText(set.values, "差出人郵便番号", "105-0014");
-  SetText(set.values, "差出人住所", "東京都港区芝1-2-3\r\n芝ビル2階");
-  SetText(set.values, "差出人氏名", "東洋鍼灸治療院");
-  SetText(set.values, "差出人電話番号", "03-1234-5678");
+  SetTextItem(set.values, "差出人郵便番号", "105-0014");
+  SetTextItem(set.values, "差出人住所", "東京都港区芝1-2-3\r\n芝ビル2階");
+  SetTextItem(set.values, "差出人氏名", "東洋鍼灸治療院");
+  SetTextItem(set.values, "差出人電話番号", "03-1234-5678");
 
   const fs::path dir = fs::temp_directory_path() / ("postcard-bench-" + std::to_string(getpid()));
   fs::create_directories(dir);

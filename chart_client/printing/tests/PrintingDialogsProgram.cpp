@@ -17,6 +17,7 @@
 #include "FakePrinterSource.h"
 #include "FormatPrint.h"
 #include "PrintProgressDlg.h"
+#include "PrintRecordItems.h"
 #include "PrintSetupDlg.h"
 #include "RecordingPrintDevice.h"
 #include "VoiceReader.h"
@@ -63,14 +64,10 @@ void RunProgress() {
   PrintFormatSet set;
   DataItemMap name;
   for (const auto& [key, value] : std::vector<std::pair<std::string, int>>{
-           {"Left", 15}, {"Top", 60}, {"Width", 75}, {"Height", 12}, {"FontHeight", 20}}) {
-    name.items[key] = DataItem(key, kKindLong);
-    name.items[key].SetValue(kKindLong, value);
-  }
-  name.items["Type"] = DataItem("Type", kKindText);
-  name.items["Type"].SetValueFromText(kKindText, "Data");
-  name.items["Data"] = DataItem("Data", kKindText);
-  name.items["Data"].SetValueFromText(kKindText, "名前@Personal");
+           {"Left", 15}, {"Top", 60}, {"Width", 75}, {"Height", 12}, {"FontHeight", 20}})
+    SetLongItem(name, key, value);
+  SetTextItem(name, "Type", "Data");
+  SetTextItem(name, "Data", "名前@Personal");
   set.format.maps["名前"] = name;
   set.format.nameList.push_back("名前");
   CRecordingPrintDevice printer;

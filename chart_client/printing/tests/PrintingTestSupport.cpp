@@ -1,53 +1,32 @@
 #include "PrintingTestSupport.h"
 
+#include "PdfWords.h"
 #include "PrintFmtFile.h"
+#include "PrintRecordItems.h"
 #include "TestSupport.h"
-
-#include <QProcess>
-#include <QRegularExpression>
 
 namespace printingtest {
 namespace {
-
-DataItem Number(const std::string& name, int value) {
-  DataItem item(name, kKindLong);
-  item.SetValue(kKindLong, value);
-  return item;
-}
-
-DataItem Text(const std::string& name, const std::string& value) {
-  DataItem item(name, kKindText);
-  item.SetValueFromText(kKindText, value);
-  return item;
-}
-
-void Put(DataItemMap& map, DataItem item) {
-  const std::string key = item.name;
-  if (!map.Find(key)) map.nameList.push_back(key);
-  map.items[key] = std::move(item);
-}
-
 constexpr double kPointsPerMm = 72.0 / 25.4;
-
 }  // namespace
 
 DataItemMap LayoutItem(const Box& box) {
   DataItemMap map;
   map.name = box.name;
-  Put(map, Number("Top", box.top));
-  Put(map, Number("Left", box.left));
-  Put(map, Number("Vert", box.vert));
-  Put(map, Number("Width", box.width));
-  Put(map, Number("Height", box.height));
-  Put(map, Text("AlignHorz", box.align));
-  Put(map, Text("FontName", box.fontName));
-  Put(map, Number("FontHeight", box.fontHeight));
-  Put(map, Number("UnderLine", box.underline));
-  Put(map, Text("BeforeText", box.before));
-  Put(map, Text("AfterText", box.after));
-  Put(map, Text("Type", box.type));
-  if (!box.text.empty()) Put(map, Text("Text", box.text));
-  if (!box.data.empty()) Put(map, Text("Data", box.data));
+  SetLongItem(map, "Top", box.top);
+  SetLongItem(map, "Left", box.left);
+  SetLongItem(map, "Vert", box.vert);
+  SetLongItem(map, "Width", box.width);
+  SetLongItem(map, "Height", box.height);
+  SetTextItem(map, "AlignHorz", box.align);
+  SetTextItem(map, "FontName", box.fontName);
+  SetLongItem(map, "FontHeight", box.fontHeight);
+  SetLongItem(map, "UnderLine", box.underline);
+  SetTextItem(map, "BeforeText", box.before);
+  SetTextItem(map, "AfterText", box.after);
+  SetTextItem(map, "Type", box.type);
+  if (!box.text.empty()) SetTextItem(map, "Text", box.text);
+  if (!box.data.empty()) SetTextItem(map, "Data", box.data);
   return map;
 }
 
@@ -57,24 +36,24 @@ PrintFormatSet MakeFormat(const std::vector<Box>& boxes, const std::vector<std::
     set.format.maps[box.name] = LayoutItem(box);
     set.format.nameList.push_back(box.name);
   }
-  for (const auto& [key, value] : values) Put(set.values, Text(key, value));
+  for (const auto& [key, value] : values) SetTextItem(set.values, key, value);
   return set;
 }
 
 void SetShowFlag(PrintFormatSet& set, const std::string& item, int value) {
-  DataItem flag(item + "_表示", kKindBool);
+  DataItem& flag = RecordItem(set.values, item + "_表示");
+  flag.kind = kKindBool;
   flag.SetValue(kKindBool, value);
-  Put(set.values, flag);
 }
 
 void SetSheet(PrintFormatSet& set, int cardWidth, int cardHeight, int columns, int rows, int marginH, int marginV) {
   set.sheet.Clear();
-  Put(set.sheet, Number("SheetNumX", columns));
-  Put(set.sheet, Number("SheetNumY", rows));
-  Put(set.sheet, Number("SheetMarginH", marginH));
-  Put(set.sheet, Number("SheetMarginV", marginV));
-  Put(set.sheet, Number("CardWidth", cardWidth));
-  Put(set.sheet, Number("CardHeight", cardHeight));
+  SetLongItem(set.sheet, "SheetNumX", columns);
+  SetLongItem(set.sheet, "SheetNumY", rows);
+  SetLongItem(set.sheet, "SheetMarginH", marginH);
+  SetLongItem(set.sheet, "SheetMarginV", marginV);
+  SetLongItem(set.sheet, "CardWidth", cardWidth);
+  SetLongItem(set.sheet, "CardHeight", cardHeight);
 }
 
 bool LoadShippedFormat(int kind, PrintFormatSet& set) {
@@ -131,24 +110,10 @@ int CountOps(const CRecordingPrintDevice& dc, RecordedOp::Kind kind) {
 }
 
 std::vector<PdfWord> PdfWords(const std::string& pdfPath) {
-  QProcess p;
-  p.start("pdftotext", {"-bbox", "-f", "1", "-l", "1", QString::fromStdString(pdfPath), "-"});
   std::vector<PdfWord> words;
-  if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-    p.kill();
-    p.waitForFinished(2000);
-    return words;
-  }
-  const QString html = QString::fromUtf8(p.readAllStandardOutput());
-  static const QRegularExpression re(
-      R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-  for (auto it = re.globalMatch(html); it.hasNext();) {
-    const auto m = it.next();
-    // Some glyphs read back as their compatibility forms (a Kangxi radical for 田).
-    words.push_back({m.captured(5).normalized(QString::NormalizationForm_KC).toStdString(), m.captured(1).toDouble() / kPointsPerMm,
-                     m.captured(2).toDouble() / kPointsPerMm, m.captured(3).toDouble() / kPointsPerMm,
-                     m.captured(4).toDouble() / kPointsPerMm});
-  }
+  for (const auto& w : testsupport::PdfWords(pdfPath))
+    words.push_back(
+        {w.text, w.xMin / kPointsPerMm, w.yMin / kPointsPerMm, w.xMax / kPointsPerMm, w.yMax / kPointsPerMm});
   return words;
 }
 
