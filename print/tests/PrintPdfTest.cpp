@@ -1,5 +1,6 @@
 // Printing to a PDF file at 600 dpi: the device's units, and where drawn text
 // lands on the paper as pdftotext reads it back.
+#include "PdfWords.h"
 #include "PrintMeasure.h"
 #include "PrintTestSupport.h"
 #include "QtPrintDevice.h"
@@ -8,8 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 
 #include <map>
 
@@ -24,22 +23,9 @@ struct Box {
 // Words of the PDF's first page with their boxes in points; empty when
 // pdftotext cannot be run.
 std::map<QString, Box> wordsOf(const std::string& pdf) {
-  QProcess p;
-  p.start("pdftotext", {"-bbox", "-f", "1", "-l", "1", QString::fromStdString(pdf), "-"});
   std::map<QString, Box> words;
-  if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-    p.kill();
-    p.waitForFinished(2000);
-    return words;
-  }
-  const QString html = QString::fromUtf8(p.readAllStandardOutput());
-  static const QRegularExpression re(
-      R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-  for (auto it = re.globalMatch(html); it.hasNext();) {
-    const auto m = it.next();
-    words[m.captured(5)] = {m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                            m.captured(4).toDouble()};
-  }
+  for (const auto& w : testsupport::PdfWords(pdf))
+    words[QString::fromStdString(w.text)] = {w.xMin, w.yMin, w.xMax, w.yMax};
   return words;
 }
 
