@@ -71,7 +71,7 @@ OleDateTime ReadFileUpdate(const std::string& registryKey) {
 }
 
 bool WriteFileUpdate(const std::string& registryKey, const OleDateTime& when) {
-  return RegistryKey(registryKey).SetString(kFileUpdateValue, CZvDate(when).FormatDateTime());
+  return RegistryKey(registryKey).SetString(kFileUpdateValue, when.Format(kFileUpdateFormat));
 }
 
 int Install(const std::string& shippedFolder, const std::string& folder, const std::string& registryKey) {

@@ -17,6 +17,8 @@ inline constexpr const char* kLoadedPrefix = "REG_";
 inline constexpr const char* kFileUpdateValue = "FileUpdate";
 // The longest FileUpdate text read, its terminating zero counted.
 inline constexpr std::size_t kFileUpdateBuffer = 40;
+// The one form FileUpdate is written in.
+inline constexpr const char* kFileUpdateFormat = "%Y/%m/%d %H:%M:%S";
 
 // The whole file; false when it cannot be opened or read.
 bool ReadFileBytes(const std::string& path, std::string& bytes);

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 std::string DefaultText(const OleDateTime& date) {
-  return date.IsValid() ? CZvDate(date).FormatDateTime() : std::string("Invalid DateTime");
+  return date.IsValid() ? date.Format(holidayfiles::kFileUpdateFormat) : std::string("Invalid DateTime");
 }
 }  // namespace
 

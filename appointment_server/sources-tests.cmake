@@ -2,5 +2,6 @@
 # process, the holiday update, and the program itself started on a free port.
 list(APPEND PLAN_SERVER_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/PlanTestDb.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/PlanVerbsTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/tests/PlanVerbsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/HolidayUpdateTest.cpp)
 set(PLAN_SERVER_TEST_INCLUDES ${CMAKE_SOURCE_DIR}/server_frame/tests ${CMAKE_SOURCE_DIR}/chart_server/tests)
