@@ -6,9 +6,16 @@ using namespace planverbs;
 
 namespace {
 
+// Without the chart database: no list, and no error; while the chart server
+// holds it locked: an error, never an empty list.
+bool NeedChartDatabase(SCH_SvrDataManager& m, CVerbContext& ctx) {
+  if (m.ChartDatabaseOpen()) return true;
+  ctx.SetResult(m.ChartDatabaseBusy() ? CServerDataManager::kErrDatabase : 0);
+  return false;
+}
+
 void OnFindPatients(SCH_SvrDataManager& m, CVerbContext& ctx) {
-  // Without the chart database: no list, and no error.
-  if (!m.ChartDatabaseOpen()) return ctx.SetResult(0);
+  if (!NeedChartDatabase(m, ctx)) return;
   const std::string text = Word(ctx, 1);
   std::vector<CPerson> persons;
   const int code = m.PersonTable().FindPersons("名前", text, "フリガナ", persons);
@@ -19,7 +26,7 @@ void OnFindPatients(SCH_SvrDataManager& m, CVerbContext& ctx) {
 }
 
 void OnAllPatients(SCH_SvrDataManager& m, CVerbContext& ctx) {
-  if (!m.ChartDatabaseOpen()) return ctx.SetResult(0);
+  if (!NeedChartDatabase(m, ctx)) return;
   std::vector<CPerson> persons;
   int code = m.PersonTable().GetAllPersons(Word(ctx, 1), persons);
   // A sort word that is no column of 個人情報 is answered as a failed query.

@@ -77,6 +77,8 @@ class SCH_SvrDataManager : public CServerDataManager {
   static bool IsOpen(const CTableBase& table);
   // The chart database open, opened again first when it was locked before.
   bool ChartDatabaseOpen();
+  // The chart database's last opening met the chart server's lock.
+  bool ChartDatabaseBusy() const { return m_dovraBusy; }
 
  private:
   void RegisterVerbs();

@@ -2,6 +2,7 @@
 // request frames over loopback to its ResponseProc, and the exact bytes of
 // every answer.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 
@@ -302,4 +303,27 @@ TEST_F(PlanVerbsWithoutDatabases, AnswersTellWhatIsMissing) {
       {"KYUSIN.GETMONALL 2026 3", nullptr, Ng("KYUSIN.GETMONALL 2026 3", 6)},
   };
   for (const Case& c : cases) EXPECT_EQ(Ask(c.text, c.block), c.expected) << c.text;
+}
+
+// The chart server holds its database locked (a long write of its own):
+// the patients are an error meanwhile, never an empty list, and are read
+// once the lock is gone, without a restart.
+TEST_F(PlanVerbsWithoutDatabases, LockedChartDatabaseIsAnErrorUntilTheLockEnds) {
+  const std::string chart = dir + "/locked.dov";
+  ASSERT_TRUE(MakeChartDatabase(chart, {{1, "山田太郎", "ヤマダタロウ"}}));
+  sqlite3* owner = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(chart.c_str(), &owner, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  const std::string key = CPlanSvrIniFile::kDefaultDBPassword;
+  sqlite3_key(owner, key.data(), static_cast<int>(key.size()));
+  ASSERT_EQ(sqlite3_exec(owner, "BEGIN EXCLUSIVE; UPDATE \"個人情報\" SET \"名前\"=\"名前\"", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  EXPECT_FALSE(manager->ConnectToDovraDB(chart));
+  EXPECT_TRUE(messages.empty()) << "a lock is no reason to stop the start with a message";
+  EXPECT_EQ(Ask("PERSON.GETALL 名前"), Ng("PERSON.GETALL 名前", 1));
+  sqlite3_exec(owner, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(owner);
+  const std::string answer = Ask("PERSON.GETPLIST 山");
+  EXPECT_EQ(answer.substr(0, 7), "OK 0000");
+  EXPECT_EQ(PatientNames(answer), std::vector<std::string>{"山田太郎"});
+  EXPECT_EQ(Ask("DB.EXISTS Dovra"), Ok("DB.EXISTS Dovra"));
 }

@@ -27,10 +27,12 @@ class ServerProcess {
 
   // Makes root's home/Documents, data, config and run (private) folders.
   static void MakeFolders(const std::string& root);
-  // Starts the program with "/i start" on the port, with HOME and the XDG
-  // folders under root and, when one is given, its shipped data folder; its
-  // error output goes to ours. False when it has not started within 10 s.
-  bool Start(const std::string& exe, const std::string& root, int port, const std::string& shippedData);
+  // Starts the program with "/i start" on the port (named by the program's
+  // port variable), with HOME and the XDG folders under root and, when one
+  // is given, its shipped data folder; its error output goes to ours. False
+  // when it has not started within 10 s.
+  bool Start(const std::string& exe, const std::string& root, int port, const std::string& shippedData,
+             const std::string& portVariable = "ORLO_CHART_PORT");
   // Tries connects every pause until it gives true: "" then, else what went
   // wrong (the program ended, or it did not listen within the limit).
   std::string WaitUntilListening(const std::function<bool()>& connects, std::chrono::milliseconds pause,
