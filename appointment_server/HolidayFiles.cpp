@@ -79,7 +79,8 @@ int Install(const std::string& shippedFolder, const std::string& folder, const s
   for (const std::string& name : NewFiles(shippedFolder)) {
     const std::string bytes = Bytes(fs::path(shippedFolder) / name);
     if (Bytes(fs::path(folder) / name) == bytes || Bytes(fs::path(folder) / (kLoadedPrefix + name)) == bytes) continue;
-    CreateFolder(folder, true);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
     if (!CopyFileReplacing(shippedFolder + "/" + name, folder + "/" + name)) {
       WriteTrace("[CPlanServerApp::InstallHolidayFiles] ▲ 祝日ファイルのコピー失敗 <%s>\n", name.c_str());
       continue;

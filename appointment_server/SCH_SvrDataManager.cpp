@@ -1,5 +1,7 @@
 #include "SCH_SvrDataManager.h"
 
+#include <filesystem>
+
 #include "FileHelpers.h"
 #include "KnownFolders.h"
 #include "PlanSvrIniFile.h"
@@ -49,7 +51,8 @@ bool SCH_SvrDataManager::ConnectToHolidayDB(const std::string& path) {
   if (!FileExists(path)) {
     // The holidays are the server's own: a missing file is made anew.
     WriteTrace("[SCH_SvrDataManager::ConnectToHolidayDB] ■ 祝日データベース作成 <%s>\n", path.c_str());
-    CreateFolder(GetParentFolder(path), true);
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     rc = CopyDatabaseTemplate(ShippedDataFolder() + "/" + kHolidayDbTemplate, CPlanSvrIniFile::kDefaultDBPassword,
                               path, password);
   }
