@@ -83,7 +83,6 @@ bool CPlanServerApp::InitialSetup(std::string& error, int argc, char** argv) {
     PlanServerContext context = m_dataManager->Context();
     m_dataManager = std::make_unique<SCH_SvrDataManager>(m_nTcpPort, std::move(context));
   }
-  m_dataManager->SetSaveDBFileName([this](const std::string& path) { m_ini.SaveDBFileName(path); });
   m_strHolidayDBPath = m_strDataFolder + "/" + kHolidayDbName;
   m_strDovraDBPath = CPlanSvrIniFile::GetDovraDBPath();
   WriteTrace("[CPlanServerApp::InitialSetup] □ カナリエDBファイル 　: [%s]\n", m_strDBFilePath.c_str());

@@ -18,6 +18,10 @@ SCH_SvrDataManager::SCH_SvrDataManager(int tcpPort, PlanServerContext context)
       m_context(std::move(context)) {
   // The patients belong to the chart server: this server only reads them.
   m_dovraConn.SetReadOnly(true);
+  // Every database opened is the one the next start opens.
+  SetSaveDBFileName([this](const std::string& path) {
+    if (m_context.settings) m_context.settings->SaveDBFileName(path);
+  });
   RegisterVerbs();
 }
 
