@@ -5,6 +5,7 @@ list(APPEND PLAN_SERVER_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/PlanVerbsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/HolidayUpdateTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/PlanDataManagerTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/PlanTablesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/PlanServerProcessTest.cpp
   ${CMAKE_SOURCE_DIR}/chart_server/tests/ServerProcess.cpp)
 set(PLAN_SERVER_TEST_INCLUDES ${CMAKE_SOURCE_DIR}/server_frame/tests ${CMAKE_SOURCE_DIR}/chart_server/tests)
