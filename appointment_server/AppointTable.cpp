@@ -1,6 +1,9 @@
 #include "AppointTable.h"
 
+#include <sqlcipher/sqlite3.h>
+
 #include "DataItemMap.h"
+#include "Trace.h"
 #include "ZvDate.h"
 
 namespace {
@@ -30,6 +33,33 @@ DataItemMap RecordOf(const CAppointData& a) {
   text("電話番号", a.sTelephone);
   text("備考", a.sBikou);
   return row;
+}
+// The columns of a listing, in the order FromRow reads them.
+constexpr const char* kColumns =
+    "\"ID\", \"予約日時\", \"名前\", \"読み\", \"顧客ID\", \"分類\", \"電話番号\", \"備考\"";
+
+std::string TextOf(const CRecordset& rs, int i) { return rs.IsNull(i) ? std::string() : rs.GetText(i); }
+int NumberOf(const CRecordset& rs, int i) { return rs.IsNull(i) ? 0 : static_cast<int>(rs.GetInt64(i)); }
+
+CAppointData FromRow(const CRecordset& rs) {
+  CAppointData a;
+  a.nID = NumberOf(rs, 0);
+  // A stored date that does not read, or none, is 1899-12-31 as in every row.
+  a.date = OleDateTime(1.0);
+  if (rs.GetStorageType(1) == SQLITE_TEXT) {
+    OleDateTime d;
+    if (d.ParseDateTime(rs.GetText(1))) a.date = d;
+  } else if (!rs.IsNull(1)) {
+    a.date = OleDateTime(rs.GetDouble(1));
+  }
+  a.sName = TextOf(rs, 2);
+  a.sYomi = TextOf(rs, 3);
+  a.nPersonID = NumberOf(rs, 4);
+  a.sCategory = TextOf(rs, 5);
+  a.sTelephone = TextOf(rs, 6);
+  a.sBikou = TextOf(rs, 7);
+  a.sTime = FormatAppointTime(a.date);
+  return a;
 }
 }  // namespace
 
@@ -67,11 +97,23 @@ int CAppointTable::SelectInto(const std::string& where, const std::string& order
   list.clear();
   m_nError = 0;
   m_strError.clear();
-  std::vector<DataItemMap> rows;
-  const int code = Select(where, order, rows, params);
-  if (code != 0) return code;
-  list.resize(rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) list[i].SetFromItemMap(rows[i]);
+  // A month is hundreds of rows: they are read straight into the records,
+  // the columns by position, as SetFromItemMap reads them by name.
+  const std::string sql = "SELECT " + std::string(kColumns) + " FROM " + TableIdent() + " WHERE " + where +
+                          " ORDER BY " + order;
+  try {
+    CRecordset rs = Conn().Execute(sql, params);
+    if (!rs.IsOpen()) {
+      m_strError = "(データ検索)";
+      m_nError = ERR_NO_RECORDSET;
+      return m_nError;
+    }
+    for (; !rs.IsEOF(); rs.MoveNext()) list.push_back(FromRow(rs));
+  } catch (const CDbError& e) {
+    list.clear();
+    WriteTrace("[CTableBase::Select] *** Com ERROR ***%s \n", e.what());
+    throw;
+  }
   return 0;
 }
 
