@@ -193,8 +193,15 @@ TEST_F(PlanVerbs, AppointmentsAreAddedChangedAndDeleted) {
   EXPECT_EQ(Ask("APPOINT.GET 7"), Ok("APPOINT.GET 7", IntToBytes(static_cast<int>(stored.size())) + stored))
       << "stored as typed, quotes and all";
 
+  // Added and changed dates are stored in the one form every query compares.
+  auto storedText = [this] {
+    CRecordset rs = manager->Connection().Execute("SELECT \"予約日時\" FROM \"予約\" WHERE ID=7");
+    return rs.IsEOF() ? std::string() : rs.GetText(0);
+  };
+  EXPECT_EQ(storedText(), "2026-05-06 11:15:00");
   CAppointData changed = Appointment(At(2026, 5, 7, 8, 0), "変更後", 2);
   EXPECT_EQ(Ask("APPOINT.UPD 7", Serialize(changed)), Ok("APPOINT.UPD 7"));
+  EXPECT_EQ(storedText(), "2026-05-07 08:00:00");
   changed.nID = 7;
   EXPECT_EQ(Ask("APPOINT.GETDAYALL 2026/05/07"), Ok("APPOINT.GETDAYALL 2026/05/07", ListBody<CAppointData>({changed})));
 
