@@ -38,7 +38,7 @@ int CPlanServerDlg::OnInitial(bool listen) {
   CServerDlgBase::OnInitial(listen);
   // A server that found another one of its kind is ending: it opens nothing more.
   if (m_bOtherServer) {
-    EndBusy();
+    FinishInitial(false);
     return -1;
   }
   SCH_SvrDataManager& manager = m_planApp.PlanDataManager();
@@ -48,15 +48,7 @@ int CPlanServerDlg::OnInitial(bool listen) {
   if (!m_planApp.DovraDBPath().empty()) manager.ConnectToDovraDB(m_planApp.DovraDBPath());
   if (!m_planApp.HolidayDBPath().empty()) manager.ConnectToHolidayDB(m_planApp.HolidayDBPath());
   manager.UpdateHolidayTable(m_planApp.HolidayFolder());
-  m_app.m_nServerState = CServerApp::kStopped;
-  if (listen && !m_app.m_strDBFilePath.empty()) {
-    WriteTrace("[CPlanServerDlg::OnInitial] リッスン開始...\n");
-    DoListen(true);
-  }
-  UpdateStatusText();
-  FileEdit().setFocus();
-  EndBusy();
-  return 0;
+  return FinishInitial(listen);
 }
 
 void CPlanServerDlg::OnFileInfo() {

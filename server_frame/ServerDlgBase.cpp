@@ -260,6 +260,19 @@ int CServerDlgBase::InitialBase() {
 
 int CServerDlgBase::OnInitial(bool) { return InitialBase(); }
 
+int CServerDlgBase::FinishInitial(bool listen) {
+  m_app.m_nServerState = CServerApp::kStopped;
+  // A server that found another one of its kind is ending: it never listens.
+  if (listen && !m_app.m_strDBFilePath.empty() && !m_bOtherServer) {
+    WriteTrace("[CServerDlgBase::OnInitial] リッスン開始...\n");
+    DoListen(true);
+  }
+  UpdateStatusText();
+  m_editFile.setFocus();
+  EndBusy();
+  return 0;
+}
+
 void CServerDlgBase::EndBusy() {
   if (m_bWaitCursor) QApplication::restoreOverrideCursor();
   m_bWaitCursor = false;
