@@ -86,7 +86,8 @@ int CDBConnection::Connect(const std::string& path) {
     return refuse(kConnectOpenFailed, sqlite3_errstr(SQLITE_NOTADB), nullptr);
 
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+  const int mode = m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  const int rc = sqlite3_open_v2(path.c_str(), &db, mode | SQLITE_OPEN_FULLMUTEX, nullptr);
   if (db == nullptr) {
     m_lastError = "CDBConnection CreateInstance失敗";
     WriteTrace("[CDBConnection::Connect] Initialize ERROR nRet = %d\n", kConnectCreateFailed);
@@ -96,17 +97,20 @@ int CDBConnection::Connect(const std::string& path) {
   if (!m_password.empty() && sqlite3_key(db, m_password.data(), static_cast<int>(m_password.size())) != SQLITE_OK)
     return refuse(kConnectOpenFailed, sqlite3_errmsg(db), db);
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
-  // The first read proves the key: a wrong one makes the file read as no database.
-  if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
-    return refuse(kConnectOpenFailed, sqlite3_errmsg(db), db);
+  // The first read proves the key: a wrong one makes the file read as no
+  // database. A lock held past the busy wait is no verdict on the file.
+  const int first = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  if (first == SQLITE_BUSY || first == SQLITE_LOCKED) return refuse(kConnectBusy, sqlite3_errmsg(db), db);
+  if (first != SQLITE_OK) return refuse(kConnectOpenFailed, sqlite3_errmsg(db), db);
   // SQLite opens a file it may not write read-only without a word; every
   // write would fail later. Say so now, before anything is written.
-  if (sqlite3_db_readonly(db, "main") != 0 || !FolderIsWritable(path))
+  if (!m_readOnly && (sqlite3_db_readonly(db, "main") != 0 || !FolderIsWritable(path)))
     return refuse(kConnectReadOnly, sqlite3_errstr(SQLITE_READONLY), db);
   if (::stat(path.c_str(), &st) != 0) return refuse(kConnectOpenFailed, sqlite3_errstr(SQLITE_CANTOPEN), db);
   // Write-ahead logging lets the other server read while this one writes;
-  // a file that cannot switch keeps its mode.
-  if (m_useWal) sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  // a file that cannot switch keeps its mode. A reader leaves the mode to
+  // the file's owner.
+  if (m_useWal && !m_readOnly) sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
   if (!RegisterJetFunctions(db)) return refuse(kConnectOpenFailed, sqlite3_errmsg(db), db);
 
   m_db = db;

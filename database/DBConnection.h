@@ -24,6 +24,9 @@ class CDBConnection {
   // The file (or its folder, where the journal goes) cannot be written. The
   // programs' message tables hold the same number.
   static constexpr int kConnectReadOnly = 37;
+  // Another program held the file locked for longer than the busy wait: it
+  // may open a moment later. The programs' message tables hold the number.
+  static constexpr int kConnectBusy = 39;
   // How long a statement waits for another process's lock (the appointment
   // server reads the chart database while the chart server has it open).
   static constexpr int kBusyTimeoutMs = 5000;
@@ -38,7 +41,9 @@ class CDBConnection {
   // Opens an existing database file read-write (never creates one, never
   // writes to one it refuses). 0; 5 when the file is missing, is no database
   // (an empty file is none) or the password does not fit (checked by a first
-  // read); 37 when it cannot be written; 1 when no connection could be made.
+  // read); 37 when it cannot be written; 39 when it stayed locked through
+  // the busy wait; 1 when no connection could be made. A read-only
+  // connection takes a file it cannot write and never gives 37.
   int Connect(const std::string& path);
   // Closes the database when it is open. Always 0.
   int Close();
@@ -68,6 +73,12 @@ class CDBConnection {
   // suite's own databases, off for another program's file, whose journal
   // mode is that program's affair.
   void SetUseWriteAheadLog(bool on) { m_useWal = on; }
+  // Whether Connect opens files for reading only: for a database another
+  // program owns and writes meanwhile (the appointment server reads the
+  // chart server's patients). Every write is then refused by the database.
+  // Set before Connect.
+  void SetReadOnly(bool on) { m_readOnly = on; }
+  bool IsReadOnly() const { return m_readOnly; }
   // The key of the database file; empty for a file stored without one. Set
   // before Connect.
   void SetPassword(const std::string& password) { m_password = password; }
@@ -98,6 +109,7 @@ class CDBConnection {
   int m_transLevel = 0;
   std::string m_dbFileName;
   bool m_useWal = true;
+  bool m_readOnly = false;
   // Device and inode of the file that was opened.
   dev_t m_fileDevice = 0;
   ino_t m_fileInode = 0;

@@ -3,28 +3,15 @@
 // SRCH.LIST in this process through the data manager, then starts
 // DovraServer4 on that file and sends the same requests from 1, 4 and 16
 // clients at once, each on its own thread with a plain blocking socket.
-// The load mode instead starts 200 clients at once, as a practice's
-// computers might after a restart, each sending a mix of reads and writes,
-// and prints the latency of the requests and the longest wait to connect.
 //
 //   chart_server_bench [seconds per run, default 3]
-//   chart_server_bench load [seconds, default 10]
 #include <QCoreApplication>
 #include <algorithm>
-#include <arpa/inet.h>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <random>
 #include <string>
-#include <sys/socket.h>
-#include <latch>
-#include <memory>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -41,9 +28,13 @@
 #include "PersonTable.h"
 #include "SearchConditions.h"
 #include "../tests/ServerProcess.h"
+#include "../../server_frame/tests/ServerLoad.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using serverload::BlockingClient;
+using serverload::Clock;
+using serverload::Print;
+using serverload::Stats;
 
 namespace {
 
@@ -124,11 +115,6 @@ std::string SearchImage(int n) {
   return Serialize(conditions);
 }
 
-std::string Frame(const std::string& text, const std::string& block = std::string()) {
-  return IntToBytes(static_cast<int>(8 + text.size() + block.size())) + IntToBytes(static_cast<int>(text.size())) +
-         text + block;
-}
-
 struct Request {
   std::string text;
   std::string block;
@@ -139,215 +125,27 @@ Request MakeRequest(bool search, std::mt19937& rng) {
   return {"SRCH.LIST フリガナ", SearchImage(100 + static_cast<int>(rng() % 900))};
 }
 
-// A patient as the clients add and change them.
-std::string PatientBlock(int id, int n) {
-  CPerson p;
-  if (id > 0) Put(p, Long("ID", id));
-  Put(p, Text("名前", "来院者" + std::to_string(n)));
-  Put(p, Text("フリガナ", "ライインシャ" + std::to_string(n)));
-  Put(p, Date("生年月日", 1950 + n % 60, 1 + n % 12, 1 + n % 28));
-  Put(p, Long("雛型ID", 0));
-  const std::string image = Serialize(p);
-  return IntToBytes(static_cast<int>(image.size())) + image;
-}
-
-// One step of the load: mostly reading patients, some searches, and adding
-// and changing patients (six, one, two and one in ten).
-Request MakeLoadRequest(std::mt19937& rng) {
-  const int kind = static_cast<int>(rng() % 10);
-  const int n = static_cast<int>(rng() % kPatients);
-  if (kind < 6) return {"PERSON.GETBYID " + std::to_string(1 + n), {}};
-  if (kind < 7) return {"SRCH.LIST フリガナ", SearchImage(100 + n % 900)};
-  if (kind < 9) return {"PERSON.ADD", PatientBlock(0, n)};
-  return {"PERSON.UPD", PatientBlock(1 + n, n)};
-}
-
-class BlockingClient {
- public:
-  explicit BlockingClient(int port) {
-    m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    timeval tv{30, 0};
-    ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    int one = 1;
-    ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    m_ok = ::connect(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  }
-  ~BlockingClient() { ::close(m_fd); }
-  bool Ok() const { return m_ok; }
-  // Sends the frame and reads the whole answer; false on any failure or NG.
-  bool Exchange(const std::string& frame) {
-    if (::send(m_fd, frame.data(), frame.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(frame.size())) return false;
-    std::string head;
-    if (!ReadN(32, head)) return false;
-    std::string body;
-    if (!ReadN(static_cast<std::size_t>(BytesToInt(head, 28)), body)) return false;
-    return head.compare(0, 2, "OK") == 0;
-  }
-
- private:
-  bool ReadN(std::size_t n, std::string& out) {
-    out.resize(n);
-    std::size_t got = 0;
-    while (got < n) {
-      const ssize_t r = ::recv(m_fd, out.data() + got, n - got, 0);
-      if (r <= 0) return false;
-      got += static_cast<std::size_t>(r);
-    }
-    return true;
-  }
-  int m_fd = -1;
-  bool m_ok = false;
-};
-
-struct Stats {
-  double perSecond = 0;
-  double medianMs = 0;
-  double p99Ms = 0;
-  long failures = 0;
-};
-
-Stats Summarise(std::vector<double>& latencies, double seconds, long failures) {
-  Stats s;
-  s.failures = failures;
-  if (latencies.empty()) return s;
-  std::sort(latencies.begin(), latencies.end());
-  s.perSecond = static_cast<double>(latencies.size()) / seconds;
-  s.medianMs = latencies[latencies.size() / 2];
-  s.p99Ms = latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)];
-  return s;
-}
-
-void Print(const char* where, const char* what, int clients, const Stats& s) {
-  std::printf("%-10s %-16s clients %2d: %9.0f req/s  median %7.3f ms  p99 %7.3f ms%s\n", where, what, clients,
-              s.perSecond, s.medianMs, s.p99Ms, s.failures ? "  (failures!)" : "");
-  std::fflush(stdout);
-}
-
 Stats RunInProcess(DOV_SvrDataManager& manager, bool search, double seconds) {
-  std::mt19937 rng(7);
-  std::vector<double> latencies;
-  long failures = 0;
-  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-  const auto start = Clock::now();
-  while (Clock::now() < end) {
-    const Request r = MakeRequest(search, rng);
-    const auto t0 = Clock::now();
-    const std::string answer = manager.BuildResponse(nullptr, false, r.text, search ? &r.block : nullptr);
-    latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    if (answer.compare(0, 2, "OK") != 0) ++failures;
-  }
-  return Summarise(latencies, std::chrono::duration<double>(Clock::now() - start).count(), failures);
-}
-
-// What a run of client threads measured.
-struct ClientRun {
-  std::vector<double> latencies;  // ms, every request
-  std::vector<double> connectMs;  // per client
-  long failures = 0;
-  double elapsed = 0;             // s
-};
-
-// Each client on its own thread sends makeRequest's requests until the time
-// is up. Connecting at the start, all clients connect at the same moment when
-// the clock starts; else before it, so that a burst of connects beyond the
-// listen backlog (SYN retries) is not counted as what a request costs.
-ClientRun RunClientThreads(int port, int clients, double seconds, bool connectAtStart, unsigned seed,
-                           const std::function<Request(std::mt19937&)>& makeRequest) {
-  std::vector<std::vector<double>> perThread(static_cast<std::size_t>(clients));
-  ClientRun run;
-  run.connectMs.assign(static_cast<std::size_t>(clients), 0.0);
-  std::atomic<long> failures{0};
-  std::latch ready(clients + 1);
-  std::atomic<bool> go{false};
-  Clock::time_point end;
-  std::vector<std::thread> threads;
-  for (int c = 0; c < clients; ++c) {
-    threads.emplace_back([&, c] {
-      std::unique_ptr<BlockingClient> client;
-      if (!connectAtStart) client = std::make_unique<BlockingClient>(port);
-      ready.count_down();
-      while (!go.load()) std::this_thread::yield();
-      if (connectAtStart) {
-        const auto t0 = Clock::now();
-        client = std::make_unique<BlockingClient>(port);
-        run.connectMs[static_cast<std::size_t>(c)] =
-            std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-      }
-      if (!client->Ok()) {
-        ++failures;
-        return;
-      }
-      std::mt19937 rng(seed + static_cast<unsigned>(c));
-      std::vector<double>& mine = perThread[static_cast<std::size_t>(c)];
-      while (Clock::now() < end) {
-        const Request r = makeRequest(rng);
-        const std::string frame = Frame(r.text, r.block);
-        const auto t0 = Clock::now();
-        if (!client->Exchange(frame)) {
-          ++failures;
-          return;
-        }
-        mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-      }
-    });
-  }
-  ready.arrive_and_wait();
-  const auto start = Clock::now();
-  end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-  go.store(true);
-  for (std::thread& t : threads) t.join();
-  run.elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-  for (auto& v : perThread) run.latencies.insert(run.latencies.end(), v.begin(), v.end());
-  run.failures = failures.load();
-  return run;
+  return serverload::RunInProcess(
+      [&](std::mt19937& rng) {
+        const Request r = MakeRequest(search, rng);
+        return manager.BuildResponse(nullptr, false, r.text, search ? &r.block : nullptr).compare(0, 2, "OK") == 0;
+      },
+      seconds);
 }
 
 Stats RunClients(int port, int clients, bool search, double seconds) {
-  ClientRun run = RunClientThreads(port, clients, seconds, false, 11,
-                                   [search](std::mt19937& rng) { return MakeRequest(search, rng); });
-  return Summarise(run.latencies, run.elapsed, run.failures);
-}
-
-struct LoadStats {
-  long requests = 0;
-  double perSecond = 0;
-  double p50Ms = 0, p99Ms = 0, maxMs = 0;
-  double longestConnectMs = 0;
-  int connectsOverOneSecond = 0;
-  long failures = 0;
-};
-
-LoadStats RunLoad(int port, int clients, double seconds) {
-  ClientRun run = RunClientThreads(port, clients, seconds, true, 101, MakeLoadRequest);
-  LoadStats s;
-  s.failures = run.failures;
-  s.requests = static_cast<long>(run.latencies.size());
-  s.perSecond = static_cast<double>(run.latencies.size()) / run.elapsed;
-  std::vector<double>& all = run.latencies;
-  if (!all.empty()) {
-    std::sort(all.begin(), all.end());
-    s.p50Ms = all[all.size() / 2];
-    s.p99Ms = all[std::min(all.size() - 1, all.size() * 99 / 100)];
-    s.maxMs = all.back();
-  }
-  for (double ms : run.connectMs) {
-    s.longestConnectMs = std::max(s.longestConnectMs, ms);
-    if (ms > 1000.0) ++s.connectsOverOneSecond;
-  }
-  return s;
+  return serverload::RunClients(port, clients, seconds, [search](std::mt19937& rng) {
+    const Request r = MakeRequest(search, rng);
+    return serverload::Frame(r.text, r.block);
+  });
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const bool load = argc > 1 && std::string(argv[1]) == "load";
-  const char* secondsArg = load ? (argc > 2 ? argv[2] : nullptr) : (argc > 1 ? argv[1] : nullptr);
-  const double seconds = secondsArg ? std::max(0.5, std::atof(secondsArg)) : (load ? 10.0 : 3.0);
+  const double seconds = argc > 1 ? std::max(0.5, std::atof(argv[1])) : 3.0;
   const std::string root = (fs::temp_directory_path() / ("chart_server_bench." + std::to_string(::getpid()))).string();
   const std::string docs = root + "/home/Documents/Orlo/ソラベルサーバー Ver4";
   servertest::ServerProcess::MakeFolders(root);
@@ -370,7 +168,7 @@ int main(int argc, char** argv) {
   std::printf("seeded %d patients, %d first-visit and %d return-visit charts in %.1f s\n", kPatients, kFirstVisits,
               kReturnVisits, std::chrono::duration<double>(Clock::now() - t0).count());
 
-  if (!load) {
+  {
     ChartServerContext context;
     context.settings = &settings;
     DOV_SvrDataManager manager(0, context);
@@ -392,16 +190,7 @@ int main(int argc, char** argv) {
   const bool listening = server.WaitUntilListening([port] { return BlockingClient(port).Ok(); },
                                                    std::chrono::milliseconds(200), std::chrono::seconds(30))
                              .empty();
-  if (listening && load) {
-    constexpr int kClients = 200;
-    const LoadStats s = RunLoad(port, kClients, seconds);
-    std::printf("load: %d clients, 6/10 PERSON.GETBYID, 1/10 SRCH.LIST, 2/10 PERSON.ADD, 1/10 PERSON.UPD, %.0f s\n",
-                kClients, seconds);
-    std::printf("load: %ld requests, %.0f req/s, latency p50 %.3f ms  p99 %.3f ms  max %.3f ms%s\n", s.requests,
-                s.perSecond, s.p50Ms, s.p99Ms, s.maxMs, s.failures ? "  (failures!)" : "");
-    std::printf("load: longest connect wait %.3f ms (limit 1000 ms), %d of %d clients waited over 1 s\n",
-                s.longestConnectMs, s.connectsOverOneSecond, kClients);
-  } else if (listening) {
+  if (listening) {
     for (int clients : {1, 4, 16}) {
       Print("server", "PERSON.GETBYID", clients, RunClients(port, clients, false, seconds));
       Print("server", "SRCH.LIST", clients, RunClients(port, clients, true, seconds));

@@ -31,7 +31,9 @@ class ServerProcess {
   // folders under root and, when one is given, its shipped data folder; its
   // error output goes to ours unless kept. False when it has not started
   // within 10 s.
-  bool Start(const std::string& exe, const std::string& root, int port, const std::string& shippedData);
+  // The port is handed over in the program's port variable.
+  bool Start(const std::string& exe, const std::string& root, int port, const std::string& shippedData,
+             const std::string& portVariable = "ORLO_CHART_PORT");
   // Before Start: the error output is kept for Errors() instead.
   void KeepErrors() { m_keepErrors = true; }
   // Before Start: the program's limit of open files (soft and hard).

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
+#include <thread>
 
 #include "DbError.h"
 #include "DbTestSupport.h"
@@ -229,6 +232,83 @@ TEST_F(DBConnectionTest, SecondConnectionReadsWhileFirstWrites) {
   EXPECT_EQ(0, Count(reader));  // reads the last committed state without waiting
   writer.CommitTrans();
   EXPECT_EQ(1, Count(reader));
+}
+
+// A reader of another program's database: a file it may not write is
+// opened all the same, nothing is written to it, and a write is refused.
+TEST_F(DBConnectionTest, ReadOnlyConnectionReadsWhatItCannotWriteAndWritesNothing) {
+  {
+    CDBConnection writer{dbtest::kTestKey};
+    ASSERT_EQ(0, writer.Connect(path));
+    writer.Execute("INSERT INTO t (v) VALUES (5)");
+  }
+  fs::permissions(path, fs::perms::owner_read, fs::perm_options::replace);
+  // The reader may make the owner's write-ahead log and index beside the
+  // file, as every reader of such a file does; the file itself stays.
+  auto mainFile = [this] {
+    const std::string state = FileState(path);
+    return state.substr(0, state.find(" with -"));
+  };
+  const std::string before = mainFile();
+  CDBConnection reader{dbtest::kTestKey};
+  reader.SetReadOnly(true);
+  {
+    dbtest::FileModesObeyed modes;
+    ASSERT_EQ(0, reader.Connect(path));
+    EXPECT_EQ(1, Count(reader));
+    EXPECT_THROW(reader.Execute("INSERT INTO t (v) VALUES (6)"), CDbError);
+    EXPECT_THROW(reader.BeginTrans(), CDbError);
+  }
+  reader.Close();
+  EXPECT_TRUE(before == mainFile()) << "the file keeps its bytes, mode and time";
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+
+  CDBConnection wrongKey{"other-key"};
+  wrongKey.SetReadOnly(true);
+  EXPECT_EQ(CDBConnection::kConnectOpenFailed, wrongKey.Connect(path));
+}
+
+// The owner writes in its own transactions while the reader reads: a lock
+// that ends within the busy wait is waited for; one that does not is an
+// error, never an empty answer.
+TEST_F(DBConnectionTest, ReadOnlyConnectionWaitsForTheOwnersLockAndNeverReadsNothing) {
+  {
+    CDBConnection writer{dbtest::kTestKey};
+    ASSERT_EQ(0, writer.Connect(path));
+    writer.Execute("PRAGMA journal_mode=DELETE");  // a writer that shuts readers out
+    writer.Execute("INSERT INTO t (v) VALUES (1)");
+  }
+  sqlite3* owner = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(path.c_str(), &owner, SQLITE_OPEN_READWRITE, nullptr));
+  sqlite3_key(owner, dbtest::kTestKey, static_cast<int>(std::strlen(dbtest::kTestKey)));
+  auto lockFor = [owner](int ms) {
+    EXPECT_EQ(SQLITE_OK, sqlite3_exec(owner, "BEGIN EXCLUSIVE; INSERT INTO t (v) VALUES (2)", nullptr, nullptr, nullptr));
+    return std::thread([owner, ms] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      sqlite3_exec(owner, "COMMIT", nullptr, nullptr, nullptr);
+    });
+  };
+  CDBConnection reader{dbtest::kTestKey};
+  reader.SetReadOnly(true);
+  {
+    std::thread release = lockFor(300);
+    EXPECT_EQ(0, reader.Connect(path)) << "connected once the lock ended";
+    release.join();
+  }
+  {
+    std::thread release = lockFor(300);
+    EXPECT_EQ(3, Count(reader)) << "the rows committed meanwhile";
+    release.join();
+  }
+  {
+    // Held through two busy waits: the read's and the connect's.
+    std::thread release = lockFor(2 * CDBConnection::kBusyTimeoutMs + 1000);
+    EXPECT_THROW(Count(reader), CDbError) << "a lock past the busy wait";
+    reader.Close();
+    EXPECT_EQ(CDBConnection::kConnectBusy, reader.Connect(path));
+    release.join();
+  }
+  sqlite3_close(owner);
 }
 
 TEST_F(DBConnectionTest, JetFunctionsKeepJetMeaning) {
