@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "AppContext.h"
+#include "LogFile.h"
 #include "PrivateFolders.h"
 
 namespace fs = std::filesystem;
@@ -40,6 +42,16 @@ void InstallHooksOnce() {
   if (!installed) Fail("the allocation hooks could not be installed");
 }
 
+// The suite's trace, into the file FUZZ_TRACE names (for reading a finding).
+class TraceContext : public IAppContext {
+ public:
+  explicit TraceContext(const std::string& path) { m_log.Open(path); }
+  CLogFile* TraceLog() override { return &m_log; }
+
+ private:
+  CLogFile m_log;
+};
+
 std::string g_folderToRemove;
 
 void RemoveWorkFolder() {
@@ -56,6 +68,10 @@ const std::string& WorkFolder() {
     if (!mkdtemp(templ.data())) Fail("no work folder under " + templ);
     const std::string r = templ;
     UsePrivateFolders(r);
+    if (const char* trace = std::getenv("FUZZ_TRACE")) {
+      static TraceContext context(trace);
+      SetAppContext(&context);
+    }
     g_folderToRemove = r;
     std::atexit(RemoveWorkFolder);
     return r;

@@ -17,7 +17,8 @@ inline constexpr std::string_view kPartSeparator{"\0\x1f", 2};
 
 // Once per process: a fresh folder under $TMPDIR (else /tmp) that also
 // becomes HOME and every XDG folder, so nothing a target does reaches a
-// user's files; removed when the process exits normally.
+// user's files; removed when the process exits normally. With FUZZ_TRACE
+// naming a file, the suite's trace goes there.
 const std::string& WorkFolder();
 // A fresh, empty folder inside the work folder, the same one on every call.
 std::string CleanFolder(const std::string& name);
