@@ -46,6 +46,7 @@ std::string SourceFolder();
 // Counts the heap bytes one input makes the code hold at its peak. Create
 // one at the start of an input; its destructor fails the run when the peak
 // growth exceeds bytesPerInputByte times the input's size plus slackBytes.
+// The largest growths seen are printed when the process ends.
 class AllocationWatch {
  public:
   static constexpr std::size_t kDefaultBytesPerInputByte = 64;
@@ -61,6 +62,7 @@ class AllocationWatch {
 
  private:
   std::size_t m_limit;
+  std::size_t m_inputSize;
   std::int64_t m_base;
 };
 
