@@ -166,6 +166,19 @@ TEST_F(CsvImportExportTest, ColumnsAreMatchedByName) {
   EXPECT_EQ(1, rs.GetInt64(3));
 }
 
+// A CSV header in code page 932 holds "?" for a character the code page
+// lacks; the export of a column so named must still import.
+TEST_F(CsvImportExportTest, ColumnNamesOutsideCodePage932RoundTrip) {
+  conn.Execute("CREATE TABLE \"P\\来歴\" (ID INTEGER PRIMARY KEY AUTOINCREMENT, \"𠮷田\" LONGTEXT)");
+  conn.Execute("INSERT INTO \"P\\来歴\" VALUES (1, 'あ')");
+  ASSERT_EQ(0, ExportAll());
+  CDBConnection empty;
+  ASSERT_EQ(0, empty.Connect(NewEmptyDatabase("empty.dov")));
+  CTableBase importer(&empty);
+  ASSERT_EQ(0, importer.Import(folder));
+  EXPECT_EQ(Snapshot(conn), Snapshot(empty));
+}
+
 TEST_F(CsvImportExportTest, UnsafeOrBrokenFolderIsRefusedAndChangesNothing) {
   const std::string goodSection = "[個人情報.csv]\r\nColNameHeader=True\r\n";
   ASSERT_EQ(0, ExportAll());
