@@ -172,7 +172,7 @@ TEST_F(CsvImportExportTest, ColumnNamesOutsideCodePage932RoundTrip) {
   conn.Execute("CREATE TABLE \"P\\来歴\" (ID INTEGER PRIMARY KEY AUTOINCREMENT, \"𠮷田\" LONGTEXT)");
   conn.Execute("INSERT INTO \"P\\来歴\" VALUES (1, 'あ')");
   ASSERT_EQ(0, ExportAll());
-  CDBConnection empty;
+  CDBConnection empty{dbtest::kTestKey};
   ASSERT_EQ(0, empty.Connect(NewEmptyDatabase("empty.dov")));
   CTableBase importer(&empty);
   ASSERT_EQ(0, importer.Import(folder));
