@@ -262,6 +262,10 @@ bool CDovraApp::InitInstance(int argc, char** argv, int* status) {
   const auto minimum = std::chrono::milliseconds(kSplashMinimumMs);
   if (shown < minimum) std::this_thread::sleep_for(minimum - shown);
   m_splash.reset();
+  // The splash window had the activation; the main window takes it back.
+  m_mainFrame->activateWindow();
+  QCoreApplication::processEvents();
+  m_bStarting = false;
   if (CLeftView* tree = m_mainFrame->GetTreePane()) {
     tree->setFocus(Qt::OtherFocusReason);
     tree->SpeakSelection();

@@ -124,6 +124,9 @@ class CDovraApp : public IAppContext, public IDovraDocHost {
 
   int m_nAdmin = 0;
   bool m_bClosing = false;
+  // Set until the start-up has shown the main window and spoken its state:
+  // the windows built meanwhile say nothing on getting the focus.
+  bool m_bStarting = true;
   bool m_bBusy = false;
   bool m_bExitAllowed = true;
   int m_nLastConnect = 0;

@@ -394,11 +394,9 @@ bool CMainFrame::FindOrStartServer(bool bringToFront, bool& alreadyRunning) {
   return true;
 }
 
-void CMainFrame::BringToTop() {
-  SetWindowTopMost(this, true);
-  SetWindowTopMost(this, false);
-  show();
-}
+// Raised and activated in place: toggling the stay-on-top flag would make the
+// window anew and lose its focus.
+void CMainFrame::BringToTop() { ForceForegroundWindow(nullptr, this); }
 
 void CMainFrame::Pause(int milliseconds) {
   QEventLoop loop;
