@@ -36,6 +36,12 @@ bool PlatformShowsWindows() {
   return !platform.isEmpty() && platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
+// The maker's folder and the product's folder in it.
+void CreateProductFolder(const std::string& folder) {
+  CreateFolder(GetParentFolder(folder + "/"), true);
+  CreateFolder(folder, true);
+}
+
 // Appends a failed step's name to the list of names.
 void AddError(std::string& errors, const char* name) {
   if (!errors.empty()) errors += "\n";
@@ -167,10 +173,7 @@ void CDovraApp::TraceStartBlock() {
 bool CDovraApp::InitialSetup(std::string& errors) {
   if (!m_ini.SetFile(kAppName, CDovraIniFile::kFileName, CDovraIniFile::kTemplateName))
     AddError(errors, "Iniファイル初期化失敗");
-  if (m_ini.GetLog()) {
-    CreateFolder(m_strDocumentsFolder, true);
-    m_log.Open(m_strDocumentsFolder + "/" + kLogFileName);
-  }
+  OpenTraceLog();
   m_settingInfo.Initialize();
   m_settingInfo.Load(m_ini);
   // Every start begins at 14 points, whatever size was saved.
@@ -181,7 +184,7 @@ bool CDovraApp::InitialSetup(std::string& errors) {
   const bool serverFound = ReadServerSettings();
   if (!serverFound) AddError(errors, "サーバー情報取得失敗");
   TraceStartBlock();
-  CreateFolder(m_strAppDataFolder, true);
+  CreateProductFolder(m_strAppDataFolder);
   m_strPrinter = m_ini.GetPrinter();
   if (m_strPrinter.empty()) m_strPrinter = GetDefaultPrinterName();
   m_nPaperSize = kDefaultPaperSize;
@@ -191,6 +194,12 @@ bool CDovraApp::InitialSetup(std::string& errors) {
                            : "初期化に失敗したためアプリケーションを終了します。\n\n(" + errors + ")");
   }
   return serverFound;
+}
+
+void CDovraApp::OpenTraceLog() {
+  if (!m_ini.GetLog()) return;
+  CreateProductFolder(m_strDocumentsFolder);
+  m_log.Open(m_strDocumentsFolder + "/" + kLogFileName);
 }
 
 bool CDovraApp::Login() {

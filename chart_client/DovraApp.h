@@ -65,6 +65,8 @@ class CDovraApp : public IAppContext, public IDovraDocHost {
   // failed steps in errors) when the server cannot be found.
   bool InitialSetup(std::string& errors);
   bool ReadServerSettings();
+  // Opens the trace log (emptied) when the settings ask for it.
+  void OpenTraceLog();
   bool Login();
   int ExitInstance();
 
