@@ -78,7 +78,10 @@ std::string CDovraApp::GetErrorText(int code) { return DovraErrorText(code); }
 int CDovraApp::Message(const std::string& text, unsigned type) {
   WriteTrace("[CDovraApp::Message] %s\n", text.c_str());
   QWidget* owner = m_mainFrame && m_mainFrame->isVisible() ? m_mainFrame.get() : nullptr;
-  return MessageBoxes().Show(owner, text, kAppName, type);
+  const int answer = MessageBoxes().Show(owner, text, kAppName, type);
+  // The keyboard goes back to the window the box stood over.
+  if (owner) owner->activateWindow();
+  return answer;
 }
 
 bool CDovraApp::IsPasswordSet() const {
@@ -260,7 +263,7 @@ bool CDovraApp::InitInstance(int argc, char** argv, int* status) {
   m_voice.ReadTextLimit(FormatStdString("%sを起動しました。", kAppName), 1, 3000);
   CMainFrame* frame = m_mainFrame.get();
   m_single.Mark([frame] {
-    frame->showNormal();
+    if (frame->isMinimized()) frame->showMaximized();
     frame->raise();
     frame->activateWindow();
   });
