@@ -343,6 +343,11 @@ std::string CDovraApp::GetFixedChargeText(QWidget* edit, int patientId, int n) {
   if (!edit || !m_doc) return std::string();
   const int kind = edit->property("userData").toInt();
   std::vector<int> values;
+  // Only the three fee kinds have fixed charges.
+  if (kind < 1 || kind > 3) {
+    QApplication::beep();
+    return std::string();
+  }
   if (m_doc->FixedCharge().Get(patientId, kind, values) != 0) {
     std::string text;
     Message(m_doc->FixedCharge().GetErrorText(text, CRequestBase::kLastResult));

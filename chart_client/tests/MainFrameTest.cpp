@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "ChildFrame.h"
+#include "FixedCharge.h"
 #include "ClientTestSupport.h"
 #include "DovraApp.h"
 #include "DovraIds.h"
@@ -308,6 +309,40 @@ TEST_F(MainFrameTest, TreeLabelAndAddressCommandsAreStoredAndToldToTheTree) {
   CommandUi ui;
   UpdateCommand(ID_SORT_CARD_DESC, app->CommandState(), ui);
   EXPECT_EQ(ui.check, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class FixedChargeTextTest : public MainFrameTest {};
+
+TEST_F(FixedChargeTextTest, TheNthChargeOfTheFieldsKindFillsTheField) {
+  Open();
+  CFixedCharge charges;
+  charges.List(2) = {3000, 4500, -1};
+  const std::string image = charges.Serialize(2);
+  ScriptedServer server;
+  app->Socket().SetServer("127.0.0.1", server.port());
+  ASSERT_EQ(app->Socket().Connect(), 0);
+  QLineEdit field;
+  field.setProperty("userData", 2);
+  field.setText("100");
+  struct Case {
+    int n;
+    std::string result;
+    std::string field;
+  };
+  const Case cases[] = {{1, "3000", "3000"}, {2, "4500", "4500"}, {0, "", "4500"}, {4, "", "4500"},
+                        {3, "", "4500"}};
+  for (const Case& c : cases) {
+    server.Add(clienttest::Answer(true, 0, "FIXCHRG.GET 12 2", IntToBytes(static_cast<int>(image.size())) + image));
+    EXPECT_EQ(app->GetFixedChargeText(&field, 12, c.n), c.result) << c.n;
+    EXPECT_EQ(field.text().toStdString(), c.field) << c.n << ": a charge that is not there leaves the field";
+  }
+  server.Add(clienttest::Answer(false, 17, "FIXCHRG.GET 12 2"));
+  EXPECT_EQ(app->GetFixedChargeText(&field, 12, 1), "");
+  EXPECT_EQ(boxes, std::vector<std::string>{"データ検索に失敗しました。"});
 }
 
 }  // namespace
