@@ -289,6 +289,13 @@ TEST_F(MainFrameTest, MenuItemsFollowTheRulesAndCommandsWithoutAScreenStayOff) {
   EXPECT_TRUE(frame->Action(ID_TREE_LABEL_NAME)->isChecked());
 }
 
+TEST_F(MainFrameTest, PrinterSetupWithoutTheStoredPrinterSaysSo) {
+  Open();
+  app->m_strPrinter = "どこにもないプリンタ";
+  frame->OnCommand(ID_FILE_PRINT_SETUP);
+  EXPECT_EQ(boxes, std::vector<std::string>{"プリンタデバイスハンドルが取得できません。"});
+}
+
 TEST_F(MainFrameTest, TreeLabelAndAddressCommandsAreStoredAndToldToTheTree) {
   Open();
   // The rules need a connection; the commands themselves are tried here.
