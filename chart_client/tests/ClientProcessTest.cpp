@@ -20,6 +20,7 @@
 #include <sstream>
 #include <thread>
 
+#include "ClientTestSupport.h"
 #include "ReaderProcess.h"
 #include "TestSupport.h"
 
@@ -70,31 +71,15 @@ int CountLines(const Texts& lines, const std::string& text) {
   return n;
 }
 
-// A port nobody listens on.
-int ClosedPort() {
-  QTcpServer probe;
-  probe.listen(QHostAddress::Any, 0);
-  const int port = probe.serverPort();
-  probe.close();
-  return port;
-}
-
 // One run of Dovra4 on a root's folders; killed at the end if still running.
 class ClientProcess {
  public:
   ClientProcess(const std::string& root, int port, const std::string& speechLog) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", QString::fromStdString(root + "/home"));
-    env.insert("XDG_DOCUMENTS_DIR", QString::fromStdString(root + "/home/Documents"));
-    env.insert("XDG_DATA_HOME", QString::fromStdString(root + "/data"));
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(root + "/config"));
-    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(root + "/run"));
-    env.insert("ORLO_DATA_DIR", QString::fromStdString(testsupport::binDir() + "/data"));
-    env.insert("ORLO_CHART_PORT", QString::number(port));
+    QProcessEnvironment env =
+        servertest::ServerProcess::Environment(root, port, testsupport::binDir() + "/data");
     env.insert("ORLO_KEY_FEED", "1");
     env.insert("ORLO_SPEECH_LOG", QString::fromStdString(speechLog));
     env.insert("ORLO_SPEECH_BUSY_MS", "0");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.setStandardOutputFile(QProcess::nullDevice());
@@ -112,6 +97,12 @@ class ClientProcess {
     m_process.waitForBytesWritten(2000);
     // One key at a time, as a user types.
     std::this_thread::sleep_for(300ms);
+  }
+  // Presses Return on a box whose text the trace has just shown: the box
+  // opens right after the line is written, so the key waits a moment.
+  void AnswerBox() {
+    std::this_thread::sleep_for(1s);
+    Type("Return");
   }
   // The exit status, or -1 when it did not end in time.
   int WaitExit(std::chrono::milliseconds limit) {
@@ -242,7 +233,7 @@ TEST_F(ClientProcessTest, FunctionKeysSpeakTheirItemFirstAndRunOnTheSecondPress)
 TEST_F(ClientProcessTest, TheAdminClientTriesThreeTimesThenSaysItCannotConnect) {
   StartServer();
   // The server runs (its mark is found), but not where the client looks.
-  auto client = StartClient(ClosedPort());
+  auto client = StartClient(clienttest::ClosedPort());
   ASSERT_TRUE(Traced("ソラベルサーバーに接続できません。サーバー設定を確認してください。", 30s))
       << ::testing::PrintToString(ClientTrace());
   const Texts trace = ClientTrace();
@@ -251,7 +242,7 @@ TEST_F(ClientProcessTest, TheAdminClientTriesThreeTimesThenSaysItCannotConnect) 
                               "[CDovraApp::Message] ソラベルサーバーに接続できません。"}))
       << ::testing::PrintToString(trace);
   EXPECT_EQ(CountLines(trace, "■ ソラベルサーバーに接続要求 ("), 3);
-  client->Type("Return");
+  client->AnswerBox();
   client->Type("Alt+F");
   client->Type("X");
   EXPECT_EQ(client->WaitExit(20s), 0);
@@ -262,9 +253,9 @@ TEST_F(ClientProcessTest, TheAdminClientTriesThreeTimesThenSaysItCannotConnect) 
 TEST_F(ClientProcessTest, WithoutAServerAddressFileTheStartSaysWhyAndEnds) {
   // No server has recorded itself on this computer and no address file exists.
   auto client = StartClient(m_port, "次のサーバー設定ファイルが見つかりません。");
-  client->Type("Return");
+  client->AnswerBox();
   ASSERT_TRUE(Traced("初期化に失敗したためアプリケーションを終了します。"));
-  client->Type("Return");
+  client->AnswerBox();
   EXPECT_EQ(client->WaitExit(20s), 2);
   const std::string trace = testsupport::readFile(m_root + kClientFolder + "/DOVRALOG.txt");
   const std::string path = m_root + kClientFolder + "/DOVServer.ini";

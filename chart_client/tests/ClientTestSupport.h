@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTcpServer>
 
 #include <deque>
 #include <string>
@@ -19,6 +20,15 @@
 #include "TestSupport.h"
 
 namespace clienttest {
+
+// A port nobody listens on.
+inline int ClosedPort() {
+  QTcpServer probe;
+  probe.listen(QHostAddress::Any, 0);
+  const int port = probe.serverPort();
+  probe.close();
+  return port;
+}
 
 class TestContext : public IAppContext {
  public:

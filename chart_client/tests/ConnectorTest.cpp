@@ -3,8 +3,6 @@
 // admin client's three attempts.
 #include "../../records/tests/ScriptedServer.h"
 
-#include <QTcpServer>
-
 #include "ClientSocket.h"
 #include "ClientTestSupport.h"
 #include "DovraConnector.h"
@@ -36,15 +34,6 @@ struct FakeFrame : IConnectionFrame {
   int pauses = 0;
   std::vector<bool> readyCalls;
 };
-
-// A port nobody listens on.
-int ClosedPort() {
-  QTcpServer probe;
-  probe.listen(QHostAddress::LocalHost, 0);
-  const int port = probe.serverPort();
-  probe.close();
-  return port;
-}
 
 std::string Verb(const std::string& frame) {
   const std::string text = frame.substr(8, static_cast<std::size_t>(BytesToInt(frame, 4)));
@@ -121,7 +110,7 @@ TEST_F(ConnectorTest, ChecksAfterTheConnectionSendTheirRequestsInOrderAndStopAtT
 }
 
 TEST_F(ConnectorTest, TheAdminClientMakesThreeAttemptsTenMillisecondsApart) {
-  socket.SetServer("127.0.0.1", ClosedPort());
+  socket.SetServer("127.0.0.1", clienttest::ClosedPort());
   EXPECT_EQ(connector.DoConnectToServer(true, true), CDovraConnector::kErrCannotConnect);
   EXPECT_EQ(frame.starts, 1);
   EXPECT_EQ(frame.raised, 1);
