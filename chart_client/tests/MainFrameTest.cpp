@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <sstream>
 
@@ -237,6 +238,22 @@ TEST_F(MainFrameTest, TheWindowDoesNotCloseUnderAWaitingCommand) {
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1], CMainFrame::kBusyMessage);
   EXPECT_FALSE(app->m_bClosing);
+}
+
+TEST_F(MainFrameTest, TheWindowDoesNotCloseWhileARequestWaitsForItsAnswer) {
+  Open();
+  ScriptedServer server;
+  server.Add(clienttest::Reply{std::string(), 0, 0, false, true});  // never answered
+  app->Socket().SetServer("127.0.0.1", server.port());
+  app->Socket().SetResponseTimeout(1500);
+  ASSERT_EQ(app->Socket().Connect(), 0);
+  bool closed = true;
+  QTimer::singleShot(200, frame, [this, &closed] { closed = frame->close(); });
+  int status = 0;
+  EXPECT_EQ(app->Document()->General().GetStatus(status), CClientSocket::kErrResponseTimeout);
+  EXPECT_FALSE(closed);
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_EQ(boxes, std::vector<std::string>{CMainFrame::kBusyMessage});
 }
 
 TEST_F(MainFrameTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheProgram) {
