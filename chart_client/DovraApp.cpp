@@ -5,7 +5,9 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <cstdio>
 #include <sys/stat.h>
+#include <sys/utsname.h>
 #include <thread>
 
 #include "DovraErrorText.h"
@@ -162,7 +164,10 @@ void CDovraApp::TraceStartBlock() {
   const std::string head = FormatStdString("********** Start %s Ver%s on %s **********", kAppName,
                                            m_strProductVersion.c_str(), GetWindowsName().c_str());
   WriteTrace("[CDovraApp::InitialSetup] %s\n", head.c_str());
-  WriteTrace("[CDovraApp::InitialSetup] □ OS     : [%s]\n", GetWindowsName().c_str());
+  int major = 0, minor = 0;
+  utsname system{};
+  if (::uname(&system) == 0) std::sscanf(system.release, "%d.%d", &major, &minor);
+  WriteTrace("[CDovraApp::InitialSetup] □ OS     : [Ver %d.%d]\n", major, minor);
   WriteTrace("[CDovraApp::InitialSetup] □ リーダ : [%s]\n", m_voice.GetScReaderName().c_str());
   WriteTrace("[CDovraApp::InitialSetup] □ UserAdmin : [%d]\n", m_nAdmin);
   WriteTrace("[CDovraApp::InitialSetup] □ 自IPアドレス  : [%s]\n", GetHostIPAddress("").c_str());
@@ -256,7 +261,7 @@ bool CDovraApp::InitInstance(int argc, char** argv, int* status) {
   if (!CreateMainWindow()) {
     m_voice.SetRead(1);
     m_single.CloseMutex();
-    WriteTrace("[CDovraApp::InitInstance] ▲ MDIフレーム ウィンドウ作成失敗");
+    WriteTrace("[CDovraApp::InitInstance] ▲ MDIフレーム ウィンドウ作成失敗\n");
     return false;
   }
   m_voice.SetRead(1);
