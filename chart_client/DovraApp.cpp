@@ -1,6 +1,7 @@
 #include "DovraApp.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -59,6 +60,7 @@ CDovraApp::CDovraApp() : m_bDisplay(PlatformShowsWindows()) {
 
 CDovraApp::~CDovraApp() {
   // The windows go before the objects they use.
+  m_socket.SetOwner(nullptr);
   m_mainFrame.reset();
   m_doc.reset();
   m_splash.reset();
@@ -251,7 +253,7 @@ bool CDovraApp::InitInstance(int argc, char** argv, int* status) {
   cmd.ParseCommandLine(argc, argv);
   m_strCaller = cmd.LinkName();
   WriteTrace("[CDovraApp::InitInstance] GetCaller = <%s>\n", m_strCaller.c_str());
-  if (!Login()) {
+  if (m_bEndRequested || !Login() || m_bEndRequested) {
     m_splash.reset();
     m_single.CloseMutex();
     return false;
@@ -289,6 +291,10 @@ bool CDovraApp::InitInstance(int argc, char** argv, int* status) {
   }
   m_socket.SetOwner(m_mainFrame.get());
   WriteTrace("[CDovraApp::InitInstance] メインウィンドウ表示終了\n");
+  if (m_bEndRequested) {
+    m_mainFrame->CloseFromSignal();
+    return true;
+  }
   const int result = m_mainFrame->DoConnectToServer();
   if (result == 0) {
     m_voice.ReadText("ソラベルサーバーに接続しました。", 1, 0);
@@ -309,7 +315,17 @@ int CDovraApp::ExitInstance() {
 
 void CDovraApp::OnTerminationSignal(int signo) {
   WriteTrace("[CDovraApp::OnTerminationSignal] ■ 終了シグナル %d を受けました\n", signo);
-  if (m_mainFrame) m_mainFrame->CloseFromSignal();
+  if (m_mainFrame) {
+    m_mainFrame->CloseFromSignal();
+    return;
+  }
+  // Before the main window exists the start ends at its next step; a box or
+  // the login dialog of the start is closed for it.
+  m_bEndRequested = true;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QDialog*>(widget);
+    if (dialog && dialog->isVisible() && widget != m_splash.get()) dialog->done(QDialog::Rejected);
+  }
 }
 
 int CDovraApp::Run(int argc, char** argv) {

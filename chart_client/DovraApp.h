@@ -167,6 +167,7 @@ class CDovraApp : public IAppContext, public IDovraDocHost {
   CZvSingleProccess m_single;
   bool m_bDisplay = false;
   bool m_bWaitCursor = false;
+  bool m_bEndRequested = false;  // a stop signal came before the main window
   std::unique_ptr<CSplashWindow> m_splash;
   std::chrono::steady_clock::time_point m_splashShown;
   std::unique_ptr<CDovraDoc> m_doc;

@@ -104,6 +104,8 @@ class ClientProcess {
     std::this_thread::sleep_for(1s);
     Type("Return");
   }
+  // Sends the stop signal the system ends programs with.
+  void Terminate() { m_process.terminate(); }
   // The exit status, or -1 when it did not end in time.
   int WaitExit(std::chrono::milliseconds limit) {
     if (!m_process.waitForFinished(static_cast<int>(limit.count()))) return -1;
@@ -210,6 +212,17 @@ TEST_F(ClientProcessTest, StartsConnectsShowsTheSplitFrameAndLeavesWithTerminate
   EXPECT_EQ(CountLines(trace, "■ REQ_TERMINATE コマンド送信"), 1);
   EXPECT_NE(testsupport::readFile(m_root + kClientFolder + "/DOVServer.ini").find("ComputerName="), std::string::npos)
       << "the server's address is written back at the end";
+}
+
+TEST_F(ClientProcessTest, AStopSignalEndsTheClientAsTheExitCommandDoes) {
+  StartServer();
+  auto client = StartClient(m_port);
+  ASSERT_TRUE(Said(kConnected));
+  client->Terminate();
+  EXPECT_EQ(client->WaitExit(20s), 0);
+  EXPECT_TRUE(InOrder(ServerTrace(), {"[OK 0000 REQ.STATUS", "[OK 0000 REQ.TERMINATE 3000"}))
+      << ::testing::PrintToString(ServerTrace());
+  EXPECT_EQ(CountLines(Spoken(), kEnding), 1);
 }
 
 TEST_F(ClientProcessTest, FunctionKeysSpeakTheirItemFirstAndRunOnTheSecondPress) {
