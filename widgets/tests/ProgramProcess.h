@@ -19,7 +19,7 @@ namespace screentest {
 
 class ProgramProcess {
  public:
-  ProgramProcess(const std::string& program, const QStringList& arguments = {}) {
+  explicit ProgramProcess(const std::string& program, const QStringList& arguments = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(CKeyFeed::kVariable, "1");
     env.insert("QT_QPA_PLATFORM", "offscreen");
