@@ -45,7 +45,9 @@ bool CKeyFeed::Type(const QString& name) {
   const int key = combination.key();
   const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
   QString text;
-  if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier)) && key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde)
+  // Any one character carries its text, kana too, as committed input does.
+  if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier)) && key >= Qt::Key_Space && key <= 0xffff &&
+      QChar(key).isPrint())
     text = (modifiers & Qt::ShiftModifier) ? QString(QChar(key)) : QString(QChar(key)).toLower();
   // An open menu takes the keys before the focused control, as it grabs
   // the keyboard on a display.
