@@ -53,7 +53,8 @@ std::string ItemText(const DataItemMap& row, const char* name) {
 }  // namespace
 
 DOV_SvrDataManager::DOV_SvrDataManager(int tcpPort, ChartServerContext context)
-    : CServerDataManager(ServerFrameConfig{tcpPort, kDbTemplate, "DOV_SvrDataManager"}),
+    : CServerDataManager(
+          ServerFrameConfig{tcpPort, kDbTemplate, CDovraSvrIniFile::kDefaultDBPassword, "DOV_SvrDataManager"}),
       m_context(std::move(context)) {
   if (m_context.dataFolder.empty()) m_context.dataFolder = AppDataFolder() + "/Orlo/ソラベルサーバー Ver4";
   if (m_context.programFolder.empty()) m_context.programFolder = ShippedDataFolder();
@@ -232,6 +233,10 @@ void DOV_SvrDataManager::OnSheetFormat(CVerbContext& ctx) {
     return;
   }
   ctx.SetResult(0, BodyRecord(sheet));
+}
+
+std::string DOV_SvrDataManager::DatabasePassword() {
+  return m_context.settings ? m_context.settings->LoadDBPassword() : CDovraSvrIniFile::kDefaultDBPassword;
 }
 
 bool DOV_SvrDataManager::ConnectTo(const std::string& path) {

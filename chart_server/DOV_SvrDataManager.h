@@ -73,6 +73,8 @@ class DOV_SvrDataManager : public CServerDataManager {
   ~DOV_SvrDataManager() override;
 
   bool ConnectTo(const std::string& path) override;
+  // The settings' database key (the default key without settings).
+  std::string DatabasePassword() override;
   int CreateDBFile(const std::string& path) override;
   bool GetAllTableList(std::vector<std::string>& list) override;
 

@@ -13,6 +13,8 @@ void CDovraSvrIniFile::SaveDBFileName(const std::string& path) {
   WriteTrace("[CDovraSvrIniFile::SaveDBFileName] データベースファイルパス保存 <%s>\n", path.c_str());
 }
 
+std::string CDovraSvrIniFile::LoadDBPassword() { return GetString("Setup", "DBPassword", kDefaultDBPassword); }
+
 RendoKey CDovraSvrIniFile::LoadRendoSettings() {
   RendoKey key;
   key.IsLinked = Number(GetString("Rendo", "Link", "")) != 0 ? 1 : 0;

@@ -15,8 +15,9 @@ bool CLogFile::Open(const std::string& path) {
   closeLocked();
   path_ = path;
   // Open without truncating first, so that a log that another process holds
-  // is left alone; the lock stands in for "deny write to others".
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  // is left alone; the lock stands in for "deny write to others". A trace
+  // holds names from the records: only the user reads it.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ftruncate(fd, 0) != 0) {
     ::close(fd);

@@ -68,8 +68,9 @@ bool CZvInifileBase::SetFile(const std::string& subFolder, const std::string& fi
         templatePath.find('/') == std::string::npos ? ShippedDataFolder() + "/" + templatePath : templatePath;
     // A failed copy leaves the file missing; the first write then creates it.
     std::error_code ec;
+    // The copy is the user's own, whatever the mode of the shipped file.
     if (fs::copy_file(source, path, fs::copy_options::overwrite_existing, ec))
-      fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+      fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
   }
   m_strFilePath = path;
   return true;

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <fcntl.h>
 #include <filesystem>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,7 +64,7 @@ bool FolderIsWritable(const std::string& path) {
 
 }  // namespace
 
-CDBConnection::CDBConnection() : m_password(kDefaultPassword) {}
+CDBConnection::CDBConnection(std::string password) : m_password(std::move(password)) {}
 
 CDBConnection::~CDBConnection() { Close(); }
 
@@ -227,6 +228,12 @@ CRecordset CDBConnection::Execute(const std::string& sql, const std::vector<SqlV
   if (affected) *affected = sqlite3_changes(m_db);
   sqlite3_finalize(stmt);
   return CRecordset();
+}
+
+bool CDBConnection::ChangePassword(const std::string& password) {
+  if (!m_db || sqlite3_rekey(m_db, password.data(), static_cast<int>(password.size())) != SQLITE_OK) return false;
+  m_password = password;
+  return true;
 }
 
 std::int64_t CDBConnection::LastInsertId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }

@@ -24,13 +24,13 @@ class CDBConnection {
   // The file (or its folder, where the journal goes) cannot be written. The
   // programs' message tables hold the same number.
   static constexpr int kConnectReadOnly = 37;
-  // The password the suite's database files are stored with.
-  static constexpr const char* kDefaultPassword = "tivgeb3";
   // How long a statement waits for another process's lock (the appointment
   // server reads the chart database while the chart server has it open).
   static constexpr int kBusyTimeoutMs = 5000;
 
-  CDBConnection();
+  // password: the key of the database files it opens (empty: none). The
+  // programs take it from their settings; no key is built in.
+  explicit CDBConnection(std::string password = std::string());
   ~CDBConnection();
   CDBConnection(const CDBConnection&) = delete;
   CDBConnection& operator=(const CDBConnection&) = delete;
@@ -69,8 +69,11 @@ class CDBConnection {
   // mode is that program's affair.
   void SetUseWriteAheadLog(bool on) { m_useWal = on; }
   // The key of the database file; empty for a file stored without one. Set
-  // before Connect (the programs take it from their settings).
+  // before Connect.
   void SetPassword(const std::string& password) { m_password = password; }
+  // Stores the open database with another key (empty: none). False when the
+  // database refuses.
+  bool ChangePassword(const std::string& password);
   const std::string& GetPassword() const { return m_password; }
   const std::string& GetDataSource() const { return m_dataSource; }
   const std::string& GetDatabaseFileName() const { return m_dbFileName; }

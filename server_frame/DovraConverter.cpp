@@ -6,46 +6,13 @@
 
 #include "Cp932.h"
 #include "TableBase.h"
+#include "TextHelpers.h"
 #include "Trace.h"
 
 namespace {
 
-// The file's lines as UTF-8, line ends and a byte-order mark removed.
-bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
-  lines.clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-  const std::string text = cp932::fileTextToUtf8(bytes);
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    std::size_t stop = end;
-    if (stop > pos && text[stop - 1] == '\r') --stop;
-    lines.push_back(text.substr(pos, stop - pos));
-    pos = end + 1;
-  }
-  return true;
-}
-
-std::string Trim(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t");
-  if (b == std::string::npos) return std::string();
-  return s.substr(b, s.find_last_not_of(" \t") - b + 1);
-}
-
 bool SameName(const std::string& a, const std::string& b) {
-  const std::string x = Trim(a), y = Trim(b);
-  if (x.size() != y.size()) return false;
-  for (std::size_t i = 0; i < x.size(); ++i) {
-    char p = x[i], q = y[i];
-    if (p >= 'A' && p <= 'Z') p = static_cast<char>(p - 'A' + 'a');
-    if (q >= 'A' && q <= 'Z') q = static_cast<char>(q - 'A' + 'a');
-    if (p != q) return false;
-  }
-  return true;
+  return cp932::compareNoCase(TrimBlanks(a), TrimBlanks(b)) == 0;
 }
 
 // The section a line names, or false when it names none.
@@ -58,12 +25,26 @@ bool SectionOfLine(const std::string& line, std::string& name) {
 
 }  // namespace
 
+bool ReadSchemaIniLines(const std::string& path, std::vector<std::string>& lines) {
+  lines.clear();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+  SplitStdString(cp932::fileTextToUtf8(bytes), "\n", lines);
+  // The line end of the last line starts no line of its own.
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();
+  for (std::string& line : lines)
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
 bool CDovraConverter::GetSectionNameList(CTableBase* table, const std::string& path,
                                          std::vector<std::string>& names) {
   names.clear();
   const auto start = std::chrono::steady_clock::now();
   std::vector<std::string> lines;
-  if (!ReadLines(path, lines)) {
+  if (!ReadSchemaIniLines(path, lines)) {
     if (table) table->m_nError = CTableBase::ERR_SCHEMA_NOT_FOUND;
     return false;
   }
@@ -85,20 +66,20 @@ int ReadIniSection(const std::string& path, const std::string& section,
                    std::vector<std::pair<std::string, std::string>>& pairs) {
   pairs.clear();
   std::vector<std::string> lines;
-  if (!ReadLines(path, lines)) return 1;
+  if (!ReadSchemaIniLines(path, lines)) return 1;
   bool inSection = false;
   std::string name;
   for (const std::string& line : lines) {
     // Here, as in every settings file, blanks before a section's bracket do not count.
-    const std::string t = Trim(line);
+    const std::string t = TrimBlanks(line);
     if (SectionOfLine(t, name)) {
       inSection = SameName(name, section);
       continue;
     }
     if (!inSection || t.empty() || t[0] == ';' || t[0] == '#') continue;
     const auto eq = t.find('=');
-    const std::string key = Trim(t.substr(0, eq));
-    const std::string value = eq == std::string::npos ? std::string() : Trim(t.substr(eq + 1));
+    const std::string key = TrimBlanks(t.substr(0, eq));
+    const std::string value = eq == std::string::npos ? std::string() : TrimBlanks(t.substr(eq + 1));
     // The first of a key that stands twice counts, as in every settings file.
     bool seen = false;
     for (const auto& [k, v] : pairs) seen = seen || SameName(k, key);
@@ -110,7 +91,7 @@ int ReadIniSection(const std::string& path, const std::string& section,
 bool SplitColumnDefinition(const std::string& value, std::string& name, std::string& typeWords) {
   name.clear();
   typeWords.clear();
-  const std::string v = Trim(value);
+  const std::string v = TrimBlanks(value);
   std::size_t rest = 0;
   if (!v.empty() && v[0] == '"') {
     std::size_t i = 1;
@@ -133,7 +114,7 @@ bool SplitColumnDefinition(const std::string& value, std::string& name, std::str
   }
   for (char c : v.substr(rest))
     if (c != '"') typeWords += c;
-  typeWords = Trim(typeWords);
+  typeWords = TrimBlanks(typeWords);
   return !name.empty();
 }
 

@@ -29,6 +29,9 @@ class CDovraConverter {
 int ReadIniSection(const std::string& path, const std::string& section,
                    std::vector<std::pair<std::string, std::string>>& pairs);
 
+// The lines of a "Schema.ini" as UTF-8, without line ends and byte-order
+// mark; false when the file cannot be read.
+bool ReadSchemaIniLines(const std::string& path, std::vector<std::string>& lines);
 // A "ColN" value: the column name (in double quotes when it holds blanks,
 // "" standing for a quote inside) and the type words behind it, quotes
 // removed. False when a quoted name is not closed or the name is empty.

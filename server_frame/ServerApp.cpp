@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 
 #include "FileHelpers.h"
@@ -131,6 +132,10 @@ void CServerApp::ExitInstance() {
 }
 
 int CServerApp::Run(int argc, char** argv) {
+  // Everything a server makes holds patient records or leads to them (the
+  // database and its journal, the settings with the database key, the trace
+  // log, CSV exports): the user's own, whoever made the file's folder.
+  ::umask(077);
   m_voice.Init();
   if (m_single.Check(m_config.productName, m_config.exeName) && m_single.ActivatePrevious()) return 0;
   m_voice.SetRead(1);

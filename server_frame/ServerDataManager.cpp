@@ -27,6 +27,9 @@ bool CopyFileReplacing(const std::string& from, const std::string& to) {
   // Copy beside the target and rename, so a failed copy never leaves half a file.
   const std::string tmp = to + ".copying";
   fs::copy_file(from, tmp, fs::copy_options::overwrite_existing, ec);
+  // The copy would keep the source's mode whatever the umask: a database
+  // (or settings) copy is the user's own.
+  if (!ec) fs::permissions(tmp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
   if (ec) {
     fs::remove(tmp, ec);
     return false;
@@ -276,6 +279,7 @@ int CServerDataManager::ResponseProc(CSVRClientSocket& socket, const std::string
 bool CServerDataManager::ConnectTo(const std::string& path) {
   WriteTrace("[CServerDataManager::ConnectTo] データベース接続開始 <%s>\n", path.c_str());
   m_conn.Close();
+  m_conn.SetPassword(DatabasePassword());
   const int rc = m_conn.Connect(path);
   if (rc != 0) {
     WriteTrace("[CServerDataManager::ConnectTo] データベース接続 失敗 ******* err = %X\n", static_cast<unsigned>(rc));
@@ -299,6 +303,19 @@ int CServerDataManager::CreateDBFile(const std::string& path) {
     WriteTrace("[CServerDataManager::CreateDBFile] ▲ テンプレートのコピー失敗 <%s>\n", templ.c_str());
     m_nLastResult = kErrCopy;
     return m_nLastResult;
+  }
+  // The copy takes the key the settings give, when it is not the template's.
+  const std::string password = DatabasePassword();
+  if (password != m_config.dbTemplatePassword) {
+    CDBConnection copy(m_config.dbTemplatePassword);
+    if (copy.Connect(path) != 0 || !copy.ChangePassword(password)) {
+      WriteTrace("[CServerDataManager::CreateDBFile] ▲ データベースの鍵を設定できません <%s>\n", path.c_str());
+      copy.Close();
+      std::error_code ec;
+      fs::remove(path, ec);
+      m_nLastResult = kErrConnect;
+      return m_nLastResult;
+    }
   }
   if (!ConnectTo(path) && m_nLastResult == 0) m_nLastResult = kErrConnect;
   return m_nLastResult;

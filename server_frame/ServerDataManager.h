@@ -22,8 +22,10 @@ class UDPSocket;
 // What a server supplies to the frame.
 struct ServerFrameConfig {
   int tcpPort = 2000;
-  // The empty database file copied by CreateDBFile, in the shipped data folder.
+  // The empty database file copied by CreateDBFile, in the shipped data
+  // folder, and the key the build stored it with.
   std::string dbTemplateName;
+  std::string dbTemplatePassword;
   // Class name of the data manager in traces ("DOV_SvrDataManager").
   std::string traceName = "CServerDataManager";
 };
@@ -103,6 +105,9 @@ class CServerDataManager : public QObject {
   // Copies the open database file (closed for the copy, then reopened).
   int BackupDBFile(const std::string& backupPath);
   virtual std::string GetErrorText();
+  // The key of the program's database files, from its settings (empty: none).
+  // Never traced or shown.
+  virtual std::string DatabasePassword() { return std::string(); }
 
   // Answers one request; 1 after a normal answer, 0 after an error answer.
   virtual int ResponseProc(CSVRClientSocket& socket, const std::string& text, const std::string* block);
@@ -172,5 +177,6 @@ class CServerDataManager : public QObject {
   std::function<void(const std::string&)> m_saveDBFileName;
 };
 
-// Copies a file, replacing the target; false on failure.
+// Copies a file, replacing the target; the copy is readable and writable by
+// the user alone. False on failure.
 bool CopyFileReplacing(const std::string& from, const std::string& to);

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <set>
 
 #include "ColumnTypes.h"
@@ -155,30 +154,18 @@ bool RemoveFileIfPresent(const std::string& path) {
 // byte-order mark when a section says its file is UTF-8 or when code page
 // 932 cannot hold a name in it, else code page 932; CR LF.
 bool FinishSchemaIni(const std::string& path) {
-  std::string bytes;
-  {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-  const std::string text = cp932::fileTextToUtf8(bytes);
-  std::string lines;
+  std::vector<std::string> lines;
+  if (!ReadSchemaIniLines(path, lines)) return false;
+  std::string text;
   bool utf8 = false;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (const std::string& line : lines) {
     const auto eq = line.find('=');
     if (eq != std::string::npos && cp932::lowerAscii(Trim(line.substr(0, eq))) == "characterset" &&
         Trim(line.substr(eq + 1)) == kCharacterSetUtf8)
       utf8 = true;
-    lines += line + "\r\n";
-    pos = end + 1;
+    text += line + "\r\n";
   }
-  const std::string out = utf8 ? "\xEF\xBB\xBF" + lines : TextFileBytes(lines);
+  const std::string out = utf8 ? "\xEF\xBB\xBF" + text : TextFileBytes(text);
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(out.data(), static_cast<std::streamsize>(out.size()));
   file.close();

@@ -27,6 +27,7 @@
 #include "Condition.h"
 #include "DBConnection.h"
 #include "DOV_SvrDataManager.h"
+#include "DovraSvrIniFile.h"
 #include "DovraTable.h"
 #include "IniDovraTable.h"
 #include "IniFile.h"
@@ -65,8 +66,8 @@ void Put(DataItemMap& record, const DataItem& item) {
   record.nameList.push_back(item.name);
 }
 
-bool Seed(const std::string& path) {
-  CDBConnection conn;
+bool Seed(const std::string& path, const std::string& key) {
+  CDBConnection conn(key);
   if (conn.Connect(path) != 0) return false;
   CPersonTable persons(&conn);
   persons.SetCounterTableName("個人情報カウンタ");
@@ -273,8 +274,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot copy %s: %s\n", templ.c_str(), ec.message().c_str());
     return 1;
   }
+  // The server started below reads its key from this settings file.
+  CDovraSvrIniFile settings;
+  settings.SetFilePath(docs + "/DovraServer4.ini");
   auto t0 = Clock::now();
-  if (!Seed(db)) {
+  if (!Seed(db, settings.LoadDBPassword())) {
     std::fprintf(stderr, "seeding failed\n");
     return 1;
   }
@@ -282,7 +286,9 @@ int main(int argc, char** argv) {
               kReturnVisits, std::chrono::duration<double>(Clock::now() - t0).count());
 
   {
-    DOV_SvrDataManager manager(0, ChartServerContext{});
+    ChartServerContext context;
+    context.settings = &settings;
+    DOV_SvrDataManager manager(0, context);
     if (!manager.ConnectTo(db)) {
       std::fprintf(stderr, "cannot open %s\n", db.c_str());
       return 1;

@@ -14,6 +14,7 @@
 #include "DataItemMapMap.h"
 #include "DovraServerApp.h"
 #include "DovraSvrIniFile.h"
+#include "IniFile.h"
 #include "PrintFmtFile.h"
 #include "RendoKey.h"
 #include "TableBase.h"
@@ -132,11 +133,49 @@ TEST_F(ChartDataManager, BackupCopiesTheClosedFileAndKeepsItOpen) {
   const std::string backup = dir + "/backup.dov";
   ASSERT_EQ(manager->BackupDBFile(backup), 0);
   EXPECT_TRUE(manager->IsConnected());
-  CDBConnection copy;
+  CDBConnection copy{CDovraSvrIniFile::kDefaultDBPassword};
   ASSERT_EQ(copy.Connect(backup), 0);
   int count = -1;
   ASSERT_EQ(CTableBase(&copy, "個人情報").GetCount(&count), 0);
   EXPECT_EQ(count, 1);
+}
+
+TEST_F(ChartDataManager, DatabaseKeyIsTheSettingWithTheSuiteDefault) {
+  // New files are copies of the built template; the folder is put back however the test ends.
+  struct ShippedData {
+    const char* saved = std::getenv("ORLO_DATA_DIR");
+    std::string value = saved ? saved : "";
+    ShippedData() { setenv("ORLO_DATA_DIR", (ProgramFolder() + "/data").c_str(), 1); }
+    ~ShippedData() {
+      if (saved)
+        setenv("ORLO_DATA_DIR", value.c_str(), 1);
+      else
+        unsetenv("ORLO_DATA_DIR");
+    }
+  } shipped;
+  struct Case {
+    const char* what;
+    const char* setting;  // nullptr: none in the file
+    std::string key;
+  } cases[] = {
+      {"no setting", nullptr, "tivgeb3"},
+      {"a key of the practice's own", "praxis-7", "praxis-7"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    ini.WriteString("Setup", "DBPassword", c.setting ? c.setting : "");
+    if (!c.setting) ini::DeleteProfileKey(ini.GetFilePath(), "Setup", "DBPassword");
+    EXPECT_EQ(ini.LoadDBPassword(), c.key) << c.what;
+    const std::string made = dir + "/made" + std::to_string(++n) + ".dov";
+    ASSERT_EQ(manager->CreateDBFile(made), 0) << c.what;
+    EXPECT_TRUE(manager->IsConnected()) << c.what;
+    manager->Connection().Close();
+    EXPECT_EQ(CDBConnection(c.key).Connect(made), 0) << c.what << ": the new file has the setting's key";
+    if (c.key != "tivgeb3") {
+      EXPECT_NE(CDBConnection("tivgeb3").Connect(made), 0) << c.what << ": and no other";
+    }
+    EXPECT_TRUE(manager->ConnectTo(made)) << c.what;
+  }
 }
 
 // Every table and row of a database as one comparable text.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "DBConnection.h"
+#include "DovraSvrIniFile.h"
 #include "DovraData.h"
 #include "IniDovraData.h"
 #include "Person.h"
@@ -32,7 +33,7 @@ inline bool MakeChartDatabase(const std::string& path) {
   if (sql.empty()) return false;
   sqlite3* db = nullptr;
   bool ok = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
-  const std::string key = CDBConnection::kDefaultPassword;
+  const std::string key = CDovraSvrIniFile::kDefaultDBPassword;
   ok = ok && sqlite3_key(db, key.data(), static_cast<int>(key.size())) == SQLITE_OK;
   ok = ok && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
   sqlite3_close(db);
@@ -119,7 +120,7 @@ class ChartDbTest : public ::testing::Test {
     return rs.IsEOF() ? -1 : static_cast<int>(rs.GetInt64(0));
   }
   std::string path;
-  CDBConnection conn;
+  CDBConnection conn{CDovraSvrIniFile::kDefaultDBPassword};
 };
 
 }  // namespace chartdb

@@ -10,6 +10,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -17,6 +18,8 @@
 #include "ChartTestDb.h"
 #include "ClientSocket.h"
 #include "GeneralRequest.h"
+#include "DBConnection.h"
+#include "DovraSvrIniFile.h"
 #include "IniFile.h"
 #include "TemplateRequest.h"
 #include "ServerProcess.h"
@@ -93,6 +96,7 @@ class ChartServerProcess : public ::testing::Test {
     // The test's own small template, whatever the build ships.
     fs::remove(root + "/shipped/DEFAULT_DOVRADB.dov");
     ASSERT_TRUE(MakeChartTestDatabase(root + "/shipped/DEFAULT_DOVRADB.dov"));
+    PrepareShippedData(root + "/shipped");
     port = servertest::FreePortPair();
     ASSERT_NE(port, 0);
     ASSERT_TRUE(server.Start(exe, root, port, root + "/shipped"));
@@ -102,6 +106,23 @@ class ChartServerProcess : public ::testing::Test {
               "");
   }
   void TearDown() override { server.Stop(); }
+  // Changes to the shipped data before the server starts.
+  virtual void PrepareShippedData(const std::string&) {}
+  // A client of the server with time limits on every wait; 0 once connected.
+  int ConnectClient(CClientSocket& socket) const {
+    socket.SetServer("127.0.0.1", port);
+    socket.SetConnectTimeout(5000);
+    socket.SetResponseTimeout(5000);
+    return socket.Connect();
+  }
+  // A write request: a patient template without items.
+  static int AddPersonTemplate(CClientSocket& socket, const std::string& name) {
+    CTemplate templ;
+    templ.name = name;
+    templ.kind = CTemplate::kPerson;
+    int id = 0;
+    return CTemplateRequest(socket).Add(templ, id);
+  }
   std::string DocumentsFolder() const { return root + "/home/Documents/Orlo/ソラベルサーバー Ver4"; }
 
   std::string root;
@@ -114,10 +135,7 @@ TEST_F(ChartServerProcess, FirstStartMakesTheDatabaseAndAnswersTheClient) {
   EXPECT_TRUE(fs::exists(db));
   EXPECT_EQ(ini::GetProfileString(DocumentsFolder() + "/DovraServer4.ini", "Setup", "DBFilePath", ""), db);
   CClientSocket socket;
-  socket.SetServer("127.0.0.1", port);
-  socket.SetConnectTimeout(5000);
-  socket.SetResponseTimeout(5000);
-  ASSERT_EQ(socket.Connect(), 0);
+  ASSERT_EQ(ConnectClient(socket), 0);
   CGeneralRequest general(socket);
   std::string version;
   EXPECT_EQ(general.GetVersion(version), 0);
@@ -176,19 +194,9 @@ TEST_F(ChartServerProcess, MalformedFrameClosesOnlyItsOwnConnection) {
 TEST_F(ChartServerProcess, WritesAreRefusedOnceTheDatabaseFileIsGone) {
   const std::string db = DocumentsFolder() + "/DovraDB.dov";
   CClientSocket socket;
-  socket.SetServer("127.0.0.1", port);
-  socket.SetConnectTimeout(5000);
-  socket.SetResponseTimeout(5000);
-  ASSERT_EQ(socket.Connect(), 0);
-  CTemplateRequest templates(socket);
+  ASSERT_EQ(ConnectClient(socket), 0);
   int added = 0;
-  auto addTemplate = [&] {
-    CTemplate templ;
-    templ.name = "P\\問診" + std::to_string(++added);
-    templ.kind = CTemplate::kPerson;
-    int id = 0;
-    return templates.Add(templ, id);
-  };
+  auto addTemplate = [&] { return AddPersonTemplate(socket, "P\\問診" + std::to_string(++added)); };
   EXPECT_EQ(addTemplate(), 0) << "a write while the file is there";
   struct Step {
     const char* what;
@@ -206,4 +214,40 @@ TEST_F(ChartServerProcess, WritesAreRefusedOnceTheDatabaseFileIsGone) {
   }
   socket.Disonnect();
   EXPECT_EQ(server.Process().state(), QProcess::Running);
+}
+
+// A first start with the trace on and a database key of the practice's own.
+class ChartServerPrivateFiles : public ChartServerProcess {
+ protected:
+  static constexpr const char* kKey = "praxis-key-7";
+  void PrepareShippedData(const std::string& shipped) override {
+    const std::string settings = shipped + "/DEFAULT_DovraServer4.ini";
+    ini::WriteProfileString(settings, "Setup", "Log", "1");
+    ini::WriteProfileString(settings, "Setup", "DBPassword", kKey);
+    // Shipped files are readable by all; what is made from them must not be.
+    for (const auto& entry : fs::directory_iterator(shipped))
+      if (entry.is_regular_file())
+        fs::permissions(entry.path(), fs::perms(0644), fs::perm_options::replace);
+  }
+};
+
+TEST_F(ChartServerPrivateFiles, DatabaseSettingsAndTraceAreTheUsersOwnAndTheKeyIsNeverWritten) {
+  const std::string db = DocumentsFolder() + "/DovraDB.dov";
+  {
+    CClientSocket socket;
+    ASSERT_EQ(ConnectClient(socket), 0);
+    EXPECT_EQ(AddPersonTemplate(socket, "P\\問診"), 0) << "a write, so that the log beside the database is there";
+    socket.Disonnect();
+  }
+  const std::string trace = DocumentsFolder() + "/RERODUVADARAZA.txt";
+  for (const std::string& path : {db, db + "-wal", db + "-shm", DocumentsFolder() + "/DovraServer4.ini",
+                                  DocumentsFolder() + "/TcpipSettings.ini", trace}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0) << path;
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << path;
+  }
+  EXPECT_NE(testsupport::readFile(trace).find("DovraDB.dov"), std::string::npos) << "the trace is on";
+  EXPECT_EQ(testsupport::readFile(trace).find(kKey), std::string::npos) << "the key is never traced";
+  EXPECT_EQ(CDBConnection(kKey).Connect(db), 0) << "the new database has the settings' key";
+  EXPECT_NE(CDBConnection(CDovraSvrIniFile::kDefaultDBPassword).Connect(db), 0);
 }

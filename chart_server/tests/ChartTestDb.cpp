@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "DBConnection.h"
+#include "DovraSvrIniFile.h"
 #include "TestSupport.h"
 
 bool MakeChartTestDatabase(const std::string& path) {
@@ -13,7 +14,7 @@ bool MakeChartTestDatabase(const std::string& path) {
     sqlite3_close(db);
     return false;
   }
-  const std::string key = CDBConnection::kDefaultPassword;
+  const std::string key = CDovraSvrIniFile::kDefaultDBPassword;
   sqlite3_key(db, key.data(), static_cast<int>(key.size()));
   const char* sql =
       "CREATE TABLE \"診療所情報\"(\"ID\" INTEGER PRIMARY KEY, \"診療所名\" TEXT);"

@@ -1,5 +1,5 @@
 // A small chart database for tests: the tables the server frame reads, made
-// with the suite's database key.
+// with the default of the server's database key setting.
 #pragma once
 
 #include <string>

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DbError.h"
+#include "DovraSvrIniFile.h"
 #include "NamedEvent.h"
 #include "RendoHelper.h"
 #include "RendoTestDb.h"
@@ -116,7 +117,7 @@ class RendoHelperTest : public ::testing::Test {
 
   rendotest::StandInDb db;
   std::string chartDbPath;
-  CDBConnection chartDb;
+  CDBConnection chartDb{CDovraSvrIniFile::kDefaultDBPassword};
   MemoryStore store;
   CRendoHelper link{&chartDb, &store};
   NamedEvent event;

@@ -29,7 +29,7 @@ class CsvImportExportTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = testsupport::makeTempDir("csv");
-    ASSERT_TRUE(dbtest::CreateDatabase(dir + "/chart.dov", CDBConnection::kDefaultPassword, kChartSchema));
+    ASSERT_TRUE(dbtest::CreateDatabase(dir + "/chart.dov", dbtest::kTestKey, kChartSchema));
     ASSERT_EQ(0, conn.Connect(dir + "/chart.dov"));
     folder = dir + "/export";
     fs::create_directory(folder);
@@ -52,8 +52,15 @@ class CsvImportExportTest : public ::testing::Test {
   }
   std::string NewEmptyDatabase(const std::string& name) {
     const std::string path = dir + "/" + name;
-    EXPECT_TRUE(dbtest::CreateDatabase(path, CDBConnection::kDefaultPassword, ""));
+    EXPECT_TRUE(dbtest::CreateDatabase(path, dbtest::kTestKey, ""));
     return path;
+  }
+  // Imports the export folder into a new empty database opened on target,
+  // which then must hold what the test's database holds.
+  void ImportIntoNewDatabase(CDBConnection& target) {
+    ASSERT_EQ(0, target.Connect(NewEmptyDatabase("empty.dov")));
+    ASSERT_EQ(0, CTableBase(&target).Import(folder));
+    EXPECT_EQ(Snapshot(conn), Snapshot(target));
   }
   int ExportAll() {
     CTableBase base(&conn);
@@ -62,7 +69,7 @@ class CsvImportExportTest : public ::testing::Test {
     return base.Export(tables, folder);
   }
   std::string dir, folder;
-  CDBConnection conn;
+  CDBConnection conn{dbtest::kTestKey};
 };
 
 TEST(CsvFiles, WriterAndReaderAgree) {
@@ -125,11 +132,8 @@ TEST_F(CsvImportExportTest, WholeDatabaseRoundTripsThroughAFolder) {
   for (const char* f : {"個人情報.csv", "個人情報カウンタ.csv", "P_問診.csv", "Schema.ini"})
     EXPECT_TRUE(fs::exists(folder + "/" + f)) << f;
 
-  CDBConnection empty;
-  ASSERT_EQ(0, empty.Connect(NewEmptyDatabase("empty.dov")));
-  CTableBase importer(&empty);
-  ASSERT_EQ(0, importer.Import(folder));
-  EXPECT_EQ(Snapshot(conn), Snapshot(empty));
+  CDBConnection empty{dbtest::kTestKey};
+  ImportIntoNewDatabase(empty);
   CRecordset rs = empty.Execute("SELECT typeof(名前) || typeof(誕生日) FROM 個人情報 WHERE ID = 1");
   EXPECT_EQ("texttext", rs.GetText(0));
 
@@ -268,11 +272,8 @@ TEST_F(CsvImportExportTest, NamesTheClientAcceptsComeBackWithTheirRows) {
   for (const char* f : {"P_問診 (初回).csv", "I_v1.2 (旧).csv", "P%5Fx.csv", "..%2F..%2Fx.csv", "R_%20前後%20.csv"})
     EXPECT_TRUE(fs::exists(folder + "/" + f)) << f;
 
-  CDBConnection empty;
-  ASSERT_EQ(0, empty.Connect(NewEmptyDatabase("empty.dov")));
-  CTableBase importer(&empty);
-  ASSERT_EQ(0, importer.Import(folder));
-  EXPECT_EQ(Snapshot(conn), Snapshot(empty));
+  CDBConnection empty{dbtest::kTestKey};
+  ImportIntoNewDatabase(empty);
 }
 
 TEST_F(CsvImportExportTest, TextOutsideCodePage932IsWrittenInUtf8AndComesBack) {
@@ -290,9 +291,9 @@ TEST_F(CsvImportExportTest, TextOutsideCodePage932IsWrittenInUtf8AndComesBack) {
   for (const Case& c : cases) {
     const std::string sub = testsupport::makeTempDir("enc");
     const std::string db = sub + "/db.dov";
-    ASSERT_TRUE(dbtest::CreateDatabase(db, CDBConnection::kDefaultPassword,
+    ASSERT_TRUE(dbtest::CreateDatabase(db, dbtest::kTestKey,
                                        "CREATE TABLE 個人情報 (ID INTEGER PRIMARY KEY AUTOINCREMENT, 名前 CHAR(50));"));
-    CDBConnection source;
+    CDBConnection source{dbtest::kTestKey};
     ASSERT_EQ(0, source.Connect(db)) << c.what;
     source.Execute("INSERT INTO 個人情報 (名前) VALUES (?1)", {std::string(c.value)});
     fs::create_directory(sub + "/out");
@@ -313,7 +314,7 @@ TEST_F(CsvImportExportTest, TextOutsideCodePage932IsWrittenInUtf8AndComesBack) {
       EXPECT_NE(ini.find(cp932::fromUtf8("[個人情報.csv]")), std::string::npos) << c.what;
     }
 
-    CDBConnection target;
+    CDBConnection target{dbtest::kTestKey};
     ASSERT_EQ(0, target.Connect(NewEmptyDatabase(std::string("back") + std::to_string(&c - cases) + ".dov")));
     ASSERT_EQ(0, CTableBase(&target).Import(sub + "/out")) << c.what;
     CRecordset rs = target.Execute("SELECT 名前 FROM 個人情報");

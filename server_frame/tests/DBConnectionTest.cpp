@@ -29,7 +29,7 @@ class DBConnectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     path = testsupport::makeTempDir("conn") + "/chart.dov";
-    ASSERT_TRUE(dbtest::CreateDatabase(path, CDBConnection::kDefaultPassword,
+    ASSERT_TRUE(dbtest::CreateDatabase(path, dbtest::kTestKey,
                                        "CREATE TABLE t (ID INTEGER PRIMARY KEY AUTOINCREMENT, v LONG);"));
   }
   long long Count(CDBConnection& c) {
@@ -40,7 +40,7 @@ class DBConnectionTest : public ::testing::Test {
 };
 
 TEST_F(DBConnectionTest, ConnectCloseAndConnectAgain) {
-  CDBConnection conn;
+  CDBConnection conn{dbtest::kTestKey};
   ASSERT_EQ(0, conn.Connect(path));
   EXPECT_TRUE(conn.IsOpen());
   EXPECT_EQ("chart.dov", conn.GetDatabaseFileName());
@@ -57,12 +57,12 @@ TEST_F(DBConnectionTest, MissingFileAndWrongPasswordGiveOpenFailure) {
     std::string path;
     std::string password;
   } cases[] = {
-      {"missing file", path + ".missing", CDBConnection::kDefaultPassword},
+      {"missing file", path + ".missing", dbtest::kTestKey},
       {"wrong password", path, "wrong"},
       {"no password on an encrypted file", path, ""},
   };
   for (const Case& c : cases) {
-    CDBConnection conn;
+    CDBConnection conn{dbtest::kTestKey};
     conn.SetPassword(c.password);
     EXPECT_EQ(CDBConnection::kConnectOpenFailed, conn.Connect(c.path)) << c.what;
     EXPECT_FALSE(conn.IsOpen()) << c.what;
@@ -88,7 +88,7 @@ TEST_F(DBConnectionTest, WhatIsNoDatabaseIsRefusedAndLeftUntouched) {
   fs::create_directory(cases[2].path);
   for (const Case& c : cases) {
     const std::string before = FileState(c.path);
-    CDBConnection conn;
+    CDBConnection conn{dbtest::kTestKey};
     EXPECT_EQ(CDBConnection::kConnectOpenFailed, conn.Connect(c.path)) << c.what;
     EXPECT_FALSE(conn.IsOpen()) << c.what;
     EXPECT_FALSE(conn.GetLastErrorText().empty()) << c.what;
@@ -115,7 +115,7 @@ TEST_F(DBConnectionTest, FileThatCannotBeWrittenIsSaidToBeReadOnlyAtConnect) {
     else
       fs::permissions(c.lockedFolder, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
     const std::string before = FileState(c.path);
-    CDBConnection conn;
+    CDBConnection conn{dbtest::kTestKey};
     {
       dbtest::FileModesObeyed modes;
       EXPECT_EQ(CDBConnection::kConnectReadOnly, conn.Connect(c.path)) << c.what;
@@ -145,7 +145,7 @@ TEST_F(DBConnectionTest, WritesAreRefusedOnceTheFileAtThePathIsAnotherOne) {
     const std::string file = dir + "/chart.dov", other = dir + "/other.dov";
     fs::copy_file(path, file);
     fs::copy_file(path, other);
-    CDBConnection conn;
+    CDBConnection conn{dbtest::kTestKey};
     std::vector<std::string> told;
     conn.SetFileLostHandler([&](const std::string& p) { told.push_back(p); });
     ASSERT_EQ(0, conn.Connect(file)) << c.what;
@@ -181,7 +181,7 @@ TEST_F(DBConnectionTest, WritesAreRefusedOnceTheFileAtThePathIsAnotherOne) {
 }
 
 TEST_F(DBConnectionTest, NestedLevelsRollBackOnlyTheInnermost) {
-  CDBConnection conn;
+  CDBConnection conn{dbtest::kTestKey};
   ASSERT_EQ(0, conn.Connect(path));
   EXPECT_EQ(0, conn.Rollback());  // level 0: nothing to undo
   EXPECT_EQ(0, conn.GetTransactionLevel());
@@ -211,7 +211,7 @@ TEST_F(DBConnectionTest, NestedLevelsRollBackOnlyTheInnermost) {
 }
 
 TEST_F(DBConnectionTest, RefusesMoreThanOneStatement) {
-  CDBConnection conn;
+  CDBConnection conn{dbtest::kTestKey};
   ASSERT_EQ(0, conn.Connect(path));
   EXPECT_THROW(conn.Execute("INSERT INTO t (v) VALUES (1); DROP TABLE t"), CDbError);
   EXPECT_EQ(0, Count(conn));
@@ -221,7 +221,7 @@ TEST_F(DBConnectionTest, RefusesMoreThanOneStatement) {
 }
 
 TEST_F(DBConnectionTest, SecondConnectionReadsWhileFirstWrites) {
-  CDBConnection writer, reader;
+  CDBConnection writer{dbtest::kTestKey}, reader{dbtest::kTestKey};
   ASSERT_EQ(0, writer.Connect(path));
   ASSERT_EQ(0, reader.Connect(path));
   writer.BeginTrans();
@@ -232,7 +232,7 @@ TEST_F(DBConnectionTest, SecondConnectionReadsWhileFirstWrites) {
 }
 
 TEST_F(DBConnectionTest, JetFunctionsKeepJetMeaning) {
-  CDBConnection conn;
+  CDBConnection conn{dbtest::kTestKey};
   ASSERT_EQ(0, conn.Connect(path));
   struct Case {
     const char* sql;

@@ -15,6 +15,9 @@
 
 namespace dbtest {
 
+// The key of the test databases (the programs take theirs from their settings).
+inline constexpr const char* kTestKey = "test-key";
+
 // Creates a database file keyed with the password and runs the SQL in it.
 inline bool CreateDatabase(const std::string& path, const std::string& password, const std::string& sql) {
   sqlite3* db = nullptr;

@@ -20,7 +20,7 @@ class TableBaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string path = testsupport::makeTempDir("table") + "/chart.dov";
-    ASSERT_TRUE(dbtest::CreateDatabase(path, CDBConnection::kDefaultPassword, kSchema));
+    ASSERT_TRUE(dbtest::CreateDatabase(path, dbtest::kTestKey, kSchema));
     ASSERT_EQ(0, conn.Connect(path));
     persons.SetCounterTableName("個人情報カウンタ");
   }
@@ -39,7 +39,7 @@ class TableBaseTest : public ::testing::Test {
     d.SetValueFromText(kind, text);
     return d;
   }
-  CDBConnection conn;
+  CDBConnection conn{dbtest::kTestKey};
   CTableBase persons{&conn, "個人情報"};
 };
 
@@ -374,11 +374,11 @@ namespace {
 TEST(TemplateTables, AddTemplateWritesDefinitionsAndCreatesItsTable) {
   const std::string path = testsupport::makeTempDir("templ") + "/chart.dov";
   ASSERT_TRUE(dbtest::CreateDatabase(
-      path, CDBConnection::kDefaultPassword,
+      path, dbtest::kTestKey,
       "CREATE TABLE 雛型一覧 (ID INTEGER PRIMARY KEY AUTOINCREMENT, 名称 CHAR(50), 種類 SHORT);"
       "CREATE TABLE 項目定義 (ID INTEGER PRIMARY KEY AUTOINCREMENT, 親ID LONG, 名称 CHAR(50), 型 SHORT,"
       " 単位 CHAR(20), 順序 SHORT);"));
-  CDBConnection conn;
+  CDBConnection conn{dbtest::kTestKey};
   ASSERT_EQ(0, conn.Connect(path));
 
   CTemplate t;

@@ -27,6 +27,16 @@ inline std::string BinDir() {
 
 inline std::string TemplatePath() { return BinDir() + "/data/DEFAULT_DOVRADB.dov"; }
 
+// The key the build stores the template with, as its SQL text gives it.
+inline std::string TemplateKey() {
+  const std::string sql = testsupport::readFile(testsupport::sourceDir() + "/data/templates/DEFAULT_DOVRADB.sql");
+  const std::string mark = "PRAGMA key = '";
+  const std::size_t at = sql.find(mark);
+  if (at == std::string::npos) return std::string();
+  const std::size_t start = at + mark.size();
+  return sql.substr(start, sql.find('\'', start) - start);
+}
+
 class ChartDbTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -50,7 +60,7 @@ class ChartDbTest : public ::testing::Test {
   // Runs one statement of the test's own.
   void Exec(const std::string& sql) { conn.Execute(sql); }
 
-  CDBConnection conn;
+  CDBConnection conn{TemplateKey()};
   std::string path;
 };
 
