@@ -38,6 +38,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The key the chart database template's SQL stores the file with.
+constexpr const char* kTemplateKey = "tivgeb3";
+
 std::string g_out;
 
 void Seed(const std::string& target, const std::string& name, const std::string& bytes) {
@@ -324,8 +327,9 @@ void CsvSeeds() {
                           "INSERT INTO \"個人情報\" (\"ID\", \"名前\", \"生年月日\", \"性別\", \"備考\") VALUES "
                           "(1, '山田太郎', '1970-06-15 00:00:00', 1, '\"引用\", と改行\n入り');"
                           "INSERT INTO \"P\\標準\" (\"親ID\", \"既往歴\") VALUES (1, 'なし');";
-  fuzz::MakeDatabase(path, sql, CDBConnection::kDefaultPassword);
-  CDBConnection conn;
+  // The template's SQL keys the file itself; the same key opens it.
+  fuzz::MakeDatabase(path, sql, kTemplateKey);
+  CDBConnection conn{kTemplateKey};
   if (conn.Connect(path) != 0) fuzz::Fail("cannot open " + path);
   CTableBase table(&conn);
   const std::string out = fuzz::CleanFolder("csv/export");

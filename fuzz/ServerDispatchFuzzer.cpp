@@ -78,7 +78,7 @@ struct Server {
     app = std::make_unique<QCoreApplication>(argc, argv);
     const std::string folder = fuzz::CleanFolder("server");
     const std::string templates = fuzz::SourceFolder() + "/data/templates/";
-    MakeDatabaseFrom(folder + "/chart.dov", templates + "DEFAULT_DOVRADB.sql", CDBConnection::kDefaultPassword);
+    MakeDatabaseFrom(folder + "/chart.dov", templates + "DEFAULT_DOVRADB.sql", CDovraSvrIniFile::kDefaultDBPassword);
     cashBook = folder + "/RENDO.db";
     MakeDatabaseFrom(cashBook, templates + "RENDO_STANDIN.sql", nullptr);
     cashBookBytes = fuzz::ReadFileOrEmpty(cashBook);

@@ -1,7 +1,11 @@
 #include "ServerApp.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 
@@ -14,6 +18,7 @@
 #include "ServerDataManager.h"
 #include "ServerDlgBase.h"
 #include "Trace.h"
+#include "UDPSocket.h"
 #include "ZvCommandLineInfo.h"
 #include "ZvVLoginDlg.h"
 
@@ -29,7 +34,26 @@ std::string OperatingSystemName() {
   return std::string(u.sysname) + " " + u.release;
 }
 
-CServerApp::CServerApp(ServerAppConfig config) : m_config(std::move(config)), m_nTcpPort(m_config.tcpPort) {
+long long RaiseOpenFileLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1024;
+  if (limit.rlim_cur < limit.rlim_max) {
+    rlimit raised = limit;
+    raised.rlim_cur = limit.rlim_max;
+    if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+  }
+  return limit.rlim_cur == RLIM_INFINITY ? (1LL << 20) : static_cast<long long>(limit.rlim_cur);
+}
+
+namespace {
+bool PlatformShowsWindows() {
+  const QString platform = QGuiApplication::platformName();
+  return !platform.isEmpty() && platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+}  // namespace
+
+CServerApp::CServerApp(ServerAppConfig config)
+    : m_config(std::move(config)), m_nTcpPort(m_config.tcpPort), m_bDisplay(PlatformShowsWindows()) {
   InitPaths();
   m_zoom.Initialize();
   SetAppContext(this);
@@ -71,6 +95,7 @@ bool CServerApp::InitialSetup(std::string& error, int argc, char** argv) {
   bool result = true;
   m_strVersion = SuiteVersion();
   ReadCommandLine(argc, argv);
+  const bool replaced = SetAsideOversizedFile(m_strDocumentsFolder + "/" + m_config.iniName);
   if (!IniFile().SetFile(m_config.productName, m_config.iniName, m_config.iniTemplate)) {
     result = false;
     if (!error.empty()) error += "\n";
@@ -81,8 +106,13 @@ bool CServerApp::InitialSetup(std::string& error, int argc, char** argv) {
     CreateFolder(m_strDocumentsFolder, true);
     m_log.Open(m_strDocumentsFolder + "/" + m_config.logName);
   }
-  m_strDBFilePath = IniFile().GetString("Setup", "DBFilePath", "");
+  // A line break is no path: it stands for a missing key.
+  const std::string missing = "\n";
+  m_strDBFilePath = IniFile().GetString("Setup", "DBFilePath", missing);
+  m_bDBFileNamed = m_strDBFilePath != missing && !replaced;
+  if (m_strDBFilePath == missing) m_strDBFilePath.clear();
   const std::string tcpPath = m_strDocumentsFolder + "/TcpipSettings.ini";
+  SetAsideOversizedFile(tcpPath);
   if (!FileExists(tcpPath) && FileExists(ShippedDataFolder() + "/TcpipSettings.ini")) {
     CreateFolder(m_strDocumentsFolder, true);
     CopyFileReplacing(ShippedDataFolder() + "/TcpipSettings.ini", tcpPath);
@@ -107,6 +137,71 @@ bool CServerApp::InitialSetup(std::string& error, int argc, char** argv) {
   WriteTrace("[%s::InitialSetup] □ ListenSart : %d\n", who, m_bListenStart ? 1 : 0);
   WriteTrace("[%s::InitialSetup] □ Port : %d\n", who, m_nTcpPort);
   return result;
+}
+
+bool CServerApp::SetAsideOversizedFile(const std::string& path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || size < static_cast<std::uintmax_t>(kMaxSettingsFileBytes)) return false;
+  const std::string aside = path + ".too-large";
+  std::filesystem::rename(path, aside, ec);
+  // The trace may not be open yet: say it where it is seen.
+  std::fprintf(stderr, "%s: the settings file %s (%llu bytes) is set aside as %s%s\n", m_config.productName.c_str(),
+               path.c_str(), static_cast<unsigned long long>(size), aside.c_str(),
+               ec ? (" and could not be moved: " + ec.message()).c_str() : "");
+  return !ec;
+}
+
+int CServerApp::FailStart(int status, const std::string& reason) {
+  WriteTrace("[%s::InitInstance] ▲ 起動中止 (%d) %s\n", m_config.traceName.c_str(), status, reason.c_str());
+  std::fprintf(stderr, "%s: %s; the start ends (exit status %d).\n", m_config.productName.c_str(), reason.c_str(),
+               status);
+  std::fflush(stderr);
+  return status;
+}
+
+void CServerApp::AnswerUnseenBoxes() {
+  CZvMessageBoxService& boxes = MessageBoxes();
+  // Answers set before (by a test) stay.
+  if (auto previous = boxes.SetHandler({})) {
+    boxes.SetHandler(std::move(previous));
+  } else {
+    boxes.SetHandler([this](const MessageBoxRequest& request) {
+      WriteTrace("[%s::Message] ▲ 画面なし: %s\n", m_config.traceName.c_str(), request.text.c_str());
+      std::fprintf(stderr, "%s: %s\n", m_config.productName.c_str(), request.text.c_str());
+      std::fflush(stderr);
+      // The answer that changes nothing.
+      switch (request.type & mb::kButtonMask) {
+        case mb::kOkCancel:
+        case mb::kYesNoCancel: return IDCANCEL;
+        case mb::kYesNo: return IDNO;
+        default: return IDOK;
+      }
+    });
+  }
+  if (auto previous = boxes.SetModalHandler({})) {
+    boxes.SetModalHandler(std::move(previous));
+  } else {
+    boxes.SetModalHandler([this](QDialog& dialog) {
+      WriteTrace("[%s::DoModal] ▲ 画面なし: %s\n", m_config.traceName.c_str(),
+                 dialog.windowTitle().toStdString().c_str());
+      return IDCANCEL;
+    });
+  }
+}
+
+void CServerApp::EndOnSignal(int signo) {
+  WriteTrace("[%s::EndOnSignal] ■ 終了シグナル %d を受けました\n", m_config.traceName.c_str(), signo);
+  m_bEnding = true;
+  if (UDPSocket* udp = DataManager().Udp()) udp->AbortWait();
+  // A box or dialog above the main dialog runs a loop of its own, in which
+  // the main dialog's end would wait for someone to answer it.
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QDialog*>(widget);
+    if (dialog && dialog != static_cast<QWidget*>(m_pMainDialog) && dialog->isVisible())
+      dialog->done(QDialog::Rejected);
+  }
+  if (m_pMainDialog) m_pMainDialog->EndSession();
 }
 
 bool CServerApp::IsPasswordSet() const {
@@ -136,6 +231,10 @@ int CServerApp::Run(int argc, char** argv) {
   // database and its journal, the settings with the database key, the trace
   // log, CSV exports): the user's own, whoever made the file's folder.
   ::umask(077);
+  // The system's stop signals end the program from wherever it waits.
+  CTerminationSignals stop([this](int signo) { EndOnSignal(signo); });
+  if (!HasDisplay()) AnswerUnseenBoxes();
+  const long long openFiles = RaiseOpenFileLimit();
   m_voice.Init();
   if (m_single.Check(m_config.productName, m_config.exeName) && m_single.ActivatePrevious()) return 0;
   m_voice.SetRead(1);
@@ -147,17 +246,26 @@ int CServerApp::Run(int argc, char** argv) {
     const std::string text = error.empty() ? std::string("アプリケーションを終了します。")
                                            : "初期化に失敗したためアプリケーションを終了します。\n(" + error + ")";
     Message(text);
-    return 1;
+    return FailStart(kExitSetupFailed, "the settings file cannot be prepared");
   }
+  // Clients are refused well before the descriptors run out.
+  DataManager().SetMaxClients(CServerDataManager::MaxClientsForDescriptors(openFiles));
+  WriteTrace("[%s::InitInstance] □ ファイル数上限 %lld クライアント数上限 %d\n", m_config.traceName.c_str(), openFiles,
+             DataManager().MaxClients());
   CZvCommandLineInfo cmd;
   cmd.ParseCommandLine(argc, argv);
   WriteTrace("[%s::InitInstance] GetCaller = <%s>\n", m_config.traceName.c_str(), cmd.LinkName().c_str());
-  if (!Login()) {
+  if (!HasDisplay() && IsPasswordSet()) {
+    m_single.CloseMutex();
+    return FailStart(kExitLoginImpossible, "a start-up password is set and there is no screen to enter it");
+  }
+  if (m_bEnding || !Login()) {
     m_voice.SetRead(1);
     m_single.CloseMutex();
     return 0;
   }
-  {
+  int status = 0;
+  if (!m_bEnding) {
     std::unique_ptr<CServerDlgBase> dialog = CreateMainDialog();
     CServerDlgBase* raw = dialog.get();
     m_single.Mark([raw] {
@@ -165,9 +273,10 @@ int CServerApp::Run(int argc, char** argv) {
       raw->raise();
       raw->activateWindow();
     });
-    CTerminationSignals stop([raw](int) { raw->EndSession(); });
-    raw->exec();
+    m_pMainDialog = raw;
+    status = raw->exec();
+    m_pMainDialog = nullptr;
     ExitInstance();
   }
-  return 0;
+  return status;
 }

@@ -40,11 +40,38 @@ class CServerApp : public IAppContext {
   static constexpr int kStopped = 1;
   static constexpr int kListening = 2;
 
+  // Exit statuses of a start that did not become a running server.
+  static constexpr int kExitSetupFailed = 2;    // the settings file cannot be prepared
+  static constexpr int kExitOtherServer = 3;    // another server of this kind runs in the network
+  static constexpr int kExitNoDatabase = 4;     // no database file, or it cannot be opened
+  static constexpr int kExitListenFailed = 5;   // the TCP port cannot be listened on
+  static constexpr int kExitLoginImpossible = 6;  // a start-up password and no screen to enter it
+
+  // A settings file this large is no settings file of ours (they hold a few
+  // hundred bytes); it is set aside instead of being read at every key.
+  static constexpr long long kMaxSettingsFileBytes = 1024 * 1024;
+
   explicit CServerApp(ServerAppConfig config);
   ~CServerApp() override;
 
   // The whole run: start-up, the main dialog, shut-down. The exit code.
   int Run(int argc, char** argv);
+
+  // Whether message boxes and dialogs can be seen (not so on the offscreen
+  // platform, with no display). Without, a box's text goes to standard error
+  // and the trace, and a start that cannot become a running server ends with
+  // one of the exit statuses above instead of waiting behind a box.
+  bool HasDisplay() const { return m_bDisplay; }
+  void SetHasDisplay(bool display) { m_bDisplay = display; }
+  // A stop signal came: every box, dialog and wait is ended and the program
+  // ends as on a normal exit.
+  void EndOnSignal(int signo);
+  bool Ending() const { return m_bEnding; }
+  // Says why the start ends, in the trace and on standard error; the status.
+  int FailStart(int status, const std::string& reason);
+  // The settings file names a database file ([Setup] DBFilePath is there,
+  // empty after the user closed the file).
+  bool SettingsNameADatabase() const { return m_bDBFileNamed; }
 
   // Start-up parts.
   void InitPaths();
@@ -101,6 +128,10 @@ class CServerApp : public IAppContext {
  protected:
   // Reads the command line into the start parameters and the listen flag.
   void ReadCommandLine(int argc, char** argv);
+  // Boxes and dialogs nobody can see are answered at once.
+  void AnswerUnseenBoxes();
+  // Moves a settings file of kMaxSettingsFileBytes or more aside; true when it did.
+  bool SetAsideOversizedFile(const std::string& path);
 
   ServerAppConfig m_config;
   CTcpSettings m_tcp;
@@ -117,8 +148,15 @@ class CServerApp : public IAppContext {
   std::string m_strHelpProgram;
   std::string m_strDataFolder;
   std::string m_strDocumentsFolder;
-
+  bool m_bDisplay = false;
+  bool m_bEnding = false;
+  bool m_bDBFileNamed = false;
+  CServerDlgBase* m_pMainDialog = nullptr;  // while it runs
 };
+
+// Raises the limit of open files to the most the system allows this process;
+// the limit then in force.
+long long RaiseOpenFileLimit();
 
 // The version of the suite's programs.
 std::string SuiteVersion();

@@ -88,6 +88,7 @@ bool CServerDataManager::ListenStart(int backlog) {
     connect(m_listen.get(), &QTcpServer::newConnection, this, &CServerDataManager::OnAccept);
     connect(m_listen.get(), &QTcpServer::acceptError, this, &CServerDataManager::OnAcceptError);
     if (!m_listen->Create(backlog)) {
+      m_strListenError = m_listen->errorString().toStdString();
       WriteTrace("[CServerDataManager::ListenStart] ΣΣΣ ソケット生成失敗  err = %d\n",
                  static_cast<int>(m_listen->serverError()));
       m_listen.reset();

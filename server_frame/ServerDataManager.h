@@ -85,6 +85,8 @@ class CServerDataManager : public QObject {
   // Once, by the main dialog: who hears of clients, and the datagram socket.
   bool Initialize(IServerDlgNotify* dialog);
   bool ListenStart(int backlog);
+  // Why the last ListenStart failed.
+  const std::string& ListenError() const { return m_strListenError; }
   bool ListenStop();
   bool IsListening() const;
   // The port listened on (the configured one, or the one the system chose
@@ -165,6 +167,7 @@ class CServerDataManager : public QObject {
   std::unique_ptr<UDPSocket> m_udp;
   std::vector<std::unique_ptr<CSVRClientSocket>> m_clients;
   int m_nMaxClients = kMaxClients;
+  std::string m_strListenError;
   std::map<const CSVRClientSocket*, std::size_t> m_requestCharge;
   std::size_t m_nRequestCharged = 0;
   std::vector<CSVRClientSocket*> m_waitingForRoom;

@@ -206,7 +206,16 @@ bool CServerDlgBase::PrepareFirstDatabase() {
   if (m_config.firstDbName.empty()) return false;
   CreateFolder(m_app.DocumentsFolder(), true);
   const std::string path = m_app.DocumentsFolder() + "/" + m_config.firstDbName;
-  if (FileExists(path)) return false;  // made before and since closed by the user: leave the choice to them
+  if (FileExists(path)) {
+    // Closed by the user: the choice is theirs.
+    if (m_app.SettingsNameADatabase()) return false;
+    // The settings file was emptied, garbled or set aside: the database
+    // made here before is the one to serve.
+    WriteTrace("[CServerDlgBase::PrepareFirstDatabase] ■ 設定にないため既定のデータベースを使用 <%s>\n", path.c_str());
+    m_app.m_strDBFilePath = path;
+    m_app.SaveDBFileName(path);
+    return true;
+  }
   const std::string templ = ShippedDataFolder() + "/" + m_manager.Config().dbTemplateName;
   if (!FileExists(templ)) {
     WriteTrace("[CServerDlgBase::PrepareFirstDatabase] ▲ データベースの雛型がありません <%s>\n", templ.c_str());
@@ -230,14 +239,15 @@ int CServerDlgBase::InitialBase() {
 
   WriteTrace("[CServerDlgBase::OnInitial] ■ 同一サーバー起動チェック\n");
   std::string answer;
-  const int rc = m_manager.Udp() ? m_manager.Udp()->SendCommandWait(answer, UDPSocket::kCommand,
-                                                                    m_config.sameServerWaitMs)
-                                 : UDPSocket::kSendFailed;
+  const int rc = m_manager.Udp() && !m_app.Ending()
+                     ? m_manager.Udp()->SendCommandWait(answer, UDPSocket::kCommand, m_config.sameServerWaitMs)
+                     : UDPSocket::kSendFailed;
+  if (m_app.Ending()) return -1;
   if (rc == UDPSocket::kAnswered && !answer.empty()) {
     WriteTrace("[CServerDlgBase::OnInitial] *** 同一サーバー起動　あり\n");
     m_bOtherServer = true;
     ShowMessage(m_config.title + "は既に他のパソコンで起動済みのため、終了します\n");
-    PostCall(this, [this] { OnAppExit(); });
+    EndStart(CServerApp::kExitOtherServer, "another server of this kind answered (" + answer + ")");
     return -1;
   }
   WriteTrace("[CServerDlgBase::OnInitial] □ 同一サーバー起動　なし\n");
@@ -245,6 +255,7 @@ int CServerDlgBase::InitialBase() {
   WriteTrace("[CServerDlgBase::OnInitial] ■ データベースファイル = <%s>\n", m_app.m_strDBFilePath.c_str());
   if (m_app.m_strDBFilePath.empty()) {
     ShowMessage("データベースファイルが設定されていません。ファイルメニューから設定してください。");
+    if (!m_app.HasDisplay()) EndStart(CServerApp::kExitNoDatabase, "no database file is set and none could be made");
     m_btnStartStop.setEnabled(false);
     m_strStatus = CServerDlgModel::kStatusNoFile;
     m_editStatus.setText(Q(m_strStatus));
@@ -252,10 +263,29 @@ int CServerDlgBase::InitialBase() {
     return -1;
   }
   if (!m_manager.IsConnected() && !m_manager.ConnectTo(m_app.m_strDBFilePath)) {
+    if (!m_app.HasDisplay())
+      EndStart(CServerApp::kExitNoDatabase, "the database file " + m_app.m_strDBFilePath + " cannot be opened");
     setWindowState(Qt::WindowMaximized);
     return -1;
   }
   return 0;
+}
+
+void CServerDlgBase::EndStart(int status, const std::string& reason) {
+  m_app.FailStart(status, reason);
+  m_bStartEnded = true;
+  m_bExitConfirmed = true;
+  done(status);
+}
+
+bool CServerDlgBase::StartGoesOn() const { return !m_bStartEnded && !m_app.Ending(); }
+
+bool CServerDlgBase::ListenAtStart() {
+  if (DoListen(true) || m_app.HasDisplay()) return m_manager.IsListening();
+  // Nobody sees the stopped state: a server that cannot listen ends.
+  EndStart(CServerApp::kExitListenFailed, "TCP port " + std::to_string(m_manager.TcpPort()) +
+                                              " cannot be listened on (" + m_manager.ListenError() + ")");
+  return false;
 }
 
 int CServerDlgBase::OnInitial(bool) { return InitialBase(); }

@@ -130,6 +130,13 @@ class CServerDlgBase : public CZvVDialogBase, public IServerDlgNotify {
  protected:
   // The same-server check, the first database and the database opening.
   int InitialBase();
+  // Listening at start; without a display a failure ends the program.
+  bool ListenAtStart();
+  // The start cannot become a running server: the reason is told and the
+  // dialog ends with the exit status.
+  void EndStart(int status, const std::string& reason);
+  // Neither ended by EndStart nor by a stop signal.
+  bool StartGoesOn() const;
   // On the very first start (no database path, none made yet) a database is
   // made from the template; false when that could not be done.
   bool PrepareFirstDatabase();
@@ -149,6 +156,7 @@ class CServerDlgBase : public CZvVDialogBase, public IServerDlgNotify {
   std::string m_strStatus;
   // Another server of this kind answered the start's check: this one ends.
   bool m_bOtherServer = false;
+  bool m_bStartEnded = false;
 
  private:
   QAction* AddAction(QMenu* menu, int id, const char* text, void (CServerDlgBase::*handler)());

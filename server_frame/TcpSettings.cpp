@@ -4,7 +4,7 @@
 
 int CTcpSettings::Load(const std::string& path, int minimum) {
   SetFilePath(path);
-  const std::string text = GetString("TCPIP", "MaxBackLog", "5");
+  const std::string text = GetString("TCPIP", "MaxBackLog", std::to_string(kDefaultBackLog));
   int value = 0;
   try {
     value = std::stoi(text);

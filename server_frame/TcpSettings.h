@@ -7,9 +7,12 @@
 
 class CTcpSettings : public CZvInifileBase {
  public:
-  static constexpr int kDefaultBackLog = 5;
+  // Connections the system holds for the server while it is busy: a burst
+  // of every client of a practice connecting at once (opening hours, a
+  // restart) is taken without a client waiting for a connect retry.
+  static constexpr int kDefaultBackLog = 128;
 
-  // Reads TCPIP/MaxBackLog (default 5); a value below minimum gives 1.
+  // Reads TCPIP/MaxBackLog (default kDefaultBackLog); a value below minimum gives 1.
   int Load(const std::string& path, int minimum = 1);
   // Writes the backlog in use as a decimal number.
   void Save();

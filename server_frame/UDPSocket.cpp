@@ -6,6 +6,7 @@
 #include <QNetworkDatagram>
 #include <QTimer>
 #include <QUdpSocket>
+#include <arpa/inet.h>
 
 #include "NetworkNames.h"
 #include "SVRClientSocket.h"
@@ -13,8 +14,10 @@
 
 UDPSocket::Verdict UDPSocket::Judge(const std::string& text, const std::string& sender, bool senderIsOwn) {
   if (senderIsOwn || sender.empty()) return kIgnore;
-  if (text.size() > 3 && text.compare(0, 3, "OK ") == 0) return kOtherServer;
-  return kIgnore;
+  if (text.size() <= 3 || text.compare(0, 3, "OK ") != 0) return kIgnore;
+  // The answer names the answering server's IPv4 address, and nothing else.
+  in_addr address{};
+  return ::inet_pton(AF_INET, text.c_str() + 3, &address) == 1 ? kOtherServer : kIgnore;
 }
 
 UDPSocket::UDPSocket() : m_isOwn(IsOwnAddress) {}
@@ -41,9 +44,15 @@ bool UDPSocket::IsCreated() const { return m_socket != nullptr; }
 
 std::string UDPSocket::GetBroadcastAddress(const std::string& address) { return ::GetBroadcastAddress(address); }
 
-void UDPSocket::OnReceive() {
-  while (m_socket && m_socket->hasPendingDatagrams()) {
-    const QNetworkDatagram datagram = m_socket->receiveDatagram(1023);
+bool UDPSocket::IsOwnDatagram(const std::string& sender, int senderPort) const {
+  return m_check && senderPort == m_check->localPort() && m_isOwn(sender);
+}
+
+void UDPSocket::OnReceive() { Receive(*m_socket); }
+
+void UDPSocket::Receive(QUdpSocket& socket) {
+  while (socket.hasPendingDatagrams()) {
+    const QNetworkDatagram datagram = socket.receiveDatagram(1023);
     QByteArray data = datagram.data();
     const int zero = data.indexOf('\0');
     if (zero >= 0) data.truncate(zero);
@@ -54,12 +63,13 @@ void UDPSocket::OnReceive() {
     if (v4) from = QHostAddress(plain);
     const std::string sender = from.toString().toStdString();
     WriteTrace("[UDPSocket::OnReceive] UDP受信 = <%s>  IPAddr = %s\n", text.c_str(), sender.c_str());
-    const bool own = m_isOwn(sender);
-    if (text == kCommand && !own) {
+    // Only this server's own check is left unanswered: another server on
+    // this computer is told as one on another computer is.
+    const bool own = IsOwnDatagram(sender, datagram.senderPort());
+    if (text == kCommand && !own && &socket == m_socket.get()) {
       const std::string address = m_strAdvertised.empty() ? GetHostIPAddress("") : m_strAdvertised;
       const std::string reply = "OK " + address;
-      // The checking server sends from the port it listens on, so its own
-      // port is where it hears the answer.
+      // The answer goes back to the port the check came from.
       m_socket->writeDatagram(reply.data(), static_cast<qint64>(reply.size()), from, datagram.senderPort());
       WriteTrace("[UDPSocket::OnReceive] ■ UDP応答送信 = <%s>\n", reply.c_str());
       continue;
@@ -75,11 +85,18 @@ int UDPSocket::SendCommandWait(std::string& answer, const std::string& command, 
   WriteTrace("[UDPSocket::SendCommandWait] ■ UDPコマンド送信 = <%s>\n", command.c_str());
   answer.clear();
   const QHostAddress target(QString::fromStdString(m_strBroadcast));
-  if (!m_socket || target.isNull() ||
-      m_socket->writeDatagram(command.data(), static_cast<qint64>(command.size()), target,
-                              static_cast<quint16>(m_nTargetPort)) < 0) {
+  // The check goes out from a socket of its own: its port tells this
+  // server's check from another server's on the same computer, and the
+  // answers of the servers that answer the sender's port arrive there.
+  m_check = std::make_unique<QUdpSocket>();
+  if (m_check->bind(QHostAddress::AnyIPv4, 0))
+    connect(m_check.get(), &QUdpSocket::readyRead, this, [this] { Receive(*m_check); });
+  if (!m_socket || target.isNull() || m_check->state() != QAbstractSocket::BoundState ||
+      m_check->writeDatagram(command.data(), static_cast<qint64>(command.size()), target,
+                             static_cast<quint16>(m_nTargetPort)) < 0) {
     WriteTrace("[UDPSocket::SendCommandWait] ▲▲  GetLastError = %d\n",
-               m_socket ? static_cast<int>(m_socket->error()) : -1);
+               m_socket ? static_cast<int>(m_check->error()) : -1);
+    m_check.reset();
     m_nLastResult = kSendFailed;
     return kSendFailed;
   }
@@ -87,20 +104,31 @@ int UDPSocket::SendCommandWait(std::string& answer, const std::string& command, 
   m_bFound = false;
   m_strFound.clear();
   QEventLoop loop;
+  m_wait = &loop;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
     if (m_bFound) loop.quit();
   });
   poll.start(20);
   QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
-  loop.exec();
+  if (!m_bAborted) loop.exec();
+  m_wait = nullptr;
   m_bWaiting = false;
+  m_check.reset();
   if (!m_bFound) {
-    WriteTrace("[UDPSocket::SendCommandWait] ▲ Timeout cmd = <%s>\n", command.c_str());
+    WriteTrace(m_bAborted ? "[UDPSocket::SendCommandWait] ▲ 中止 cmd = <%s>\n"
+                          : "[UDPSocket::SendCommandWait] ▲ Timeout cmd = <%s>\n",
+               command.c_str());
     m_nLastResult = kTimeout;
     return kTimeout;
   }
   answer = m_strFound;
   m_nLastResult = kAnswered;
   return kAnswered;
+}
+
+void UDPSocket::AbortWait() {
+  // Also a check that has not begun yet does not wait.
+  m_bAborted = true;
+  if (m_wait) m_wait->quit();
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class QEventLoop;
 class QUdpSocket;
 
 class UDPSocket : public QObject {
@@ -24,9 +25,9 @@ class UDPSocket : public QObject {
 
   // What one received datagram means to a waiting check.
   enum Verdict { kIgnore, kOtherServer };
-  // Only "OK " followed by an address, sent from an address that is not this
-  // computer's, is another server; the own broadcast, another server's
-  // "GETID" and stray datagrams are ignored.
+  // Only "OK " followed by an IPv4 address and nothing else, not sent by
+  // this server itself, is another server; the own broadcast, another
+  // server's "GETID" and stray datagrams are ignored.
   static Verdict Judge(const std::string& text, const std::string& sender, bool senderIsOwn);
 
   UDPSocket();
@@ -43,6 +44,9 @@ class UDPSocket : public QObject {
   // another server answers or the time runs out.
   int SendCommandWait(std::string& answer, const std::string& command, int waitMs = kDefaultWaitMs);
   int LastResult() const { return m_nLastResult; }
+  // Ends a wait of SendCommandWait at once, and any later one (the program
+  // is ending); it then reports the time-out.
+  void AbortWait();
 
   // Where the check is sent; by default the broadcast address on Port().
   void SetBroadcastAddress(const std::string& address) { m_strBroadcast = address; }
@@ -55,8 +59,15 @@ class UDPSocket : public QObject {
 
  private:
   void OnReceive();
+  void Receive(QUdpSocket& socket);
+  // A datagram this server sent itself: from this computer and the port of
+  // its running check.
+  bool IsOwnDatagram(const std::string& sender, int senderPort) const;
 
   std::unique_ptr<QUdpSocket> m_socket;
+  std::unique_ptr<QUdpSocket> m_check;  // while a check runs
+  QEventLoop* m_wait = nullptr;         // the wait of a running check
+  bool m_bAborted = false;
   int m_nPort = 0;
   int m_nTargetPort = 0;
   std::string m_strBroadcast;

@@ -19,5 +19,6 @@ list(APPEND SERVER_FRAME_TEST_SOURCES)
 list(APPEND SERVER_FRAME_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/FrameProtocolTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/ServerDataManagerTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/TcpSettingsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/ServerDlgModelTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/UDPSocketTest.cpp)

@@ -3,107 +3,32 @@
 // raw request frames.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 #include "ByteImage.h"
-#include "ChartTestDb.h"
 #include "ClientSocket.h"
-#include "GeneralRequest.h"
 #include "DBConnection.h"
 #include "DovraSvrIniFile.h"
+#include "GeneralRequest.h"
 #include "IniFile.h"
+#include "ServerProcessFixture.h"
 #include "TemplateRequest.h"
-#include "ServerProcess.h"
-#include "TestSupport.h"
 
 namespace fs = std::filesystem;
+using testsupport::RawClient;
+using testsupport::RequestFrame;
 
-namespace {
-std::string Frame(const std::string& text, const std::string& block = std::string()) {
-  return IntToBytes(static_cast<int>(8 + text.size() + block.size())) + IntToBytes(static_cast<int>(text.size())) +
-         text + block;
-}
-
-// A plain blocking connection with time limits on every wait.
-class RawClient {
- public:
-  explicit RawClient(int port) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  }
-  ~RawClient() { ::close(fd_); }
-  bool Connected() const { return connected_; }
-  bool Send(const std::string& bytes) {
-    return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
-  }
-  // Up to n bytes within the time; fewer when the peer closes or time runs out.
-  std::string Read(std::size_t n, int ms = 5000) {
-    std::string out;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (out.size() < n) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-      if (left.count() <= 0) break;
-      pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
-      char buf[4096];
-      const ssize_t got = ::recv(fd_, buf, std::min(sizeof buf, n - out.size()), 0);
-      if (got <= 0) {
-        closed_ = true;
-        break;
-      }
-      out.append(buf, static_cast<std::size_t>(got));
-    }
-    return out;
-  }
-  // One answer: the header and the body it announces.
-  std::string ReadAnswer() {
-    std::string head = Read(32);
-    if (head.size() < 32) return head;
-    return head + Read(static_cast<std::size_t>(BytesToInt(head, 28)));
-  }
-  bool Closed() const { return closed_; }
-
- private:
-  int fd_ = -1;
-  bool connected_ = false;
-  bool closed_ = false;
-};
-}  // namespace
-
-class ChartServerProcess : public ::testing::Test {
+class ChartServerProcess : public ServerProcessTest {
  protected:
   void SetUp() override {
-    servertest::App();
-    const std::string exe = ProgramFolder() + "/DovraServer4";
-    ASSERT_TRUE(fs::exists(exe)) << exe;
-    root = testsupport::makeTempDir("server");
-    servertest::ServerProcess::MakeFolders(root);
-    fs::create_directories(root + "/shipped");
-    fs::copy(ProgramFolder() + "/data", root + "/shipped", fs::copy_options::recursive);
-    // The test's own small template, whatever the build ships.
-    fs::remove(root + "/shipped/DEFAULT_DOVRADB.dov");
-    ASSERT_TRUE(MakeChartTestDatabase(root + "/shipped/DEFAULT_DOVRADB.dov"));
-    PrepareShippedData(root + "/shipped");
-    port = servertest::FreePortPair();
-    ASSERT_NE(port, 0);
-    ASSERT_TRUE(server.Start(exe, root, port, root + "/shipped"));
-    // The start includes the 5-second same-server check.
-    ASSERT_EQ(server.WaitUntilListening([this] { return RawClient(port).Connected(); },
-                                        std::chrono::milliseconds(100), std::chrono::seconds(25)),
-              "");
+    ServerProcessTest::SetUp();
+    if (HasFatalFailure()) return;
+    PrepareShippedData(Shipped());
+    ASSERT_EQ(StartListening(server), "");
   }
   void TearDown() override { server.Stop(); }
   // Changes to the shipped data before the server starts.
@@ -123,10 +48,7 @@ class ChartServerProcess : public ::testing::Test {
     int id = 0;
     return CTemplateRequest(socket).Add(templ, id);
   }
-  std::string DocumentsFolder() const { return root + "/home/Documents/Orlo/ソラベルサーバー Ver4"; }
 
-  std::string root;
-  int port = 0;
   servertest::ServerProcess server;
 };
 
@@ -149,7 +71,7 @@ TEST_F(ChartServerProcess, FirstStartMakesTheDatabaseAndAnswersTheClient) {
 TEST_F(ChartServerProcess, RequestSentInOneBytePiecesIsAnsweredOnce) {
   RawClient client(port);
   ASSERT_TRUE(client.Connected());
-  const std::string frame = Frame("REQ.STATUS");
+  const std::string frame = RequestFrame("REQ.STATUS");
   for (char c : frame) {
     ASSERT_TRUE(client.Send(std::string(1, c)));
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -164,7 +86,8 @@ TEST_F(ChartServerProcess, RequestSentInOneBytePiecesIsAnsweredOnce) {
 TEST_F(ChartServerProcess, PipelinedRequestsAreAnsweredOneByOneInOrder) {
   RawClient client(port);
   ASSERT_TRUE(client.Connected());
-  ASSERT_TRUE(client.Send(Frame("REQ.VERSION") + Frame("GEN.GETCOUNT 初診カルテ 雛型ID=3") + Frame("FOO")));
+  ASSERT_TRUE(client.Send(RequestFrame("REQ.VERSION") + RequestFrame("GEN.GETCOUNT 初診カルテ 雛型ID=3") +
+                          RequestFrame("FOO")));
   const std::string first = client.ReadAnswer();
   const std::string second = client.ReadAnswer();
   const std::string third = client.ReadAnswer();
@@ -184,7 +107,7 @@ TEST_F(ChartServerProcess, MalformedFrameClosesOnlyItsOwnConnection) {
   ASSERT_TRUE(bad.Send("REQ.VERSION"));
   EXPECT_EQ(bad.Read(1, 5000), "");
   EXPECT_TRUE(bad.Closed()) << "the broken connection is closed";
-  ASSERT_TRUE(good.Send(Frame("REQ.STATUS")));
+  ASSERT_TRUE(good.Send(RequestFrame("REQ.STATUS")));
   const std::string answer = good.ReadAnswer();
   ASSERT_EQ(answer.size(), 36u);
   EXPECT_EQ(answer.substr(0, 7), "OK 0000");

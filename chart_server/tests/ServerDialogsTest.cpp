@@ -4,14 +4,18 @@
 // The shared screen-test support of the foundation.
 #include "../../common/tests/ScreenTestSupport.h"
 
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -27,6 +31,7 @@
 #include "ServerProcess.h"
 #include "StartupSettingsDialog.h"
 #include "FileInfoDialog.h"
+#include "IniFile.h"
 #include "TestSupport.h"
 #include "ZvColorSettingDlg.h"
 #include "ZvEdit.h"
@@ -583,3 +588,76 @@ TEST_F(ServerDialogs, HiddenTextFieldSpeaksOnlyItsLabel) {
 }
 
 }  // namespace
+
+namespace {
+// The chart server as the program runs it, with a same-server check of the
+// given length.
+class CheckedApp : public CDovraServerApp {
+ public:
+  explicit CheckedApp(int checkMs) : m_checkMs(checkMs) {}
+  std::unique_ptr<CServerDlgBase> CreateMainDialog() override {
+    auto dialog = CDovraServerApp::CreateMainDialog();
+    dialog->Config().sameServerWaitMs = m_checkMs;
+    return dialog;
+  }
+
+ private:
+  int m_checkMs;
+};
+}  // namespace
+
+TEST_F(ServerDialogs, AStopSignalEndsTheProgramFromAnyBoxDialogOrWait) {
+  // A box or dialog left open stands for nobody at the screen; it closes by
+  // itself only after this.
+  constexpr int kUnanswered = 10000;
+  const std::string settings = root + "/docs/Orlo/ソラベルサーバー Ver4/DovraServer4.ini";
+  struct Case {
+    const char* name;
+    int checkMs;
+    std::string dbPath;
+    bool password;
+  } cases[] = {
+      {"during the same-server check", 8000, db, false},
+      {"under the box saying the database cannot be opened", 200, root + "/gone/chart.dov", false},
+      {"under the start-up password dialog", 200, db, true},
+  };
+  for (const Case& c : cases) {
+    ini::WriteProfileString(settings, "Setup", "DBFilePath", c.dbPath);
+    if (c.password) {
+      IsPasswordON(kChartServerRegistryKey);
+      ASSERT_TRUE(SetPersonKey(kChartServerRegistryKey, "abcd"));
+      ASSERT_TRUE(SetPasswordON(kChartServerRegistryKey, 1));
+    }
+    auto checked = std::make_unique<CheckedApp>(c.checkMs);
+    checked->SetHasDisplay(true);
+    int opened = 0;
+    // A signal sent while the box or dialog is open.
+    auto stopWhileOpen = [&](QObject* open) {
+      ++opened;
+      QTimer::singleShot(100, open, [] { ::raise(SIGTERM); });
+      QTimer::singleShot(kUnanswered, open, [open] { static_cast<QDialog*>(open)->done(0); });
+    };
+    checked->MessageBoxes().SetHandler([&](const MessageBoxRequest& request) {
+      QMessageBox box;
+      box.setText(QString::fromStdString(request.text));
+      stopWhileOpen(&box);
+      return box.exec();
+    });
+    checked->MessageBoxes().SetModalHandler([&](QDialog& dialog) {
+      stopWhileOpen(&dialog);
+      return dialog.exec();
+    });
+    QObject during;
+    if (!c.password && c.checkMs > 1000) QTimer::singleShot(500, &during, [] { ::raise(SIGTERM); });
+    char name[] = "DovraServer4", i[] = "/i", start[] = "start";
+    char* argv[] = {name, i, start, nullptr};
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(checked->Run(3, argv), 0) << c.name;
+    EXPECT_LT(clock.elapsed(), 4000) << c.name << ": the program did not end on the signal";
+    EXPECT_EQ(opened, c.checkMs > 1000 ? 0 : 1) << c.name;
+    checked.reset();
+    Pump();
+  }
+  SetPasswordON(kChartServerRegistryKey, 0);
+}

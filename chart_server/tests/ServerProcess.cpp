@@ -5,6 +5,7 @@
 #include <QTcpServer>
 #include <QUdpSocket>
 #include <filesystem>
+#include <sys/resource.h>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -50,7 +51,11 @@ bool ServerProcess::Start(const std::string& exe, const std::string& root, int p
   env.insert("ORLO_CHART_PORT", QString::number(port));
   env.insert("QT_QPA_PLATFORM", "offscreen");
   m_process.setProcessEnvironment(env);
-  m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  m_process.setProcessChannelMode(m_keepErrors ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
+  if (m_softFiles > 0) {
+    const rlimit limit{static_cast<rlim_t>(m_softFiles), static_cast<rlim_t>(m_hardFiles)};
+    m_process.setChildProcessModifier([limit] { ::setrlimit(RLIMIT_NOFILE, &limit); });
+  }
   m_process.start(QString::fromStdString(exe), {"/i", "start"});
   return m_process.waitForStarted(10000);
 }
@@ -64,6 +69,18 @@ std::string ServerProcess::WaitUntilListening(const std::function<bool()>& conne
     std::this_thread::sleep_for(pause);
   }
   return "the server did not listen within " + std::to_string(limit.count()) + " s";
+}
+
+std::string ServerProcess::Errors() {
+  m_errors += m_process.readAllStandardError().toStdString();
+  return m_errors;
+}
+
+int ServerProcess::WaitForExit(std::chrono::milliseconds limit) {
+  if (m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(static_cast<int>(limit.count())))
+    return -1;
+  if (m_keepErrors) Errors();
+  return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
 }
 
 void ServerProcess::Stop() {

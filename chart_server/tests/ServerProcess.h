@@ -29,8 +29,21 @@ class ServerProcess {
   static void MakeFolders(const std::string& root);
   // Starts the program with "/i start" on the port, with HOME and the XDG
   // folders under root and, when one is given, its shipped data folder; its
-  // error output goes to ours. False when it has not started within 10 s.
+  // error output goes to ours unless kept. False when it has not started
+  // within 10 s.
   bool Start(const std::string& exe, const std::string& root, int port, const std::string& shippedData);
+  // Before Start: the error output is kept for Errors() instead.
+  void KeepErrors() { m_keepErrors = true; }
+  // Before Start: the program's limit of open files (soft and hard).
+  void LimitOpenFiles(long long soft, long long hard) {
+    m_softFiles = soft;
+    m_hardFiles = hard;
+  }
+  // The error output kept so far.
+  std::string Errors();
+  // Waits for the program to end; its exit status, or -1 when it did not end
+  // within the time or crashed.
+  int WaitForExit(std::chrono::milliseconds limit);
   // Tries connects every pause until it gives true: "" then, else what went
   // wrong (the program ended, or it did not listen within the limit).
   std::string WaitUntilListening(const std::function<bool()>& connects, std::chrono::milliseconds pause,
@@ -41,6 +54,10 @@ class ServerProcess {
 
  private:
   QProcess m_process;
+  bool m_keepErrors = false;
+  long long m_softFiles = 0;
+  long long m_hardFiles = 0;
+  std::string m_errors;
 };
 
 }  // namespace servertest

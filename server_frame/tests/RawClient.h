@@ -83,7 +83,8 @@ class RawClient {
     if (head.size() < 32) return head;
     return head + Read(static_cast<std::size_t>(BytesToInt(head, 28)), ms);
   }
-  // True when the server closes the connection within the time.
+  // True when the server closes the connection within the time (0: has
+  // closed it).
   bool WaitClosed(int ms = 5000) {
     const auto end = Deadline(ms);
     while (!closed_ && Wait(POLLIN, end)) {
@@ -98,17 +99,16 @@ class RawClient {
  private:
   using Clock = std::chrono::steady_clock;
   static Clock::time_point Deadline(int ms) { return Clock::now() + std::chrono::milliseconds(ms); }
-  // Waits for the event until the deadline, in short slices with the pump
-  // running between them when there is one.
+  // Waits for the event until the deadline (a past one: looks once), in
+  // short slices with the pump running between them when there is one.
   bool Wait(short events, Clock::time_point end) {
     for (;;) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
-      if (left <= 0) return false;
       pollfd p{fd_, events, 0};
-      const int slice = pump_ ? static_cast<int>(std::min<long long>(left, 10)) : static_cast<int>(left);
+      const int slice = left <= 0 ? 0 : pump_ ? static_cast<int>(std::min<long long>(left, 10)) : static_cast<int>(left);
       const int r = ::poll(&p, 1, slice);
       if (r > 0) return true;
-      if (r < 0 && errno != EINTR) return false;
+      if ((r < 0 && errno != EINTR) || left <= 0) return false;
       if (pump_) pump_();
     }
   }

@@ -150,11 +150,11 @@ TEST_F(TableBaseTest, UpdateWithoutRowIdIsRefusedAndChangesNothing) {
 
 TEST(TableLimits, TextsAreLimitedByTheirColumns) {
   const std::string path = testsupport::makeTempDir("limits") + "/limits.dov";
-  ASSERT_TRUE(dbtest::CreateDatabase(path, CDBConnection::kDefaultPassword,
+  ASSERT_TRUE(dbtest::CreateDatabase(path, dbtest::kTestKey,
                                      "CREATE TABLE 長さ (ID INTEGER PRIMARY KEY AUTOINCREMENT, 短 CHAR(20),"
                                      " 広 CHAR(400), 無指定 TEXT, 記録 LONGTEXT, 数 LONG);"
                                      "CREATE TABLE カウンタ (COUNT LONG); INSERT INTO カウンタ VALUES (7);"));
-  CDBConnection conn;
+  CDBConnection conn{dbtest::kTestKey};
   ASSERT_EQ(0, conn.Connect(path));
   CTableBase sizes(&conn, "長さ");
   auto Text = [](const char* name, const std::string& text, int kind = kKindText) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QUdpSocket>
 #include <QTimer>
@@ -34,6 +35,10 @@ TEST(SameServerCheck, OnlyAnOkFromAnotherAddressIsAnotherServer) {
       {"stray datagram", "HELLO", "192.168.1.9", false, UDPSocket::kIgnore},
       {"bare OK", "OK", "192.168.1.9", false, UDPSocket::kIgnore},
       {"OK from this computer", "OK 192.168.1.5", "127.0.0.1", true, UDPSocket::kIgnore},
+      {"OK with no address", "OK not-an-address", "192.168.1.9", false, UDPSocket::kIgnore},
+      {"OK with an address out of range", "OK 192.168.1.999", "192.168.1.9", false, UDPSocket::kIgnore},
+      {"OK with three parts of an address", "OK 192.168.1", "192.168.1.9", false, UDPSocket::kIgnore},
+      {"OK with an address and more", "OK 192.168.1.9 x", "192.168.1.9", false, UDPSocket::kIgnore},
   };
   for (const Case& c : cases) EXPECT_EQ(UDPSocket::Judge(c.text, c.sender, c.own), c.verdict) << c.name;
 }
@@ -74,4 +79,45 @@ TEST_F(UdpPair, StrayDatagramsDoNotCountAndTheCheckTimesOut) {
   std::string answer;
   EXPECT_EQ(starting.SendCommandWait(answer, UDPSocket::kCommand, 600), UDPSocket::kTimeout);
   EXPECT_TRUE(answer.empty());
+}
+
+TEST(SameServerCheckHere, AServerOnThisComputerAnswersAnotherStartingHereButNotItself) {
+  App();
+  // Both on this computer (loopback): only the check's own port tells them apart.
+  UDPSocket running;
+  ASSERT_TRUE(running.Create(0));
+  running.SetAdvertisedAddress("10.9.9.9");
+  UDPSocket starting;
+  ASSERT_TRUE(starting.Create(0));
+  starting.SetBroadcastAddress("127.0.0.1");
+  struct Case {
+    const char* name;
+    int target;
+    int result;
+    const char* answer;
+  } cases[] = {
+      {"another server here answers", running.Port(), UDPSocket::kAnswered, "OK 10.9.9.9"},
+      {"the own check comes back unanswered", starting.Port(), UDPSocket::kTimeout, ""},
+  };
+  for (const Case& c : cases) {
+    starting.SetTargetPort(c.target);
+    std::string answer;
+    EXPECT_EQ(starting.SendCommandWait(answer, UDPSocket::kCommand, 600), c.result) << c.name;
+    EXPECT_EQ(answer, c.answer) << c.name;
+  }
+}
+
+TEST(SameServerCheckHere, AnEndedWaitDoesNotWaitAgain) {
+  App();
+  UDPSocket starting;
+  ASSERT_TRUE(starting.Create(0));
+  starting.SetBroadcastAddress("127.0.0.1");
+  starting.SetTargetPort(starting.Port());
+  QTimer::singleShot(50, [&] { starting.AbortWait(); });
+  std::string answer;
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_EQ(starting.SendCommandWait(answer, UDPSocket::kCommand, 10000), UDPSocket::kTimeout);
+  EXPECT_EQ(starting.SendCommandWait(answer, UDPSocket::kCommand, 10000), UDPSocket::kTimeout);
+  EXPECT_LT(clock.elapsed(), 5000);
 }
