@@ -64,6 +64,12 @@ double SortValue(const DataItem& item) {
 
 bool IsTextKind(int kind) { return kind == kKindText || kind == kKindLongText || kind == kKindEmpty; }
 
+// The ORDER BY text with its first term made an expression ("+p.フリガナ"):
+// the rows come in the same order, but SQLite no longer walks the whole
+// index of that column row by row to spare a sort. It finds the few matching
+// rows the cheapest way it knows and sorts them.
+std::string SortedNotWalked(const std::string& orderBy) { return "+" + orderBy; }
+
 }  // namespace
 
 std::string AppendWithComma(const std::string& a, const std::string& b) {
@@ -280,7 +286,7 @@ int CSearchView::SearchAND(const CSearchConditions& conditions, const std::strin
   WriteTrace("[CSearchView::SearchAND] sItems-2 = <%s>\n", items.c_str());
 
   std::vector<DataItemMap> rows;
-  const int code = m_searchTable.Select(tables, items, filter, orderBy, rows, params);
+  const int code = m_searchTable.Select(tables, items, filter, SortedNotWalked(orderBy), rows, params);
   if (code != 0) {
     WriteTrace("[CSearchView::SearchAND] テーブル検索失敗 (%d)\n", code);
     return code;
@@ -337,7 +343,7 @@ int CSearchView::SearchOR(const CSearchConditions& conditions, const std::string
     CPersonTable table(m_pConnection);
     std::vector<SqlValue> params;
     const std::string where = MakeConditionString(pl, 1, "p", &params);
-    if (table.Select(items, tables, where, orderBy, persons, params) != 0) {
+    if (table.Select(items, tables, where, SortedNotWalked(orderBy), persons, params) != 0) {
       WriteTrace("[CSearchView::GetSearchList] 個人情報取得失敗\n");
       return -1;
     }

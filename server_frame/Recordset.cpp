@@ -4,17 +4,36 @@
 
 #include <utility>
 
+#include "ColumnTypes.h"
 #include "Cp932.h"
 #include "DbError.h"
+#include "StatementCache.h"
 
-CRecordset::CRecordset(sqlite3_stmt* stmt, bool hasRow) : m_stmt(stmt), m_hasRow(hasRow) {}
+namespace {
+
+int AdoTypeOfStorage(int storage) {
+  switch (storage) {
+    case SQLITE_INTEGER: return adInteger;
+    case SQLITE_FLOAT: return adDouble;
+    case SQLITE_TEXT: return adVarWChar;
+    default: return adEmpty;
+  }
+}
+
+}  // namespace
+
+CRecordset::CRecordset(std::shared_ptr<CPreparedStatement> stmt, bool hasRow)
+    : m_prepared(std::move(stmt)), m_stmt(m_prepared ? m_prepared->Get() : nullptr), m_hasRow(hasRow) {}
 
 CRecordset::CRecordset(CRecordset&& other) noexcept
-    : m_stmt(std::exchange(other.m_stmt, nullptr)), m_hasRow(std::exchange(other.m_hasRow, false)) {}
+    : m_prepared(std::move(other.m_prepared)),
+      m_stmt(std::exchange(other.m_stmt, nullptr)),
+      m_hasRow(std::exchange(other.m_hasRow, false)) {}
 
 CRecordset& CRecordset::operator=(CRecordset&& other) noexcept {
   if (this != &other) {
     Close();
+    m_prepared = std::move(other.m_prepared);
     m_stmt = std::exchange(other.m_stmt, nullptr);
     m_hasRow = std::exchange(other.m_hasRow, false);
   }
@@ -35,21 +54,42 @@ void CRecordset::MoveNext() {
 }
 
 void CRecordset::Close() {
-  if (m_stmt) sqlite3_finalize(m_stmt);
+  if (m_prepared) m_prepared->Release();
+  m_prepared.reset();
   m_stmt = nullptr;
   m_hasRow = false;
 }
 
-int CRecordset::GetFieldCount() const { return m_stmt ? sqlite3_column_count(m_stmt) : 0; }
-
-std::string CRecordset::GetFieldName(int i) const {
-  const char* n = m_stmt ? sqlite3_column_name(m_stmt, i) : nullptr;
-  return n ? n : "";
+void CRecordset::ReadFields() const {
+  CPreparedStatement& p = *m_prepared;
+  if (p.fieldsRead) return;
+  const int n = sqlite3_column_count(m_stmt);
+  p.fields.resize(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    CPreparedStatement::Field& f = p.fields[static_cast<std::size_t>(i)];
+    const char* name = sqlite3_column_name(m_stmt, i);
+    f.name.assign(name ? name : "");
+    const char* decl = sqlite3_column_decltype(m_stmt, i);
+    const ColumnType t = ColumnTypeOfDeclared(decl ? decl : "");
+    f.adoType = t.known ? t.adoType : adEmpty;
+  }
+  p.fieldsRead = true;
 }
 
-std::string CRecordset::GetDeclaredType(int i) const {
-  const char* t = m_stmt ? sqlite3_column_decltype(m_stmt, i) : nullptr;
-  return t ? t : "";
+int CRecordset::GetFieldCount() const { return m_stmt ? sqlite3_column_count(m_stmt) : 0; }
+
+const std::string& CRecordset::GetFieldName(int i) const {
+  static const std::string kNone;
+  if (!m_stmt || i < 0 || i >= GetFieldCount()) return kNone;
+  ReadFields();
+  return m_prepared->fields[static_cast<std::size_t>(i)].name;
+}
+
+int CRecordset::GetFieldType(int i) const {
+  if (!m_stmt || i < 0 || i >= GetFieldCount()) return adEmpty;
+  ReadFields();
+  const int declared = m_prepared->fields[static_cast<std::size_t>(i)].adoType;
+  return declared != adEmpty ? declared : AdoTypeOfStorage(GetStorageType(i));
 }
 
 int CRecordset::FindField(std::string_view name) const {

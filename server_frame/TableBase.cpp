@@ -21,24 +21,6 @@ constexpr double kHalfSecond = 5.787037037037037e-6;
 // What a NULL date column reads as: before every date the records show.
 constexpr double kNoDateValue = 1.0;
 
-int AdoTypeOfStorage(int storage) {
-  switch (storage) {
-    case SQLITE_INTEGER: return adInteger;
-    case SQLITE_FLOAT: return adDouble;
-    case SQLITE_TEXT: return adVarWChar;
-    default: return adEmpty;
-  }
-}
-
-int FieldAdoType(const CRecordset& rs, int i) {
-  const std::string decl = rs.GetDeclaredType(i);
-  if (!decl.empty()) {
-    const ColumnType t = ColumnTypeOfDeclared(decl);
-    if (t.known) return t.adoType;
-  }
-  return AdoTypeOfStorage(rs.GetStorageType(i));
-}
-
 void SetNull(DataItem& item, int kind) {
   item.kind = kind;
   item.value.Reset();
@@ -47,7 +29,7 @@ void SetNull(DataItem& item, int kind) {
 
 // One field of the current row as an item, by the field's type.
 DataItem MakeItem(const CRecordset& rs, int i) {
-  const int kind = ItemKindOfAdoType(FieldAdoType(rs, i));
+  const int kind = ItemKindOfAdoType(rs.GetFieldType(i));
   DataItem item(rs.GetFieldName(i), kind);
   const int storage = rs.GetStorageType(i);
   const bool isNull = storage == SQLITE_NULL;

@@ -1,6 +1,7 @@
 # The database layer both servers share: the SQLCipher connection, the
 # generic table and its CSV import and export.
 list(APPEND SERVER_FRAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/StatementCache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Recordset.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DBConnection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JetFunctions.cpp
