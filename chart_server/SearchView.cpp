@@ -417,7 +417,7 @@ int CSearchView::MakeDovraTree(const std::vector<CIniDovraData>& charts, const s
     auto found = treeOf.find(iniId);
     if (found == treeOf.end()) {
       CIniDovraTable table(m_pConnection);
-      CIniDovraData chart;
+      CIniDovraData chart(kRecordToFill);
       const int code = table.GetByID(iniId, chart);
       if (code != 0) return code;
       trees.emplace_back(chart);
@@ -441,7 +441,7 @@ int CSearchView::MakePersonTreeINI(const std::vector<CDovraTree>& trees, const s
     auto found = elementOf.find(personId);
     if (found == elementOf.end()) {
       CPersonTable table(m_pConnection);
-      CPerson person;
+      CPerson person(kRecordToFill);
       const int code = table.GetByID(personId, person);
       if (code != 0) {
         WriteTrace("[CSearchView::MakePersonTreeINI] 個人情報テーブル取得失敗 (%d)\n", code);

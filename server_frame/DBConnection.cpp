@@ -97,7 +97,8 @@ int CDBConnection::Connect(const std::string& path) {
     return refuse(kConnectOpenFailed, sqlite3_errstr(SQLITE_NOTADB), nullptr);
 
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+  // A connection is used by one thread only: its calls need no lock.
+  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (db == nullptr) {
     m_lastError = "CDBConnection CreateInstance失敗";
     WriteTrace("[CDBConnection::Connect] Initialize ERROR nRet = %d\n", kConnectCreateFailed);

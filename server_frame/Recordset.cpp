@@ -2,6 +2,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "ColumnTypes.h"
@@ -64,23 +65,29 @@ void CRecordset::ReadFields() const {
   CPreparedStatement& p = *m_prepared;
   if (p.fieldsRead) return;
   const int n = sqlite3_column_count(m_stmt);
+  const bool fieldsKnown = p.fields.size() == static_cast<std::size_t>(n);
   p.fields.resize(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     CPreparedStatement::Field& f = p.fields[static_cast<std::size_t>(i)];
     const char* name = sqlite3_column_name(m_stmt, i);
-    f.name.assign(name ? name : "");
+    f.name = name ? std::string_view(name) : std::string_view();
+    // The declared type is parsed again only when it is not the one the
+    // statement's last use found.
     const char* decl = sqlite3_column_decltype(m_stmt, i);
-    const ColumnType t = ColumnTypeOfDeclared(decl ? decl : "");
-    f.adoType = t.known ? t.adoType : adEmpty;
+    const std::string_view declared = decl ? std::string_view(decl) : std::string_view();
+    if (!fieldsKnown || declared != f.declared) {
+      const ColumnType t = ColumnTypeOfDeclared(declared);
+      f.declared.assign(declared);
+      f.adoType = t.known ? t.adoType : adEmpty;
+    }
   }
   p.fieldsRead = true;
 }
 
 int CRecordset::GetFieldCount() const { return m_stmt ? sqlite3_column_count(m_stmt) : 0; }
 
-const std::string& CRecordset::GetFieldName(int i) const {
-  static const std::string kNone;
-  if (!m_stmt || i < 0 || i >= GetFieldCount()) return kNone;
+std::string_view CRecordset::GetFieldName(int i) const {
+  if (!m_stmt || i < 0 || i >= GetFieldCount()) return std::string_view();
   ReadFields();
   return m_prepared->fields[static_cast<std::size_t>(i)].name;
 }
@@ -90,6 +97,30 @@ int CRecordset::GetFieldType(int i) const {
   ReadFields();
   const int declared = m_prepared->fields[static_cast<std::size_t>(i)].adoType;
   return declared != adEmpty ? declared : AdoTypeOfStorage(GetStorageType(i));
+}
+
+const std::vector<int>& CRecordset::FieldsInNameOrder() const {
+  static const std::vector<int> kNone;
+  if (!m_stmt) return kNone;
+  ReadFields();
+  CPreparedStatement& p = *m_prepared;
+  if (p.nameOrderChecked) return p.nameOrder;
+  bool same = p.nameOrderNames.size() == p.fields.size();
+  for (std::size_t i = 0; same && i < p.fields.size(); ++i) same = p.nameOrderNames[i] == p.fields[i].name;
+  if (!same) {
+    p.nameOrderNames.clear();
+    p.nameOrder.clear();
+    for (std::size_t i = 0; i < p.fields.size(); ++i) {
+      p.nameOrderNames.emplace_back(p.fields[i].name);
+      p.nameOrder.push_back(static_cast<int>(i));
+    }
+    // Fields of the same name stay in their order: the later one wins.
+    std::stable_sort(p.nameOrder.begin(), p.nameOrder.end(), [&](int a, int b) {
+      return cp932::compare(p.fields[static_cast<std::size_t>(a)].name, p.fields[static_cast<std::size_t>(b)].name) < 0;
+    });
+  }
+  p.nameOrderChecked = true;
+  return p.nameOrder;
 }
 
 int CRecordset::FindField(std::string_view name) const {
@@ -111,11 +142,13 @@ std::int64_t CRecordset::GetInt64(int i) const { return IsEOF() ? 0 : sqlite3_co
 
 double CRecordset::GetDouble(int i) const { return IsEOF() ? 0.0 : sqlite3_column_double(m_stmt, i); }
 
-std::string CRecordset::GetText(int i) const {
-  if (IsEOF()) return std::string();
+std::string CRecordset::GetText(int i) const { return std::string(GetTextView(i)); }
+
+std::string_view CRecordset::GetTextView(int i) const {
+  if (IsEOF()) return std::string_view();
   const unsigned char* t = sqlite3_column_text(m_stmt, i);
   const int n = sqlite3_column_bytes(m_stmt, i);
-  return t ? std::string(reinterpret_cast<const char*>(t), static_cast<std::size_t>(n)) : std::string();
+  return t ? std::string_view(reinterpret_cast<const char*>(t), static_cast<std::size_t>(n)) : std::string_view();
 }
 
 SqlValue CRecordset::GetValue(int i) const {

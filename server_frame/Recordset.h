@@ -36,13 +36,16 @@ class CRecordset {
   void Close();
 
   int GetFieldCount() const;
-  const std::string& GetFieldName(int i) const;
+  // Valid while the recordset stays open.
+  std::string_view GetFieldName(int i) const;
   // The ADO type of the field: by the declared type of the column it comes
   // from, else (an expression, a word the table does not know) by the
   // storage class of the current row's value.
   int GetFieldType(int i) const;
   // Index of the field of that name (ASCII case ignored, as Jet does); -1 when none.
   int FindField(std::string_view name) const;
+  // The fields' indexes in the code-page-932 order of their names.
+  const std::vector<int>& FieldsInNameOrder() const;
 
   // The current row's value: its storage class (SQLITE_INTEGER, SQLITE_FLOAT,
   // SQLITE_TEXT, SQLITE_BLOB, SQLITE_NULL) and its content.
@@ -51,6 +54,8 @@ class CRecordset {
   std::int64_t GetInt64(int i) const;
   double GetDouble(int i) const;
   std::string GetText(int i) const;
+  // The text without a copy; valid until the recordset moves or closes.
+  std::string_view GetTextView(int i) const;
   SqlValue GetValue(int i) const;
 
  private:

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -31,13 +32,21 @@ class CPreparedStatement {
   void Release();
 
   // The fields of the rows, as the recordset reads them: learnt once per
-  // use (a schema change may have given the statement other columns).
+  // use (a schema change may have given the statement other columns). The
+  // names are SQLite's own, valid while the use lasts.
   struct Field {
-    std::string name;
-    int adoType = 0;  // from the declared type; 0 when the column has none the table knows
+    std::string_view name;
+    std::string declared;  // the declared type, as the last use found it
+    int adoType = 0;       // from the declared type; 0 when the column has none the table knows
   };
   std::vector<Field> fields;
   bool fieldsRead = false;
+  // The fields' indexes in the code-page-932 order of their names (the
+  // order of a record's items), and the names it was worked out for: kept
+  // from use to use while the names stay the same.
+  std::vector<int> nameOrder;
+  std::vector<std::string> nameOrderNames;
+  bool nameOrderChecked = false;
 
  private:
   friend class CStatementCache;

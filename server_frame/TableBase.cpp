@@ -30,19 +30,19 @@ void SetNull(DataItem& item, int kind) {
 // One field of the current row as an item, by the field's type.
 DataItem MakeItem(const CRecordset& rs, int i) {
   const int kind = ItemKindOfAdoType(rs.GetFieldType(i));
-  DataItem item(rs.GetFieldName(i), kind);
+  DataItem item(std::string(rs.GetFieldName(i)), kind);
   const int storage = rs.GetStorageType(i);
   const bool isNull = storage == SQLITE_NULL;
   switch (kind) {
     case kKindText:
     case kKindLongText:
-      item.SetValueFromText(kind, isNull ? std::string() : rs.GetText(i));
+      item.SetValueFromText(kind, isNull ? std::string_view() : rs.GetTextView(i));
       break;
     case kKindDate: {
       double value = kNoDateValue;
       if (storage == SQLITE_TEXT) {
         OleDateTime d;
-        if (d.ParseDateTime(rs.GetText(i)) && d.IsValid()) value = d.m_dt;
+        if (d.ParseDateTime(rs.GetTextView(i)) && d.IsValid()) value = d.m_dt;
       } else if (!isNull) {
         value = rs.GetDouble(i);
       }
@@ -249,12 +249,20 @@ CDBConnection& CTableBase::Conn() const {
 std::string CTableBase::TableIdent() const { return QuoteSqlIdent(m_strTableName); }
 
 void CTableBase::FillRecord(const CRecordset& rs, DataItemMap& record, bool addNames) {
-  const int n = rs.GetFieldCount();
-  for (int i = 0; i < n; ++i) {
+  if (addNames) {
+    const int n = rs.GetFieldCount();
+    for (int i = 0; i < n; ++i) record.nameList.emplace_back(rs.GetFieldName(i));
+  }
+  // In the order of the names each item goes in behind the last one, with
+  // one comparison, as long as the record had no items before.
+  for (const int i : rs.FieldsInNameOrder()) {
     DataItem item = MakeItem(rs, i);
-    if (addNames) record.nameList.push_back(item.name);
-    const std::string key = item.name;
-    record.items[key] = std::move(item);
+    std::string key = item.name;
+    const std::size_t before = record.items.size();
+    const auto at = record.items.emplace_hint(record.items.end(), std::move(key), std::move(item));
+    // An item of the same name (a record read into before, a column of the
+    // same name earlier in a joined row) is replaced by one made anew.
+    if (record.items.size() == before) at->second = MakeItem(rs, i);
   }
 }
 
