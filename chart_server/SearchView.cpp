@@ -173,13 +173,14 @@ bool CSearchView::CheckConditions(const CSearchConditions& conditions) {
 // ---- fragments ----
 
 std::string CSearchView::MakeConditionString(const CConditions& list, int matchAny, const std::string& alias,
-                                             std::vector<SqlValue>* params) {
+                                             std::vector<SqlValue>* params, bool narrowing) {
   const std::string connector = matchAny ? "OR" : "AND";
   std::string text;
   int added = 0;
   for (const CCondition& c : list.m_conditions) {
     if (!c.m_bCheck) continue;
     std::string f = c.MakeSql(alias, params);
+    if (narrowing) f = "unlikely(" + f + ")";
     if (!c.m_sTempl.empty())
       f += " AND " + QuoteSqlIdent(c.m_sTempl) + ".\"親ID\"=" + (alias.empty() ? std::string("ID") : alias + ".ID");
     text = AppendWithConnector(text, "(" + f + ")", connector);
@@ -243,9 +244,9 @@ int CSearchView::SearchAND(const CSearchConditions& conditions, const std::strin
 
   // Every value of the request goes to the statement as a bound parameter.
   std::vector<SqlValue> params;
-  const std::string wp = MakeConditionString(pl, conditions.m_bMatchAny, "p", &params);
-  const std::string wi = MakeConditionString(il, conditions.m_bMatchAny, "i", &params);
-  const std::string wk = MakeConditionString(kl, conditions.m_bMatchAny, "k", &params);
+  const std::string wp = MakeConditionString(pl, conditions.m_bMatchAny, "p", &params, true);
+  const std::string wi = MakeConditionString(il, conditions.m_bMatchAny, "i", &params, true);
+  const std::string wk = MakeConditionString(kl, conditions.m_bMatchAny, "k", &params, true);
 
   std::set<std::string> seen;
   std::string tables = "個人情報 p";
