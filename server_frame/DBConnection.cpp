@@ -139,16 +139,22 @@ int CDBConnection::Connect(const std::string& path) {
 
 void CDBConnection::KeepStatistics() {
   try {
-    if (!StatisticsAreStale()) return;
+    if (StatisticsAreStale()) GatherStatistics();
+  } catch (const CDbError& e) {
+    WriteTrace("[CDBConnection::KeepStatistics] ▲ 統計情報の確認失敗 %s\n", e.what());
+  }
+}
+
+void CDBConnection::GatherStatistics() {
+  try {
     const auto start = std::chrono::steady_clock::now();
-    Analyze();
-    WriteTrace("[CDBConnection::Connect] 統計情報を更新しました (%d ms)\n",
+    Execute("ANALYZE");
+    WriteTrace("[CDBConnection::GatherStatistics] 統計情報を更新しました (%d ms)\n",
                static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                     std::chrono::steady_clock::now() - start)
                                     .count()));
   } catch (const CDbError& e) {
-    // Without statistics the plans are SQLite's guesses: slower, not wrong.
-    WriteTrace("[CDBConnection::Connect] ▲ 統計情報の更新失敗 %s\n", e.what());
+    WriteTrace("[CDBConnection::GatherStatistics] ▲ 統計情報の更新失敗 %s\n", e.what());
   }
 }
 
@@ -259,10 +265,6 @@ CRecordset CDBConnection::Execute(const std::string& sql, const std::vector<SqlV
   // Kept statements may stand on tables that are now different or gone.
   if (schema) m_statements.Clear();
   return CRecordset();
-}
-
-void CDBConnection::Analyze() {
-  Execute("ANALYZE");
 }
 
 bool CDBConnection::StatisticsAreStale() {

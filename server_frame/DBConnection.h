@@ -78,8 +78,9 @@ class CDBConnection {
   // and lets every kept one go once it has run, as a rollback does.
   CRecordset Execute(const std::string& sql, const std::vector<SqlValue>& params = {}, int* affected = nullptr);
   // Gathers the statistics of every table and index (after a bulk change
-  // such as a CSV import). Throws CDbError.
-  void Analyze();
+  // such as a CSV import). A failure is only traced: without statistics
+  // the plans are SQLite's guesses, slower but not wrong.
+  void GatherStatistics();
   // Prepared statements kept for reuse.
   std::size_t KeptStatementCount() const { return m_statements.Size(); }
   // The ID of the row inserted last on this connection.
@@ -110,7 +111,7 @@ class CDBConnection {
   void Exec(const char* sql);
   // Whether statistics are missing or far behind what the tables hold.
   bool StatisticsAreStale();
-  // Gathers the statistics when they are stale; a failure is only traced.
+  // Gathers the statistics when they are stale.
   void KeepStatistics();
   // Throws CDbError (SQLITE_READONLY_DBMOVED) when the file at the path is
   // not the one that was opened.

@@ -54,21 +54,30 @@ bool BlockingClient::Exchange(const std::string& frame, std::string* answer) {
   return m_buffer.compare(0, 2, "OK") == 0;
 }
 
-double MsPerCall(const std::function<void()>& call, double seconds) {
-  // A first call warms the caches and says how many calls make a batch.
-  auto start = Clock::now();
-  call();
-  const double first = std::chrono::duration<double>(Clock::now() - start).count();
-  const int perBatch = std::max(1, static_cast<int>(0.02 / std::max(first, 1e-7)));
-  std::vector<double> means;
-  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-  while (Clock::now() < end || means.size() < 3) {
-    start = Clock::now();
-    for (int i = 0; i < perBatch; ++i) call();
-    means.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count() / perBatch);
+std::vector<double> MsPerCall(const std::vector<std::function<void()>>& calls, double seconds) {
+  // First calls warm the caches and say how many calls make a batch.
+  std::vector<int> perBatch;
+  for (const auto& call : calls) {
+    const auto start = Clock::now();
+    for (int i = 0; i < 3; ++i) call();
+    const double each = std::chrono::duration<double>(Clock::now() - start).count() / 3;
+    perBatch.push_back(std::max(1, static_cast<int>(0.02 / std::max(each, 1e-7))));
   }
-  std::sort(means.begin(), means.end());
-  return means[means.size() / 2];
+  std::vector<std::vector<double>> means(calls.size());
+  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+  while (Clock::now() < end || means[0].size() < 3) {
+    for (std::size_t c = 0; c < calls.size(); ++c) {
+      const auto start = Clock::now();
+      for (int i = 0; i < perBatch[c]; ++i) calls[c]();
+      means[c].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count() / perBatch[c]);
+    }
+  }
+  std::vector<double> medians;
+  for (auto& m : means) {
+    std::sort(m.begin(), m.end());
+    medians.push_back(m[m.size() / 2]);
+  }
+  return medians;
 }
 
 double Percentile(const std::vector<double>& sorted, double q) {

@@ -34,10 +34,11 @@ class BlockingClient {
   std::string m_buffer;
 };
 
-// Milliseconds of one call: the call is repeated in batches of about 20 ms
-// for the given seconds, and the median of the batches' means is taken, so
-// that the machine pausing in one batch does not move the figure.
-double MsPerCall(const std::function<void()>& call, double seconds);
+// Milliseconds of one call of each: the calls take turns in batches of
+// about 20 ms each for the given seconds, and the median of each call's
+// batch means is taken. A figure and its limit so see the same machine, and
+// a pause of the machine in one batch does not move them.
+std::vector<double> MsPerCall(const std::vector<std::function<void()>>& calls, double seconds);
 
 // The value below which the share q (0 to 1) of the sorted values lies.
 double Percentile(const std::vector<double>& sorted, double q);

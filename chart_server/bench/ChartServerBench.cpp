@@ -145,7 +145,7 @@ bool TimeDataSet(Run& run, const DataSetSize& size, const std::string& name, dou
     chartBlocks.push_back(ChartSearchBlock(static_cast<int>(random() % kSearchPeriod)));
   }
   std::size_t k = 0;
-  double readMs = 0, readLimitMs = 0;
+  auto readRaw = [&] { raw.Run(kReadById, ids[k++ % ids.size()]); };
   {
     ChartServerContext context;
     context.settings = &run.settings;
@@ -156,23 +156,25 @@ bool TimeDataSet(Run& run, const DataSetSize& size, const std::string& name, dou
     }
     PrintMatches(manager);
     PrintHeader();
-    readMs = MsPerCall([&] { manager.BuildResponse(nullptr, false, texts[k++ % texts.size()], nullptr); }, seconds);
-    readLimitMs = MsPerCall([&] { raw.Run(kReadById, ids[k++ % ids.size()]); }, seconds);
-    Print({"PERSON.GETBYID in process", readMs, readLimitMs, true, 0.6, "reused prepared statement"});
+    const auto read = MsPerCall(
+        {[&] { manager.BuildResponse(nullptr, false, texts[k++ % texts.size()], nullptr); }, readRaw}, seconds);
+    Print({"PERSON.GETBYID in process", read[0], read[1], true, 0.6, "reused prepared statement"});
     const std::string search = "SRCH.LIST フリガナ";
-    times.nameMs = MsPerCall(
-        [&] { manager.BuildResponse(nullptr, false, search, &nameBlocks[k++ % nameBlocks.size()]); }, seconds);
-    const double patientScanMs = MsPerCall([&] { raw.Run(kScanPatients); }, seconds);
-    Print({"SRCH.LIST by name", times.nameMs, patientScanMs, false, 1.5, "scan of 個人情報"});
-    times.chartMs = MsPerCall(
-        [&] { manager.BuildResponse(nullptr, false, search, &chartBlocks[k++ % chartBlocks.size()]); }, seconds);
-    const double chartScanMs = MsPerCall(
-        [&] {
-          raw.Run(kScanPatients);
-          raw.Run(kScanFirstVisits);
-        },
+    const auto byName = MsPerCall(
+        {[&] { manager.BuildResponse(nullptr, false, search, &nameBlocks[k++ % nameBlocks.size()]); },
+         [&] { raw.Run(kScanPatients); }},
         seconds);
-    Print({"SRCH.LIST by first-visit chart", times.chartMs, chartScanMs, false, 1.5, "scan of 個人情報 + 初診カルテ"});
+    times.nameMs = byName[0];
+    Print({"SRCH.LIST by name", byName[0], byName[1], false, 1.5, "scan of 個人情報"});
+    const auto byChart = MsPerCall(
+        {[&] { manager.BuildResponse(nullptr, false, search, &chartBlocks[k++ % chartBlocks.size()]); },
+         [&] {
+           raw.Run(kScanPatients);
+           raw.Run(kScanFirstVisits);
+         }},
+        seconds);
+    times.chartMs = byChart[0];
+    Print({"SRCH.LIST by first-visit chart", byChart[0], byChart[1], false, 1.5, "scan of 個人情報 + 初診カルテ"});
   }
 
   servertest::ServerProcess server;
@@ -186,12 +188,13 @@ bool TimeDataSet(Run& run, const DataSetSize& size, const std::string& name, dou
   }
   std::vector<std::string> frames;
   for (const std::string& text : texts) frames.push_back(bench::Frame(text));
-  const double serverMs = MsPerCall([&] { client.Exchange(frames[k++ % frames.size()]); }, seconds);
-  server.Stop();
   EchoServer echo(answer);
   BlockingClient echoClient(echo.Port());
-  const double echoMs = MsPerCall([&] { echoClient.Exchange(frames[k++ % frames.size()]); }, seconds);
-  Print({"PERSON.GETBYID through the server", serverMs, readLimitMs + echoMs, true, 0.6,
+  const auto served = MsPerCall({[&] { client.Exchange(frames[k++ % frames.size()]); }, readRaw,
+                                 [&] { echoClient.Exchange(frames[k++ % frames.size()]); }},
+                                seconds);
+  server.Stop();
+  Print({"PERSON.GETBYID through the server", served[0], served[1] + served[2], true, 0.6,
          "reused statement + loopback echo"});
   return true;
 }
