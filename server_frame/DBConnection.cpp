@@ -49,8 +49,10 @@ bool ChangesSchema(const std::string& sql) {
   if (i >= sql.size()) return false;
   std::size_t j = i;
   while (j < sql.size() && std::isalpha(static_cast<unsigned char>(sql[j]))) ++j;
-  const std::string word = cp932::upperAscii(std::string_view(sql).substr(i, j - i));
-  return word == "CREATE" || word == "ALTER" || word == "DROP" || word == "ANALYZE";
+  const std::string_view word = std::string_view(sql).substr(i, j - i);
+  for (const char* w : {"CREATE", "ALTER", "DROP", "ANALYZE"})
+    if (cp932::equalsNoCase(word, w)) return true;
+  return false;
 }
 
 void Bind(sqlite3_stmt* stmt, int index, const SqlValue& v) {

@@ -251,6 +251,7 @@ std::string CTableBase::TableIdent() const { return QuoteSqlIdent(m_strTableName
 void CTableBase::FillRecord(const CRecordset& rs, DataItemMap& record, bool addNames) {
   if (addNames) {
     const int n = rs.GetFieldCount();
+    record.nameList.reserve(record.nameList.size() + static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) record.nameList.emplace_back(rs.GetFieldName(i));
   }
   // In the order of the names each item goes in behind the last one, with
