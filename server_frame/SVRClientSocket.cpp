@@ -80,7 +80,7 @@ void CSVRClientSocket::OnReceive() {
 }
 
 void CSVRClientSocket::ScheduleTurn() {
-  if (m_bTurnQueued || m_bClosing) return;
+  if (m_bTurnQueued || (m_bClosing && !m_bDraining)) return;
   m_bTurnQueued = true;
   QMetaObject::invokeMethod(this, &CSVRClientSocket::Turn, Qt::QueuedConnection);
 }
@@ -106,8 +106,8 @@ void CSVRClientSocket::TakeReceivedBytes() {
 
 void CSVRClientSocket::Turn() {
   m_bTurnQueued = false;
-  if (m_bClosing || m_bInTurn) return;
-  if (BytesWaitingToBeSent() > kMaxWaitingAnswerBytes) {
+  if ((m_bClosing && !m_bDraining) || m_bInTurn) return;
+  if (!m_bDraining && BytesWaitingToBeSent() > kMaxWaitingAnswerBytes) {
     if (!m_bWaitingForReader)
       WriteTrace("[CSVRClientSocket::Turn] ■ 未受信の応答 %lld バイト: 要求の読み取りを保留 <%p>\n",
                  BytesWaitingToBeSent(), static_cast<void*>(this));
@@ -116,19 +116,21 @@ void CSVRClientSocket::Turn() {
   }
   m_bWaitingForReader = false;
   m_bInTurn = true;
-  TakeReceivedBytes();
-  RequestFrame frame;
-  const auto result = m_reader.Next(frame);
+  const auto result = ServeOneFrame();
+  m_bInTurn = false;
+  if (m_bCloseAfterTurn) {
+    m_bCloseAfterTurn = false;
+    FinishClose();
+    return;
+  }
   if (result == CRequestFrameReader::kBroken) {
-    m_bInTurn = false;
     CloseBroken();
     return;
   }
-  if (result == CRequestFrameReader::kFrame) {
-    m_owner.UpdateRequestBytes(*this);
-    m_owner.ResponseProc(*this, frame.text, frame.block ? &*frame.block : nullptr);
+  if (m_bDraining) {
+    ContinueDraining(result);
+    return;
   }
-  m_bInTurn = false;
   if (m_bClosing) return;
   // Another frame may be complete already, or more bytes came in while this
   // one was answered: the next turn comes after the other clients'.
@@ -136,11 +138,23 @@ void CSVRClientSocket::Turn() {
     ScheduleTurn();
 }
 
+CRequestFrameReader::Result CSVRClientSocket::ServeOneFrame() {
+  TakeReceivedBytes();
+  RequestFrame frame;
+  const auto result = m_reader.Next(frame);
+  if (result == CRequestFrameReader::kFrame) {
+    m_owner.UpdateRequestBytes(*this);
+    m_owner.ResponseProc(*this, frame.text, frame.block ? &*frame.block : nullptr);
+  }
+  return result;
+}
+
 void CSVRClientSocket::CloseBroken() {
   WriteTrace("[CSVRClientSocket::OnReceive] ▲ 不正な電文のため切断 <%p> %s\n", static_cast<void*>(this),
              m_reader.Problem().c_str());
   m_reader.Clear();
   m_bClosing = true;
+  m_bDraining = false;
   m_socket->abort();
   m_owner.OnClose(this, 0);
 }
@@ -157,6 +171,35 @@ void CSVRClientSocket::OnClose() {
   if (m_bClosing) return;
   m_bClosing = true;
   WriteTrace("[CSVRClientSocket::OnClose] ▲ クライアントクローズ... <%p> code = %d\n", static_cast<void*>(this), 0);
+  // Seen while an answer was written: the turn finishes the close.
+  if (m_bInTurn) {
+    m_bCloseAfterTurn = true;
+    return;
+  }
+  FinishClose();
+}
+
+void CSVRClientSocket::FinishClose() {
+  // Requests sent before the close are carried out, one per turn as before;
+  // their answers have nowhere to go.
+  if (m_reader.Buffered() > 0 || m_socket->bytesAvailable() > 0) {
+    m_bDraining = true;
+    ScheduleTurn();
+    return;
+  }
+  m_owner.OnClose(this, 0);
+}
+
+void CSVRClientSocket::ContinueDraining(CRequestFrameReader::Result result) {
+  const bool bytesLeft = m_socket->bytesAvailable() > 0;
+  if (result == CRequestFrameReader::kFrame && (bytesLeft || m_reader.Buffered() > 0)) {
+    ScheduleTurn();
+    return;
+  }
+  // Bytes left behind an incomplete frame wait for room (the manager calls
+  // again); a frame the client never finished is dropped.
+  if (result == CRequestFrameReader::kNeedMore && bytesLeft) return;
+  m_bDraining = false;
   m_owner.OnClose(this, 0);
 }
 
@@ -180,6 +223,7 @@ CSVRClientSocket::SendResult CSVRClientSocket::SendResponse(const std::string& a
 }
 
 void CSVRClientSocket::DoShutDown() {
+  m_bDraining = false;
   if (!IsOpen()) return;
   WriteTrace("[CSVRClientSocket::DoShutDown] ShutDown Start... port = %d\n", m_nPort);
   m_bClosing = true;

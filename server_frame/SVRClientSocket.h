@@ -71,9 +71,15 @@ class CSVRClientSocket : public QObject {
   void OnBytesWritten();
   // Reads what the data manager allows, then answers at most one frame.
   void Turn();
+  // Takes in received bytes and answers the next frame when it is complete.
+  CRequestFrameReader::Result ServeOneFrame();
   // Moves received bytes into the frame reader, as far as allowed.
   void TakeReceivedBytes();
   void CloseBroken();
+  // Carries out the requests already received, then lets the manager drop
+  // this client.
+  void FinishClose();
+  void ContinueDraining(CRequestFrameReader::Result result);
 
   CServerDataManager& m_owner;
   std::unique_ptr<QTcpSocket> m_socket;
@@ -85,6 +91,8 @@ class CSVRClientSocket : public QObject {
   bool m_bClosing = false;
   bool m_bInTurn = false;
   bool m_bTurnQueued = false;
+  bool m_bCloseAfterTurn = false;
+  bool m_bDraining = false;  // closed by the client, its requests still being carried out
   bool m_bWaitingForReader = false;  // answers wait for the client to read them
 };
 

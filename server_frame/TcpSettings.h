@@ -7,10 +7,12 @@
 
 class CTcpSettings : public CZvInifileBase {
  public:
-  // Connections the system holds for the server while it is busy: a burst
-  // of every client of a practice connecting at once (opening hours, a
-  // restart) is taken without a client waiting for a connect retry.
-  static constexpr int kDefaultBackLog = 128;
+  // Connections the system holds for the server until it accepts them. As
+  // many as the server serves at once (CServerDataManager::kMaxClients): a
+  // burst of every client connecting at the same moment (a restart, the
+  // morning) is held whole, where a smaller queue drops the connects beyond
+  // it and those clients retry only a second later.
+  static constexpr int kDefaultBackLog = 512;
 
   // Reads TCPIP/MaxBackLog (default kDefaultBackLog); a value below minimum gives 1.
   int Load(const std::string& path, int minimum = 1);

@@ -12,7 +12,7 @@
 // clients at once, each sending a mix of reads and writes back to back.
 //
 //   chart_server_bench [seconds per figure, default 2]
-//   chart_server_bench --load [seconds, default 60] [clients, default 200]
+//   chart_server_bench load [seconds, default 60] [clients, default 200]
 #include <QCoreApplication>
 #include <chrono>
 #include <cstdio>
@@ -221,7 +221,7 @@ int TimeLoad(Run& run, double seconds, int clients) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const bool load = argc > 1 && std::strcmp(argv[1], "--load") == 0;
+  const bool load = argc > 1 && (std::strcmp(argv[1], "load") == 0 || std::strcmp(argv[1], "--load") == 0);
   const int first = load ? 2 : 1;
   const double seconds = argc > first ? std::max(0.2, std::atof(argv[first])) : (load ? 60.0 : 2.0);
   const int clients = load && argc > 3 ? std::max(1, std::atoi(argv[3])) : 200;

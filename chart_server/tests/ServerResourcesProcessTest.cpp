@@ -105,7 +105,9 @@ TEST_F(ServerResources, ClientsBeyondWhatTheDescriptorsAllowAreRefusedAndTheServ
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   refused = 0;
   for (auto& client : idle) refused += client->WaitClosed(0) ? 1 : 0;
-  EXPECT_EQ(refused, 300 - served);
+  // The connections that probed for the server's start may still count.
+  EXPECT_GE(refused, 300 - served);
+  EXPECT_LE(refused, 300 - served + 2);
   EXPECT_NE(TraceText().find("接続数が上限"), std::string::npos) << "no trace line for the refused clients";
   // Places that free up are taken again, and the server keeps serving.
   idle.clear();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "QtTestApplication.h"
 #include "RawClient.h"
 #include "SVRClientSocket.h"
 #include "ServerDataManager.h"
@@ -19,13 +20,8 @@ using testsupport::RawClient;
 using testsupport::RequestFrame;
 
 namespace {
-QCoreApplication& App() {
-  static int argc = 1;
-  static char name[] = "server_frame_tests";
-  static char* argv[] = {name, nullptr};
-  if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-  return *QCoreApplication::instance();
-}
+[[maybe_unused]] auto* const g_app =
+    ::testing::AddGlobalTestEnvironment(new testsupport::QtTestApplication<QCoreApplication>("server_frame_tests"));
 
 void Pump() { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); }
 
@@ -48,7 +44,6 @@ constexpr std::size_t kBigBody = 512 * 1024;
 class ServerConnections : public ::testing::Test {
  protected:
   void SetUp() override {
-    App();
     ServerFrameConfig config;
     config.tcpPort = 0;
     manager = std::make_unique<CServerDataManager>(config);
@@ -118,6 +113,16 @@ TEST_F(ServerConnections, PipelinedRequestsOfOneClientTakeTurnsWithTheOthers) {
   EXPECT_LE(at, 2) << "the other client waited for the whole burst";
   for (int i = 0; i < 20; ++i) EXPECT_EQ(busy.ReadAnswer().substr(0, 12), "OK 0000 LOG ") << i;
   EXPECT_EQ(other.ReadAnswer().substr(0, 12), "OK 0000 LOG ");
+}
+
+TEST_F(ServerConnections, RequestsSentBeforeTheClientClosesAreStillCarriedOut) {
+  RawClient& client = Connect();
+  std::string burst;
+  for (int i = 0; i < 5; ++i) burst += RequestFrame("LOG " + std::to_string(i));
+  ASSERT_TRUE(client.Send(burst));
+  client.Close();
+  ASSERT_TRUE(WaitFor([&] { return manager->Clients().empty(); }));
+  EXPECT_EQ(served, (std::vector<std::string>{"0", "1", "2", "3", "4"}));
 }
 
 TEST_F(ServerConnections, AClientThatDoesNotReadIsNotAnsweredWithoutLimit) {

@@ -14,7 +14,7 @@ TEST(TcpSettings, BacklogFromTheFileADefaultThatHoldsABurstAndOneForNonsense) {
     const char* value;  // null: no key
     int backlog;
   } cases[] = {
-      {"no key", nullptr, 128},  {"a number", "64", 64}, {"a large number", "1000", 1000},
+      {"no key", nullptr, 512},  {"a number", "64", 64}, {"a large number", "1000", 1000},
       {"zero", "0", 1},          {"negative", "-3", 1},  {"no number", "abc", 1},
   };
   int n = 0;
