@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Recordset.h"
+#include "StatementCache.h"
 
 struct sqlite3;
 
@@ -30,6 +31,15 @@ class CDBConnection {
   // How long a statement waits for another process's lock (the appointment
   // server reads the chart database while the chart server has it open).
   static constexpr int kBusyTimeoutMs = 5000;
+  // The page cache is sized to hold the whole file (pages are decrypted as
+  // they come into it), up to this: the file of a large practice, 100,000
+  // patients with twenty years of charts, is about 100 MB.
+  static constexpr long long kMaxPageCacheBytes = 128LL * 1024 * 1024;
+  // SQLite's own size, for small files.
+  static constexpr long long kMinPageCacheKib = 2048;
+  // Statistics of a table are gathered again at the next open once it holds
+  // more than twice the rows they count, by at least this many.
+  static constexpr long long kStatisticsGrowthRows = 1000;
 
   // password: the key of the database files it opens (empty: none). The
   // programs take it from their settings; no key is built in.
@@ -44,6 +54,9 @@ class CDBConnection {
   // read); 37 when it cannot be written; 39 when it stayed locked through
   // the busy wait; 1 when no connection could be made. A read-only
   // connection takes a file it cannot write and never gives 37.
+  // A file of the suite's own whose statistics are missing, or count far
+  // fewer rows than its tables hold, gets them gathered (ANALYZE), so that
+  // SQLite picks its plans from the data.
   int Connect(const std::string& path);
   // Closes the database when it is open. Always 0.
   int Close();
@@ -65,7 +78,16 @@ class CDBConnection {
   // gives an open recordset on its first row; any other statement gives a
   // closed one and the number of rows it changed in *affected. A text with
   // more than one statement is refused. Throws CDbError.
+  // The prepared statement is kept for the next run of the same text; a
+  // statement that changes the schema (CREATE, ALTER, DROP, ANALYZE) is not,
+  // and lets every kept one go once it has run, as a rollback does.
   CRecordset Execute(const std::string& sql, const std::vector<SqlValue>& params = {}, int* affected = nullptr);
+  // Gathers the statistics of every table and index (after a bulk change
+  // such as a CSV import). A failure is only traced: without statistics
+  // the plans are SQLite's guesses, slower but not wrong.
+  void GatherStatistics();
+  // Prepared statements kept for reuse.
+  std::size_t KeptStatementCount() const { return m_statements.Size(); }
   // The ID of the row inserted last on this connection.
   std::int64_t LastInsertId() const;
 
@@ -98,6 +120,10 @@ class CDBConnection {
 
  private:
   void Exec(const char* sql);
+  // Whether statistics are missing or far behind what the tables hold.
+  bool StatisticsAreStale();
+  // Gathers the statistics when they are stale.
+  void KeepStatistics();
   // Throws CDbError (SQLITE_READONLY_DBMOVED) when the file at the path is
   // not the one that was opened.
   void CheckFileIsStillThere();
@@ -115,6 +141,7 @@ class CDBConnection {
   ino_t m_fileInode = 0;
   bool m_fileLost = false;
   std::function<void(const std::string&)> m_onFileLost;
+  CStatementCache m_statements;
 };
 
 // Opens a level on construction and rolls it back on destruction unless it

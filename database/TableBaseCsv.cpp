@@ -365,6 +365,8 @@ int CTableBase::Import(const std::string& folder) {
     m_nError = ERR_CSV_IMPORT;
     return m_nError;
   }
+  // The tables hold other rows now: plans are made from new statistics.
+  Conn().GatherStatistics();
   return 0;
 }
 
@@ -394,6 +396,7 @@ int CTableBase::ImportFile(const std::string& csvPath) {
     WriteTrace("(CTableBase::Import) *** Com ERROR ***%s \n", e.what());
     return m_nError;
   }
+  Conn().GatherStatistics();
   return 0;
 }
 

@@ -34,14 +34,17 @@ const char* const kDatabaseSql =
     "CREATE TABLE \"P\\標準\" (\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT, \"親ID\" LONG, \"既往歴\" LONGTEXT);"
     "INSERT INTO \"P\\標準\" VALUES (1, 1, 'なし');";
 
+// The key the fuzzer stores its database with.
+constexpr const char* kKey = "fuzz-csv";
+
 struct Database {
   Database() {
     const std::string path = fuzz::CleanFolder("db") + "/import.dov";
-    fuzz::MakeDatabase(path, kDatabaseSql, nullptr);  // no key, as the connection
+    fuzz::MakeDatabase(path, kDatabaseSql, kKey);
     if (conn.Connect(path) != 0) fuzz::Fail("cannot open the import database");
     table.SetConnection(&conn);
   }
-  CDBConnection conn;
+  CDBConnection conn{kKey};
   CTableBase table;
 };
 

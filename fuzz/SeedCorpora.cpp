@@ -42,6 +42,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The key the chart database template's SQL stores the file with.
+constexpr const char* kTemplateKey = "tivgeb3";
+
 std::string g_out;
 
 void Seed(const std::string& target, const std::string& name, const std::string& bytes) {

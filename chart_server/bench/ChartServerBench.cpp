@@ -1,204 +1,255 @@
-// Timing program of the chart server: seeds a copy of the database template
-// with 10,000 patients and 50,000 charts, answers PERSON.GETBYID and
-// SRCH.LIST in this process through the data manager, then starts
-// DovraServer4 on that file and sends the same requests from 1, 4 and 16
-// clients at once, each on its own thread with a plain blocking socket.
+// Timing program of the chart server. On two data sets (10,000 patients with
+// 50,000 charts, and 40,000 with 200,000) it times, each beside the limit it
+// is compared with and measured in the same run:
+// - PERSON.GETBYID answered in this process by the data manager, against the
+//   same row read through one reused prepared statement on the same file;
+// - PERSON.GETBYID through DovraServer4 with one client, against that read
+//   plus a loopback round trip of an answer of the same size;
+// - SRCH.LIST by name and by a first-visit chart condition, in this process,
+//   against a plain scan of the tables they read;
+// and how the searches grow from the first data set to the second.
+// With --load it starts the server on the first data set and runs many
+// clients at once, each sending a mix of reads and writes back to back.
 //
-//   chart_server_bench [seconds per run, default 3]
+//   chart_server_bench [seconds per figure, default 2]
+//   chart_server_bench load [seconds, default 60] [clients, default 200]
 #include <QCoreApplication>
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
-#include "ByteImage.h"
-#include "Condition.h"
-#include "DBConnection.h"
+#include "BenchClient.h"
+#include "BenchDataSet.h"
+#include "BenchLimits.h"
 #include "DOV_SvrDataManager.h"
 #include "DovraSvrIniFile.h"
-#include "DovraTable.h"
-#include "IniDovraTable.h"
 #include "IniFile.h"
 #include "KnownFolders.h"
-#include "OleDate.h"
-#include "PersonTable.h"
-#include "SearchConditions.h"
+#include "LoadRun.h"
 #include "../tests/ServerProcess.h"
-#include "../../server_frame/tests/ServerLoad.h"
 
 namespace fs = std::filesystem;
-using serverload::BlockingClient;
-using serverload::Clock;
-using serverload::Print;
-using serverload::Stats;
+using namespace bench;
+using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kPatients = 10000;
-constexpr int kFirstVisits = 10000;   // one per patient
-constexpr int kReturnVisits = 40000;  // four per first-visit chart
+const DataSetSize kSmall{10000, 10000, 40000};
+const DataSetSize kLarge{40000, 40000, 160000};
 
-DataItem Text(const std::string& name, const std::string& text) {
-  DataItem item(name, kKindText);
-  item.SetValueFromText(kKindText, text);
-  return item;
-}
-DataItem Long(const std::string& name, int value) {
-  DataItem item(name, kKindLong);
-  item.SetValue(kKindLong, value);
-  return item;
-}
-DataItem Date(const std::string& name, int y, int m, int d) {
-  DataItem item(name, kKindDate);
-  item.SetDate(OleDateTime(y, m, d, 0, 0, 0));
-  return item;
-}
-void Put(DataItemMap& record, const DataItem& item) {
-  record.items[item.name] = item;
-  record.nameList.push_back(item.name);
+const char* const kReadById = "SELECT * FROM \"個人情報\" WHERE ID=?1";
+const char* const kScanPatients = "SELECT \"ID\", \"名前\", \"フリガナ\" FROM \"個人情報\"";
+const char* const kScanFirstVisits = "SELECT \"ID\", \"顧客ID\", \"初診日\", \"主訴・病名\" FROM \"初診カルテ\"";
+
+// The folders of one run: the server's documents folder holds its settings
+// and the database files.
+struct Run {
+  std::string root;
+  std::string docs;
+  CDovraSvrIniFile settings;
+  std::string Settings() const { return docs + "/DovraServer4.ini"; }
+};
+
+struct Row {
+  const char* what;
+  double ms;
+  double limitMs;
+  bool faster;  // the figure is a speed (limit / time), else a time (time / limit)
+  double goal;
+  const char* limit;
+};
+
+void PrintHeader() {
+  std::printf("  %-34s %10s %10s %7s  %-8s %s\n", "figure", "ms", "limit ms", "ratio", "goal", "limit");
 }
 
-bool Seed(const std::string& path, const std::string& key) {
-  CDBConnection conn(key);
-  if (conn.Connect(path) != 0) return false;
-  CPersonTable persons(&conn);
-  persons.SetCounterTableName("個人情報カウンタ");
-  CIniDovraTable inis(&conn);
-  CDovraTable visits(&conn);
-  CTransaction tx(conn);
-  for (int i = 0; i < kPatients; ++i) {
-    CPerson p;
-    Put(p, Text("名前", "患者" + std::to_string(i)));
-    Put(p, Text("フリガナ", "カンジャ" + std::to_string(i)));
-    Put(p, Date("生年月日", 1940 + i % 70, 1 + i % 12, 1 + i % 28));
-    Put(p, Long("雛型ID", 0));
-    int id = -1;
-    if (persons.AddWithID(p, &id) != 0) return false;
+void Print(const Row& r) {
+  const double ratio = r.faster ? r.limitMs / r.ms : r.ms / r.limitMs;
+  const bool met = r.faster ? ratio >= r.goal : ratio <= r.goal;
+  std::printf("  %-34s %10.4f %10.4f %7.2f  %s%-5.2f %-4s %s\n", r.what, r.ms, r.limitMs, ratio, r.faster ? ">=" : "<=",
+              r.goal, met ? "ok" : "MISS", r.limit);
+  std::fflush(stdout);
+}
+
+std::string MakeDataSet(Run& run, const DataSetSize& size, const std::string& name) {
+  const std::string db = run.docs + "/" + name;
+  const std::string templ = ShippedDataFolder() + "/DEFAULT_DOVRADB.dov";
+  std::error_code ec;
+  fs::remove(db, ec);
+  if (!fs::copy_file(templ, db, ec)) {
+    std::fprintf(stderr, "cannot copy %s: %s\n", templ.c_str(), ec.message().c_str());
+    return std::string();
   }
-  std::vector<int> iniIds;
-  for (int i = 0; i < kFirstVisits; ++i) {
-    CIniDovraData c;
-    Put(c, Long("顧客ID", 1 + i % kPatients));
-    Put(c, Date("初診日", 2015 + i % 8, 1 + i % 12, 1 + i % 28));
-    Put(c, Text("主訴・病名", i % 3 == 0 ? "腰痛" : "肩こり"));
-    Put(c, Long("雛型ID", 0));
-    c.feeItems["治療代"] = Long("治療代", 1000);
-    int id = -1;
-    if (inis.AddWithID(c, &id) != 0) return false;
-    iniIds.push_back(id);
+  const auto start = Clock::now();
+  std::string problem;
+  if (!SeedDataSet(db, run.settings.LoadDBPassword(), size, problem)) {
+    std::fprintf(stderr, "seeding failed: %s\n", problem.c_str());
+    return std::string();
   }
-  for (int i = 0; i < kReturnVisits; ++i) {
-    const int k = i % kFirstVisits;
-    CDovraData v;
-    Put(v, Long("顧客ID", 1 + k % kPatients));
-    Put(v, Long("初診ID", iniIds[static_cast<std::size_t>(k)]));
-    Put(v, Long("種類", 0));
-    Put(v, Date("診療日", 2016 + i % 7, 1 + i % 12, 1 + i % 28));
-    Put(v, Long("治療代", 3000));
-    Put(v, Long("雛型ID", 0));
-    int id = -1;
-    if (visits.AddWithID(v, &id) != 0) return false;
+  std::printf("\n%d patients, %d first-visit and %d return-visit charts: seeded in %.1f s, %.1f MB\n", size.patients,
+              size.firstVisits, size.returnVisits, std::chrono::duration<double>(Clock::now() - start).count(),
+              static_cast<double>(fs::file_size(db)) / 1e6);
+  return db;
+}
+
+// A server on the database, on a free port; 0 when it does not listen.
+int StartServer(Run& run, servertest::ServerProcess& server, const std::string& db) {
+  const int port = servertest::FreePortPair();
+  ini::WriteProfileString(run.Settings(), "Setup", "DBFilePath", db);
+  if (!server.Start(ExecutableFolder() + "/DovraServer4", run.root, port, std::string())) return 0;
+  const std::string problem = server.WaitUntilListening([port] { return BlockingClient(port).Ok(); },
+                                                        std::chrono::milliseconds(200), std::chrono::seconds(60));
+  if (!problem.empty()) {
+    std::fprintf(stderr, "the server did not listen: %s\n", problem.c_str());
+    return 0;
   }
-  tx.Commit();
+  return port;
+}
+
+struct SearchTimes {
+  double nameMs = 0;
+  double chartMs = 0;
+};
+
+// The searches' answers, so that a search that finds nothing is not timed as fast.
+void PrintMatches(DOV_SvrDataManager& manager) {
+  const std::string text = "SRCH.LIST フリガナ";
+  const std::string name = NameSearchBlock(123), chart = ChartSearchBlock(123);
+  const std::string a = manager.BuildResponse(nullptr, false, text, &name);
+  const std::string b = manager.BuildResponse(nullptr, false, text, &chart);
+  std::printf("  (searches answer %.7s with %d and %.7s with %d patients)\n", a.c_str(),
+              a.size() >= 36 ? BytesToInt(a, 32) : -1, b.c_str(), b.size() >= 36 ? BytesToInt(b, 32) : -1);
+}
+
+bool TimeDataSet(Run& run, const DataSetSize& size, const std::string& name, double seconds, SearchTimes& times) {
+  const std::string db = MakeDataSet(run, size, name);
+  if (db.empty()) return false;
+  RawDatabase raw(db, run.settings.LoadDBPassword());
+  if (!raw.Ok()) {
+    std::fprintf(stderr, "cannot read %s\n", db.c_str());
+    return false;
+  }
+  std::mt19937 random(7);
+  std::vector<int> ids(4096);
+  for (int& id : ids) id = 1 + static_cast<int>(random() % static_cast<unsigned>(size.patients));
+  std::vector<std::string> texts, nameBlocks, chartBlocks;
+  for (int id : ids) texts.push_back("PERSON.GETBYID " + std::to_string(id));
+  for (int i = 0; i < 64; ++i) {
+    nameBlocks.push_back(NameSearchBlock(static_cast<int>(random() % kSearchPeriod)));
+    chartBlocks.push_back(ChartSearchBlock(static_cast<int>(random() % kSearchPeriod)));
+  }
+  std::size_t k = 0;
+  auto readRaw = [&] { raw.Run(kReadById, ids[k++ % ids.size()]); };
+  {
+    ChartServerContext context;
+    context.settings = &run.settings;
+    DOV_SvrDataManager manager(0, context);
+    if (!manager.ConnectTo(db)) {
+      std::fprintf(stderr, "cannot open %s\n", db.c_str());
+      return false;
+    }
+    PrintMatches(manager);
+    PrintHeader();
+    const auto read = MsPerCall(
+        {[&] { manager.BuildResponse(nullptr, false, texts[k++ % texts.size()], nullptr); }, readRaw}, seconds);
+    Print({"PERSON.GETBYID in process", read[0], read[1], true, 0.6, "reused prepared statement"});
+    const std::string search = "SRCH.LIST フリガナ";
+    const auto byName = MsPerCall(
+        {[&] { manager.BuildResponse(nullptr, false, search, &nameBlocks[k++ % nameBlocks.size()]); },
+         [&] { raw.Run(kScanPatients); }},
+        seconds);
+    times.nameMs = byName[0];
+    Print({"SRCH.LIST by name", byName[0], byName[1], false, 1.5, "scan of 個人情報"});
+    const auto byChart = MsPerCall(
+        {[&] { manager.BuildResponse(nullptr, false, search, &chartBlocks[k++ % chartBlocks.size()]); },
+         [&] {
+           raw.Run(kScanPatients);
+           raw.Run(kScanFirstVisits);
+         }},
+        seconds);
+    times.chartMs = byChart[0];
+    Print({"SRCH.LIST by first-visit chart", byChart[0], byChart[1], false, 1.5, "scan of 個人情報 + 初診カルテ"});
+  }
+
+  servertest::ServerProcess server;
+  const int port = StartServer(run, server, db);
+  if (port == 0) return false;
+  BlockingClient client(port);
+  std::string answer;
+  if (!client.Exchange(bench::Frame(texts[0]), &answer)) {
+    std::fprintf(stderr, "the server does not answer PERSON.GETBYID\n");
+    return false;
+  }
+  std::vector<std::string> frames;
+  for (const std::string& text : texts) frames.push_back(bench::Frame(text));
+  EchoServer echo(answer);
+  BlockingClient echoClient(echo.Port());
+  const auto served = MsPerCall({[&] { client.Exchange(frames[k++ % frames.size()]); }, readRaw,
+                                 [&] { echoClient.Exchange(frames[k++ % frames.size()]); }},
+                                seconds);
+  server.Stop();
+  Print({"PERSON.GETBYID through the server", served[0], served[1] + served[2], true, 0.6,
+         "reused statement + loopback echo"});
   return true;
 }
 
-// The search the clients send: patients whose name holds the text (about a
-// dozen of 10,000).
-std::string SearchImage(int n) {
-  CSearchConditions conditions;
-  conditions.m_personConditions.Add(CCondition(1, "", "名前", "患者" + std::to_string(n), CCondition::kText, 0));
-  return Serialize(conditions);
-}
-
-struct Request {
-  std::string text;
-  std::string block;
-};
-// The request of one step: a patient by ID, or a search.
-Request MakeRequest(bool search, std::mt19937& rng) {
-  if (!search) return {"PERSON.GETBYID " + std::to_string(1 + static_cast<int>(rng() % kPatients)), {}};
-  return {"SRCH.LIST フリガナ", SearchImage(100 + static_cast<int>(rng() % 900))};
-}
-
-Stats RunInProcess(DOV_SvrDataManager& manager, bool search, double seconds) {
-  return serverload::RunInProcess(
-      [&](std::mt19937& rng) {
-        const Request r = MakeRequest(search, rng);
-        return manager.BuildResponse(nullptr, false, r.text, search ? &r.block : nullptr).compare(0, 2, "OK") == 0;
-      },
-      seconds);
-}
-
-Stats RunClients(int port, int clients, bool search, double seconds) {
-  return serverload::RunClients(port, clients, seconds, [search](std::mt19937& rng) {
-    const Request r = MakeRequest(search, rng);
-    return serverload::Frame(r.text, r.block);
-  });
+int TimeLoad(Run& run, double seconds, int clients) {
+  const std::string db = MakeDataSet(run, kSmall, "load.dov");
+  if (db.empty()) return 1;
+  servertest::ServerProcess server;
+  const int port = StartServer(run, server, db);
+  if (port == 0) return 1;
+  const LoadFigures f = RunLoad(port, clients, seconds, kSmall);
+  server.Stop();
+  std::printf("  %d clients, mixed reads and writes, %.0f s: %ld answers (%.0f/s), %ld failures\n", clients,
+              f.seconds, f.requests, static_cast<double>(f.requests) / f.seconds, f.failures);
+  std::printf("  p50 %.1f ms, p99 %.1f ms, max %.1f ms\n", f.p50Ms, f.p99Ms, f.maxMs);
+  const double spread = f.p50Ms > 0 ? f.p99Ms / f.p50Ms : 0;
+  std::printf("  p99 / p50 %7.2f  <=10    %s\n", spread, spread <= 10 ? "ok" : "MISS");
+  std::printf("  connects over 1 s %d (longest %.1f ms)  goal 0  %s\n", f.slowConnects, f.longestConnectMs,
+              f.slowConnects == 0 ? "ok" : "MISS");
+  return f.failures == 0 ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const double seconds = argc > 1 ? std::max(0.5, std::atof(argv[1])) : 3.0;
-  const std::string root = (fs::temp_directory_path() / ("chart_server_bench." + std::to_string(::getpid()))).string();
-  const std::string docs = root + "/home/Documents/Orlo/ソラベルサーバー Ver4";
-  servertest::ServerProcess::MakeFolders(root);
-  fs::create_directories(docs);
-  const std::string db = docs + "/bench.dov";
-  const std::string templ = ShippedDataFolder() + "/DEFAULT_DOVRADB.dov";
-  std::error_code ec;
-  if (!fs::copy_file(templ, db, ec)) {
-    std::fprintf(stderr, "cannot copy %s: %s\n", templ.c_str(), ec.message().c_str());
-    return 1;
-  }
-  // The server started below reads its key from this settings file.
-  CDovraSvrIniFile settings;
-  settings.SetFilePath(docs + "/DovraServer4.ini");
-  auto t0 = Clock::now();
-  if (!Seed(db, settings.LoadDBPassword())) {
-    std::fprintf(stderr, "seeding failed\n");
-    return 1;
-  }
-  std::printf("seeded %d patients, %d first-visit and %d return-visit charts in %.1f s\n", kPatients, kFirstVisits,
-              kReturnVisits, std::chrono::duration<double>(Clock::now() - t0).count());
+  const bool load = argc > 1 && (std::strcmp(argv[1], "load") == 0 || std::strcmp(argv[1], "--load") == 0);
+  const int first = load ? 2 : 1;
+  const double seconds = argc > first ? std::max(0.2, std::atof(argv[first])) : (load ? 60.0 : 2.0);
+  const int clients = load && argc > 3 ? std::max(1, std::atoi(argv[3])) : 200;
 
-  {
-    ChartServerContext context;
-    context.settings = &settings;
-    DOV_SvrDataManager manager(0, context);
-    if (!manager.ConnectTo(db)) {
-      std::fprintf(stderr, "cannot open %s\n", db.c_str());
-      return 1;
-    }
-    Print("in-process", "PERSON.GETBYID", 1, RunInProcess(manager, false, seconds));
-    Print("in-process", "SRCH.LIST", 1, RunInProcess(manager, true, seconds));
-  }
+  Run run;
+  run.root = (fs::temp_directory_path() / ("chart_server_bench." + std::to_string(::getpid()))).string();
+  run.docs = run.root + "/home/Documents/Orlo/ソラベルサーバー Ver4";
+  servertest::ServerProcess::MakeFolders(run.root);
+  fs::create_directories(run.docs);
+  // The server started later reads its key from this settings file.
+  run.settings.SetFilePath(run.Settings());
 
-  const int port = servertest::FreePortPair();
-  ini::WriteProfileString(docs + "/DovraServer4.ini", "Setup", "DBFilePath", db);
-  servertest::ServerProcess server;
-  if (!server.Start(ExecutableFolder() + "/DovraServer4", root, port, std::string())) {
-    std::fprintf(stderr, "the server did not start\n");
-    return 1;
-  }
-  const bool listening = server.WaitUntilListening([port] { return BlockingClient(port).Ok(); },
-                                                   std::chrono::milliseconds(200), std::chrono::seconds(30))
-                             .empty();
-  if (listening) {
-    for (int clients : {1, 4, 16}) {
-      Print("server", "PERSON.GETBYID", clients, RunClients(port, clients, false, seconds));
-      Print("server", "SRCH.LIST", clients, RunClients(port, clients, true, seconds));
-    }
+  int status = 0;
+  if (load) {
+    status = TimeLoad(run, seconds, clients);
   } else {
-    std::fprintf(stderr, "the server did not listen\n");
+    SearchTimes small, large;
+    if (!TimeDataSet(run, kSmall, "small.dov", seconds, small) ||
+        !TimeDataSet(run, kLarge, "large.dov", seconds, large)) {
+      status = 1;
+    } else {
+      std::printf("\ngrowth from %d to %d patients\n", kSmall.patients, kLarge.patients);
+      PrintHeader();
+      Print({"SRCH.LIST by name", large.nameMs, small.nameMs, false, 5.0, "the same at 10,000"});
+      Print({"SRCH.LIST by first-visit chart", large.chartMs, small.chartMs, false, 5.0, "the same at 10,000"});
+    }
   }
-  server.Stop();
-  fs::remove_all(root, ec);
-  return listening ? 0 : 1;
+  std::error_code ec;
+  fs::remove_all(run.root, ec);
+  return status;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "Cp932.h"
 #include "CsvReader.h"
@@ -177,6 +178,29 @@ TEST_F(CsvImportExportTest, ColumnNamesOutsideCodePage932RoundTrip) {
   CTableBase importer(&empty);
   ASSERT_EQ(0, importer.Import(folder));
   EXPECT_EQ(Snapshot(conn), Snapshot(empty));
+}
+
+// After an import, in either form, the plans are made from the rows it
+// brought: the statistics count them.
+TEST_F(CsvImportExportTest, StatisticsCountTheImportedRows) {
+  std::string csv = "\"ID\",\"名前\"\r\n";
+  for (int i = 1; i <= 300; ++i) csv += std::to_string(i) + ",\"n" + std::to_string(i) + "\"\r\n";
+  testsupport::writeFile(folder + "/Schema.ini", "[個人情報.csv]\r\nColNameHeader=True\r\n");
+  testsupport::writeFile(folder + "/個人情報.csv", csv);
+  struct Case {
+    const char* form;
+    std::function<int()> import;
+  } cases[] = {
+      {"a folder", [&] { return CTableBase(&conn).Import(folder); }},
+      {"one file", [&] { return CTableBase(&conn, "個人情報").ImportFile(folder + "/個人情報.csv"); }},
+  };
+  for (const Case& c : cases) {
+    conn.Execute("DROP TABLE IF EXISTS sqlite_stat1");
+    ASSERT_EQ(0, c.import()) << c.form;
+    CRecordset rs = conn.Execute("SELECT stat FROM sqlite_stat1 WHERE tbl='個人情報'");
+    ASSERT_FALSE(rs.IsEOF()) << c.form;
+    EXPECT_EQ(300, LeadingInt(rs.GetText(0))) << c.form;
+  }
 }
 
 TEST_F(CsvImportExportTest, UnsafeOrBrokenFolderIsRefusedAndChangesNothing) {

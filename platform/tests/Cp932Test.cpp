@@ -67,6 +67,57 @@ TEST(Cp932, OrderIsCharacterCodeOrder) {
   EXPECT_EQ(names, expected);
 }
 
+// The order of every character of the basic plane is the order of its code
+// page 932 code (characters without one after all others, by code point),
+// whatever table the comparison reads the codes from.
+TEST(Cp932, OrderFollowsTheCodeOfEveryCharacter) {
+  struct Char {
+    std::string utf8;
+    unsigned key;
+  };
+  std::vector<Char> chars;
+  for (char32_t cp = 0x20; cp < 0x10000; ++cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    std::string utf8;
+    cp932::appendUtf8(utf8, cp);
+    bool ok = true;
+    const std::string code = cp932::fromUtf8(utf8, &ok);
+    unsigned key = 0x10000u + static_cast<unsigned>(cp);
+    if (ok && code.size() == 1) key = static_cast<unsigned char>(code[0]);
+    if (ok && code.size() == 2)
+      key = static_cast<unsigned char>(code[0]) << 8 | static_cast<unsigned char>(code[1]);
+    chars.push_back({utf8, key});
+  }
+  std::stable_sort(chars.begin(), chars.end(), [](const Char& a, const Char& b) { return a.key < b.key; });
+  int wrong = 0;
+  for (std::size_t i = 1; i < chars.size() && wrong < 5; ++i) {
+    const int expected = chars[i - 1].key < chars[i].key ? -1 : 0;
+    const int got = cp932::compare(chars[i - 1].utf8, chars[i].utf8);
+    if ((got < 0 ? -1 : got > 0 ? 1 : 0) != expected) {
+      ++wrong;
+      ADD_FAILURE() << chars[i - 1].utf8 << " against " << chars[i].utf8 << ": " << got;
+    }
+  }
+
+  struct Case {
+    const char* a;
+    const char* b;
+    int sign;
+  } cases[] = {
+      {"電話番号", "電話番号２", -1},           // a text before the longer one it begins
+      {"電話番号２", "電話番号１", 1},
+      {"住所１", "住所１", 0},
+      {"\x80", "\xE3\x81\x82", 1},            // a stray byte after every character
+      {"\xF0\x9F\x98\x80", "\x80", 1},       // outside the plane: by code point, after a stray byte
+      {"\xEF\xBD\x9E", "\xE3\x80\x9C", 0},  // ～ and 〜 have the same code (0x8160)
+      {"a\xE3", "a\xE3\x81\x82", 1},          // a cut character is a stray byte
+  };
+  for (const Case& c : cases) {
+    const int got = cp932::compare(c.a, c.b);
+    EXPECT_EQ(c.sign, got < 0 ? -1 : got > 0 ? 1 : 0) << c.a << " against " << c.b;
+  }
+}
+
 TEST(Cp932, CaseOfAsciiLettersOnly) {
   struct Case { const char* what; std::string text, upper, lower; };
   const Case cases[] = {
