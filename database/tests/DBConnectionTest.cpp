@@ -310,6 +310,8 @@ TEST_F(DBConnectionTest, ReadOnlyConnectionWaitsForTheOwnersLockAndNeverReadsNot
     release.join();
   }
   sqlite3_close(owner);
+}
+
 // A statement is kept by its text and reused; whatever may have changed the
 // schema lets every kept one go, and the next run of the text is right.
 TEST_F(DBConnectionTest, KeptStatementsGoWhenTheSchemaMayHaveChanged) {
