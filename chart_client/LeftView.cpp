@@ -16,7 +16,7 @@
 using namespace dovra;
 
 CLeftView::CLeftView(CDovraApp& app, CDovraDoc& document, QWidget* parent)
-    : QTreeWidget(parent), m_app(app), m_doc(document), m_source(document), m_model(m_source) {
+    : QTreeWidget(parent), m_app(app), m_doc(document), m_source(document.Person(), document.IniDovra(), document.Dovra()), m_model(m_source) {
   setAccessibleName(QString::fromUtf8(kName));
   setHeaderHidden(true);
   setRootIsDecorated(true);

@@ -82,7 +82,7 @@ class CLeftView : public QTreeWidget, public CZvView {
   bool m_bInitialized = false;
   bool m_bSelectReady = true;
   int m_bLoadFailed = 0;
-  DocTreeSource m_source;
+  RequestTreeSource m_source;
   PatientTreeModel m_model;
   std::map<const QTreeWidgetItem*, PatientTreeNode*> m_nodes;
   bool m_syncing = false;  // rows are being rebuilt: caret moves are not the user's
