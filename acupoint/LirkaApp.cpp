@@ -1,5 +1,6 @@
 #include "LirkaApp.h"
 
+#include "KeyFeed.h"
 #include "KnownFolders.h"
 #include "LirkaDlg.h"
 #include "MessageBoxService.h"
@@ -63,6 +64,7 @@ std::unique_ptr<CLirkaDlg> CLirkaApp::Start() {
     raw->raise();
     raw->activateWindow();
   });
+  m_keyFeed = CKeyFeed::FromEnvironment();
   return dialog;
 }
 

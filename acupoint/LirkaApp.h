@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class CKeyFeed;
 class CLirkaDlg;
 
 class CLirkaApp : public CScreenAppContext {
@@ -85,5 +86,7 @@ class CLirkaApp : public CScreenAppContext {
   CRucyuData m_rucyu;
   std::vector<std::string> m_indications;
   CZvSingleProccess m_single;
+  // Keys from standard input, for a test that drives the program itself.
+  std::unique_ptr<CKeyFeed> m_keyFeed;
   std::string m_strInitErrors;
 };

@@ -1,11 +1,14 @@
 #include "DovraApp.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QWidget>
 
 #include <cstdlib>
+#include <cstdio>
 #include <sys/stat.h>
+#include <sys/utsname.h>
 #include <thread>
 
 #include "DovraErrorText.h"
@@ -36,6 +39,12 @@ bool PlatformShowsWindows() {
   return !platform.isEmpty() && platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
+// The maker's folder and the product's folder in it.
+void CreateProductFolder(const std::string& folder) {
+  CreateFolder(GetParentFolder(folder + "/"), true);
+  CreateFolder(folder, true);
+}
+
 // Appends a failed step's name to the list of names.
 void AddError(std::string& errors, const char* name) {
   if (!errors.empty()) errors += "\n";
@@ -51,6 +60,7 @@ CDovraApp::CDovraApp() : m_bDisplay(PlatformShowsWindows()) {
 
 CDovraApp::~CDovraApp() {
   // The windows go before the objects they use.
+  m_socket.SetOwner(nullptr);
   m_mainFrame.reset();
   m_doc.reset();
   m_splash.reset();
@@ -72,7 +82,10 @@ std::string CDovraApp::GetErrorText(int code) { return DovraErrorText(code); }
 int CDovraApp::Message(const std::string& text, unsigned type) {
   WriteTrace("[CDovraApp::Message] %s\n", text.c_str());
   QWidget* owner = m_mainFrame && m_mainFrame->isVisible() ? m_mainFrame.get() : nullptr;
-  return MessageBoxes().Show(owner, text, kAppName, type);
+  const int answer = MessageBoxes().Show(owner, text, kAppName, type);
+  // The keyboard goes back to the window the box stood over.
+  if (owner) owner->activateWindow();
+  return answer;
 }
 
 bool CDovraApp::IsPasswordSet() const {
@@ -153,7 +166,10 @@ void CDovraApp::TraceStartBlock() {
   const std::string head = FormatStdString("********** Start %s Ver%s on %s **********", kAppName,
                                            m_strProductVersion.c_str(), GetWindowsName().c_str());
   WriteTrace("[CDovraApp::InitialSetup] %s\n", head.c_str());
-  WriteTrace("[CDovraApp::InitialSetup] □ OS     : [%s]\n", GetWindowsName().c_str());
+  int major = 0, minor = 0;
+  utsname system{};
+  if (::uname(&system) == 0) std::sscanf(system.release, "%d.%d", &major, &minor);
+  WriteTrace("[CDovraApp::InitialSetup] □ OS     : [Ver %d.%d]\n", major, minor);
   WriteTrace("[CDovraApp::InitialSetup] □ リーダ : [%s]\n", m_voice.GetScReaderName().c_str());
   WriteTrace("[CDovraApp::InitialSetup] □ UserAdmin : [%d]\n", m_nAdmin);
   WriteTrace("[CDovraApp::InitialSetup] □ 自IPアドレス  : [%s]\n", GetHostIPAddress("").c_str());
@@ -167,10 +183,7 @@ void CDovraApp::TraceStartBlock() {
 bool CDovraApp::InitialSetup(std::string& errors) {
   if (!m_ini.SetFile(kAppName, CDovraIniFile::kFileName, CDovraIniFile::kTemplateName))
     AddError(errors, "Iniファイル初期化失敗");
-  if (m_ini.GetLog()) {
-    CreateFolder(m_strDocumentsFolder, true);
-    m_log.Open(m_strDocumentsFolder + "/" + kLogFileName);
-  }
+  OpenTraceLog();
   m_settingInfo.Initialize();
   m_settingInfo.Load(m_ini);
   // Every start begins at 14 points, whatever size was saved.
@@ -181,7 +194,7 @@ bool CDovraApp::InitialSetup(std::string& errors) {
   const bool serverFound = ReadServerSettings();
   if (!serverFound) AddError(errors, "サーバー情報取得失敗");
   TraceStartBlock();
-  CreateFolder(m_strAppDataFolder, true);
+  CreateProductFolder(m_strAppDataFolder);
   m_strPrinter = m_ini.GetPrinter();
   if (m_strPrinter.empty()) m_strPrinter = GetDefaultPrinterName();
   m_nPaperSize = kDefaultPaperSize;
@@ -191,6 +204,12 @@ bool CDovraApp::InitialSetup(std::string& errors) {
                            : "初期化に失敗したためアプリケーションを終了します。\n\n(" + errors + ")");
   }
   return serverFound;
+}
+
+void CDovraApp::OpenTraceLog() {
+  if (!m_ini.GetLog()) return;
+  CreateProductFolder(m_strDocumentsFolder);
+  m_log.Open(m_strDocumentsFolder + "/" + kLogFileName);
 }
 
 bool CDovraApp::Login() {
@@ -234,7 +253,7 @@ bool CDovraApp::InitInstance(int argc, char** argv, int* status) {
   cmd.ParseCommandLine(argc, argv);
   m_strCaller = cmd.LinkName();
   WriteTrace("[CDovraApp::InitInstance] GetCaller = <%s>\n", m_strCaller.c_str());
-  if (!Login()) {
+  if (m_bEndRequested || !Login() || m_bEndRequested) {
     m_splash.reset();
     m_single.CloseMutex();
     return false;
@@ -244,14 +263,14 @@ bool CDovraApp::InitInstance(int argc, char** argv, int* status) {
   if (!CreateMainWindow()) {
     m_voice.SetRead(1);
     m_single.CloseMutex();
-    WriteTrace("[CDovraApp::InitInstance] ▲ MDIフレーム ウィンドウ作成失敗");
+    WriteTrace("[CDovraApp::InitInstance] ▲ MDIフレーム ウィンドウ作成失敗\n");
     return false;
   }
   m_voice.SetRead(1);
   m_voice.ReadTextLimit(FormatStdString("%sを起動しました。", kAppName), 1, 3000);
   CMainFrame* frame = m_mainFrame.get();
   m_single.Mark([frame] {
-    frame->showNormal();
+    if (frame->isMinimized()) frame->showMaximized();
     frame->raise();
     frame->activateWindow();
   });
@@ -262,12 +281,20 @@ bool CDovraApp::InitInstance(int argc, char** argv, int* status) {
   const auto minimum = std::chrono::milliseconds(kSplashMinimumMs);
   if (shown < minimum) std::this_thread::sleep_for(minimum - shown);
   m_splash.reset();
+  // The splash window had the activation; the main window takes it back.
+  m_mainFrame->activateWindow();
+  QCoreApplication::processEvents();
+  m_bStarting = false;
   if (CLeftView* tree = m_mainFrame->GetTreePane()) {
     tree->setFocus(Qt::OtherFocusReason);
     tree->SpeakSelection();
   }
   m_socket.SetOwner(m_mainFrame.get());
   WriteTrace("[CDovraApp::InitInstance] メインウィンドウ表示終了\n");
+  if (m_bEndRequested) {
+    m_mainFrame->CloseFromSignal();
+    return true;
+  }
   const int result = m_mainFrame->DoConnectToServer();
   if (result == 0) {
     m_voice.ReadText("ソラベルサーバーに接続しました。", 1, 0);
@@ -288,7 +315,17 @@ int CDovraApp::ExitInstance() {
 
 void CDovraApp::OnTerminationSignal(int signo) {
   WriteTrace("[CDovraApp::OnTerminationSignal] ■ 終了シグナル %d を受けました\n", signo);
-  if (m_mainFrame) m_mainFrame->CloseFromSignal();
+  if (m_mainFrame) {
+    m_mainFrame->CloseFromSignal();
+    return;
+  }
+  // Before the main window exists the start ends at its next step; a box or
+  // the login dialog of the start is closed for it.
+  m_bEndRequested = true;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QDialog*>(widget);
+    if (dialog && dialog->isVisible() && widget != m_splash.get()) dialog->done(QDialog::Rejected);
+  }
 }
 
 int CDovraApp::Run(int argc, char** argv) {
@@ -327,6 +364,11 @@ std::string CDovraApp::GetFixedChargeText(QWidget* edit, int patientId, int n) {
   if (!edit || !m_doc) return std::string();
   const int kind = edit->property("userData").toInt();
   std::vector<int> values;
+  // Only the three fee kinds have fixed charges.
+  if (kind < 1 || kind > 3) {
+    QApplication::beep();
+    return std::string();
+  }
   if (m_doc->FixedCharge().Get(patientId, kind, values) != 0) {
     std::string text;
     Message(m_doc->FixedCharge().GetErrorText(text, CRequestBase::kLastResult));

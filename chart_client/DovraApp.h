@@ -65,6 +65,8 @@ class CDovraApp : public CScreenAppContext, public IDovraDocHost {
   // failed steps in errors) when the server cannot be found.
   bool InitialSetup(std::string& errors);
   bool ReadServerSettings();
+  // Opens the trace log (emptied) when the settings ask for it.
+  void OpenTraceLog();
   bool Login();
   int ExitInstance();
 
@@ -124,6 +126,9 @@ class CDovraApp : public CScreenAppContext, public IDovraDocHost {
 
   int m_nAdmin = 0;
   bool m_bClosing = false;
+  // Set until the start-up has shown the main window and spoken its state:
+  // the windows built meanwhile say nothing on getting the focus.
+  bool m_bStarting = true;
   bool m_bBusy = false;
   bool m_bExitAllowed = true;
   int m_nLastConnect = 0;
@@ -162,6 +167,7 @@ class CDovraApp : public CScreenAppContext, public IDovraDocHost {
   CZvSingleProccess m_single;
   bool m_bDisplay = false;
   bool m_bWaitCursor = false;
+  bool m_bEndRequested = false;  // a stop signal came before the main window
   std::unique_ptr<CSplashWindow> m_splash;
   std::chrono::steady_clock::time_point m_splashShown;
   std::unique_ptr<CDovraDoc> m_doc;

@@ -147,7 +147,7 @@ void CDovraDoc::OnSendMail() {
     return;
   }
   const int personId = m_host.CurrentSelection().personId;
-  WriteTrace("[CDovraDoc::OnSendMail] ○ 個人情報取得 (%d)", personId);
+  WriteTrace("[CDovraDoc::OnSendMail] ○ 個人情報取得 (%d)\n", personId);
   CPerson person;
   if (m_person.GetById(personId, person) != 0) {
     Message("個人情報取得に失敗しました。", mb::kOk | mb::kIconError);

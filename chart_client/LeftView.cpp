@@ -1,5 +1,6 @@
 #include "LeftView.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -339,7 +340,9 @@ void CLeftView::ShowEmptyPane() {
 
 void CLeftView::focusInEvent(QFocusEvent* event) {
   QTreeWidget::focusInEvent(event);
-  if (m_app.m_bClosing || !m_bSelectReady || !hasFocus()) return;
+  // A closed menu gives the focus back where it never left.
+  if (event->reason() == Qt::PopupFocusReason) return;
+  if (m_app.m_bClosing || m_app.m_bStarting || !m_bSelectReady || !hasFocus()) return;
   m_app.m_bExitAllowed = false;
   SpeakSelection();
   m_app.m_bExitAllowed = true;

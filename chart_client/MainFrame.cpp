@@ -10,6 +10,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTimer>
 
 #include <chrono>
@@ -22,6 +24,7 @@
 #include "LeftView.h"
 #include "MainMenu.h"
 #include "MessageBoxService.h"
+#include "Printers.h"
 #include "ProgramHelpers.h"
 #include "ProgramStart.h"
 #include "QueuedCall.h"
@@ -60,7 +63,7 @@ constexpr unsigned kFrameCommands[] = {
     ID_SERVER_CONNECT,   ID_TREE_LABEL_NAME,  ID_TREE_LABEL_NUMBER, ID_TREE_LABEL_CARD,  ID_TREE_ADDRESS,
     ID_EXPAND_PERSON,    ID_EXPAND_INIDOVRA,  ID_EXPAND_REDOVRA,    ID_COLOR_SETTING,    ID_PASSWORD_SETTING,
     ID_PASSWORD_CHANGE,  ID_START_ACUPOINT,   ID_START_APPOINTMENT, ID_OPEN_SERVER,      ID_HELP_VIEW,
-    ID_WINDOW_CASCADE,   ID_WINDOW_TILE,      ID_APP_ABOUT,         ID_APP_EXIT,
+    ID_WINDOW_CASCADE,   ID_WINDOW_TILE,      ID_APP_ABOUT,         ID_APP_EXIT,         ID_FILE_PRINT_SETUP,
 };
 
 std::string NowText() { return QDateTime::currentDateTime().toString("yyyy/MM/dd HH:mm:ss").toStdString(); }
@@ -206,6 +209,7 @@ bool CMainFrame::RunFrameCommand(unsigned id) {
       return true;
     }
     case ID_HELP_VIEW: OnHelp(); return true;
+    case ID_FILE_PRINT_SETUP: OnPrintSetup(); return true;
     case ID_WINDOW_CASCADE: m_mdi->cascadeSubWindows(); return true;
     case ID_WINDOW_TILE: m_mdi->tileSubWindows(); return true;
     case ID_APP_ABOUT: m_app.OnAppAbout(); return true;
@@ -241,6 +245,25 @@ void CMainFrame::StartSuiteProgram(const std::string& exeName, const std::string
   const bool started = StartOrActivateProgram(mark, path, m_app.ExecutableFolder(), args, nullptr, true);
   m_app.SetBusy(false);
   if (!started) m_app.Message(FormatStdString("%sが見つかりません。\n%s", name, path.c_str()));
+}
+
+void CMainFrame::OnPrintSetup() {
+  PrinterDevMode mode;
+  PrinterDevNames names;
+  if (!GetPrinterDevice(m_app.m_strPrinter, m_app.m_nPaperSize, mode, names)) {
+    m_app.Message("プリンタデバイスハンドルが取得できません。");
+    return;
+  }
+  QPrinter printer;
+  ApplyPrinterDevMode(mode, printer);
+  // Setup only: no page range, no selection.
+  QPrintDialog dialog(&printer, this);
+  dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
+  if (m_app.MessageBoxes().RunModal(dialog) != QDialog::Accepted) return;
+  m_app.m_strPrinter = printer.printerName().toStdString();
+  m_app.m_nPaperSize = printer.pageLayout().pageSize().windowsId();
+  m_app.Ini().SetPrinterName(m_app.m_strPrinter);
+  m_app.Ini().SetPaperSize(m_app.m_nPaperSize);
 }
 
 void CMainFrame::OnHelp() {
@@ -394,11 +417,9 @@ bool CMainFrame::FindOrStartServer(bool bringToFront, bool& alreadyRunning) {
   return true;
 }
 
-void CMainFrame::BringToTop() {
-  SetWindowTopMost(this, true);
-  SetWindowTopMost(this, false);
-  show();
-}
+// Raised and activated in place: toggling the stay-on-top flag would make the
+// window anew and lose its focus.
+void CMainFrame::BringToTop() { ForceForegroundWindow(nullptr, this); }
 
 void CMainFrame::Pause(int milliseconds) {
   QEventLoop loop;

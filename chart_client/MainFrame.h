@@ -102,6 +102,7 @@ class CMainFrame : public QMainWindow,
   void StartSuiteProgram(const std::string& exeName, const std::string& mark, const std::vector<std::string>& args,
                          const char* name);
   void OnHelp();
+  void OnPrintSetup();
   bool CloseAllowed();
 
   CDovraApp& m_app;

@@ -17,6 +17,8 @@ CSplitFrame::CSplitFrame(CDovraApp& app, CDovraDoc& document, QWidget* parent)
   // The main split frame has no system menu: it is never closed on its own.
   setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setAttribute(Qt::WA_DeleteOnClose, false);
+  // A frame is no control: the keyboard goes to its views.
+  setFocusPolicy(Qt::NoFocus);
   setWidget(m_splitter);  // the frame owns the splitter
   m_splitter->setChildrenCollapsible(false);
   auto* tree = new CLeftView(app, document);

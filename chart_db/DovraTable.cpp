@@ -94,7 +94,7 @@ int CDovraTable::GetByID(int id, CDovraData& chart) {
 
   const DataItem* iniId = chart.Find("初診ID");
   CIniDovraTable firstVisits(m_pConnection);
-  CIniDovraData first;
+  CIniDovraData first(kRecordToFill);
   // A visit whose first-visit chart is gone is still read, without the
   // complaint and the template values.
   if (firstVisits.GetByID(iniId ? iniId->GetInt() : 0, first) != 0) return 0;

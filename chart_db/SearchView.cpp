@@ -64,6 +64,12 @@ double SortValue(const DataItem& item) {
 
 bool IsTextKind(int kind) { return kind == kKindText || kind == kKindLongText || kind == kKindEmpty; }
 
+// The ORDER BY text with its first term made an expression ("+p.フリガナ"):
+// the rows come in the same order, but SQLite no longer walks the whole
+// index of that column row by row to spare a sort. It finds the few matching
+// rows the cheapest way it knows and sorts them.
+std::string SortedNotWalked(const std::string& orderBy) { return "+" + orderBy; }
+
 }  // namespace
 
 std::string AppendWithComma(const std::string& a, const std::string& b) {
@@ -167,13 +173,14 @@ bool CSearchView::CheckConditions(const CSearchConditions& conditions) {
 // ---- fragments ----
 
 std::string CSearchView::MakeConditionString(const CConditions& list, int matchAny, const std::string& alias,
-                                             std::vector<SqlValue>* params) {
+                                             std::vector<SqlValue>* params, bool narrowing) {
   const std::string connector = matchAny ? "OR" : "AND";
   std::string text;
   int added = 0;
   for (const CCondition& c : list.m_conditions) {
     if (!c.m_bCheck) continue;
     std::string f = c.MakeSql(alias, params);
+    if (narrowing) f = "unlikely(" + f + ")";
     if (!c.m_sTempl.empty())
       f += " AND " + QuoteSqlIdent(c.m_sTempl) + ".\"親ID\"=" + (alias.empty() ? std::string("ID") : alias + ".ID");
     text = AppendWithConnector(text, "(" + f + ")", connector);
@@ -237,9 +244,9 @@ int CSearchView::SearchAND(const CSearchConditions& conditions, const std::strin
 
   // Every value of the request goes to the statement as a bound parameter.
   std::vector<SqlValue> params;
-  const std::string wp = MakeConditionString(pl, conditions.m_bMatchAny, "p", &params);
-  const std::string wi = MakeConditionString(il, conditions.m_bMatchAny, "i", &params);
-  const std::string wk = MakeConditionString(kl, conditions.m_bMatchAny, "k", &params);
+  const std::string wp = MakeConditionString(pl, conditions.m_bMatchAny, "p", &params, true);
+  const std::string wi = MakeConditionString(il, conditions.m_bMatchAny, "i", &params, true);
+  const std::string wk = MakeConditionString(kl, conditions.m_bMatchAny, "k", &params, true);
 
   std::set<std::string> seen;
   std::string tables = "個人情報 p";
@@ -280,7 +287,7 @@ int CSearchView::SearchAND(const CSearchConditions& conditions, const std::strin
   WriteTrace("[CSearchView::SearchAND] sItems-2 = <%s>\n", items.c_str());
 
   std::vector<DataItemMap> rows;
-  const int code = m_searchTable.Select(tables, items, filter, orderBy, rows, params);
+  const int code = m_searchTable.Select(tables, items, filter, SortedNotWalked(orderBy), rows, params);
   if (code != 0) {
     WriteTrace("[CSearchView::SearchAND] テーブル検索失敗 (%d)\n", code);
     return code;
@@ -337,7 +344,7 @@ int CSearchView::SearchOR(const CSearchConditions& conditions, const std::string
     CPersonTable table(m_pConnection);
     std::vector<SqlValue> params;
     const std::string where = MakeConditionString(pl, 1, "p", &params);
-    if (table.Select(items, tables, where, orderBy, persons, params) != 0) {
+    if (table.Select(items, tables, where, SortedNotWalked(orderBy), persons, params) != 0) {
       WriteTrace("[CSearchView::GetSearchList] 個人情報取得失敗\n");
       return -1;
     }
@@ -411,7 +418,7 @@ int CSearchView::MakeDovraTree(const std::vector<CIniDovraData>& charts, const s
     auto found = treeOf.find(iniId);
     if (found == treeOf.end()) {
       CIniDovraTable table(m_pConnection);
-      CIniDovraData chart;
+      CIniDovraData chart(kRecordToFill);
       const int code = table.GetByID(iniId, chart);
       if (code != 0) return code;
       trees.emplace_back(chart);
@@ -435,7 +442,7 @@ int CSearchView::MakePersonTreeINI(const std::vector<CDovraTree>& trees, const s
     auto found = elementOf.find(personId);
     if (found == elementOf.end()) {
       CPersonTable table(m_pConnection);
-      CPerson person;
+      CPerson person(kRecordToFill);
       const int code = table.GetByID(personId, person);
       if (code != 0) {
         WriteTrace("[CSearchView::MakePersonTreeINI] 個人情報テーブル取得失敗 (%d)\n", code);

@@ -51,8 +51,11 @@ class CSearchView {
   // The WHERE text of a list's active conditions (empty when none), each
   // template condition tied to its owner by 親ID. With params the values
   // go there as the statement's numbered parameters (CCondition::MakeSql).
+  // With narrowing each condition tells SQLite that few rows meet it
+  // (unlikely()), so that a join starts from the table it narrows: SQLite
+  // cannot tell how many rows a LIKE or a date range leaves.
   static std::string MakeConditionString(const CConditions& list, int matchAny, const std::string& alias,
-                                         std::vector<SqlValue>* params = nullptr);
+                                         std::vector<SqlValue>* params = nullptr, bool narrowing = false);
   // The list's template tables, quoted and joined with ", ".
   static std::string MakeTemplateTableString(const CConditions& list);
 

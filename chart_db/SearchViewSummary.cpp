@@ -401,7 +401,7 @@ void CSearchView::ReadSummaryRecords(const CSummaryInfo& query, CSummaryResult& 
     if (personId == 0) continue;
     if (!result.persons.count(personId)) {
       WriteTrace("[CSearchView::GetSummary] personID = %d\n", personId);
-      CPerson person;
+      CPerson person(kRecordToFill);
       if (persons.GetByID(personId, person) != 0) {
         WriteTrace("[CSearchView::GetSummary] 個人情報取得失敗 personID = %d\n", personId);
         continue;
@@ -412,7 +412,7 @@ void CSearchView::ReadSummaryRecords(const CSummaryInfo& query, CSummaryResult& 
     const int chartId = result.Cell(r, 1);
     if (chartId == 0 || result.iniDovras.count(chartId)) continue;
     WriteTrace("[CSearchView::GetSummary] dovraID = %d\n", chartId);
-    CIniDovraData chart;
+    CIniDovraData chart(kRecordToFill);
     if (charts.GetByID(chartId, chart) != 0) {
       WriteTrace("[CSearchView::GetSummary] 初診カルテ取得失敗 personID = %d\n", personId);
       continue;

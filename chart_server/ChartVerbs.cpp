@@ -94,7 +94,7 @@ void OnIniDelete(DOV_SvrDataManager& m, CVerbContext& ctx) {
   const bool linked = link && ctx.IsAdmin() && link->IsLinked();
   // The chart is read first: its entries are found by its fees after it is
   // gone, and a chart that does not exist is reported as such.
-  CIniDovraData chart;
+  CIniDovraData chart(kRecordToFill);
   const int readCode = m.IniDovraTable().GetByID(id, chart);
   if (readCode == CTableBase::ERR_RECORD_NOT_FOUND) return ctx.SetResult(readCode);
   if (linked) link->ReloadSettings();
@@ -110,7 +110,7 @@ void OnIniDelete(DOV_SvrDataManager& m, CVerbContext& ctx) {
 }
 
 void OnIniGetById(DOV_SvrDataManager& m, CVerbContext& ctx) {
-  CIniDovraData chart;
+  CIniDovraData chart(kRecordToFill);
   const int code = m.IniDovraTable().GetByID(ctx.IntArg(1), chart);
   ctx.SetResult(code, code == 0 ? BodyRecord(chart) : std::string());
 }
@@ -204,7 +204,7 @@ void OnReDelete(DOV_SvrDataManager& m, CVerbContext& ctx) {
 }
 
 void OnReGetById(DOV_SvrDataManager& m, CVerbContext& ctx) {
-  CDovraData chart;
+  CDovraData chart(kRecordToFill);
   const int code = m.DovraTable().GetByID(ctx.IntArg(1), chart);
   ctx.SetResult(code, code == 0 ? BodyRecord(chart) : std::string());
 }

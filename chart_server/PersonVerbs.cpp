@@ -23,7 +23,7 @@ void OnUpdate(DOV_SvrDataManager& m, CVerbContext& ctx) {
 void OnDelete(DOV_SvrDataManager& m, CVerbContext& ctx) { ctx.SetResult(m.PersonTable().Delete(ctx.IntArg(1))); }
 
 void OnGetById(DOV_SvrDataManager& m, CVerbContext& ctx) {
-  CPerson person;
+  CPerson person(kRecordToFill);
   const int code = m.PersonTable().GetByID(ctx.IntArg(1), person);
   ctx.SetResult(code, code == 0 ? BodyRecord(person) : std::string());
 }

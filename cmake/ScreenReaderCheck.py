@@ -28,6 +28,11 @@ Screens file (JSON):
                                                    whose neighbour is free)
              "application": "DovraServer4",        its name on the desktop
              "reader": "orca",                     optional, see above
+             "server": {"program": "DovraServer4", optional: started first
+                        "args": [...],             with the run's folders and
+                        "port": "@port@"},         environment, waited for
+                                                   until it listens on the
+                                                   port, ended with the run
              "spoken": ["..."],                    optional, see above
              "screens": [{"title": "...",          window title
                           "open": ["alt+s", "c"],  keys that open it, sent
@@ -59,6 +64,7 @@ from gi.repository import GLib
 
 # Limits, in seconds.
 APP_START_LIMIT = 40
+SERVER_START_LIMIT = 30
 WINDOW_LIMIT = 15
 EVENT_LIMIT = 5
 MENU_LIMIT = 5
@@ -466,9 +472,15 @@ def check_screen(app, focus, screen, where, speech):
         return False
     pump(0.5)  # the dialog finishes its start
     found = controls(window)
+    # A frame that holds controls (a window inside the window, as an MDI
+    # child) is no control of its own: the keyboard goes to what it holds.
+    found = [(acc, path) for acc, path in found
+             if not any(other is not acc and inside(other, acc) for other, _ in found)]
     if not found:
         fail(where, "no control takes the focus")
     for acc, path in found:
+        if VERBOSE:
+            print(f"  control: {describe(acc, path)}", flush=True)
         if not spoken_name(acc):
             fail(where, f"no name: {describe(acc, path)}")
     check_focus(focus, window, found, where, speech)
@@ -519,10 +531,37 @@ def stop_reader(reader, lock):
     lock.close()
 
 
+def listening(port):
+    try:
+        with socket.create_connection(("127.0.0.1", port), timeout=1):
+            return True
+    except OSError:
+        return False
+
+
+def start_server(server, bin_dir, env, values, log):
+    """Starts the run's server and waits until it listens; None when it does not."""
+    program = os.path.join(bin_dir, server["program"])
+    args = [expand(a, values) for a in server.get("args", [])]
+    process = subprocess.Popen([program] + args, env=env, stdout=log, stderr=subprocess.STDOUT,
+                               stdin=subprocess.DEVNULL, start_new_session=True)
+    port = int(expand(server["port"], values))
+    end = time.monotonic() + SERVER_START_LIMIT
+    while time.monotonic() < end and process.poll() is None:
+        if listening(port):
+            return process
+        time.sleep(0.2)
+    if process.poll() is None:
+        os.killpg(process.pid, signal.SIGKILL)
+        process.wait(timeout=10)
+    return None
+
+
 def run_program(run, bin_dir, focus):
     root = tempfile.mkdtemp(prefix="screen-check-")
     log_path = os.path.join(root, "program.log")
     process = None
+    server = None
     reader = None
     lock = None
     speech = None
@@ -544,6 +583,13 @@ def run_program(run, bin_dir, focus):
         })
         for name, value in run.get("env", {}).items():
             env[name] = expand(value, values)
+        if run.get("server"):
+            with open(os.path.join(root, "server.log"), "wb") as log:
+                server = start_server(run["server"], bin_dir, dict(env, QT_QPA_PLATFORM="offscreen"), values, log)
+            if not server or server.poll() is not None:
+                fail(run["program"], f"the server {run['server']['program']} did not listen "
+                                     f"within {SERVER_START_LIMIT} s")
+                return
         if run.get("reader"):
             reader, lock = start_reader(root, run["reader"])
             speech = SpeechLog(os.path.join(root, "speech.txt"))
@@ -590,9 +636,10 @@ def run_program(run, bin_dir, focus):
                 if text not in speech.lines():
                     fail(name, f"the program did not say {text!r} (it said {speech.lines()})")
     finally:
-        if process is not None and process.poll() is None:
-            os.killpg(process.pid, signal.SIGKILL)
-            process.wait(timeout=10)
+        for started in (process, server):
+            if started is not None and started.poll() is None:
+                os.killpg(started.pid, signal.SIGKILL)
+                started.wait(timeout=10)
         if reader is not None:
             stop_reader(reader, lock)
         if failures and os.path.exists(log_path):

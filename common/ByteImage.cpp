@@ -16,7 +16,7 @@ std::string Serialize(Serializable& object) {
     WriteTrace("[::Serialize] *** File ERROR *** %s\n", e.what());
     throw;
   }
-  return ar.buffer();
+  return ar.TakeBuffer();
 }
 
 void Deserialize(std::string_view bytes, Serializable& object) {

@@ -2,7 +2,10 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <map>
 #include <fcntl.h>
 #include <filesystem>
 #include <utility>
@@ -13,33 +16,43 @@
 #include "DbError.h"
 #include "FileHelpers.h"
 #include "JetFunctions.h"
+#include "TextHelpers.h"
 #include "Trace.h"
 
 namespace {
 
 // Jet's identity read-back, answered by SQLite's own.
 bool IsIdentityQuery(const std::string& sql) {
+  if (sql.find('@') == std::string::npos) return false;
   std::string s;
   for (char c : sql)
     if (!std::isspace(static_cast<unsigned char>(c)) && c != ';') s += c;
   return cp932::equalsNoCase(s, "SELECT@@IDENTITY");
 }
 
-bool OnlyBlanksOrComments(const char* p) {
-  while (*p) {
-    if (std::isspace(static_cast<unsigned char>(*p)) || *p == ';') {
-      ++p;
-    } else if (p[0] == '-' && p[1] == '-') {
-      while (*p && *p != '\n') ++p;
-    } else if (p[0] == '/' && p[1] == '*') {
-      p += 2;
-      while (*p && !(p[0] == '*' && p[1] == '/')) ++p;
-      if (*p) p += 2;
+// Whether the statement changes the schema (or the statistics the plans
+// are made from): its first word, behind blanks and comments.
+bool ChangesSchema(const std::string& sql) {
+  std::size_t i = 0;
+  while (i < sql.size()) {
+    if (std::isspace(static_cast<unsigned char>(sql[i]))) {
+      ++i;
+    } else if (sql.compare(i, 2, "--") == 0) {
+      i = sql.find('\n', i);
+    } else if (sql.compare(i, 2, "/*") == 0) {
+      i = sql.find("*/", i + 2);
+      if (i != std::string::npos) i += 2;
     } else {
-      return false;
+      break;
     }
   }
-  return true;
+  if (i >= sql.size()) return false;
+  std::size_t j = i;
+  while (j < sql.size() && std::isalpha(static_cast<unsigned char>(sql[j]))) ++j;
+  const std::string_view word = std::string_view(sql).substr(i, j - i);
+  for (const char* w : {"CREATE", "ALTER", "DROP", "ANALYZE"})
+    if (cp932::equalsNoCase(word, w)) return true;
+  return false;
 }
 
 void Bind(sqlite3_stmt* stmt, int index, const SqlValue& v) {
@@ -86,7 +99,9 @@ int CDBConnection::Connect(const std::string& path) {
     return refuse(kConnectOpenFailed, sqlite3_errstr(SQLITE_NOTADB), nullptr);
 
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+  // A connection is used by one thread only: its calls need no lock.
+  const int mode = m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  const int rc = sqlite3_open_v2(path.c_str(), &db, mode | SQLITE_OPEN_NOMUTEX, nullptr);
   if (db == nullptr) {
     m_lastError = "CDBConnection CreateInstance失敗";
     WriteTrace("[CDBConnection::Connect] Initialize ERROR nRet = %d\n", kConnectCreateFailed);
@@ -96,18 +111,26 @@ int CDBConnection::Connect(const std::string& path) {
   if (!m_password.empty() && sqlite3_key(db, m_password.data(), static_cast<int>(m_password.size())) != SQLITE_OK)
     return refuse(kConnectOpenFailed, sqlite3_errmsg(db), db);
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
-  // The first read proves the key: a wrong one makes the file read as no database.
-  if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
-    return refuse(kConnectOpenFailed, sqlite3_errmsg(db), db);
+  // The first read proves the key: a wrong one makes the file read as no
+  // database. A lock held past the busy wait is no verdict on the file.
+  const int first = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  if (first == SQLITE_BUSY || first == SQLITE_LOCKED) return refuse(kConnectBusy, sqlite3_errmsg(db), db);
+  if (first != SQLITE_OK) return refuse(kConnectOpenFailed, sqlite3_errmsg(db), db);
   // SQLite opens a file it may not write read-only without a word; every
   // write would fail later. Say so now, before anything is written.
-  if (sqlite3_db_readonly(db, "main") != 0 || !FolderIsWritable(path))
+  if (!m_readOnly && (sqlite3_db_readonly(db, "main") != 0 || !FolderIsWritable(path)))
     return refuse(kConnectReadOnly, sqlite3_errstr(SQLITE_READONLY), db);
   if (::stat(path.c_str(), &st) != 0) return refuse(kConnectOpenFailed, sqlite3_errstr(SQLITE_CANTOPEN), db);
   // Write-ahead logging lets the other server read while this one writes;
-  // a file that cannot switch keeps its mode.
-  if (m_useWal) sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  // a file that cannot switch keeps its mode. A reader leaves the mode to
+  // the file's owner.
+  if (m_useWal && !m_readOnly) sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
   if (!RegisterJetFunctions(db)) return refuse(kConnectOpenFailed, sqlite3_errmsg(db), db);
+  // Every page is decrypted as it comes into the cache: a cache that holds
+  // the whole file (with room for its bookkeeping) reads each page once.
+  const long long cacheKib =
+      std::clamp<long long>(static_cast<long long>(st.st_size) / 1024 * 3 / 2, kMinPageCacheKib, kMaxPageCacheBytes / 1024);
+  sqlite3_exec(db, ("PRAGMA cache_size=-" + std::to_string(cacheKib)).c_str(), nullptr, nullptr, nullptr);
 
   m_db = db;
   m_transLevel = 0;
@@ -115,10 +138,34 @@ int CDBConnection::Connect(const std::string& path) {
   m_fileInode = st.st_ino;
   m_fileLost = false;
   m_lastError.clear();
+  // Another program's file is left as that program keeps it.
+  if (m_useWal) KeepStatistics();
   return kConnectOk;
 }
 
+void CDBConnection::KeepStatistics() {
+  try {
+    if (StatisticsAreStale()) GatherStatistics();
+  } catch (const CDbError& e) {
+    WriteTrace("[CDBConnection::KeepStatistics] ▲ 統計情報の確認失敗 %s\n", e.what());
+  }
+}
+
+void CDBConnection::GatherStatistics() {
+  try {
+    const auto start = std::chrono::steady_clock::now();
+    Execute("ANALYZE");
+    WriteTrace("[CDBConnection::GatherStatistics] 統計情報を更新しました (%d ms)\n",
+               static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::steady_clock::now() - start)
+                                    .count()));
+  } catch (const CDbError& e) {
+    WriteTrace("[CDBConnection::GatherStatistics] ▲ 統計情報の更新失敗 %s\n", e.what());
+  }
+}
+
 int CDBConnection::Close() {
+  m_statements.Clear();
   if (m_db) {
     // Rolls back what is still open; statements still held are finalised later.
     sqlite3_close_v2(m_db);
@@ -193,44 +240,66 @@ int CDBConnection::Rollback() {
     // error): no level is open any more.
     m_transLevel = 0;
   }
+  // What was rolled back may have changed the schema the kept statements
+  // were prepared on.
+  m_statements.Clear();
   return 0;
 }
 
 CRecordset CDBConnection::Execute(const std::string& sql, const std::vector<SqlValue>& params, int* affected) {
   if (affected) *affected = 0;
   if (!m_db) throw CDbError(-1, "データベースが開かれていません。");
-  const std::string text = IsIdentityQuery(sql) ? std::string("SELECT last_insert_rowid()") : sql;
-  sqlite3_stmt* stmt = nullptr;
-  const char* tail = nullptr;
-  int rc = sqlite3_prepare_v2(m_db, text.c_str(), static_cast<int>(text.size() + 1), &stmt, &tail);
-  if (rc != SQLITE_OK) throw CDbError(rc, sqlite3_errmsg(m_db));
-  if (stmt == nullptr) return CRecordset();  // nothing but blanks: no recordset
-  if (tail && !OnlyBlanksOrComments(tail)) {
-    sqlite3_finalize(stmt);
-    throw CDbError(SQLITE_MISUSE, "一度に実行できるSQL文は一つだけです。");
+  static const std::string kLastInsertId = "SELECT last_insert_rowid()";
+  const std::string& text = IsIdentityQuery(sql) ? kLastInsertId : sql;
+  const bool schema = ChangesSchema(text);
+  std::shared_ptr<CPreparedStatement> prepared = m_statements.Acquire(m_db, text, !schema);
+  if (!prepared) return CRecordset();  // nothing but blanks: no recordset
+  sqlite3_stmt* stmt = prepared->Get();
+  try {
+    if (m_transLevel == 0 && !sqlite3_stmt_readonly(stmt)) CheckFileIsStillThere();
+    for (std::size_t i = 0; i < params.size(); ++i) Bind(stmt, static_cast<int>(i + 1), params[i]);
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw CDbError(rc, sqlite3_errmsg(m_db));
+    if (sqlite3_column_count(stmt) > 0) return CRecordset(std::move(prepared), rc == SQLITE_ROW);
+  } catch (...) {
+    prepared->Release();
+    if (schema) m_statements.Clear();
+    throw;
   }
-  if (m_transLevel == 0 && !sqlite3_stmt_readonly(stmt)) {
-    try {
-      CheckFileIsStillThere();
-    } catch (...) {
-      sqlite3_finalize(stmt);
-      throw;
-    }
-  }
-  for (std::size_t i = 0; i < params.size(); ++i) Bind(stmt, static_cast<int>(i + 1), params[i]);
-  rc = sqlite3_step(stmt);
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-    std::string msg = sqlite3_errmsg(m_db);
-    sqlite3_finalize(stmt);
-    throw CDbError(rc, msg);
-  }
-  if (sqlite3_column_count(stmt) > 0) return CRecordset(stmt, rc == SQLITE_ROW);
   if (affected) *affected = sqlite3_changes(m_db);
-  sqlite3_finalize(stmt);
+  prepared->Release();
+  // Kept statements may stand on tables that are now different or gone.
+  if (schema) m_statements.Clear();
   return CRecordset();
 }
 
+bool CDBConnection::StatisticsAreStale() {
+  std::map<std::string, long long> counted;
+  {
+    CRecordset rs = Execute("SELECT name FROM sqlite_master WHERE type='table' AND name='sqlite_stat1'");
+    if (rs.IsEOF()) return true;
+  }
+  for (CRecordset rs = Execute("SELECT tbl, stat FROM sqlite_stat1"); !rs.IsEOF(); rs.MoveNext()) {
+    // The first number of a row is the count of the table's rows.
+    long long& rows = counted[rs.GetText(0)];
+    rows = std::max(rows, static_cast<long long>(LeadingInt(rs.GetText(1))));
+  }
+  std::vector<std::string> tables;
+  for (CRecordset rs = Execute("SELECT name FROM sqlite_master WHERE type='table' AND substr(name,1,7)<>'sqlite_'");
+       !rs.IsEOF(); rs.MoveNext())
+    tables.push_back(rs.GetText(0));
+  for (const std::string& table : tables) {
+    // The highest row ID stands in for the count: the records' IDs are
+    // handed out in order, and reading it costs no scan.
+    const long long rows = Execute("SELECT max(rowid) FROM " + QuoteSqlIdent(table)).GetInt64(0);
+    const long long known = counted[table];
+    if (rows > 2 * known && rows - known >= kStatisticsGrowthRows) return true;
+  }
+  return false;
+}
+
 bool CDBConnection::ChangePassword(const std::string& password) {
+  m_statements.Clear();
   if (!m_db || sqlite3_rekey(m_db, password.data(), static_cast<int>(password.size())) != SQLITE_OK) return false;
   m_password = password;
   return true;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Recordset.h"
+#include "StatementCache.h"
 
 struct sqlite3;
 
@@ -24,9 +25,21 @@ class CDBConnection {
   // The file (or its folder, where the journal goes) cannot be written. The
   // programs' message tables hold the same number.
   static constexpr int kConnectReadOnly = 37;
+  // Another program held the file locked for longer than the busy wait: it
+  // may open a moment later. The programs' message tables hold the number.
+  static constexpr int kConnectBusy = 39;
   // How long a statement waits for another process's lock (the appointment
   // server reads the chart database while the chart server has it open).
   static constexpr int kBusyTimeoutMs = 5000;
+  // The page cache is sized to hold the whole file (pages are decrypted as
+  // they come into it), up to this: the file of a large practice, 100,000
+  // patients with twenty years of charts, is about 100 MB.
+  static constexpr long long kMaxPageCacheBytes = 128LL * 1024 * 1024;
+  // SQLite's own size, for small files.
+  static constexpr long long kMinPageCacheKib = 2048;
+  // Statistics of a table are gathered again at the next open once it holds
+  // more than twice the rows they count, by at least this many.
+  static constexpr long long kStatisticsGrowthRows = 1000;
 
   // password: the key of the database files it opens (empty: none). The
   // programs take it from their settings; no key is built in.
@@ -38,7 +51,12 @@ class CDBConnection {
   // Opens an existing database file read-write (never creates one, never
   // writes to one it refuses). 0; 5 when the file is missing, is no database
   // (an empty file is none) or the password does not fit (checked by a first
-  // read); 37 when it cannot be written; 1 when no connection could be made.
+  // read); 37 when it cannot be written; 39 when it stayed locked through
+  // the busy wait; 1 when no connection could be made. A read-only
+  // connection takes a file it cannot write and never gives 37.
+  // A file of the suite's own whose statistics are missing, or count far
+  // fewer rows than its tables hold, gets them gathered (ANALYZE), so that
+  // SQLite picks its plans from the data.
   int Connect(const std::string& path);
   // Closes the database when it is open. Always 0.
   int Close();
@@ -60,7 +78,16 @@ class CDBConnection {
   // gives an open recordset on its first row; any other statement gives a
   // closed one and the number of rows it changed in *affected. A text with
   // more than one statement is refused. Throws CDbError.
+  // The prepared statement is kept for the next run of the same text; a
+  // statement that changes the schema (CREATE, ALTER, DROP, ANALYZE) is not,
+  // and lets every kept one go once it has run, as a rollback does.
   CRecordset Execute(const std::string& sql, const std::vector<SqlValue>& params = {}, int* affected = nullptr);
+  // Gathers the statistics of every table and index (after a bulk change
+  // such as a CSV import). A failure is only traced: without statistics
+  // the plans are SQLite's guesses, slower but not wrong.
+  void GatherStatistics();
+  // Prepared statements kept for reuse.
+  std::size_t KeptStatementCount() const { return m_statements.Size(); }
   // The ID of the row inserted last on this connection.
   std::int64_t LastInsertId() const;
 
@@ -68,6 +95,12 @@ class CDBConnection {
   // suite's own databases, off for another program's file, whose journal
   // mode is that program's affair.
   void SetUseWriteAheadLog(bool on) { m_useWal = on; }
+  // Whether Connect opens files for reading only: for a database another
+  // program owns and writes meanwhile (the appointment server reads the
+  // chart server's patients). Every write is then refused by the database.
+  // Set before Connect.
+  void SetReadOnly(bool on) { m_readOnly = on; }
+  bool IsReadOnly() const { return m_readOnly; }
   // The key of the database file; empty for a file stored without one. Set
   // before Connect.
   void SetPassword(const std::string& password) { m_password = password; }
@@ -87,6 +120,10 @@ class CDBConnection {
 
  private:
   void Exec(const char* sql);
+  // Whether statistics are missing or far behind what the tables hold.
+  bool StatisticsAreStale();
+  // Gathers the statistics when they are stale.
+  void KeepStatistics();
   // Throws CDbError (SQLITE_READONLY_DBMOVED) when the file at the path is
   // not the one that was opened.
   void CheckFileIsStillThere();
@@ -98,11 +135,13 @@ class CDBConnection {
   int m_transLevel = 0;
   std::string m_dbFileName;
   bool m_useWal = true;
+  bool m_readOnly = false;
   // Device and inode of the file that was opened.
   dev_t m_fileDevice = 0;
   ino_t m_fileInode = 0;
   bool m_fileLost = false;
   std::function<void(const std::string&)> m_onFileLost;
+  CStatementCache m_statements;
 };
 
 // Opens a level on construction and rolls it back on destruction unless it

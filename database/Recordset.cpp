@@ -2,19 +2,39 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <algorithm>
 #include <utility>
 
+#include "ColumnTypes.h"
 #include "Cp932.h"
 #include "DbError.h"
+#include "StatementCache.h"
 
-CRecordset::CRecordset(sqlite3_stmt* stmt, bool hasRow) : m_stmt(stmt), m_hasRow(hasRow) {}
+namespace {
+
+int AdoTypeOfStorage(int storage) {
+  switch (storage) {
+    case SQLITE_INTEGER: return adInteger;
+    case SQLITE_FLOAT: return adDouble;
+    case SQLITE_TEXT: return adVarWChar;
+    default: return adEmpty;
+  }
+}
+
+}  // namespace
+
+CRecordset::CRecordset(std::shared_ptr<CPreparedStatement> stmt, bool hasRow)
+    : m_prepared(std::move(stmt)), m_stmt(m_prepared ? m_prepared->Get() : nullptr), m_hasRow(hasRow) {}
 
 CRecordset::CRecordset(CRecordset&& other) noexcept
-    : m_stmt(std::exchange(other.m_stmt, nullptr)), m_hasRow(std::exchange(other.m_hasRow, false)) {}
+    : m_prepared(std::move(other.m_prepared)),
+      m_stmt(std::exchange(other.m_stmt, nullptr)),
+      m_hasRow(std::exchange(other.m_hasRow, false)) {}
 
 CRecordset& CRecordset::operator=(CRecordset&& other) noexcept {
   if (this != &other) {
     Close();
+    m_prepared = std::move(other.m_prepared);
     m_stmt = std::exchange(other.m_stmt, nullptr);
     m_hasRow = std::exchange(other.m_hasRow, false);
   }
@@ -35,21 +55,72 @@ void CRecordset::MoveNext() {
 }
 
 void CRecordset::Close() {
-  if (m_stmt) sqlite3_finalize(m_stmt);
+  if (m_prepared) m_prepared->Release();
+  m_prepared.reset();
   m_stmt = nullptr;
   m_hasRow = false;
 }
 
-int CRecordset::GetFieldCount() const { return m_stmt ? sqlite3_column_count(m_stmt) : 0; }
-
-std::string CRecordset::GetFieldName(int i) const {
-  const char* n = m_stmt ? sqlite3_column_name(m_stmt, i) : nullptr;
-  return n ? n : "";
+void CRecordset::ReadFields() const {
+  CPreparedStatement& p = *m_prepared;
+  if (p.fieldsRead) return;
+  const int n = sqlite3_column_count(m_stmt);
+  const bool fieldsKnown = p.fields.size() == static_cast<std::size_t>(n);
+  p.fields.resize(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    CPreparedStatement::Field& f = p.fields[static_cast<std::size_t>(i)];
+    const char* name = sqlite3_column_name(m_stmt, i);
+    f.name = name ? std::string_view(name) : std::string_view();
+    // The declared type is parsed again only when it is not the one the
+    // statement's last use found.
+    const char* decl = sqlite3_column_decltype(m_stmt, i);
+    const std::string_view declared = decl ? std::string_view(decl) : std::string_view();
+    if (!fieldsKnown || declared != f.declared) {
+      const ColumnType t = ColumnTypeOfDeclared(declared);
+      f.declared.assign(declared);
+      f.adoType = t.known ? t.adoType : adEmpty;
+    }
+  }
+  p.fieldsRead = true;
 }
 
-std::string CRecordset::GetDeclaredType(int i) const {
-  const char* t = m_stmt ? sqlite3_column_decltype(m_stmt, i) : nullptr;
-  return t ? t : "";
+int CRecordset::GetFieldCount() const { return m_stmt ? sqlite3_column_count(m_stmt) : 0; }
+
+std::string_view CRecordset::GetFieldName(int i) const {
+  if (!m_stmt || i < 0 || i >= GetFieldCount()) return std::string_view();
+  ReadFields();
+  return m_prepared->fields[static_cast<std::size_t>(i)].name;
+}
+
+int CRecordset::GetFieldType(int i) const {
+  if (!m_stmt || i < 0 || i >= GetFieldCount()) return adEmpty;
+  ReadFields();
+  const int declared = m_prepared->fields[static_cast<std::size_t>(i)].adoType;
+  return declared != adEmpty ? declared : AdoTypeOfStorage(GetStorageType(i));
+}
+
+const std::vector<int>& CRecordset::FieldsInNameOrder() const {
+  static const std::vector<int> kNone;
+  if (!m_stmt) return kNone;
+  ReadFields();
+  CPreparedStatement& p = *m_prepared;
+  if (p.nameOrderChecked) return p.nameOrder;
+  bool same = p.nameOrderNames.size() == p.fields.size();
+  for (std::size_t i = 0; same && i < p.fields.size(); ++i) same = p.nameOrderNames[i] == p.fields[i].name;
+  if (!same) {
+    p.nameOrderNames.clear();
+    p.nameOrder.clear();
+    for (std::size_t i = 0; i < p.fields.size(); ++i) {
+      p.nameOrderNames.emplace_back(p.fields[i].name);
+      p.nameOrder.push_back(static_cast<int>(i));
+    }
+    // Fields of the same name stay in their order: the later one wins.
+    std::stable_sort(p.nameOrder.begin(), p.nameOrder.end(), [&](int a, int b) {
+      return cp932::compare(p.fields[static_cast<std::size_t>(a)].name, p.fields[static_cast<std::size_t>(b)].name) < 0;
+    });
+  }
+  p.nameOrderChecked = true;
+  return p.nameOrder;
 }
 
 int CRecordset::FindField(std::string_view name) const {
@@ -71,11 +142,13 @@ std::int64_t CRecordset::GetInt64(int i) const { return IsEOF() ? 0 : sqlite3_co
 
 double CRecordset::GetDouble(int i) const { return IsEOF() ? 0.0 : sqlite3_column_double(m_stmt, i); }
 
-std::string CRecordset::GetText(int i) const {
-  if (IsEOF()) return std::string();
+std::string CRecordset::GetText(int i) const { return std::string(GetTextView(i)); }
+
+std::string_view CRecordset::GetTextView(int i) const {
+  if (IsEOF()) return std::string_view();
   const unsigned char* t = sqlite3_column_text(m_stmt, i);
   const int n = sqlite3_column_bytes(m_stmt, i);
-  return t ? std::string(reinterpret_cast<const char*>(t), static_cast<std::size_t>(n)) : std::string();
+  return t ? std::string_view(reinterpret_cast<const char*>(t), static_cast<std::size_t>(n)) : std::string_view();
 }
 
 SqlValue CRecordset::GetValue(int i) const {

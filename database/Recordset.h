@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -10,15 +11,16 @@
 
 #include "SqlValue.h"
 
+class CPreparedStatement;
 struct sqlite3_stmt;
 
 class CRecordset {
  public:
   // No recordset (what a statement without result columns gives).
   CRecordset() = default;
-  // Takes the statement (already stepped once; hasRow tells whether that step
-  // gave a row).
-  CRecordset(sqlite3_stmt* stmt, bool hasRow);
+  // Takes the statement for its use (already stepped once; hasRow tells
+  // whether that step gave a row) and releases it when closed.
+  CRecordset(std::shared_ptr<CPreparedStatement> stmt, bool hasRow);
   CRecordset(const CRecordset&) = delete;
   CRecordset& operator=(const CRecordset&) = delete;
   CRecordset(CRecordset&& other) noexcept;
@@ -34,11 +36,16 @@ class CRecordset {
   void Close();
 
   int GetFieldCount() const;
-  std::string GetFieldName(int i) const;
-  // The declared type of the column the field comes from; "" for expressions.
-  std::string GetDeclaredType(int i) const;
+  // Valid while the recordset stays open.
+  std::string_view GetFieldName(int i) const;
+  // The ADO type of the field: by the declared type of the column it comes
+  // from, else (an expression, a word the table does not know) by the
+  // storage class of the current row's value.
+  int GetFieldType(int i) const;
   // Index of the field of that name (ASCII case ignored, as Jet does); -1 when none.
   int FindField(std::string_view name) const;
+  // The fields' indexes in the code-page-932 order of their names.
+  const std::vector<int>& FieldsInNameOrder() const;
 
   // The current row's value: its storage class (SQLITE_INTEGER, SQLITE_FLOAT,
   // SQLITE_TEXT, SQLITE_BLOB, SQLITE_NULL) and its content.
@@ -47,9 +54,15 @@ class CRecordset {
   std::int64_t GetInt64(int i) const;
   double GetDouble(int i) const;
   std::string GetText(int i) const;
+  // The text without a copy; valid until the recordset moves or closes.
+  std::string_view GetTextView(int i) const;
   SqlValue GetValue(int i) const;
 
  private:
+  // The statement's fields, learnt on first need for this use.
+  void ReadFields() const;
+
+  std::shared_ptr<CPreparedStatement> m_prepared;
   sqlite3_stmt* m_stmt = nullptr;
   bool m_hasRow = false;
 };

@@ -21,24 +21,6 @@ constexpr double kHalfSecond = 5.787037037037037e-6;
 // What a NULL date column reads as: before every date the records show.
 constexpr double kNoDateValue = 1.0;
 
-int AdoTypeOfStorage(int storage) {
-  switch (storage) {
-    case SQLITE_INTEGER: return adInteger;
-    case SQLITE_FLOAT: return adDouble;
-    case SQLITE_TEXT: return adVarWChar;
-    default: return adEmpty;
-  }
-}
-
-int FieldAdoType(const CRecordset& rs, int i) {
-  const std::string decl = rs.GetDeclaredType(i);
-  if (!decl.empty()) {
-    const ColumnType t = ColumnTypeOfDeclared(decl);
-    if (t.known) return t.adoType;
-  }
-  return AdoTypeOfStorage(rs.GetStorageType(i));
-}
-
 void SetNull(DataItem& item, int kind) {
   item.kind = kind;
   item.value.Reset();
@@ -47,20 +29,20 @@ void SetNull(DataItem& item, int kind) {
 
 // One field of the current row as an item, by the field's type.
 DataItem MakeItem(const CRecordset& rs, int i) {
-  const int kind = ItemKindOfAdoType(FieldAdoType(rs, i));
-  DataItem item(rs.GetFieldName(i), kind);
+  const int kind = ItemKindOfAdoType(rs.GetFieldType(i));
+  DataItem item(std::string(rs.GetFieldName(i)), kind);
   const int storage = rs.GetStorageType(i);
   const bool isNull = storage == SQLITE_NULL;
   switch (kind) {
     case kKindText:
     case kKindLongText:
-      item.SetValueFromText(kind, isNull ? std::string() : rs.GetText(i));
+      item.SetValueFromText(kind, isNull ? std::string_view() : rs.GetTextView(i));
       break;
     case kKindDate: {
       double value = kNoDateValue;
       if (storage == SQLITE_TEXT) {
         OleDateTime d;
-        if (d.ParseDateTime(rs.GetText(i)) && d.IsValid()) value = d.m_dt;
+        if (d.ParseDateTime(rs.GetTextView(i)) && d.IsValid()) value = d.m_dt;
       } else if (!isNull) {
         value = rs.GetDouble(i);
       }
@@ -267,12 +249,21 @@ CDBConnection& CTableBase::Conn() const {
 std::string CTableBase::TableIdent() const { return QuoteSqlIdent(m_strTableName); }
 
 void CTableBase::FillRecord(const CRecordset& rs, DataItemMap& record, bool addNames) {
-  const int n = rs.GetFieldCount();
-  for (int i = 0; i < n; ++i) {
+  if (addNames) {
+    const int n = rs.GetFieldCount();
+    record.nameList.reserve(record.nameList.size() + static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) record.nameList.emplace_back(rs.GetFieldName(i));
+  }
+  // In the order of the names each item goes in behind the last one, with
+  // one comparison, as long as the record had no items before.
+  for (const int i : rs.FieldsInNameOrder()) {
     DataItem item = MakeItem(rs, i);
-    if (addNames) record.nameList.push_back(item.name);
-    const std::string key = item.name;
-    record.items[key] = std::move(item);
+    std::string key = item.name;
+    const std::size_t before = record.items.size();
+    const auto at = record.items.emplace_hint(record.items.end(), std::move(key), std::move(item));
+    // An item of the same name (a record read into before, a column of the
+    // same name earlier in a joined row) is replaced by one made anew.
+    if (record.items.size() == before) at->second = MakeItem(rs, i);
   }
 }
 

@@ -136,11 +136,17 @@ std::vector<TableColumn> ColumnsOf(CDBConnection& conn, const std::string& table
   return cols;
 }
 
+// The column a CSV header names: the same name, else the same but for ASCII
+// letter case, else the same in code page 932, where an export wrote "?" for
+// each character the code page lacks.
 const TableColumn* FindColumn(const std::vector<TableColumn>& cols, const std::string& name) {
   for (const auto& c : cols)
     if (c.name == name) return &c;
   for (const auto& c : cols)
     if (cp932::equalsNoCase(c.name, name)) return &c;
+  const std::string inFile = cp932::fromUtf8(name);
+  for (const auto& c : cols)
+    if (cp932::fromUtf8(c.name) == inFile) return &c;
   return nullptr;
 }
 
@@ -248,7 +254,7 @@ bool CTableBase::ImportCsv(const std::string& table, const std::string& csvPath,
     for (const CsvField& f : rows[0]) names.push_back(f.text);
     first = 1;
   }
-  // Columns are matched by name, and only plain names become SQL.
+  // Columns are matched by name; only the table's own column names become SQL.
   const std::vector<TableColumn> cols = ColumnsOf(Conn(), table);
   std::vector<const TableColumn*> targets;
   std::set<std::string> seen;
@@ -359,6 +365,8 @@ int CTableBase::Import(const std::string& folder) {
     m_nError = ERR_CSV_IMPORT;
     return m_nError;
   }
+  // The tables hold other rows now: plans are made from new statistics.
+  Conn().GatherStatistics();
   return 0;
 }
 
@@ -388,6 +396,7 @@ int CTableBase::ImportFile(const std::string& csvPath) {
     WriteTrace("(CTableBase::Import) *** Com ERROR ***%s \n", e.what());
     return m_nError;
   }
+  Conn().GatherStatistics();
   return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "AppointData.h"
 #include "ByteImage.h"
 #include "ChartDbKey.h"
 #include "Cp932.h"
@@ -19,8 +20,10 @@
 #include "DovraTree.h"
 #include "FixedCharge.h"
 #include "FuzzSupport.h"
+#include "HolidayInfo.h"
 #include "IniDovraData.h"
 #include "ItemUpdateInfo.h"
+#include "KyusinData.h"
 #include "Person.h"
 #include "PersonIDTree.h"
 #include "PersonTreeElem.h"
@@ -38,6 +41,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The key the chart database template's SQL stores the file with.
+constexpr const char* kTemplateKey = "tivgeb3";
 
 std::string g_out;
 
@@ -217,6 +223,26 @@ void RecordSeeds(const CPerson& patient, const CIniDovraData& chart, const std::
   DataItemMapMap items;
   formats.LoadPrintFormatList(12, items);
   Seed("image_item_maps", "receipt", Image(items));
+  CAppointData appoint;
+  appoint.nID = 12;
+  appoint.date = OleDateTime(2026, 3, 4, 9, 30, 0);
+  appoint.sName = "山田太郎";
+  appoint.sYomi = "ヤマダタロウ";
+  appoint.nPersonID = 1;
+  appoint.sCategory = "再診";
+  appoint.sTelephone = "03-1234-5678";
+  appoint.sBikou = "腰痛";
+  Seed("image_appoint", "appointment", Image(appoint));
+  CKyusinData rule;
+  rule.nID = 3;
+  rule.nPattern = 1;
+  rule.nKind = 1;
+  rule.nValue1 = 2;
+  rule.nValue2 = 4;
+  Seed("image_kyusin", "weekday", Image(rule));
+  CHolidayInfo holiday;
+  holiday.Parse("1/2w2=成人の日");
+  Seed("image_holiday", "monday-rule", Image(holiday));
 }
 
 // ---- answers ----

@@ -6,15 +6,11 @@
 #include "Cp932.h"
 
 
-Archive::Archive() : storing_(true) {}
-Archive::Archive(std::string_view bytes) : storing_(false), buf_(bytes) {}
-
-void Archive::toLittle(const void* v, unsigned char* out, std::size_t n) {
-  std::memcpy(out, v, n);
-  if constexpr (std::endian::native == std::endian::big) {
-    for (std::size_t i = 0; i < n / 2; ++i) std::swap(out[i], out[n - 1 - i]);
-  }
+Archive::Archive() : storing_(true) {
+  // Room for a record's image without growing step by step.
+  buf_.reserve(kInitialBytes);
 }
+Archive::Archive(std::string_view bytes) : storing_(false), buf_(bytes) {}
 
 void Archive::fromLittle(const char* in, void* v, std::size_t n) {
   std::memcpy(v, in, n);
@@ -60,7 +56,7 @@ std::string Archive::ReadBytes(std::size_t n) {
 }
 
 void Archive::WriteString(std::string_view s) {
-  checkStoring();
+  if (!storing_) checkStoring();
   const std::uint64_t n = s.size();
   if (n < 0xFF) {
     *this << static_cast<std::uint8_t>(n);

@@ -6,7 +6,10 @@
 // from a count it cannot trust.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -26,6 +29,8 @@ class ArchiveError : public std::runtime_error {
 
 class Archive {
  public:
+  // What a storing archive holds room for at first.
+  static constexpr std::size_t kInitialBytes = 1024;
   // A storing archive on an empty buffer.
   Archive();
   // A loading archive over a copy of the given bytes.
@@ -36,6 +41,8 @@ class Archive {
 
   // The bytes written so far (storing) or the whole image (loading).
   const std::string& buffer() const { return buf_; }
+  // The bytes written, handed over; the archive is empty after.
+  std::string TakeBuffer() { return std::move(buf_); }
   std::size_t position() const { return pos_; }
   std::size_t remaining() const { return storing_ ? 0 : buf_.size() - pos_; }
 
@@ -95,9 +102,10 @@ class Archive {
  private:
   template <typename T>
   Archive& put(T v) {
-    checkStoring();
+    if (!storing_) checkStoring();
     unsigned char b[sizeof(T)];
-    toLittle(&v, b, sizeof(T));
+    std::memcpy(b, &v, sizeof(T));
+    if constexpr (std::endian::native == std::endian::big) std::reverse(b, b + sizeof(T));
     buf_.append(reinterpret_cast<const char*>(b), sizeof(T));
     return *this;
   }
@@ -109,7 +117,6 @@ class Archive {
     pos_ += sizeof(T);
     return *this;
   }
-  static void toLittle(const void* v, unsigned char* out, std::size_t n);
   static void fromLittle(const char* in, void* v, std::size_t n);
   void checkStoring() const;
   void checkLoading() const;

@@ -1,11 +1,14 @@
 #include "Cp932.h"
 
+#include <array>
+#include <atomic>
 #include <bitset>
+#include <cstdint>
+#include <memory>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
 #include <stdexcept>
-#include <unordered_map>
 
 namespace cp932 {
 namespace {
@@ -66,24 +69,95 @@ bool allAscii(std::string_view s) {
 
 constexpr unsigned int kNoCode = 0xFFFFFFFFu;
 
-// Code page 932 code of one non-ASCII UTF-8 character (a byte, or
-// lead << 8 | trail), or kNoCode when code page 932 lacks it. Sorting and byte
-// counting ask this for every character of every key compared, so each
-// character goes through iconv once per thread and is remembered.
-unsigned int codeOf(std::string_view utf8, std::size_t pos, std::size_t len) {
-  thread_local std::unordered_map<char32_t, unsigned int> cache;
-  std::size_t n = 0;
-  const char32_t cp = decodeUtf8At(utf8, pos, n);
-  if (n == 1) return kNoCode;  // a stray byte
-  if (const auto hit = cache.find(cp); hit != cache.end()) return hit->second;
-  unsigned int code = kNoCode;
-  std::string out;
-  if (toCp932().convert(utf8.data() + pos, len, out) && !out.empty() && out.size() <= 2) {
-    code = out.size() == 1 ? static_cast<unsigned char>(out[0])
-                           : (static_cast<unsigned char>(out[0]) << 8) | static_cast<unsigned char>(out[1]);
+// The code page 932 code of every code point of the basic plane (a byte,
+// or lead << 8 | trail; 0 where code page 932 has none), in blocks of 256
+// code points that iconv fills on first use. Sorting and byte counting ask
+// this for every character of every text they compare or count: a table
+// read each time.
+class CodeTable {
+ public:
+  // Blocks stay until the process ends: texts may be compared as late as
+  // the destructors of other static objects.
+  constexpr CodeTable() = default;
+  CodeTable(const CodeTable&) = delete;
+  CodeTable& operator=(const CodeTable&) = delete;
+
+  [[gnu::always_inline]] unsigned int codeOf(char32_t cp) {
+    if (cp >= 0x10000) return kNoCode;
+    const Block* block = blocks_[cp >> 8].load(std::memory_order_acquire);
+    if (!block) block = fill(static_cast<unsigned>(cp >> 8));
+    const unsigned int code = (*block)[cp & 0xFF];
+    return code == 0 ? kNoCode : code;
   }
-  cache.emplace(cp, code);
-  return code;
+
+ private:
+  using Block = std::array<std::uint16_t, 256>;
+
+  const Block* fill(unsigned high) {
+    auto block = std::make_unique<Block>();
+    std::string utf8, out;
+    for (unsigned low = 0; low < 256; ++low) {
+      const char32_t cp = static_cast<char32_t>(high << 8 | low);
+      (*block)[low] = 0;
+      if (cp < 0x80 || (cp >= 0xD800 && cp <= 0xDFFF)) continue;
+      utf8.clear();
+      appendUtf8(utf8, cp);
+      if (toCp932().convert(utf8.data(), utf8.size(), out) && !out.empty() && out.size() <= 2)
+        (*block)[low] = static_cast<std::uint16_t>(
+            out.size() == 1 ? static_cast<unsigned char>(out[0])
+                            : (static_cast<unsigned char>(out[0]) << 8) | static_cast<unsigned char>(out[1]));
+    }
+    // Two threads may fill the same block; the first one's stays.
+    const Block* expected = nullptr;
+    if (blocks_[high].compare_exchange_strong(expected, block.get(), std::memory_order_acq_rel)) return block.release();
+    return expected;
+  }
+
+  std::array<std::atomic<const Block*>, 256> blocks_{};
+};
+
+constinit CodeTable g_codeTable;
+
+CodeTable& codeTable() { return g_codeTable; }
+
+// Code page 932 code of one non-ASCII UTF-8 character of length len, or
+// kNoCode when code page 932 lacks it (a stray byte included).
+unsigned int codeOf(std::string_view utf8, std::size_t pos, std::size_t len) {
+  if (len == 1) return kNoCode;  // a stray byte
+  std::size_t n = 0;
+  return codeTable().codeOf(decodeUtf8At(utf8, pos, n));
+}
+
+// Whether the character at pos is the common three-byte form (kana, kanji,
+// full-width forms: a lead byte that admits no overlong or surrogate form,
+// two continuation bytes); its code point in cp.
+[[gnu::always_inline]] inline bool threeByteAt(std::string_view utf8, std::size_t pos, char32_t& cp) {
+  const auto c0 = static_cast<unsigned char>(utf8[pos]);
+  if (!((c0 >= 0xE1 && c0 <= 0xEC) || c0 == 0xEE || c0 == 0xEF) || pos + 2 >= utf8.size()) return false;
+  const auto c1 = static_cast<unsigned char>(utf8[pos + 1]);
+  const auto c2 = static_cast<unsigned char>(utf8[pos + 2]);
+  if ((c1 & 0xC0) != 0x80 || (c2 & 0xC0) != 0x80) return false;
+  cp = static_cast<char32_t>((c0 & 0x0F) << 12 | (c1 & 0x3F) << 6 | (c2 & 0x3F));
+  return true;
+}
+
+// The sort key of a code point: code page 932 order; characters outside
+// code page 932 sort after all others by code point.
+[[gnu::always_inline]] inline unsigned int sortKeyOf(char32_t cp) {
+  const unsigned int code = cp < 0x80 ? static_cast<unsigned int>(cp) : codeTable().codeOf(cp);
+  return code != kNoCode ? code : 0x10000u + static_cast<unsigned int>(cp);
+}
+
+// The sort key of the character at pos, and its length in len; a stray
+// byte sorts by its own value after all characters.
+[[gnu::always_inline]] inline unsigned int sortKeyAt(std::string_view utf8, std::size_t pos, std::size_t& len) {
+  char32_t cp = 0;
+  if (threeByteAt(utf8, pos, cp)) {
+    len = 3;
+    return sortKeyOf(cp);
+  }
+  cp = decodeUtf8At(utf8, pos, len);
+  return len == 1 && cp >= 0x80 ? 0x10000u + static_cast<unsigned int>(cp) : sortKeyOf(cp);
 }
 
 // Bytes a character takes in code page 932; a character it lacks becomes "?".
@@ -91,17 +165,6 @@ std::size_t charBytes(std::string_view utf8, std::size_t pos, std::size_t len) {
   if (static_cast<unsigned char>(utf8[pos]) < 0x80) return 1;
   const unsigned int code = codeOf(utf8, pos, len);
   return code == kNoCode || code < 0x100 ? 1 : 2;
-}
-
-// Sort key of one UTF-8 character; characters outside code page 932 sort
-// after all others by code point.
-unsigned int sortCode(std::string_view utf8, std::size_t pos, std::size_t len) {
-  unsigned char c0 = static_cast<unsigned char>(utf8[pos]);
-  if (c0 < 0x80) return c0;
-  const unsigned int code = codeOf(utf8, pos, len);
-  if (code != kNoCode) return code;
-  std::size_t n = 0;
-  return 0x10000u + static_cast<unsigned int>(decodeUtf8At(utf8, pos, n));
 }
 
 bool isTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
@@ -148,12 +211,22 @@ std::size_t firstInvalid(std::string_view bytes) {
 
 std::size_t utf8CharLengthAt(std::string_view s, std::size_t pos) {
   unsigned char c = static_cast<unsigned char>(s[pos]);
+  // Lead bytes and the range of the byte after them (well-formed UTF-8
+  // only): an overlong form, a surrogate, a code point above U+10FFFF or a
+  // byte F5 to FF would otherwise decode as some other character.
   std::size_t n = 1;
-  if (c >= 0xF0 && c <= 0xF4) n = 4;
-  else if (c >= 0xE0) n = 3;
-  else if (c >= 0xC2 && c < 0xE0) n = 2;
-  if (pos + n > s.size()) return 1;
-  for (std::size_t i = 1; i < n; ++i)
+  unsigned char low = 0x80, high = 0xBF;
+  if (c >= 0xC2 && c <= 0xDF) n = 2;
+  else if (c >= 0xE0 && c <= 0xEF) n = 3;
+  else if (c >= 0xF0 && c <= 0xF4) n = 4;
+  if (c == 0xE0) low = 0xA0;
+  else if (c == 0xED) high = 0x9F;
+  else if (c == 0xF0) low = 0x90;
+  else if (c == 0xF4) high = 0x8F;
+  if (n == 1 || pos + n > s.size()) return 1;
+  const auto second = static_cast<unsigned char>(s[pos + 1]);
+  if (second < low || second > high) return 1;
+  for (std::size_t i = 2; i < n; ++i)
     if ((static_cast<unsigned char>(s[pos + i]) & 0xC0) != 0x80) return 1;
   // Overlong forms, surrogates and code points above U+10FFFF are not UTF-8:
   // each of their bytes counts as a stray byte.
@@ -279,18 +352,24 @@ std::size_t charCount(std::string_view utf8) {
 int compare(std::string_view a, std::string_view b) {
   std::size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
-    unsigned char ca = static_cast<unsigned char>(a[i]);
-    unsigned char cb = static_cast<unsigned char>(b[j]);
+    const unsigned char ca = static_cast<unsigned char>(a[i]);
+    const unsigned char cb = static_cast<unsigned char>(b[j]);
     if (ca < 0x80 && cb < 0x80) {
       if (ca != cb) return ca < cb ? -1 : 1;
       ++i; ++j;
       continue;
     }
-    std::size_t na = utf8CharLengthAt(a, i);
-    std::size_t nb = utf8CharLengthAt(b, j);
-    if (na == nb && a.compare(i, na, b, j, nb) == 0) { i += na; j += nb; continue; }
-    unsigned int xa = sortCode(a, i, na);
-    unsigned int xb = sortCode(b, j, nb);
+    // The same three bytes are the same character: no key needed.
+    if (ca == cb && i + 2 < a.size() && j + 2 < b.size() && a[i + 1] == b[j + 1] && a[i + 2] == b[j + 2]) {
+      char32_t cp = 0;
+      if (threeByteAt(a, i, cp)) {
+        i += 3; j += 3;
+        continue;
+      }
+    }
+    std::size_t na = 1, nb = 1;
+    const unsigned int xa = ca < 0x80 ? ca : sortKeyAt(a, i, na);
+    const unsigned int xb = cb < 0x80 ? cb : sortKeyAt(b, j, nb);
     if (xa != xb) return xa < xb ? -1 : 1;
     i += na; j += nb;
   }

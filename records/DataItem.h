@@ -62,6 +62,8 @@ class DataItem : public Serializable {
   DataItem(std::string name, std::int32_t kind, std::string unit, std::int32_t order);
   DataItem(const DataItem&) = default;
   DataItem& operator=(const DataItem&) = default;
+  DataItem(DataItem&&) noexcept = default;
+  DataItem& operator=(DataItem&&) noexcept = default;
   void Copy(const DataItem& other) { *this = other; }
   void Clear() { *this = DataItem(); }
 

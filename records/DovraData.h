@@ -7,6 +7,7 @@ class CDovraData : public CDovraDataBase {
  public:
   // The chart's default items, each without a value.
   CDovraData();
+  explicit CDovraData(RecordToFill fill) : CDovraDataBase(fill) { recordKind = 3; }
   explicit CDovraData(int id) : CDovraDataBase(id) {}
   explicit CDovraData(const DataItemMap& row) : CDovraDataBase(row) {}
   CDovraData(const CDovraData& other) = default;

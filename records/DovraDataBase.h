@@ -11,6 +11,11 @@
 
 class CVoiceReader;
 
+// Asks for a record without its default items: for a read that fills every
+// item from a row, which would replace them all.
+struct RecordToFill {};
+inline constexpr RecordToFill kRecordToFill{};
+
 class CDovraDataBase : public DataItemMap {
  public:
   // The smallest record image: no items, no names, no template name and an
@@ -18,6 +23,7 @@ class CDovraDataBase : public DataItemMap {
   static constexpr std::size_t kMinImageBytes = 4 + 4 + 1 + DataItemMap::kMinImageBytes;
 
   CDovraDataBase() = default;
+  explicit CDovraDataBase(RecordToFill) {}
   // A record holding only its "ID".
   explicit CDovraDataBase(int id);
   // A record from a table row; the names follow the keys.

@@ -11,6 +11,7 @@ class CIniDovraData : public CDovraDataBase {
 
   // The chart's default items and fee items, each without a value.
   CIniDovraData();
+  explicit CIniDovraData(RecordToFill fill) : CDovraDataBase(fill) { recordKind = 2; }
   explicit CIniDovraData(int id) : CDovraDataBase(id) {}
   explicit CIniDovraData(const DataItemMap& row) : CDovraDataBase(row) {}
   CIniDovraData(const CIniDovraData& other) = default;

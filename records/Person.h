@@ -7,6 +7,7 @@ class CPerson : public CDovraDataBase {
  public:
   // The patient's default items, each without a value.
   CPerson();
+  explicit CPerson(RecordToFill fill) : CDovraDataBase(fill) {}
   explicit CPerson(int id) : CDovraDataBase(id) {}
   explicit CPerson(const DataItemMap& row) : CDovraDataBase(row) {}
   // Copies the record but its record kind.

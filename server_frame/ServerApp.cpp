@@ -4,9 +4,9 @@
 #include <QDialog>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/stat.h>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 
 #include "FileHelpers.h"

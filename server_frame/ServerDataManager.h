@@ -179,3 +179,8 @@ class CServerDataManager : public QObject, public ISVRClientSocketOwner {
 // Copies a file, replacing the target; the copy is readable and writable by
 // the user alone. False on failure.
 bool CopyFileReplacing(const std::string& from, const std::string& to);
+// Copies a database template (stored with templatePassword) to path,
+// replacing a file there, and stores the copy with password. 0; 7 when the
+// copy failed; 5 when the copy could not take the key (it is removed then).
+int CopyDatabaseTemplate(const std::string& templ, const std::string& templatePassword, const std::string& path,
+                         const std::string& password);

@@ -288,6 +288,19 @@ bool CServerDlgBase::ListenAtStart() {
 
 int CServerDlgBase::OnInitial(bool) { return InitialBase(); }
 
+int CServerDlgBase::FinishInitial(bool listen) {
+  m_app.m_nServerState = IServerDlgHost::kStopped;
+  // A server that found another one of its kind, or is told to stop, never listens.
+  if (listen && !m_app.m_strDBFilePath.empty() && !m_bOtherServer && StartGoesOn()) {
+    WriteTrace("[CServerDlgBase::OnInitial] リッスン開始...\n");
+    ListenAtStart();
+  }
+  UpdateStatusText();
+  m_editFile.setFocus();
+  EndBusy();
+  return 0;
+}
+
 void CServerDlgBase::EndBusy() {
   if (m_bWaitCursor) QApplication::restoreOverrideCursor();
   m_bWaitCursor = false;

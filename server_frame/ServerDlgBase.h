@@ -140,6 +140,10 @@ class CServerDlgBase : public CZvVDialogBase, public IServerDlgNotify {
   // On the very first start (no database path, none made yet) a database is
   // made from the template; false when that could not be done.
   bool PrepareFirstDatabase();
+  // The end of a server's start step: listening when asked and a database
+  // path is set (never when another server was found), the status shown,
+  // the focus on the file field, the busy state over. 0.
+  int FinishInitial(bool listen);
   int ShowMessage(const std::string& text, unsigned flags = 0);
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

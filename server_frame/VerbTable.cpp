@@ -29,7 +29,9 @@ std::size_t CountCommandTokens(const std::string& text) {
 std::string BuildAnswer(bool ok, int code, const std::string& text, const std::string& body) {
   char head[16];
   std::snprintf(head, sizeof head, ok ? "OK %04X" : "NG %04X", static_cast<unsigned>(code) & 0xFFu);
-  std::string answer = head;
+  std::string answer;
+  answer.reserve(32 + body.size());
+  answer = head;
   answer += ' ';
   answer += CClientSocket::MakeEcho(text);
   answer += IntToBytes(static_cast<int>(body.size()));
@@ -87,8 +89,8 @@ void LoadRecordImage(std::string_view image, Serializable& record) {
 std::string BodyNumber(int value) { return IntToBytes(value); }
 
 std::string BodyRecord(Serializable& record) {
-  const std::string image = Serialize(record);
-  return IntToBytes(static_cast<int>(image.size())) + image;
+  std::string image = Serialize(record);
+  return image.insert(0, IntToBytes(static_cast<int>(image.size())));
 }
 
 std::string BodyCounted(const std::string& bytes) { return IntToBytes(static_cast<int>(bytes.size())) + bytes; }

@@ -45,16 +45,22 @@ bool CKeyFeed::Type(const QString& name) {
   const int key = combination.key();
   const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
   QString text;
-  if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier)) && key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde)
+  // Any one character carries its text, kana too, as committed input does.
+  if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier)) && key >= Qt::Key_Space && key <= 0xffff &&
+      QChar(key).isPrint())
     text = (modifiers & Qt::ShiftModifier) ? QString(QChar(key)) : QString(QChar(key)).toLower();
-  QWidget* target = QApplication::focusWidget();
+  // An open menu takes the keys before the focused control, as it grabs
+  // the keyboard on a display.
+  QWidget* target = QApplication::activePopupWidget();
+  if (!target) target = QApplication::focusWidget();
   if (!target) target = QApplication::activeModalWidget();
   if (!target) target = QApplication::activeWindow();
   if (!target) return false;
   QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
   QApplication::sendEvent(target, &press);
   // The press may have moved the focus; the release goes where it is now.
-  QWidget* now = QApplication::focusWidget();
+  QWidget* now = QApplication::activePopupWidget();
+  if (!now) now = QApplication::focusWidget();
   QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
   QApplication::sendEvent(now ? now : target, &release);
   return true;

@@ -2,7 +2,8 @@
 // the environment has ORLO_KEY_FEED=1: an end-to-end test drives the program
 // as a keyboard would on a display that has none (the offscreen platform).
 // A line names a key as a key sequence does: "Tab", "Ctrl+Z", "F1",
-// "Return", "a". Each key is pressed and released at the focused control.
+// "Return", "a"; a line of one character (kana too) types it. Each key is
+// pressed and released at the focused control.
 #pragma once
 
 #include <QObject>

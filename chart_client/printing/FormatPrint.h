@@ -8,6 +8,7 @@
 #include "PrintDevice.h"
 #include "PrintFormatRequest.h"
 #include "PrintItem.h"
+#include "PrintTemplateRequest.h"
 
 #include <map>
 #include <string>
@@ -32,9 +33,6 @@ class IPrintProgress {
   // page counts from 1 within the run, of pageCount pages.
   virtual bool OnPage(int page, int pageCount) = 0;
 };
-
-// The name of a print template kind (4 to 13); "" for any other kind.
-std::string GetPrintKindName(int kind);
 
 class CFormatPrint {
  public:

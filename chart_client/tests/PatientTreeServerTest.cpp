@@ -13,7 +13,7 @@
 #include "IniDovraRequest.h"
 #include "PatientTreeModel.h"
 #include "PersonRequest.h"
-#include "ServerProcess.h"
+#include "../../chart_server/tests/ServerProcess.h"
 #include "TestSupport.h"
 
 namespace fs = std::filesystem;

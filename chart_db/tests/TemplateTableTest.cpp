@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "TablesTestDb.h"
 #include "ColumnTypes.h"
 #include "DbError.h"
@@ -95,6 +97,49 @@ TEST_F(TemplateTableTest, ItemChangesKeepTheRecordsValues) {
   row["親ID"] = LongItem("親ID", 3);
   ASSERT_EQ(0, CTableBase(&conn, "I\\問診").Add(row));
   EXPECT_EQ(3, row["ID"].GetInt());
+}
+
+// Reads of a template's rows run on statements the connection keeps; after
+// the template changes, the same read must give the table's new columns.
+TEST_F(TemplateTableTest, ReadAfterATemplateChangeGivesTheNewColumns) {
+  struct Case {
+    const char* what;
+    ItemUpdateInfoMap changes;
+    std::vector<std::pair<std::string, int>> newItems;
+    std::set<std::string> columns;
+  } cases[] = {
+      {"an item added (the column is added to the table)",
+       {{1, CItemUpdateInfo(CItemUpdateInfo::kAdded, DataItem(), DataItem("脈拍", kKindLong, "回", 2))}},
+       {{"体温", kKindLong}, {"脈拍", kKindLong}},
+       {"ID", "親ID", "体温", "所見", "脈拍"}},
+      {"an item renamed and one deleted (the table is made anew)",
+       {{0, CItemUpdateInfo(CItemUpdateInfo::kNameChanged, DataItem("体温", kKindLong, "円", 1),
+                            DataItem("体温℃", kKindLong, "円", 1))},
+        {-1, CItemUpdateInfo(CItemUpdateInfo::kDeleted, DataItem("所見", kKindLongText, "", 2), DataItem())}},
+       {{"体温℃", kKindLong}},
+       {"ID", "親ID", "体温℃"}},
+  };
+  for (Case& c : cases) {
+    const std::string name = std::string("P\\体質") + std::to_string(&c - cases);
+    const int id = AddTemplate(MakeTemplate(name, 1, {{"体温", kKindLong}, {"所見", kKindLongText}}));
+    Exec("INSERT INTO " + QuoteSqlIdent(name) + " (親ID, 体温, 所見) VALUES (1, 36, 'よし')");
+    auto readColumns = [&] {
+      std::vector<DataItemMap> rows;
+      EXPECT_EQ(0, CTableBase(&conn, name).Select("親ID=1", "ID", rows)) << c.what;
+      std::set<std::string> columns;
+      if (!rows.empty())
+        for (const auto& [key, item] : rows.front().items) columns.insert(key);
+      return columns;
+    };
+    const std::set<std::string> before{"ID", "親ID", "体温", "所見"};
+    EXPECT_EQ(before, readColumns()) << c.what;
+    EXPECT_EQ(before, readColumns()) << c.what;
+    EXPECT_GT(conn.KeptStatementCount(), 0u) << c.what << ": the read's statement is kept";
+    CTemplate edited = MakeTemplate(name, 1, c.newItems);
+    edited.id = id;
+    ASSERT_EQ(0, table->Update(edited, c.changes)) << c.what;
+    EXPECT_EQ(c.columns, readColumns()) << c.what;
+  }
 }
 
 TEST_F(TemplateTableTest, EmptyChangeMapOnlyRenumbersAndAMissingItemUndoesIt) {

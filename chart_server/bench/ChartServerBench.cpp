@@ -1,415 +1,255 @@
-// Timing program of the chart server: seeds a copy of the database template
-// with 10,000 patients and 50,000 charts, answers PERSON.GETBYID and
-// SRCH.LIST in this process through the data manager, then starts
-// DovraServer4 on that file and sends the same requests from 1, 4 and 16
-// clients at once, each on its own thread with a plain blocking socket.
-// The load mode instead starts 200 clients at once, as a practice's
-// computers might after a restart, each sending a mix of reads and writes,
-// and prints the latency of the requests and the longest wait to connect.
+// Timing program of the chart server. On two data sets (10,000 patients with
+// 50,000 charts, and 40,000 with 200,000) it times, each beside the limit it
+// is compared with and measured in the same run:
+// - PERSON.GETBYID answered in this process by the data manager, against the
+//   same row read through one reused prepared statement on the same file;
+// - PERSON.GETBYID through DovraServer4 with one client, against that read
+//   plus a loopback round trip of an answer of the same size;
+// - SRCH.LIST by name and by a first-visit chart condition, in this process,
+//   against a plain scan of the tables they read;
+// and how the searches grow from the first data set to the second.
+// With --load it starts the server on the first data set and runs many
+// clients at once, each sending a mix of reads and writes back to back.
 //
-//   chart_server_bench [seconds per run, default 3]
-//   chart_server_bench load [seconds, default 10]
+//   chart_server_bench [seconds per figure, default 2]
+//   chart_server_bench load [seconds, default 60] [clients, default 200]
 #include <QCoreApplication>
-#include <algorithm>
-#include <arpa/inet.h>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <functional>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <random>
 #include <string>
-#include <sys/socket.h>
-#include <latch>
-#include <memory>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
-#include "ByteImage.h"
-#include "Condition.h"
-#include "DBConnection.h"
+#include "BenchClient.h"
+#include "BenchDataSet.h"
+#include "BenchLimits.h"
 #include "DOV_SvrDataManager.h"
 #include "DovraSvrIniFile.h"
-#include "DovraTable.h"
-#include "IniDovraTable.h"
 #include "IniFile.h"
 #include "KnownFolders.h"
-#include "OleDate.h"
-#include "PersonTable.h"
-#include "SearchConditions.h"
+#include "LoadRun.h"
 #include "../tests/ServerProcess.h"
 
 namespace fs = std::filesystem;
+using namespace bench;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kPatients = 10000;
-constexpr int kFirstVisits = 10000;   // one per patient
-constexpr int kReturnVisits = 40000;  // four per first-visit chart
+const DataSetSize kSmall{10000, 10000, 40000};
+const DataSetSize kLarge{40000, 40000, 160000};
 
-DataItem Text(const std::string& name, const std::string& text) {
-  DataItem item(name, kKindText);
-  item.SetValueFromText(kKindText, text);
-  return item;
-}
-DataItem Long(const std::string& name, int value) {
-  DataItem item(name, kKindLong);
-  item.SetValue(kKindLong, value);
-  return item;
-}
-DataItem Date(const std::string& name, int y, int m, int d) {
-  DataItem item(name, kKindDate);
-  item.SetDate(OleDateTime(y, m, d, 0, 0, 0));
-  return item;
-}
-void Put(DataItemMap& record, const DataItem& item) {
-  record.items[item.name] = item;
-  record.nameList.push_back(item.name);
-}
+const char* const kReadById = "SELECT * FROM \"個人情報\" WHERE ID=?1";
+const char* const kScanPatients = "SELECT \"ID\", \"名前\", \"フリガナ\" FROM \"個人情報\"";
+const char* const kScanFirstVisits = "SELECT \"ID\", \"顧客ID\", \"初診日\", \"主訴・病名\" FROM \"初診カルテ\"";
 
-bool Seed(const std::string& path, const std::string& key) {
-  CDBConnection conn(key);
-  if (conn.Connect(path) != 0) return false;
-  CPersonTable persons(&conn);
-  persons.SetCounterTableName("個人情報カウンタ");
-  CIniDovraTable inis(&conn);
-  CDovraTable visits(&conn);
-  CTransaction tx(conn);
-  for (int i = 0; i < kPatients; ++i) {
-    CPerson p;
-    Put(p, Text("名前", "患者" + std::to_string(i)));
-    Put(p, Text("フリガナ", "カンジャ" + std::to_string(i)));
-    Put(p, Date("生年月日", 1940 + i % 70, 1 + i % 12, 1 + i % 28));
-    Put(p, Long("雛型ID", 0));
-    int id = -1;
-    if (persons.AddWithID(p, &id) != 0) return false;
-  }
-  std::vector<int> iniIds;
-  for (int i = 0; i < kFirstVisits; ++i) {
-    CIniDovraData c;
-    Put(c, Long("顧客ID", 1 + i % kPatients));
-    Put(c, Date("初診日", 2015 + i % 8, 1 + i % 12, 1 + i % 28));
-    Put(c, Text("主訴・病名", i % 3 == 0 ? "腰痛" : "肩こり"));
-    Put(c, Long("雛型ID", 0));
-    c.feeItems["治療代"] = Long("治療代", 1000);
-    int id = -1;
-    if (inis.AddWithID(c, &id) != 0) return false;
-    iniIds.push_back(id);
-  }
-  for (int i = 0; i < kReturnVisits; ++i) {
-    const int k = i % kFirstVisits;
-    CDovraData v;
-    Put(v, Long("顧客ID", 1 + k % kPatients));
-    Put(v, Long("初診ID", iniIds[static_cast<std::size_t>(k)]));
-    Put(v, Long("種類", 0));
-    Put(v, Date("診療日", 2016 + i % 7, 1 + i % 12, 1 + i % 28));
-    Put(v, Long("治療代", 3000));
-    Put(v, Long("雛型ID", 0));
-    int id = -1;
-    if (visits.AddWithID(v, &id) != 0) return false;
-  }
-  tx.Commit();
-  return true;
-}
-
-// The search the clients send: patients whose name holds the text (about a
-// dozen of 10,000).
-std::string SearchImage(int n) {
-  CSearchConditions conditions;
-  conditions.m_personConditions.Add(CCondition(1, "", "名前", "患者" + std::to_string(n), CCondition::kText, 0));
-  return Serialize(conditions);
-}
-
-std::string Frame(const std::string& text, const std::string& block = std::string()) {
-  return IntToBytes(static_cast<int>(8 + text.size() + block.size())) + IntToBytes(static_cast<int>(text.size())) +
-         text + block;
-}
-
-struct Request {
-  std::string text;
-  std::string block;
-};
-// The request of one step: a patient by ID, or a search.
-Request MakeRequest(bool search, std::mt19937& rng) {
-  if (!search) return {"PERSON.GETBYID " + std::to_string(1 + static_cast<int>(rng() % kPatients)), {}};
-  return {"SRCH.LIST フリガナ", SearchImage(100 + static_cast<int>(rng() % 900))};
-}
-
-// A patient as the clients add and change them.
-std::string PatientBlock(int id, int n) {
-  CPerson p;
-  if (id > 0) Put(p, Long("ID", id));
-  Put(p, Text("名前", "来院者" + std::to_string(n)));
-  Put(p, Text("フリガナ", "ライインシャ" + std::to_string(n)));
-  Put(p, Date("生年月日", 1950 + n % 60, 1 + n % 12, 1 + n % 28));
-  Put(p, Long("雛型ID", 0));
-  const std::string image = Serialize(p);
-  return IntToBytes(static_cast<int>(image.size())) + image;
-}
-
-// One step of the load: mostly reading patients, some searches, and adding
-// and changing patients (six, one, two and one in ten).
-Request MakeLoadRequest(std::mt19937& rng) {
-  const int kind = static_cast<int>(rng() % 10);
-  const int n = static_cast<int>(rng() % kPatients);
-  if (kind < 6) return {"PERSON.GETBYID " + std::to_string(1 + n), {}};
-  if (kind < 7) return {"SRCH.LIST フリガナ", SearchImage(100 + n % 900)};
-  if (kind < 9) return {"PERSON.ADD", PatientBlock(0, n)};
-  return {"PERSON.UPD", PatientBlock(1 + n, n)};
-}
-
-class BlockingClient {
- public:
-  explicit BlockingClient(int port) {
-    m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    timeval tv{30, 0};
-    ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    int one = 1;
-    ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    m_ok = ::connect(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  }
-  ~BlockingClient() { ::close(m_fd); }
-  bool Ok() const { return m_ok; }
-  // Sends the frame and reads the whole answer; false on any failure or NG.
-  bool Exchange(const std::string& frame) {
-    if (::send(m_fd, frame.data(), frame.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(frame.size())) return false;
-    std::string head;
-    if (!ReadN(32, head)) return false;
-    std::string body;
-    if (!ReadN(static_cast<std::size_t>(BytesToInt(head, 28)), body)) return false;
-    return head.compare(0, 2, "OK") == 0;
-  }
-
- private:
-  bool ReadN(std::size_t n, std::string& out) {
-    out.resize(n);
-    std::size_t got = 0;
-    while (got < n) {
-      const ssize_t r = ::recv(m_fd, out.data() + got, n - got, 0);
-      if (r <= 0) return false;
-      got += static_cast<std::size_t>(r);
-    }
-    return true;
-  }
-  int m_fd = -1;
-  bool m_ok = false;
+// The folders of one run: the server's documents folder holds its settings
+// and the database files.
+struct Run {
+  std::string root;
+  std::string docs;
+  CDovraSvrIniFile settings;
+  std::string Settings() const { return docs + "/DovraServer4.ini"; }
 };
 
-struct Stats {
-  double perSecond = 0;
-  double medianMs = 0;
-  double p99Ms = 0;
-  long failures = 0;
+struct Row {
+  const char* what;
+  double ms;
+  double limitMs;
+  bool faster;  // the figure is a speed (limit / time), else a time (time / limit)
+  double goal;
+  const char* limit;
 };
 
-Stats Summarise(std::vector<double>& latencies, double seconds, long failures) {
-  Stats s;
-  s.failures = failures;
-  if (latencies.empty()) return s;
-  std::sort(latencies.begin(), latencies.end());
-  s.perSecond = static_cast<double>(latencies.size()) / seconds;
-  s.medianMs = latencies[latencies.size() / 2];
-  s.p99Ms = latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)];
-  return s;
+void PrintHeader() {
+  std::printf("  %-34s %10s %10s %7s  %-8s %s\n", "figure", "ms", "limit ms", "ratio", "goal", "limit");
 }
 
-void Print(const char* where, const char* what, int clients, const Stats& s) {
-  std::printf("%-10s %-16s clients %2d: %9.0f req/s  median %7.3f ms  p99 %7.3f ms%s\n", where, what, clients,
-              s.perSecond, s.medianMs, s.p99Ms, s.failures ? "  (failures!)" : "");
+void Print(const Row& r) {
+  const double ratio = r.faster ? r.limitMs / r.ms : r.ms / r.limitMs;
+  const bool met = r.faster ? ratio >= r.goal : ratio <= r.goal;
+  std::printf("  %-34s %10.4f %10.4f %7.2f  %s%-5.2f %-4s %s\n", r.what, r.ms, r.limitMs, ratio, r.faster ? ">=" : "<=",
+              r.goal, met ? "ok" : "MISS", r.limit);
   std::fflush(stdout);
 }
 
-Stats RunInProcess(DOV_SvrDataManager& manager, bool search, double seconds) {
-  std::mt19937 rng(7);
-  std::vector<double> latencies;
-  long failures = 0;
-  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-  const auto start = Clock::now();
-  while (Clock::now() < end) {
-    const Request r = MakeRequest(search, rng);
-    const auto t0 = Clock::now();
-    const std::string answer = manager.BuildResponse(nullptr, false, r.text, search ? &r.block : nullptr);
-    latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    if (answer.compare(0, 2, "OK") != 0) ++failures;
+std::string MakeDataSet(Run& run, const DataSetSize& size, const std::string& name) {
+  const std::string db = run.docs + "/" + name;
+  const std::string templ = ShippedDataFolder() + "/DEFAULT_DOVRADB.dov";
+  std::error_code ec;
+  fs::remove(db, ec);
+  if (!fs::copy_file(templ, db, ec)) {
+    std::fprintf(stderr, "cannot copy %s: %s\n", templ.c_str(), ec.message().c_str());
+    return std::string();
   }
-  return Summarise(latencies, std::chrono::duration<double>(Clock::now() - start).count(), failures);
+  const auto start = Clock::now();
+  std::string problem;
+  if (!SeedDataSet(db, run.settings.LoadDBPassword(), size, problem)) {
+    std::fprintf(stderr, "seeding failed: %s\n", problem.c_str());
+    return std::string();
+  }
+  std::printf("\n%d patients, %d first-visit and %d return-visit charts: seeded in %.1f s, %.1f MB\n", size.patients,
+              size.firstVisits, size.returnVisits, std::chrono::duration<double>(Clock::now() - start).count(),
+              static_cast<double>(fs::file_size(db)) / 1e6);
+  return db;
 }
 
-// What a run of client threads measured.
-struct ClientRun {
-  std::vector<double> latencies;  // ms, every request
-  std::vector<double> connectMs;  // per client
-  long failures = 0;
-  double elapsed = 0;             // s
+// A server on the database, on a free port; 0 when it does not listen.
+int StartServer(Run& run, servertest::ServerProcess& server, const std::string& db) {
+  const int port = servertest::FreePortPair();
+  ini::WriteProfileString(run.Settings(), "Setup", "DBFilePath", db);
+  if (!server.Start(ExecutableFolder() + "/DovraServer4", run.root, port, std::string())) return 0;
+  const std::string problem = server.WaitUntilListening([port] { return BlockingClient(port).Ok(); },
+                                                        std::chrono::milliseconds(200), std::chrono::seconds(60));
+  if (!problem.empty()) {
+    std::fprintf(stderr, "the server did not listen: %s\n", problem.c_str());
+    return 0;
+  }
+  return port;
+}
+
+struct SearchTimes {
+  double nameMs = 0;
+  double chartMs = 0;
 };
 
-// Each client on its own thread sends makeRequest's requests until the time
-// is up. Connecting at the start, all clients connect at the same moment when
-// the clock starts; else before it, so that a burst of connects beyond the
-// listen backlog (SYN retries) is not counted as what a request costs.
-ClientRun RunClientThreads(int port, int clients, double seconds, bool connectAtStart, unsigned seed,
-                           const std::function<Request(std::mt19937&)>& makeRequest) {
-  std::vector<std::vector<double>> perThread(static_cast<std::size_t>(clients));
-  ClientRun run;
-  run.connectMs.assign(static_cast<std::size_t>(clients), 0.0);
-  std::atomic<long> failures{0};
-  std::latch ready(clients + 1);
-  std::atomic<bool> go{false};
-  Clock::time_point end;
-  std::vector<std::thread> threads;
-  for (int c = 0; c < clients; ++c) {
-    threads.emplace_back([&, c] {
-      std::unique_ptr<BlockingClient> client;
-      if (!connectAtStart) client = std::make_unique<BlockingClient>(port);
-      ready.count_down();
-      while (!go.load()) std::this_thread::yield();
-      if (connectAtStart) {
-        const auto t0 = Clock::now();
-        client = std::make_unique<BlockingClient>(port);
-        run.connectMs[static_cast<std::size_t>(c)] =
-            std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-      }
-      if (!client->Ok()) {
-        ++failures;
-        return;
-      }
-      std::mt19937 rng(seed + static_cast<unsigned>(c));
-      std::vector<double>& mine = perThread[static_cast<std::size_t>(c)];
-      while (Clock::now() < end) {
-        const Request r = makeRequest(rng);
-        const std::string frame = Frame(r.text, r.block);
-        const auto t0 = Clock::now();
-        if (!client->Exchange(frame)) {
-          ++failures;
-          return;
-        }
-        mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-      }
-    });
-  }
-  ready.arrive_and_wait();
-  const auto start = Clock::now();
-  end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-  go.store(true);
-  for (std::thread& t : threads) t.join();
-  run.elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-  for (auto& v : perThread) run.latencies.insert(run.latencies.end(), v.begin(), v.end());
-  run.failures = failures.load();
-  return run;
+// The searches' answers, so that a search that finds nothing is not timed as fast.
+void PrintMatches(DOV_SvrDataManager& manager) {
+  const std::string text = "SRCH.LIST フリガナ";
+  const std::string name = NameSearchBlock(123), chart = ChartSearchBlock(123);
+  const std::string a = manager.BuildResponse(nullptr, false, text, &name);
+  const std::string b = manager.BuildResponse(nullptr, false, text, &chart);
+  std::printf("  (searches answer %.7s with %d and %.7s with %d patients)\n", a.c_str(),
+              a.size() >= 36 ? BytesToInt(a, 32) : -1, b.c_str(), b.size() >= 36 ? BytesToInt(b, 32) : -1);
 }
 
-Stats RunClients(int port, int clients, bool search, double seconds) {
-  ClientRun run = RunClientThreads(port, clients, seconds, false, 11,
-                                   [search](std::mt19937& rng) { return MakeRequest(search, rng); });
-  return Summarise(run.latencies, run.elapsed, run.failures);
+bool TimeDataSet(Run& run, const DataSetSize& size, const std::string& name, double seconds, SearchTimes& times) {
+  const std::string db = MakeDataSet(run, size, name);
+  if (db.empty()) return false;
+  RawDatabase raw(db, run.settings.LoadDBPassword());
+  if (!raw.Ok()) {
+    std::fprintf(stderr, "cannot read %s\n", db.c_str());
+    return false;
+  }
+  std::mt19937 random(7);
+  std::vector<int> ids(4096);
+  for (int& id : ids) id = 1 + static_cast<int>(random() % static_cast<unsigned>(size.patients));
+  std::vector<std::string> texts, nameBlocks, chartBlocks;
+  for (int id : ids) texts.push_back("PERSON.GETBYID " + std::to_string(id));
+  for (int i = 0; i < 64; ++i) {
+    nameBlocks.push_back(NameSearchBlock(static_cast<int>(random() % kSearchPeriod)));
+    chartBlocks.push_back(ChartSearchBlock(static_cast<int>(random() % kSearchPeriod)));
+  }
+  std::size_t k = 0;
+  auto readRaw = [&] { raw.Run(kReadById, ids[k++ % ids.size()]); };
+  {
+    ChartServerContext context;
+    context.settings = &run.settings;
+    DOV_SvrDataManager manager(0, context);
+    if (!manager.ConnectTo(db)) {
+      std::fprintf(stderr, "cannot open %s\n", db.c_str());
+      return false;
+    }
+    PrintMatches(manager);
+    PrintHeader();
+    const auto read = MsPerCall(
+        {[&] { manager.BuildResponse(nullptr, false, texts[k++ % texts.size()], nullptr); }, readRaw}, seconds);
+    Print({"PERSON.GETBYID in process", read[0], read[1], true, 0.6, "reused prepared statement"});
+    const std::string search = "SRCH.LIST フリガナ";
+    const auto byName = MsPerCall(
+        {[&] { manager.BuildResponse(nullptr, false, search, &nameBlocks[k++ % nameBlocks.size()]); },
+         [&] { raw.Run(kScanPatients); }},
+        seconds);
+    times.nameMs = byName[0];
+    Print({"SRCH.LIST by name", byName[0], byName[1], false, 1.5, "scan of 個人情報"});
+    const auto byChart = MsPerCall(
+        {[&] { manager.BuildResponse(nullptr, false, search, &chartBlocks[k++ % chartBlocks.size()]); },
+         [&] {
+           raw.Run(kScanPatients);
+           raw.Run(kScanFirstVisits);
+         }},
+        seconds);
+    times.chartMs = byChart[0];
+    Print({"SRCH.LIST by first-visit chart", byChart[0], byChart[1], false, 1.5, "scan of 個人情報 + 初診カルテ"});
+  }
+
+  servertest::ServerProcess server;
+  const int port = StartServer(run, server, db);
+  if (port == 0) return false;
+  BlockingClient client(port);
+  std::string answer;
+  if (!client.Exchange(bench::Frame(texts[0]), &answer)) {
+    std::fprintf(stderr, "the server does not answer PERSON.GETBYID\n");
+    return false;
+  }
+  std::vector<std::string> frames;
+  for (const std::string& text : texts) frames.push_back(bench::Frame(text));
+  EchoServer echo(answer);
+  BlockingClient echoClient(echo.Port());
+  const auto served = MsPerCall({[&] { client.Exchange(frames[k++ % frames.size()]); }, readRaw,
+                                 [&] { echoClient.Exchange(frames[k++ % frames.size()]); }},
+                                seconds);
+  server.Stop();
+  Print({"PERSON.GETBYID through the server", served[0], served[1] + served[2], true, 0.6,
+         "reused statement + loopback echo"});
+  return true;
 }
 
-struct LoadStats {
-  long requests = 0;
-  double perSecond = 0;
-  double p50Ms = 0, p99Ms = 0, maxMs = 0;
-  double longestConnectMs = 0;
-  int connectsOverOneSecond = 0;
-  long failures = 0;
-};
-
-LoadStats RunLoad(int port, int clients, double seconds) {
-  ClientRun run = RunClientThreads(port, clients, seconds, true, 101, MakeLoadRequest);
-  LoadStats s;
-  s.failures = run.failures;
-  s.requests = static_cast<long>(run.latencies.size());
-  s.perSecond = static_cast<double>(run.latencies.size()) / run.elapsed;
-  std::vector<double>& all = run.latencies;
-  if (!all.empty()) {
-    std::sort(all.begin(), all.end());
-    s.p50Ms = all[all.size() / 2];
-    s.p99Ms = all[std::min(all.size() - 1, all.size() * 99 / 100)];
-    s.maxMs = all.back();
-  }
-  for (double ms : run.connectMs) {
-    s.longestConnectMs = std::max(s.longestConnectMs, ms);
-    if (ms > 1000.0) ++s.connectsOverOneSecond;
-  }
-  return s;
+int TimeLoad(Run& run, double seconds, int clients) {
+  const std::string db = MakeDataSet(run, kSmall, "load.dov");
+  if (db.empty()) return 1;
+  servertest::ServerProcess server;
+  const int port = StartServer(run, server, db);
+  if (port == 0) return 1;
+  const LoadFigures f = RunLoad(port, clients, seconds, kSmall);
+  server.Stop();
+  std::printf("  %d clients, mixed reads and writes, %.0f s: %ld answers (%.0f/s), %ld failures\n", clients,
+              f.seconds, f.requests, static_cast<double>(f.requests) / f.seconds, f.failures);
+  std::printf("  p50 %.1f ms, p99 %.1f ms, max %.1f ms\n", f.p50Ms, f.p99Ms, f.maxMs);
+  const double spread = f.p50Ms > 0 ? f.p99Ms / f.p50Ms : 0;
+  std::printf("  p99 / p50 %7.2f  <=10    %s\n", spread, spread <= 10 ? "ok" : "MISS");
+  std::printf("  connects over 1 s %d (longest %.1f ms)  goal 0  %s\n", f.slowConnects, f.longestConnectMs,
+              f.slowConnects == 0 ? "ok" : "MISS");
+  return f.failures == 0 ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const bool load = argc > 1 && std::string(argv[1]) == "load";
-  const char* secondsArg = load ? (argc > 2 ? argv[2] : nullptr) : (argc > 1 ? argv[1] : nullptr);
-  const double seconds = secondsArg ? std::max(0.5, std::atof(secondsArg)) : (load ? 10.0 : 3.0);
-  const std::string root = (fs::temp_directory_path() / ("chart_server_bench." + std::to_string(::getpid()))).string();
-  const std::string docs = root + "/home/Documents/Orlo/ソラベルサーバー Ver4";
-  servertest::ServerProcess::MakeFolders(root);
-  fs::create_directories(docs);
-  const std::string db = docs + "/bench.dov";
-  const std::string templ = ShippedDataFolder() + "/DEFAULT_DOVRADB.dov";
-  std::error_code ec;
-  if (!fs::copy_file(templ, db, ec)) {
-    std::fprintf(stderr, "cannot copy %s: %s\n", templ.c_str(), ec.message().c_str());
-    return 1;
-  }
-  // The server started below reads its key from this settings file.
-  CDovraSvrIniFile settings;
-  settings.SetFilePath(docs + "/DovraServer4.ini");
-  auto t0 = Clock::now();
-  if (!Seed(db, settings.LoadDBPassword())) {
-    std::fprintf(stderr, "seeding failed\n");
-    return 1;
-  }
-  std::printf("seeded %d patients, %d first-visit and %d return-visit charts in %.1f s\n", kPatients, kFirstVisits,
-              kReturnVisits, std::chrono::duration<double>(Clock::now() - t0).count());
+  const bool load = argc > 1 && (std::strcmp(argv[1], "load") == 0 || std::strcmp(argv[1], "--load") == 0);
+  const int first = load ? 2 : 1;
+  const double seconds = argc > first ? std::max(0.2, std::atof(argv[first])) : (load ? 60.0 : 2.0);
+  const int clients = load && argc > 3 ? std::max(1, std::atoi(argv[3])) : 200;
 
-  if (!load) {
-    ChartServerContext context;
-    context.settings = &settings;
-    DOV_SvrDataManager manager(0, context);
-    if (!manager.ConnectTo(db)) {
-      std::fprintf(stderr, "cannot open %s\n", db.c_str());
-      return 1;
-    }
-    Print("in-process", "PERSON.GETBYID", 1, RunInProcess(manager, false, seconds));
-    Print("in-process", "SRCH.LIST", 1, RunInProcess(manager, true, seconds));
-  }
+  Run run;
+  run.root = (fs::temp_directory_path() / ("chart_server_bench." + std::to_string(::getpid()))).string();
+  run.docs = run.root + "/home/Documents/Orlo/ソラベルサーバー Ver4";
+  servertest::ServerProcess::MakeFolders(run.root);
+  fs::create_directories(run.docs);
+  // The server started later reads its key from this settings file.
+  run.settings.SetFilePath(run.Settings());
 
-  const int port = servertest::FreePortPair();
-  ini::WriteProfileString(docs + "/DovraServer4.ini", "Setup", "DBFilePath", db);
-  servertest::ServerProcess server;
-  if (!server.Start(ExecutableFolder() + "/DovraServer4", root, port, std::string())) {
-    std::fprintf(stderr, "the server did not start\n");
-    return 1;
-  }
-  const bool listening = server.WaitUntilListening([port] { return BlockingClient(port).Ok(); },
-                                                   std::chrono::milliseconds(200), std::chrono::seconds(30))
-                             .empty();
-  if (listening && load) {
-    constexpr int kClients = 200;
-    const LoadStats s = RunLoad(port, kClients, seconds);
-    std::printf("load: %d clients, 6/10 PERSON.GETBYID, 1/10 SRCH.LIST, 2/10 PERSON.ADD, 1/10 PERSON.UPD, %.0f s\n",
-                kClients, seconds);
-    std::printf("load: %ld requests, %.0f req/s, latency p50 %.3f ms  p99 %.3f ms  max %.3f ms%s\n", s.requests,
-                s.perSecond, s.p50Ms, s.p99Ms, s.maxMs, s.failures ? "  (failures!)" : "");
-    std::printf("load: longest connect wait %.3f ms (limit 1000 ms), %d of %d clients waited over 1 s\n",
-                s.longestConnectMs, s.connectsOverOneSecond, kClients);
-  } else if (listening) {
-    for (int clients : {1, 4, 16}) {
-      Print("server", "PERSON.GETBYID", clients, RunClients(port, clients, false, seconds));
-      Print("server", "SRCH.LIST", clients, RunClients(port, clients, true, seconds));
-    }
+  int status = 0;
+  if (load) {
+    status = TimeLoad(run, seconds, clients);
   } else {
-    std::fprintf(stderr, "the server did not listen\n");
+    SearchTimes small, large;
+    if (!TimeDataSet(run, kSmall, "small.dov", seconds, small) ||
+        !TimeDataSet(run, kLarge, "large.dov", seconds, large)) {
+      status = 1;
+    } else {
+      std::printf("\ngrowth from %d to %d patients\n", kSmall.patients, kLarge.patients);
+      PrintHeader();
+      Print({"SRCH.LIST by name", large.nameMs, small.nameMs, false, 5.0, "the same at 10,000"});
+      Print({"SRCH.LIST by first-visit chart", large.chartMs, small.chartMs, false, 5.0, "the same at 10,000"});
+    }
   }
-  server.Stop();
-  fs::remove_all(root, ec);
-  return listening ? 0 : 1;
+  std::error_code ec;
+  fs::remove_all(run.root, ec);
+  return status;
 }

@@ -5,17 +5,18 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #include <thread>
 
 #include "ByteImage.h"
 #include "ClientSocket.h"
-#include "GeneralRequest.h"
 #include "DBConnection.h"
 #include "DovraSvrIniFile.h"
+#include "GeneralRequest.h"
 #include "IniFile.h"
-#include "TemplateRequest.h"
 #include "ServerProcessFixture.h"
+#include "TemplateRequest.h"
 
 namespace fs = std::filesystem;
 using testsupport::RawClient;

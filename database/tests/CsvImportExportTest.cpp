@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "Cp932.h"
 #include "CsvReader.h"
@@ -164,6 +165,42 @@ TEST_F(CsvImportExportTest, ColumnsAreMatchedByName) {
   EXPECT_EQ("x", rs.GetText(1));
   EXPECT_EQ(12, rs.GetInt64(2));
   EXPECT_EQ(1, rs.GetInt64(3));
+}
+
+// A CSV header in code page 932 holds "?" for a character the code page
+// lacks; the export of a column so named must still import.
+TEST_F(CsvImportExportTest, ColumnNamesOutsideCodePage932RoundTrip) {
+  conn.Execute("CREATE TABLE \"P\\来歴\" (ID INTEGER PRIMARY KEY AUTOINCREMENT, \"𠮷田\" LONGTEXT)");
+  conn.Execute("INSERT INTO \"P\\来歴\" VALUES (1, 'あ')");
+  ASSERT_EQ(0, ExportAll());
+  CDBConnection empty{dbtest::kTestKey};
+  ASSERT_EQ(0, empty.Connect(NewEmptyDatabase("empty.dov")));
+  CTableBase importer(&empty);
+  ASSERT_EQ(0, importer.Import(folder));
+  EXPECT_EQ(Snapshot(conn), Snapshot(empty));
+}
+
+// After an import, in either form, the plans are made from the rows it
+// brought: the statistics count them.
+TEST_F(CsvImportExportTest, StatisticsCountTheImportedRows) {
+  std::string csv = "\"ID\",\"名前\"\r\n";
+  for (int i = 1; i <= 300; ++i) csv += std::to_string(i) + ",\"n" + std::to_string(i) + "\"\r\n";
+  testsupport::writeFile(folder + "/Schema.ini", "[個人情報.csv]\r\nColNameHeader=True\r\n");
+  testsupport::writeFile(folder + "/個人情報.csv", csv);
+  struct Case {
+    const char* form;
+    std::function<int()> import;
+  } cases[] = {
+      {"a folder", [&] { return CTableBase(&conn).Import(folder); }},
+      {"one file", [&] { return CTableBase(&conn, "個人情報").ImportFile(folder + "/個人情報.csv"); }},
+  };
+  for (const Case& c : cases) {
+    conn.Execute("DROP TABLE IF EXISTS sqlite_stat1");
+    ASSERT_EQ(0, c.import()) << c.form;
+    CRecordset rs = conn.Execute("SELECT stat FROM sqlite_stat1 WHERE tbl='個人情報'");
+    ASSERT_FALSE(rs.IsEOF()) << c.form;
+    EXPECT_EQ(300, LeadingInt(rs.GetText(0))) << c.form;
+  }
 }
 
 TEST_F(CsvImportExportTest, UnsafeOrBrokenFolderIsRefusedAndChangesNothing) {

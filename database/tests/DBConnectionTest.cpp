@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
+#include <thread>
 
 #include "DbError.h"
 #include "DbTestSupport.h"
@@ -229,6 +233,217 @@ TEST_F(DBConnectionTest, SecondConnectionReadsWhileFirstWrites) {
   EXPECT_EQ(0, Count(reader));  // reads the last committed state without waiting
   writer.CommitTrans();
   EXPECT_EQ(1, Count(reader));
+}
+
+// A reader of another program's database: a file it may not write is
+// opened all the same, nothing is written to it, and a write is refused.
+TEST_F(DBConnectionTest, ReadOnlyConnectionReadsWhatItCannotWriteAndWritesNothing) {
+  {
+    CDBConnection writer{dbtest::kTestKey};
+    ASSERT_EQ(0, writer.Connect(path));
+    writer.Execute("INSERT INTO t (v) VALUES (5)");
+  }
+  fs::permissions(path, fs::perms::owner_read, fs::perm_options::replace);
+  // The reader may make the owner's write-ahead log and index beside the
+  // file, as every reader of such a file does; the file itself stays.
+  auto mainFile = [this] {
+    const std::string state = FileState(path);
+    return state.substr(0, state.find(" with -"));
+  };
+  const std::string before = mainFile();
+  CDBConnection reader{dbtest::kTestKey};
+  reader.SetReadOnly(true);
+  {
+    dbtest::FileModesObeyed modes;
+    ASSERT_EQ(0, reader.Connect(path));
+    EXPECT_EQ(1, Count(reader));
+    EXPECT_THROW(reader.Execute("INSERT INTO t (v) VALUES (6)"), CDbError);
+    EXPECT_THROW(reader.BeginTrans(), CDbError);
+  }
+  reader.Close();
+  EXPECT_TRUE(before == mainFile()) << "the file keeps its bytes, mode and time";
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+
+  CDBConnection wrongKey{"other-key"};
+  wrongKey.SetReadOnly(true);
+  EXPECT_EQ(CDBConnection::kConnectOpenFailed, wrongKey.Connect(path));
+}
+
+// The owner writes in its own transactions while the reader reads: a lock
+// that ends within the busy wait is waited for; one that does not is an
+// error, never an empty answer.
+TEST_F(DBConnectionTest, ReadOnlyConnectionWaitsForTheOwnersLockAndNeverReadsNothing) {
+  {
+    CDBConnection writer{dbtest::kTestKey};
+    ASSERT_EQ(0, writer.Connect(path));
+    writer.Execute("PRAGMA journal_mode=DELETE");  // a writer that shuts readers out
+    writer.Execute("INSERT INTO t (v) VALUES (1)");
+  }
+  sqlite3* owner = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(path.c_str(), &owner, SQLITE_OPEN_READWRITE, nullptr));
+  sqlite3_key(owner, dbtest::kTestKey, static_cast<int>(std::strlen(dbtest::kTestKey)));
+  auto lockFor = [owner](int ms) {
+    EXPECT_EQ(SQLITE_OK, sqlite3_exec(owner, "BEGIN EXCLUSIVE; INSERT INTO t (v) VALUES (2)", nullptr, nullptr, nullptr));
+    return std::thread([owner, ms] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      sqlite3_exec(owner, "COMMIT", nullptr, nullptr, nullptr);
+    });
+  };
+  CDBConnection reader{dbtest::kTestKey};
+  reader.SetReadOnly(true);
+  {
+    std::thread release = lockFor(300);
+    EXPECT_EQ(0, reader.Connect(path)) << "connected once the lock ended";
+    release.join();
+  }
+  {
+    std::thread release = lockFor(300);
+    EXPECT_EQ(3, Count(reader)) << "the rows committed meanwhile";
+    release.join();
+  }
+  {
+    // Held through two busy waits: the read's and the connect's.
+    std::thread release = lockFor(2 * CDBConnection::kBusyTimeoutMs + 1000);
+    EXPECT_THROW(Count(reader), CDbError) << "a lock past the busy wait";
+    reader.Close();
+    EXPECT_EQ(CDBConnection::kConnectBusy, reader.Connect(path));
+    release.join();
+  }
+  sqlite3_close(owner);
+}
+
+// A statement is kept by its text and reused; whatever may have changed the
+// schema lets every kept one go, and the next run of the text is right.
+TEST_F(DBConnectionTest, KeptStatementsGoWhenTheSchemaMayHaveChanged) {
+  CDBConnection conn{dbtest::kTestKey};
+  ASSERT_EQ(0, conn.Connect(path));
+  conn.Execute("INSERT INTO t (v) VALUES (5)");
+  auto read = [&] { return conn.Execute("SELECT v FROM t WHERE ID=?1", {std::int64_t{1}}).GetInt64(0); };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"a table created", [&] { conn.Execute("CREATE TABLE u (x LONG)"); }},
+      {"a table altered", [&] { conn.Execute("ALTER TABLE u ADD COLUMN y LONG"); }},
+      {"an index made", [&] { conn.Execute("  /* note */ create index t_v ON t (v)"); }},
+      {"statistics gathered", [&] { conn.GatherStatistics(); }},
+      {"a table dropped", [&] { conn.Execute("DROP TABLE u"); }},
+      {"a rollback", [&] {
+         conn.BeginTrans();
+         conn.Rollback();
+       }},
+  };
+  for (const Step& s : steps) {
+    EXPECT_EQ(5, read()) << s.what;
+    const std::size_t kept = conn.KeptStatementCount();
+    EXPECT_GT(kept, 0u) << s.what;
+    EXPECT_EQ(5, read()) << s.what;
+    EXPECT_EQ(kept, conn.KeptStatementCount()) << s.what << ": the same text runs on the kept statement";
+    s.change();
+    EXPECT_EQ(0u, conn.KeptStatementCount()) << s.what;
+  }
+  EXPECT_EQ(5, read());
+  conn.Close();
+  EXPECT_EQ(0u, conn.KeptStatementCount());
+}
+
+// A query still being read holds its statement: the same text runs on a
+// statement of its own meanwhile, and letting the kept ones go leaves it be.
+TEST_F(DBConnectionTest, AStatementInUseIsNeitherHandedOutAgainNorTakenAway) {
+  CDBConnection conn{dbtest::kTestKey};
+  ASSERT_EQ(0, conn.Connect(path));
+  conn.Execute("INSERT INTO t (v) VALUES (1), (2), (3)");
+  const std::string all = "SELECT v FROM t ORDER BY ID";
+  std::vector<long long> seen;
+  CRecordset outer = conn.Execute(all);
+  for (; !outer.IsEOF(); outer.MoveNext()) {
+    long long inner = 0;
+    for (CRecordset rs = conn.Execute(all); !rs.IsEOF(); rs.MoveNext()) inner += rs.GetInt64(0);
+    EXPECT_EQ(6, inner);
+    seen.push_back(outer.GetInt64(0));
+    if (seen.size() == 1) conn.Execute("CREATE TABLE u (x LONG)");
+  }
+  EXPECT_EQ((std::vector<long long>{1, 2, 3}), seen);
+  outer.Close();
+  long long again = 0;
+  for (CRecordset rs = conn.Execute(all); !rs.IsEOF(); rs.MoveNext()) again += rs.GetInt64(0);
+  EXPECT_EQ(6, again);
+}
+
+// Another connection changes the table a kept statement reads: the read
+// gives the table's fields as they are now, names and types.
+TEST_F(DBConnectionTest, AKeptReadFollowsAnotherConnectionsChanges) {
+  struct Case {
+    const char* what;
+    const char* change;
+    const char* fields;  // name:ADO type of every field
+  } cases[] = {
+      {"a column added", "ALTER TABLE t ADD COLUMN w CHAR(10) DEFAULT 'x'", "ID:3 v:3 w:202 "},
+      {"a column of the same name made text",
+       "CREATE TABLE t2 (ID INTEGER PRIMARY KEY, v CHAR(10)); INSERT INTO t2 SELECT ID, v FROM t; DROP TABLE t;"
+       " ALTER TABLE t2 RENAME TO t",
+       "ID:3 v:202 "},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(dbtest::CreateDatabase(path + c.what, dbtest::kTestKey,
+                                       "CREATE TABLE t (ID INTEGER PRIMARY KEY, v LONG); INSERT INTO t VALUES (1, 7);"));
+    CDBConnection reader{dbtest::kTestKey};
+    ASSERT_EQ(0, reader.Connect(path + c.what));
+    auto fields = [&] {
+      CRecordset rs = reader.Execute("SELECT * FROM t WHERE ID=?1", {std::int64_t{1}});
+      std::string text;
+      for (int i = 0; i < rs.GetFieldCount(); ++i)
+        text += std::string(rs.GetFieldName(i)) + ":" + std::to_string(rs.GetFieldType(i)) + " ";
+      return text;
+    };
+    EXPECT_EQ("ID:3 v:3 ", fields()) << c.what;
+    CDBConnection other{dbtest::kTestKey};
+    ASSERT_EQ(0, other.Connect(path + c.what));
+    for (const char* sql = c.change; *sql;) {
+      const char* end = std::strchr(sql, ';');
+      const std::string one = end ? std::string(sql, end) : std::string(sql);
+      other.Execute(one);
+      sql = end ? end + 1 : sql + one.size();
+    }
+    EXPECT_EQ(c.fields, fields()) << c.what;
+  }
+}
+
+// Statistics are gathered at the open of a file of the suite's own whose
+// statistics are missing or count far fewer rows than it holds.
+TEST_F(DBConnectionTest, StatisticsAreGatheredWhenMissingOrFarBehind) {
+  struct Case {
+    const char* what;
+    int rowsCounted;  // rows when the statistics were gathered; -1 never
+    int rows;         // rows at the open
+    bool ownFile;
+    const char* counted;  // the rows the statistics count after the open; "" none
+  } cases[] = {
+      {"never gathered", -1, 10, true, "10"},
+      {"far behind", 10, 5000, true, "5000"},
+      {"a little behind", 3000, 4000, true, "3000"},
+      {"another program's file", -1, 10, false, ""},
+  };
+  auto rows = [](int n) {
+    return "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c WHERE x<" + std::to_string(n) +
+           ") INSERT INTO t (v) SELECT x FROM c;";
+  };
+  for (const Case& c : cases) {
+    const std::string file = path + c.what;
+    std::string sql = "CREATE TABLE t (ID INTEGER PRIMARY KEY AUTOINCREMENT, v LONG);";
+    if (c.rowsCounted >= 0) sql += rows(c.rowsCounted) + "ANALYZE;" + rows(c.rows - c.rowsCounted);
+    else sql += rows(c.rows);
+    ASSERT_TRUE(dbtest::CreateDatabase(file, dbtest::kTestKey, sql)) << c.what;
+    CDBConnection conn{dbtest::kTestKey};
+    conn.SetUseWriteAheadLog(c.ownFile);
+    ASSERT_EQ(0, conn.Connect(file)) << c.what;
+    std::string counted;
+    if (!conn.Execute("SELECT name FROM sqlite_master WHERE name='sqlite_stat1'").IsEOF()) {
+      CRecordset rs = conn.Execute("SELECT stat FROM sqlite_stat1 WHERE tbl='t'");
+      if (!rs.IsEOF()) counted = rs.GetText(0);
+    }
+    EXPECT_EQ(c.counted, counted) << c.what;
+  }
 }
 
 TEST_F(DBConnectionTest, JetFunctionsKeepJetMeaning) {

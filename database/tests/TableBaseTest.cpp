@@ -291,6 +291,51 @@ TEST_F(TableBaseTest, ReadersAndCursor) {
   EXPECT_EQ("(データ検索)", persons.GetLastErrorText());
 }
 
+// Items go into a record in the order of their names, whatever the order of
+// the columns: each holds its own column's value, a later column of the same
+// name (a joined row) replaces an earlier one, and the name list keeps the
+// columns' order.
+TEST_F(TableBaseTest, RowsFillRecordsWhateverTheOrderOfTheirColumns) {
+  for (const char* name : {"b", "a"}) {
+    DataItemMap r;
+    r["名前"] = Text("名前", name);
+    r["メモ"] = Text("メモ", std::string(name) + "のメモ", kKindLongText);
+    persons.Add(r);
+  }
+  DataItemMap rec;
+  ASSERT_EQ(0, persons.Get(2, rec));
+  EXPECT_EQ((std::vector<std::string>{"ID", "名前", "メモ", "年齢", "番号", "体重", "金額", "誕生日", "有効"}),
+            rec.nameList);
+  EXPECT_EQ("a", rec["名前"].GetText());
+  EXPECT_EQ("aのメモ", rec["メモ"].GetText());
+  EXPECT_EQ(2, rec["ID"].GetInt());
+
+  struct Case {
+    const char* sql;
+    const char* items;  // name=value of every item, in the record's order
+  } cases[] = {
+      {"SELECT メモ, 名前, ID FROM 個人情報 WHERE ID=1", "ID=1;メモ=bのメモ;名前=b;"},
+      {"SELECT a.名前, b.名前, a.ID FROM 個人情報 a, 個人情報 b WHERE a.ID=1 AND b.ID=2", "ID=1;名前=a;"},
+      {"SELECT b.名前, a.名前 FROM 個人情報 a, 個人情報 b WHERE a.ID=1 AND b.ID=2", "名前=b;"},
+  };
+  for (const Case& c : cases) {
+    std::vector<DataItemMap> rows;
+    ASSERT_EQ(0, persons.Select(c.sql, rows)) << c.sql;
+    ASSERT_EQ(1u, rows.size()) << c.sql;
+    std::string items;
+    for (const auto& [key, item] : rows[0].items) items += key + "=" + item.GetText() + ";";
+    EXPECT_EQ(c.items, items) << c.sql;
+  }
+
+  // A record read into again keeps the items the row does not have.
+  DataItemMap kept;
+  kept["_印"] = Text("_印", "x");
+  kept["名前"] = Text("名前", "古い");
+  ASSERT_EQ(0, persons.GetSingle(kept));
+  EXPECT_EQ("x", kept["_印"].GetText());
+  EXPECT_EQ("b", kept["名前"].GetText());
+}
+
 TEST_F(TableBaseTest, SchemaReaders) {
   std::vector<DataItem> cols;
   ASSERT_EQ(0, persons.GetTableColumns(cols));

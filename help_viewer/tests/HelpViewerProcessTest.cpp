@@ -3,83 +3,34 @@
 // recording speech library, with a process that passes for PC-Talker) is
 // checked; and one window per manual. HOME and the XDG folders are the
 // test's own, so the single-instance locks are too.
+#include "tests/ProgramProcess.h"
 #include "tests/ScreenTestSupport.h"
 
-#include "KeyFeed.h"
 #include "LockHolder.h"
 #include "ManualFixture.h"
 #include "OrloHelpApp.h"
 #include "ProgramStart.h"
 #include "ZvSingleProccess.h"
 
-#include <QProcess>
-
 #include <algorithm>
 #include <chrono>
-#include <functional>
-#include <memory>
 #include <sstream>
 #include <thread>
 
 namespace {
 
 using screentest::ScreenFixture;
+using screentest::WaitUntil;
 using Texts = std::vector<std::string>;
 using namespace std::chrono_literals;
 
 constexpr const char* kStarted = "OrloHELPを起動しました。";
 
-// One run of OrloHelp4 on a manual; killed at the end if still running.
-class Viewer {
+// One run of OrloHelp4 on a manual.
+class Viewer : public screentest::ProgramProcess {
  public:
-  explicit Viewer(const std::string& manual) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(CKeyFeed::kVariable, "1");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    // Readers that other tests pretend to run never hold up its speech.
-    env.insert("ORLO_SPEECH_BUSY_MS", "0");
-    m_process.setProcessEnvironment(env);
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.setStandardOutputFile(QProcess::nullDevice());
-    m_process.start(QString::fromStdString(testsupport::binDir() + "/OrloHelp4"),
-                    {QString::fromStdString(manual)});
-    m_started = m_process.waitForStarted(10000);
-  }
-  ~Viewer() {
-    if (m_process.state() == QProcess::NotRunning) return;
-    m_process.kill();
-    m_process.waitForFinished(5000);
-  }
-  bool Started() const { return m_started; }
-  bool Running() { return m_process.state() == QProcess::Running; }
-  void Type(const std::string& key) {
-    m_process.write((key + "\n").c_str());
-    m_process.waitForBytesWritten(2000);
-  }
-  // Ends it as the system does at log-out; its exit code, or -1 when it
-  // did not end in time.
-  int Terminate() {
-    m_process.terminate();
-    if (!m_process.waitForFinished(10000)) return -1;
-    return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
-  }
-  bool WaitEnded(int ms) { return m_process.waitForFinished(ms); }
-  int ExitCode() const { return m_process.exitCode(); }
-
- private:
-  QProcess m_process;
-  bool m_started = false;
+  explicit Viewer(const std::string& manual) : ProgramProcess("OrloHelp4", {QString::fromStdString(manual)}) {}
 };
-
-// Waits until the condition holds; false after the limit.
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(20ms);
-  }
-  return true;
-}
 
 class HelpViewerProcess : public ScreenFixture {
  protected:
@@ -105,7 +56,7 @@ class HelpViewerProcess : public ScreenFixture {
   }
   // Waits until the texts spoken after `from` end with `tail`.
   bool WaitForTail(std::size_t from, const Texts& tail) {
-    return WaitFor([&] {
+    return WaitUntil([&] {
       const Texts texts = TextsAfter(from);
       return texts.size() >= tail.size() && std::equal(tail.begin(), tail.end(), texts.end() - tail.size());
     });
@@ -144,7 +95,7 @@ TEST_F(HelpViewerProcess, KeysMoveThroughTheManualAndWhatIsReachedIsSpoken) {
   }
   const std::size_t before = Lines().size();
   viewer.Type("Escape");
-  EXPECT_TRUE(WaitFor([&] { return Lines().size() > before && Lines()[before] == "[STOP]"; }));
+  EXPECT_TRUE(WaitUntil([&] { return Lines().size() > before && Lines()[before] == "[STOP]"; }));
   EXPECT_EQ(viewer.Terminate(), 0);
   EXPECT_EQ(Count(kStarted), 1u);
 }
@@ -163,14 +114,14 @@ helptest::Lines OtherManual() {
 TEST(HelpViewerInstances, OneWindowPerManual) {
   Viewer a(helptest::WriteManual(helptest::TreeManual()));
   ASSERT_TRUE(a.Started());
-  ASSERT_TRUE(WaitFor([] { return Ready("テスト説明書"); }));
+  ASSERT_TRUE(WaitUntil([] { return Ready("テスト説明書"); }));
   Viewer again(helptest::WriteManual(helptest::TreeManual()));
   ASSERT_TRUE(again.Started());
   EXPECT_TRUE(again.WaitEnded(20000)) << "a second window of the same manual";
   EXPECT_EQ(again.ExitCode(), 0);
   Viewer b(helptest::WriteManual(OtherManual()));
   ASSERT_TRUE(b.Started());
-  EXPECT_TRUE(WaitFor([] { return Ready("別の説明書"); })) << "another manual opens its own window";
+  EXPECT_TRUE(WaitUntil([] { return Ready("別の説明書"); })) << "another manual opens its own window";
   EXPECT_TRUE(a.Running());
   EXPECT_TRUE(b.Running());
 }
@@ -178,7 +129,7 @@ TEST(HelpViewerInstances, OneWindowPerManual) {
 TEST(HelpViewerInstances, StartThatCannotReachTheFirstWindowEndsOnlyItself) {
   Viewer open(helptest::WriteManual(OtherManual()));
   ASSERT_TRUE(open.Started());
-  ASSERT_TRUE(WaitFor([] { return Ready("別の説明書"); }));
+  ASSERT_TRUE(WaitUntil([] { return Ready("別の説明書"); }));
   // A window of this manual that holds its lock but never answers.
   CZvSingleProccess stuck;
   ASSERT_FALSE(stuck.Check(COrloHelpApp::kSingleName, COrloHelpApp::kExeName, "テスト説明書"));
@@ -197,7 +148,7 @@ TEST(HelpViewerInstances, EndingTheViewerOfAManualLeavesTheOthers) {
   Viewer other(helptest::WriteManual(OtherManual()));
   ASSERT_TRUE(first.Started());
   ASSERT_TRUE(other.Started());
-  ASSERT_TRUE(WaitFor([] { return Ready("テスト説明書") && Ready("別の説明書"); }));
+  ASSERT_TRUE(WaitUntil([] { return Ready("テスト説明書") && Ready("別の説明書"); }));
   CZvSingleProccess lock;
   ASSERT_TRUE(lock.Check(COrloHelpApp::kSingleName, COrloHelpApp::kExeName, "テスト説明書")) << "held by the first";
   EXPECT_FALSE(EndLockHolder(lock.LockFilePath(), "OtherProgram")) << "only the named program is ended";

@@ -67,6 +67,57 @@ TEST(Cp932, OrderIsCharacterCodeOrder) {
   EXPECT_EQ(names, expected);
 }
 
+// The order of every character of the basic plane is the order of its code
+// page 932 code (characters without one after all others, by code point),
+// whatever table the comparison reads the codes from.
+TEST(Cp932, OrderFollowsTheCodeOfEveryCharacter) {
+  struct Char {
+    std::string utf8;
+    unsigned key;
+  };
+  std::vector<Char> chars;
+  for (char32_t cp = 0x20; cp < 0x10000; ++cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    std::string utf8;
+    cp932::appendUtf8(utf8, cp);
+    bool ok = true;
+    const std::string code = cp932::fromUtf8(utf8, &ok);
+    unsigned key = 0x10000u + static_cast<unsigned>(cp);
+    if (ok && code.size() == 1) key = static_cast<unsigned char>(code[0]);
+    if (ok && code.size() == 2)
+      key = static_cast<unsigned char>(code[0]) << 8 | static_cast<unsigned char>(code[1]);
+    chars.push_back({utf8, key});
+  }
+  std::stable_sort(chars.begin(), chars.end(), [](const Char& a, const Char& b) { return a.key < b.key; });
+  int wrong = 0;
+  for (std::size_t i = 1; i < chars.size() && wrong < 5; ++i) {
+    const int expected = chars[i - 1].key < chars[i].key ? -1 : 0;
+    const int got = cp932::compare(chars[i - 1].utf8, chars[i].utf8);
+    if ((got < 0 ? -1 : got > 0 ? 1 : 0) != expected) {
+      ++wrong;
+      ADD_FAILURE() << chars[i - 1].utf8 << " against " << chars[i].utf8 << ": " << got;
+    }
+  }
+
+  struct Case {
+    const char* a;
+    const char* b;
+    int sign;
+  } cases[] = {
+      {"電話番号", "電話番号２", -1},           // a text before the longer one it begins
+      {"電話番号２", "電話番号１", 1},
+      {"住所１", "住所１", 0},
+      {"\x80", "\xE3\x81\x82", 1},            // a stray byte after every character
+      {"\xF0\x9F\x98\x80", "\x80", 1},       // outside the plane: by code point, after a stray byte
+      {"\xEF\xBD\x9E", "\xE3\x80\x9C", 0},  // ～ and 〜 have the same code (0x8160)
+      {"a\xE3", "a\xE3\x81\x82", 1},          // a cut character is a stray byte
+  };
+  for (const Case& c : cases) {
+    const int got = cp932::compare(c.a, c.b);
+    EXPECT_EQ(c.sign, got < 0 ? -1 : got > 0 ? 1 : 0) << c.a << " against " << c.b;
+  }
+}
+
 TEST(Cp932, CaseOfAsciiLettersOnly) {
   struct Case { const char* what; std::string text, upper, lower; };
   const Case cases[] = {
@@ -95,6 +146,34 @@ TEST(Cp932, SearchSkipsTrailBytes) {
   EXPECT_EQ(cp932::findAnyOf(cp932::fromUtf8("ソ"), "\\"), std::string::npos);
   EXPECT_EQ(cp932::find(bytes, "x"), 7u);
   EXPECT_EQ(cp932::charLengthAt(bytes, 0), 2u);
+}
+
+// Only well-formed UTF-8 makes a character: an ill-formed sequence is stray
+// bytes, never the character its bits would spell, so that two different
+// texts never sort or match as one.
+TEST(Cp932, IllFormedUtf8IsStrayBytes) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::size_t length;
+  } cases[] = {
+      {"two bytes", "é", 2},
+      {"three bytes", "号", 3},
+      {"four bytes", "\xF0\x9F\x98\x80", 4},
+      {"lead F5 with the tail of 号", "\xF5\x8F\xB7", 1},
+      {"lead FF", "\xFF\x80\x80", 1},
+      {"overlong A in three bytes", "\xE0\x81\x81", 1},
+      {"overlong in four bytes", "\xF0\x80\x80\x80", 1},
+      {"surrogate", "\xED\xA0\x80", 1},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", 1},
+      {"cut short", "\xE5\x8F", 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(cp932::utf8CharLengthAt(c.bytes, 0), c.length) << c.name;
+    EXPECT_EQ(cp932::isValidUtf8(c.bytes), c.length == c.bytes.size()) << c.name;
+  }
+  EXPECT_NE(cp932::compare("電話番\xF5\x8F\xB7", "電話番号"), 0);
+  EXPECT_NE(cp932::compare("\xE0\x81\x81", "A"), 0);
 }
 
 TEST(Cp932, FileTextIsUtf8OrElseCodePage932) {

@@ -56,6 +56,11 @@ SPDConnection* connection(State& s) {
   const auto now = Clock::now();
   if (now < s.nextTry) return nullptr;
   s.nextTry = now + kRetryAfter;
+  // The speech library writes to its socket without MSG_NOSIGNAL: a daemon
+  // that has gone (a restart of speech-dispatcher) must cost a failed send,
+  // not the program. A program that set its own handler keeps it.
+  struct sigaction current {};
+  if (::sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) std::signal(SIGPIPE, SIG_IGN);
   char* error = nullptr;
   SPDConnection* c = spd_open2("orlo", "speech", nullptr, SPD_MODE_THREADED, nullptr, 0, &error);
   std::free(error);
