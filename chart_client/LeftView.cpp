@@ -11,6 +11,7 @@
 #include "AppContext.h"
 #include "DovraIds.h"
 #include "MessageBoxService.h"
+#include "QueuedCall.h"
 #include "ScreenSupport.h"
 #include "Trace.h"
 
@@ -27,8 +28,9 @@ CLeftView::CLeftView(CDovraApp& app, CDovraDoc& document, QWidget* parent)
   m_model.onMessage = [this](const std::string& text) { ShowMessage(text); };
   m_model.onSpeak = [](const std::string& text) { ZvSpeak(text); };
   m_model.errorText = [this](int code) { return m_app.GetErrorText(code); };
-  connect(this, &QTreeWidget::currentItemChanged, this, &CLeftView::OnCurrentChanged);
-  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CLeftView::OnScrolled);
+  connect(this, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem* current) { OnCurrentChanged(current); });
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { OnScrolled(); });
   connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
     if (PatientTreeNode* node = NodeOf(item); node && !m_syncing) node->expanded = true;
   });
@@ -140,56 +142,107 @@ void CLeftView::Sync(PatientTreeNode* caret) {
     item->setExpanded(node.expanded);
   };
   for (auto& person : m_model.Root().children) add(nullptr, *person);
-  if (QTreeWidgetItem* item = ItemOf(caret)) setCurrentItem(item);
+  executeDelayedItemsLayout();  // the scroll range follows the new rows
   const int topRow = m_model.top ? m_model.VisibleRowOf(m_model.top) : 0;
   verticalScrollBar()->setValue(std::max(0, topRow));
+  if (QTreeWidgetItem* item = ItemOf(caret)) {
+    setCurrentItem(item);
+    scrollToItem(item);
+  }
   m_lastScroll = verticalScrollBar()->value();
+  m_model.top = m_model.NodeAtRow(m_lastScroll);
   setUpdatesEnabled(true);
   m_syncing = false;
 }
 
 void CLeftView::SendSelected(const PatientTreeNode& node) {
+  CDovraDataBase* record = nullptr;
+  int hint = 0;
   switch (node.info.kind) {
-    case PatientTreeModel::kPerson:
-      m_doc.UpdateAllViews(this, ID_PERSON_SELECTED, static_cast<Serializable*>(&m_model.workPerson));
-      break;
-    case PatientTreeModel::kIniDovra:
-      m_doc.UpdateAllViews(this, ID_INIDOVRA_SELECTED, static_cast<Serializable*>(&m_model.workIniDovra));
-      break;
-    case PatientTreeModel::kReDovra:
-      m_doc.UpdateAllViews(this, ID_REDOVRA_SELECTED, static_cast<Serializable*>(&m_model.workReDovra));
-      break;
-    default:
-      break;
+    case PatientTreeModel::kPerson: record = &m_model.workPerson, hint = ID_PERSON_SELECTED; break;
+    case PatientTreeModel::kIniDovra: record = &m_model.workIniDovra, hint = ID_INIDOVRA_SELECTED; break;
+    case PatientTreeModel::kReDovra: record = &m_model.workReDovra, hint = ID_REDOVRA_SELECTED; break;
+    default: return;
   }
+  WriteTrace("[CLeftView::OnSelectTree] ○ 表示 nKind = %d ID = %s\n", node.info.kind,
+             record->ItemText("ID").c_str());
+  if (onShowRecordPane) onShowRecordPane(node.info.kind);
+  m_doc.UpdateAllViews(this, hint, static_cast<Serializable*>(record));
 }
 
-void CLeftView::OnCurrentChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous) {
-  if (m_syncing || !m_bSelectReady) return;
-  PatientTreeNode* node = NodeOf(current);
-  if (!m_model.SelChanging(NodeOf(previous), node)) return;
+void CLeftView::OnCurrentChanged(QTreeWidgetItem* current) {
+  if (m_syncing) return;
+  const PatientTreeNode* node = NodeOf(current);
+  m_pendingCaret = node ? node->info : TreeNodeInfo();
+  if (m_movePending) return;
+  m_movePending = true;
+  PostCall(this, [this] { HandleMove(); });
+}
+
+void CLeftView::HandleMove() {
+  m_movePending = false;
+  // A move made while another one waits for the server is taken up after it.
+  if (m_moving || !m_bSelectReady) return;
+  PatientTreeNode* node = m_model.FindNode(m_pendingCaret);
+  if (!node || !m_model.SelChanging(m_model.FindNode(m_caretInfo), node)) return;
+  TakeScroll();
+  m_moving = true;
+  m_caretInfo = node->info;
   m_app.CurrentSelection() = node->info;
   ZvSpeak(node->label);
-  const std::size_t before = m_nodes.size();
+  const int rowsBefore = m_model.VisibleCount();
+  const std::size_t childrenBefore = node->children.size();
   if (m_model.SelectNode(*node, VisibleRows()) == 0) {
+    m_caretInfo = node->info;  // now filled
     m_app.CurrentSelection() = m_model.selection;
     m_app.ShownNode() = m_model.shown;
-    // Filling may have added rows under the node.
-    if (m_model.VisibleCount() != static_cast<int>(before) || node->children.size()) Sync(node);
+    // Filling may have added rows under the node or below it.
+    if (m_model.VisibleCount() != rowsBefore || node->children.size() != childrenBefore) Sync(node);
     SendSelected(*node);
-  } else if (m_model.requestedCaret || !NodeOf(currentItem()) || m_nodes.size() != before) {
-    Sync(m_model.requestedCaret);
+  } else if (PatientTreeNode* caret = m_model.requestedCaret) {
+    // The record was gone: its node went, and the caret goes on to the next.
+    m_caretInfo.Clear();
+    Sync(nullptr);
+    if (QTreeWidgetItem* item = ItemOf(caret)) setCurrentItem(item);
+  } else if (!m_model.FindNode(m_caretInfo)) {
+    Sync(nullptr);
   }
-  if (!m_model.FirstTop()) ShowEmptyPane();
+  m_moving = false;
+  if (!m_model.FirstTop()) {
+    m_app.CurrentSelection().Clear();
+    ShowEmptyPane();
+  }
+  // The caret moved on while the server was asked: take up where it is now.
+  const PatientTreeNode* now = NodeOf(currentItem());
+  if (now && now->info.kind && !m_movePending &&
+      (now->info.kind != m_caretInfo.kind || now->info.personId != m_caretInfo.personId ||
+       now->info.iniDovraId != m_caretInfo.iniDovraId || now->info.recordId != m_caretInfo.recordId))
+    OnCurrentChanged(currentItem());
 }
 
-void CLeftView::OnScrolled(int value) {
-  if (m_syncing || m_model.Root().children.empty()) return;
-  const bool down = value > m_lastScroll;
+bool CLeftView::TakeScroll() {
+  const int value = verticalScrollBar()->value();
+  if (value == m_lastScroll) return false;
   m_lastScroll = value;
   m_model.top = m_model.NodeAtRow(value);
+  return true;
+}
+
+void CLeftView::OnScrolled() {
+  if (m_syncing || m_scrollPending) return;
+  m_scrollPending = true;
+  PostCall(this, [this] { HandleScroll(); });
+}
+
+void CLeftView::HandleScroll() {
+  m_scrollPending = false;
+  if (m_model.Root().children.empty()) return;
+  const int before = m_lastScroll;
+  if (!TakeScroll()) return;
+  const bool down = m_lastScroll > before;
+  const int rowsBefore = m_model.VisibleCount();
   m_model.UpdateVisibleRegion(down ? 5 : 4, nullptr, VisibleRows());
-  Sync(NodeOf(currentItem()));
+  if (m_model.VisibleCount() != rowsBefore) Sync(NodeOf(currentItem()));
 }
 
 void CLeftView::keyPressEvent(QKeyEvent* event) {
@@ -308,6 +361,8 @@ void CLeftView::ClearTree() {
   QTreeWidget::clear();
   m_nodes.clear();
   m_model.ClearTree();
+  m_pendingCaret.Clear();
+  m_caretInfo.Clear();
   m_syncing = false;
   m_app.CurrentSelection().Clear();
   ShowEmptyPane();

@@ -39,6 +39,9 @@ class CLeftView : public QTreeWidget, public CZvView {
   void ShowEmptyPane();
   // Called to put the empty view into the data pane (set by the split frame).
   std::function<void()> onShowEmptyPane;
+  // Called before a selected record goes out, to put the view of its kind
+  // (dovra::RecordKind) into the data pane.
+  std::function<void(int kind)> onShowRecordPane;
 
   // Loads the patients of the current name search and builds the first
   // window of them; -1 when the load failed.
@@ -66,8 +69,16 @@ class CLeftView : public QTreeWidget, public CZvView {
   void Sync(PatientTreeNode* caret);
   PatientTreeNode* NodeOf(const QTreeWidgetItem* item) const;
   QTreeWidgetItem* ItemOf(const PatientTreeNode* node) const;
-  void OnCurrentChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
-  void OnScrolled(int value);
+  // Qt reports a caret move while it is still making it: the move is taken
+  // up once control is back in the event loop, by the node's record, since
+  // taking it up may rebuild the rows.
+  void OnCurrentChanged(QTreeWidgetItem* current);
+  void HandleMove();
+  // Takes the scroll bar's position as the window's top row; false when it
+  // has not moved.
+  bool TakeScroll();
+  void OnScrolled();
+  void HandleScroll();
   void SendSelected(const PatientTreeNode& node);
   void Reset();
   void ShowMessage(const std::string& text);
@@ -86,5 +97,10 @@ class CLeftView : public QTreeWidget, public CZvView {
   PatientTreeModel m_model;
   std::map<const QTreeWidgetItem*, PatientTreeNode*> m_nodes;
   bool m_syncing = false;  // rows are being rebuilt: caret moves are not the user's
+  TreeNodeInfo m_pendingCaret;   // where the caret went, not yet taken up
+  TreeNodeInfo m_caretInfo;      // the node whose selection was last taken up
+  bool m_movePending = false;
+  bool m_moving = false;         // a move is being taken up (its fetches wait)
+  bool m_scrollPending = false;
   int m_lastScroll = 0;
 };

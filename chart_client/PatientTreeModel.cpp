@@ -361,6 +361,15 @@ PatientTreeNode* PatientTreeModel::FindReDovraNode(int personId, int iniDovraId,
   return nullptr;
 }
 
+PatientTreeNode* PatientTreeModel::FindNode(const TreeNodeInfo& info) const {
+  switch (info.kind) {
+    case kPerson: return FindPersonNode(info.personId);
+    case kIniDovra: return FindIniDovraNode(info.personId, info.iniDovraId);
+    case kReDovra: return FindReDovraNode(info.personId, info.iniDovraId, info.recordId);
+    default: return nullptr;
+  }
+}
+
 // ---------------------------------------------------------------- expansion
 
 void PatientTreeModel::FillPerson(PatientTreeNode& person, int level) {

@@ -153,6 +153,8 @@ class PatientTreeModel {
   PatientTreeNode* FindIniDovraNode(int personId, int iniDovraId) const;
   PatientTreeNode* FindIniDovraOf(const CDovraData& record) const;
   PatientTreeNode* FindReDovraNode(int personId, int iniDovraId, int recordId) const;
+  // The node a record of any kind stands for (null: none has it now).
+  PatientTreeNode* FindNode(const TreeNodeInfo& info) const;
 
   // The first row the window shows.
   PatientTreeNode* top = nullptr;
