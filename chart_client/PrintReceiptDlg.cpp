@@ -395,6 +395,16 @@ void CPrintReceiptDlg::DoPrint(const ReceiptRequest& request, const DataItemMapM
     return;
   }
   if (m_engine.GetResult() == CPrintReceipt::Result::NoDeviceContext) Message("プリンタが接続されていません。");
+  if (m_engine.GetResult() != CPrintReceipt::Result::TextDoesNotFit || !editClinicInfo) return;
+  // Only the clinic's own texts are mended there; the others are the dialog's.
+  PrintItemList overruns;
+  for (std::size_t i = 0; i < m_engine.headerItems.size() && i < m_engine.HeaderItems().size(); ++i) {
+    const int id = m_engine.HeaderItems()[i].id;
+    if (id >= CPrintReceipt::kIdClinicFirst && id <= CPrintReceipt::kIdClinicLast &&
+        m_engine.headerItems[i].HasOverrun())
+      overruns.push_back(m_engine.headerItems[i]);
+  }
+  if (!overruns.empty()) editClinicInfo(overruns);
 }
 
 void CPrintReceiptDlg::OnPrintSettings() {

@@ -77,6 +77,9 @@ class CPrintReceiptDlg : public CZvVDialogBase {
   void OnPrintSettings();
 
   PrinterAccess printers;
+  // Opens the clinic information for editing with the clinic texts that did
+  // not fit their boxes (none set: the engine's message is all).
+  std::function<void(const PrintItemList& overruns)> editClinicInfo;
 
   CZvVComboBox m_comboTitle;
   CZvIntegerEdit m_editIssue[3];

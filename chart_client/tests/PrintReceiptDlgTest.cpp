@@ -228,6 +228,22 @@ TEST_F(PrintReceiptDlgTest, WhatStopsAPrintKeepsTheDialogOpen) {
   }
 }
 
+TEST_F(PrintReceiptDlgTest, ClinicTextsTooLongGoToTheClinicInformationAndNothingIsPrinted) {
+  SetTextItem(m_data.clinic, "診療所名", std::string(120, 'W'));
+  auto dialog = Open();
+  std::vector<std::string> offered;
+  dialog->editClinicInfo = [&](const PrintItemList& overruns) {
+    for (const PrintItem& item : overruns) offered.push_back(item.name);
+  };
+  dialog->OnPrint();
+  EXPECT_EQ(offered, std::vector<std::string>{"診療所名"});
+  ASSERT_FALSE(m_boxes.empty());
+  EXPECT_EQ(m_boxes.back().text,
+            "診療所情報の文字列が枠内に収まりません。文字列を短くしてから再度印刷してください。");
+  EXPECT_TRUE(dialog->isVisible());
+  dialog->done(IDCANCEL);
+}
+
 TEST_F(PrintReceiptDlgTest, APatientNotFoundLeavesTheDialogEmpty) {
   m_data.failPerson = 26;
   auto dialog = Open();
