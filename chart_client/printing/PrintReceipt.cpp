@@ -310,9 +310,27 @@ void CPrintReceipt::SizeFitLists() {
   cellItems.resize(static_cast<std::size_t>(std::max(0, columns - 4)) * m_rows.size());
 }
 
-void CPrintReceipt::AdjustAdditemFontSize(CPrintDevice& dc) {
+template <class Visit>
+void CPrintReceipt::ForEachTextCell(Visit visit) {
   SizeFitLists();
   const int columns = ColumnCount();
+  for (std::size_t r = 0; r < m_rows.size(); ++r) {
+    for (int pos = 4; pos < columns; ++pos) {
+      PrintItem& record = cellItems[r * (columns - 4) + (pos - 4)];
+      record.name = m_columns[pos].header;
+      visit(static_cast<int>(r), pos, m_rows[r][pos], record);
+    }
+  }
+}
+
+bool CPrintReceipt::FitCell(CPrintDevice& dc, int position, const std::string& text, PrintItem& record) {
+  const PrintFont old = dc.SelectFont(m_columnFonts[position - 4]);
+  const bool cut = CheckExtentHorz(dc, {0, 0, m_widths[position], m_rowHeight}, dt::kSingleLine, text, record);
+  dc.SelectFont(old);
+  return cut;
+}
+
+void CPrintReceipt::AdjustAdditemFontSize(CPrintDevice& dc) {
   // Cells are measured in the font they start at when printed, so what the
   // check lets through is what fits on paper.
   const int start = static_cast<int>(m_listFontSize * 10);
@@ -321,25 +339,15 @@ void CPrintReceipt::AdjustAdditemFontSize(CPrintDevice& dc) {
     size[p] = start;
     m_columnFonts[p] = CreatePointFont(dc, std::max(kMinFontTenths, start), m_listFace);
   }
-  const PrintFont old = dc.CurrentFont();
-  for (std::size_t r = 0; r < m_rows.size(); ++r) {
-    for (int pos = 4; pos < columns; ++pos) {
-      PrintItem& record = cellItems[r * (columns - 4) + (pos - 4)];
-      record.name = m_columns[pos].header;
-      const std::string& text = m_rows[r][pos];
-      if (record.name == kVisitKindHeader || text.empty()) continue;
-      dc.SelectFont(m_columnFonts[pos - 4]);
-      const PrintRect box{0, 0, m_widths[pos], m_rowHeight};
-      if (!CheckExtentHorz(dc, box, dt::kSingleLine, text, record) || record.lineLengths.empty()) continue;
-      const int length = record.lineLengths[0];
-      if (length <= 0) continue;
-      const double ratio = static_cast<double>(length - record.lineOverruns[0]) / length;
-      size[pos - 4] *= ratio;
-      WriteTrace("[CPrintReceipt::AdjustAdditemFontSize] ▲ Over %d-%d <%s> scale = %3.1f sizeMin[%d] = %d\n",
-                 static_cast<int>(r), pos, record.name.c_str(), ratio, pos - 4, static_cast<int>(size[pos - 4]));
-    }
-  }
-  dc.SelectFont(old);
+  ForEachTextCell([&](int row, int pos, const std::string& text, PrintItem& record) {
+    if (record.name == kVisitKindHeader || text.empty()) return;
+    if (!FitCell(dc, pos, text, record) || record.lineLengths.empty() || record.lineLengths[0] <= 0) return;
+    const int length = record.lineLengths[0];
+    const double ratio = static_cast<double>(length - record.lineOverruns[0]) / length;
+    size[pos - 4] *= ratio;
+    WriteTrace("[CPrintReceipt::AdjustAdditemFontSize] ▲ Over %d-%d <%s> scale = %3.1f sizeMin[%d] = %d\n", row,
+               pos, record.name.c_str(), ratio, pos - 4, static_cast<int>(size[pos - 4]));
+  });
   for (int p = 0; p < 3; ++p) {
     m_columnTenths[p] = static_cast<int>(size[p]);
     m_columnFonts[p] = CreatePointFont(dc, std::max(kMinFontTenths, m_columnTenths[p]), m_listFace);
@@ -366,24 +374,12 @@ bool CPrintReceipt::HeaderFits(CPrintDevice& dc) {
 
 bool CPrintReceipt::CellsFit(CPrintDevice& dc) {
   bool fits = true;
-  const int columns = ColumnCount();
-  const PrintFont old = dc.CurrentFont();
-  for (std::size_t r = 0; r < m_rows.size(); ++r) {
-    for (int pos = 4; pos < columns; ++pos) {
-      PrintItem& record = cellItems[r * (columns - 4) + (pos - 4)];
-      record.name = m_columns[pos].header;
-      const std::string& text = m_rows[r][pos];
-      if (text.empty()) continue;
-      dc.SelectFont(m_columnFonts[pos - 4]);
-      const PrintRect box{0, 0, m_widths[pos], m_rowHeight};
-      if (CheckExtentHorz(dc, box, dt::kSingleLine, text, record)) {
-        WriteTrace("[CPrintReceipt::CheckExtentAll] ▲ リスト項目サイズオーバ = <%s> over = %d\n", record.name.c_str(),
-                   record.lineOverruns.empty() ? 0 : record.lineOverruns[0]);
-        fits = false;
-      }
-    }
-  }
-  dc.SelectFont(old);
+  ForEachTextCell([&](int, int pos, const std::string& text, PrintItem& record) {
+    if (text.empty() || !FitCell(dc, pos, text, record)) return;
+    WriteTrace("[CPrintReceipt::CheckExtentAll] ▲ リスト項目サイズオーバ = <%s> over = %d\n", record.name.c_str(),
+               record.lineOverruns.empty() ? 0 : record.lineOverruns[0]);
+    fits = false;
+  });
   return fits;
 }
 

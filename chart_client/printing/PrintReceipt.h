@@ -151,6 +151,12 @@ class CPrintReceipt {
   void SizeFitLists();
   bool HeaderFits(CPrintDevice& dc);
   bool CellsFit(CPrintDevice& dc);
+  // Visits every text cell (row, column position, text, fit record) with
+  // its record named after the column.
+  template <class Visit>
+  void ForEachTextCell(Visit visit);
+  // Fits a text cell in its column's font; true when it is cut.
+  bool FitCell(CPrintDevice& dc, int position, const std::string& text, PrintItem& record);
 
   int ScaledX(CPrintDevice& dc, double mm) const;
   int ScaledY(CPrintDevice& dc, double mm) const;

@@ -4,6 +4,7 @@
 #include "PrintFmtFile.h"
 #include "PrintReceiptDlg.h"
 #include "ReceiptFakeData.h"
+#include "ReceiptPdfPrinter.h"
 #include "ScreenTestSupport.h"
 #include "StandardPrintDialog.h"
 #include "TestSupport.h"
@@ -15,8 +16,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFile>
-#include <QPrintDialog>
-#include <QPrinter>
 
 #include <algorithm>
 
@@ -48,17 +47,7 @@ class PrintReceiptDlgTest : public screentest::ScreenFixture {
                                                      m_printer);
     dialog->SetSettingsFolder(m_dir);
     // No printer here: the print dialog's device is the PDF file.
-    dialog->printers.getDevice = [](const std::string&, int paper, PrinterDevMode& mode) {
-      mode.fields = kDmOrientation | kDmPaperSize;
-      mode.paperSize = paper;
-      return true;
-    };
-    m_context.MessageBoxes().SetModalHandler([this](QDialog& dialog) {
-      auto* print = qobject_cast<QPrintDialog*>(&dialog);
-      if (!print || m_cancelPrintDialog) return static_cast<int>(QDialog::Rejected);
-      print->printer()->setOutputFileName(QString::fromStdString(m_pdf));
-      return static_cast<int>(QDialog::Accepted);
-    });
+    receipttest::PrintToPdf(*dialog, m_context.MessageBoxes(), m_pdf, &m_cancelPrintDialog);
     EXPECT_TRUE(ShowActive(*dialog));
     return dialog;
   }

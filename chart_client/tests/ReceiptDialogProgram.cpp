@@ -3,43 +3,14 @@
 // as Orca does (screens in ReceiptScreens.json).
 #include <QApplication>
 
-#include <cstdlib>
-#include <string>
-
 #include "PrintReceiptDlg.h"
+#include "ProgramContext.h"
 #include "ReceiptFakeData.h"
-#include "ScreenAppContext.h"
-#include "VoiceReader.h"
-#include "ZvInifileBase.h"
-#include "ZvSettingInfoBase.h"
-
-namespace {
-
-class ReceiptContext : public CScreenAppContext {
- public:
-  ReceiptContext() {
-    const char* home = std::getenv("HOME");
-    m_settings.SetFilePath(std::string(home ? home : "/tmp") + "/ReceiptDialog.ini");
-    m_zoom.Initialize();
-    m_voice.Init();
-  }
-  std::string ProductName() override { return "領収書印刷"; }
-  CVoiceReader* VoiceReader() override { return &m_voice; }
-  CZvInifileBase* Settings() override { return &m_settings; }
-  CZvSettingInfoBase* ZoomSettings() override { return &m_zoom; }
-
- private:
-  CVoiceReader m_voice;
-  CZvInifileBase m_settings;
-  CZvSettingInfoBase m_zoom;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("ReceiptDialog");
-  ReceiptContext context;
+  screentest::ProgramContext context("領収書印刷", "ReceiptDialog.ini");
   SetAppContext(&context);
   receipttest::FakeReceiptData data;
   SetTextItem(data.person, "名前", "山田太郎");

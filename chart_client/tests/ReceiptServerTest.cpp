@@ -11,6 +11,7 @@
 #include "DovraDoc.h"
 #include "PrintReceiptDlg.h"
 #include "ReceiptDocData.h"
+#include "ReceiptPdfPrinter.h"
 #include "ScreenTestSupport.h"
 #include "TestSupport.h"
 
@@ -19,8 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QPrintDialog>
-#include <QPrinter>
 
 #include <algorithm>
 #include <chrono>
@@ -103,17 +102,7 @@ class ReceiptServerTest : public screentest::ScreenFixture {
     opening.dovra = m_visit;
     auto dialog = std::make_unique<CPrintReceiptDlg>(data, opening, m_printer);
     dialog->SetSettingsFolder(m_root);
-    dialog->printers.getDevice = [](const std::string&, int paper, PrinterDevMode& mode) {
-      mode.fields = kDmOrientation | kDmPaperSize;
-      mode.paperSize = paper;
-      return true;
-    };
-    m_context.MessageBoxes().SetModalHandler([this](QDialog& dialog) {
-      auto* print = qobject_cast<QPrintDialog*>(&dialog);
-      if (!print) return static_cast<int>(QDialog::Rejected);
-      print->printer()->setOutputFileName(QString::fromStdString(m_root + "/receipt.pdf"));
-      return static_cast<int>(QDialog::Accepted);
-    });
+    receipttest::PrintToPdf(*dialog, m_context.MessageBoxes(), m_root + "/receipt.pdf");
     EXPECT_TRUE(ShowActive(*dialog));
     return dialog;
   }
