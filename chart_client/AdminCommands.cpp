@@ -1,0 +1,41 @@
+#include "AdminCommands.h"
+
+#include <QApplication>
+
+#include "DovraApp.h"
+#include "DovraIds.h"
+#include "KnownFolders.h"
+#include "Trace.h"
+#include "YubinNoUpdateDialog.h"
+
+using namespace dovra;
+
+CAdminCommands::CAdminCommands(CDovraApp& app, QWidget* owner) : m_app(app), m_owner(owner) {}
+
+CAdminCommands::~CAdminCommands() = default;
+
+bool CAdminCommands::Handles(unsigned id) { return id == ID_YUBIN_UPDATE; }
+
+bool CAdminCommands::Run(unsigned id) {
+  switch (id) {
+    case ID_YUBIN_UPDATE: OnYubinUpdate(); return true;
+    default: return false;
+  }
+}
+
+std::string CAdminCommands::ServerYubinFolder() {
+  return AppDataFolder() + "/Orlo/" + CDovraApp::kServerProductName + "/YubinData";
+}
+
+void CAdminCommands::OnYubinUpdate() {
+  if (!m_yubin) {
+    m_yubin = std::make_unique<CYubin>();
+    const std::string folder = ServerYubinFolder();
+    WriteTrace("[CYubinUtil::Init] □ 郵便番号フォルダ = <%s>\n", folder.c_str());
+    if (!m_yubin->Init(folder)) WriteTrace("[CYubinUtil::Init] ▲ 初期化エラー　郵便番号ファイルなし\n");
+  }
+  QApplication::beep();
+  CYubinNoUpdateDialog dlg(m_app.Ini(), *m_yubin, m_app.AppDataFolder() + "/" + CYubinNoUpdateModel::kTempFolderName,
+                           m_owner);
+  dlg.DoModal();
+}
