@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "ClinicInfoDlg.h"
 #include "DovraApp.h"
 #include "DovraIds.h"
 #include "KnownFolders.h"
@@ -14,10 +15,11 @@ CAdminCommands::CAdminCommands(CDovraApp& app, QWidget* owner) : m_app(app), m_o
 
 CAdminCommands::~CAdminCommands() = default;
 
-bool CAdminCommands::Handles(unsigned id) { return id == ID_YUBIN_UPDATE; }
+bool CAdminCommands::Handles(unsigned id) { return id == ID_CLINIC_INFO || id == ID_YUBIN_UPDATE; }
 
 bool CAdminCommands::Run(unsigned id) {
   switch (id) {
+    case ID_CLINIC_INFO: OnClinicInfo(); return true;
     case ID_YUBIN_UPDATE: OnYubinUpdate(); return true;
     default: return false;
   }
@@ -25,6 +27,14 @@ bool CAdminCommands::Run(unsigned id) {
 
 std::string CAdminCommands::ServerYubinFolder() {
   return AppDataFolder() + "/Orlo/" + CDovraApp::kServerProductName + "/YubinData";
+}
+
+void CAdminCommands::OnClinicInfo() {
+  CDovraDoc* doc = m_app.Document();
+  if (!doc) return;
+  CClinicInfoRequestSource source(doc->ClinicInfo());
+  CClinicInfoDlg dlg(source, m_owner);
+  dlg.DoModal();
 }
 
 void CAdminCommands::OnYubinUpdate() {
