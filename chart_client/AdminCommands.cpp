@@ -6,6 +6,7 @@
 #include "DovraApp.h"
 #include "DovraIds.h"
 #include "KnownFolders.h"
+#include "RendoSettingsDialog.h"
 #include "Trace.h"
 #include "YubinNoUpdateDialog.h"
 
@@ -15,11 +16,14 @@ CAdminCommands::CAdminCommands(CDovraApp& app, QWidget* owner) : m_app(app), m_o
 
 CAdminCommands::~CAdminCommands() = default;
 
-bool CAdminCommands::Handles(unsigned id) { return id == ID_CLINIC_INFO || id == ID_YUBIN_UPDATE; }
+bool CAdminCommands::Handles(unsigned id) {
+  return id == ID_CLINIC_INFO || id == ID_RENDO_SETTING || id == ID_YUBIN_UPDATE;
+}
 
 bool CAdminCommands::Run(unsigned id) {
   switch (id) {
     case ID_CLINIC_INFO: OnClinicInfo(); return true;
+    case ID_RENDO_SETTING: OnRendoSetting(); return true;
     case ID_YUBIN_UPDATE: OnYubinUpdate(); return true;
     default: return false;
   }
@@ -34,6 +38,14 @@ void CAdminCommands::OnClinicInfo() {
   if (!doc) return;
   CClinicInfoRequestSource source(doc->ClinicInfo());
   CClinicInfoDlg dlg(source, m_owner);
+  dlg.DoModal();
+}
+
+void CAdminCommands::OnRendoSetting() {
+  CDovraDoc* doc = m_app.Document();
+  if (!doc) return;
+  CRendoRequestSource source(doc->Rendo(), doc->Template());
+  CRendoSettingsDialog dlg(source, doc->m_rendoKey, m_owner);
   dlg.DoModal();
 }
 
