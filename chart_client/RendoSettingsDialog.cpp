@@ -54,8 +54,11 @@ CRendoSettingsDialog::CRendoSettingsDialog(IRendoSource& source, RendoKey& held,
   AddControl(&m_btnCancel, kIdCancel, 203, 170, 50, 14);
   m_btnOK.setText("OK(&O)");
   m_btnCancel.setText("ｷｬﾝｾﾙ(&C)");
-  // The list beside the first-visit fee holds the chart item that carries it.
-  m_comboSyosinryo.setAccessibleName("初診料");
+  // The list beside the first-visit fee has no label of its own; screen
+  // readers name a list by its label, so an unseen one gives it the fee's.
+  auto* feeLabel = new QLabel(QString::fromUtf8("初診料"), this);
+  feeLabel->setBuddy(&m_comboSyosinryo);
+  feeLabel->hide();
   QObject::connect(&m_checkLinked, &QCheckBox::clicked, this, [this] { OnLinkClicked(); });
   QObject::connect(&m_btnBrowse, &QPushButton::clicked, this, [this] { OnBrowse(); });
 }
