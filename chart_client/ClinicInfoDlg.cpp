@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "AppContext.h"
+#include "DialogMessage.h"
 #include "Cp932.h"
 #include "MessageBoxService.h"
 #include "ScreenSupport.h"
@@ -39,7 +40,14 @@ class ClinicTextBox : public QPlainTextEdit {
   void focusInEvent(QFocusEvent* event) override {
     QPlainTextEdit::focusInEvent(event);
     ApplyInputMode(this, m_inputMode);
+    // Read once per focus, as the one-line fields are.
+    if (m_focusRead) return;
+    m_focusRead = true;
     ZvSpeakFocus(FieldSpeechText(ControlLabelText(this), toPlainText().toStdString()));
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    m_focusRead = false;
+    QPlainTextEdit::focusOutEvent(event);
   }
 
  private:
@@ -54,6 +62,7 @@ class ClinicTextBox : public QPlainTextEdit {
 
   int m_inputMode;
   int m_maxBytes;
+  bool m_focusRead = false;
 };
 
 std::string EditText(const QWidget* edit) {
@@ -217,8 +226,6 @@ bool CClinicInfoDlg::PreTranslateKey(QKeyEvent* event) {
   return CZvVDialogBase::PreTranslateKey(event);
 }
 
-int CClinicInfoDlg::Message(const std::string& text, unsigned type) {
-  return AppContext().MessageBoxes().Show(this, text, AppContext().ProductName(), type);
-}
+int CClinicInfoDlg::Message(const std::string& text, unsigned type) { return DialogMessage(this, text, type); }
 
 void CClinicInfoDlg::Speak(const std::string& text) { ZvSpeak(text); }

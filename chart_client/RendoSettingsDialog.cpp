@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "AppContext.h"
+#include "DialogMessage.h"
 #include "MessageBoxService.h"
 #include "TextHelpers.h"
 #include "ZvVFileDialog.h"
@@ -65,9 +66,7 @@ CRendoSettingsDialog::CRendoSettingsDialog(IRendoSource& source, RendoKey& held,
 
 CRendoSettingsDialog::~CRendoSettingsDialog() = default;
 
-int CRendoSettingsDialog::Message(const std::string& text) {
-  return AppContext().MessageBoxes().Show(this, text, AppContext().ProductName(), mb::kOk);
-}
+int CRendoSettingsDialog::Message(const std::string& text) { return DialogMessage(this, text, mb::kOk); }
 
 bool CRendoSettingsDialog::OnInitDialog() {
   CZvVDialogBase::OnInitDialog();

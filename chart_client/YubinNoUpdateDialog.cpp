@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "AppContext.h"
+#include "DialogMessage.h"
 #include "MessageBoxService.h"
 #include "ScreenSupport.h"
 #include "VoiceReader.h"
@@ -81,9 +82,7 @@ void CYubinNoUpdateDialog::OnCancel() {
   CZvVDialogBase::OnCancel();
 }
 
-int CYubinNoUpdateDialog::Message(const std::string& text, unsigned type) {
-  return AppContext().MessageBoxes().Show(this, text, AppContext().ProductName(), type);
-}
+int CYubinNoUpdateDialog::Message(const std::string& text, unsigned type) { return DialogMessage(this, text, type); }
 
 void CYubinNoUpdateDialog::SpeakAndWait(const std::string& text) {
   if (CVoiceReader* voice = ZvVoice()) voice->ReadText(text, 0, 1);

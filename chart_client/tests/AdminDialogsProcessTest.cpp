@@ -1,0 +1,131 @@
+// The admin client's clinic information and postal data update, end to end:
+// the real client against the real server, opened from the admin menu and
+// worked with keys only; what the client says and what the server then
+// holds and answers are checked.
+#include "../../common/tests/CannedHttpServer.h"
+
+#include <zip.h>
+
+#include "ClientProcess.h"
+#include "Yubin.h"
+#include "ZvDate.h"
+
+namespace {
+
+using namespace clientrun;
+using namespace std::chrono_literals;
+
+constexpr const char* kYubinFolder = "/data/Orlo/ソラベルサーバー Ver4/YubinData";
+
+std::string ListLine(const std::string& number, const std::string& town) {
+  return "13101,\"" + number.substr(0, 3) + "  \",\"" + number + "\",\"ﾄｳｷｮｳﾄ\",\"ﾁﾖﾀﾞｸ\",\"ｲｶﾆ\",\"東京都\",\"千代田区\",\"" +
+         town + "\",0,0,0,0,0,0\r\n";
+}
+
+std::string ZipOf(const std::string& path, const std::string& entry, const std::string& data) {
+  int err = 0;
+  zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  if (!za) return std::string();
+  zip_source_t* src = zip_source_buffer(za, data.data(), data.size(), 0);
+  if (zip_file_add(za, entry.c_str(), src, ZIP_FL_ENC_UTF_8) < 0 || zip_close(za) != 0) {
+    zip_discard(za);
+    return std::string();
+  }
+  return testsupport::readFile(path);
+}
+
+class AdminDialogsProcessTest : public ClientProcessTest {
+ protected:
+  void SetUp() override {
+    ClientProcessTest::SetUp();
+    testsupport::UnsetProxies();
+  }
+  // One request to the server as a separate protocol client; the answer.
+  std::string Ask(const std::string& request) {
+    testsupport::RawClient raw(m_port);
+    if (!raw.Connected() || !raw.Send(testsupport::RequestFrame(request))) return std::string();
+    return raw.ReadAnswer(10000);
+  }
+  int ServerCount(const std::string& text) const { return CountLines(ServerTrace(), text); }
+  void Exit(ClientProcess& client) {
+    client.Type("Alt+F");
+    client.Type("X");
+    EXPECT_EQ(client.WaitExit(20s), 0);
+  }
+};
+
+TEST_F(AdminDialogsProcessTest, ClinicInformationIsTypedSavedAndReadBack) {
+  StartServer();
+  auto client = StartClient(m_port);
+  ASSERT_TRUE(Said(kConnected));
+  client->Type("Alt+A");
+  client->Type("C");
+  ASSERT_TRUE(Said("診療所名 ")) << ::testing::PrintToString(Spoken());
+  for (const char* key : {"s", "a", "k", "u", "r", "a"}) client->Type(key);
+  client->Type("Alt+O");
+  ASSERT_TRUE(WaitFor([&] { return ServerCount("CLINIC.UPD") > 0; }, 20s)) << ::testing::PrintToString(ServerTrace());
+  EXPECT_NE(Ask("CLINIC.GETVAL 診療所名").find("sakura"), std::string::npos) << "the server holds what was typed";
+
+  // Opened again, the field reads what the server holds, once; leaving
+  // without a change writes nothing.
+  client->Type("Alt+A");
+  client->Type("C");
+  ASSERT_TRUE(Said("診療所名 sakura")) << ::testing::PrintToString(Spoken()) << ::testing::PrintToString(ClientTrace());
+  client->Type("Escape");
+  client->Type("Alt+A");
+  client->Type("C");
+  ASSERT_TRUE(WaitFor([&] { return CountLines(Spoken(), "診療所名 sakura") >= 2; }, 20s))
+      << "Escape closed the dialog, so it opens again";
+  client->Type("Escape");
+  Exit(*client);
+  EXPECT_EQ(ServerCount("CLINIC.UPD"), 1) << "closing without a change writes nothing";
+  EXPECT_EQ(CountLines(Spoken(), "診療所名 sakura"), 2) << "each opening reads the field once";
+  EXPECT_EQ(CountLines(ClientTrace(), "[CDovraApp::Message]"), 0) << "no box at all";
+}
+
+TEST_F(AdminDialogsProcessTest, PostalDataUpdateReplacesTheListTheRunningServerAnswersFrom) {
+  const std::string folder = m_root + kYubinFolder;
+  fs::create_directories(folder);
+  const std::string oldList = ListLine("1000000", "以下に掲載がない場合") + ListLine("1000001", "千代田");
+  const std::string newList = oldList + ListLine("1000005", "丸の内");
+  ASSERT_TRUE(testsupport::writeFile(folder + "/KEN_ALL.csv", oldList));
+  {
+    CYubin maker;
+    maker.SetFolder(folder);
+    ASSERT_EQ(maker.CreateIndexFiles(), 1);
+  }
+  testsupport::CannedServer http({{"/zipcode/ken_all.zip", testsupport::ok(ZipOf(m_root + "/made.zip", "KEN_ALL.CSV", newList))}});
+  ASSERT_GT(http.port(), 0);
+  const std::string url = http.url("/zipcode/ken_all.zip");
+  ASSERT_TRUE(testsupport::writeFile(m_root + kClientFolder + "/Dovra4.ini",
+                                     "[Setup]\nLog=1\n[Socket]\nConnectionTimeout=5\n[Yubin]\nDataURL=" + url + "\n"));
+
+  StartServer();
+  EXPECT_EQ(Ask("YUBIN.GETADDR 1000005").substr(0, 7), "NG 0021") << "not in the old list";
+  auto client = StartClient(m_port);
+  ASSERT_TRUE(Said(kConnected));
+  client->Type("Alt+A");
+  client->Type("U");
+  ASSERT_TRUE(Traced("コマンド 32889"));
+  client->Type("Alt+D");
+  ASSERT_TRUE(Traced("日本郵便のホームページより郵便番号データをダウンロードします。"));
+  client->AnswerBox();
+  ASSERT_TRUE(Traced("ファイルダウンロードとインデックスファイルの作成が正常に完了しました。", 60s))
+      << ::testing::PrintToString(ClientTrace());
+  client->AnswerBox();
+  EXPECT_TRUE(InOrder(Spoken(), {"ファイルダウンロード中です。", "インデックスファイル作成中です。"}))
+      << ::testing::PrintToString(Spoken());
+
+  EXPECT_EQ(testsupport::readFile(folder + "/KEN_ALL.csv"), newList);
+  const std::string answer = Ask("YUBIN.GETADDR 1000005");
+  EXPECT_EQ(answer.substr(0, 7), "OK 0000") << "the running server answers from the new list";
+  EXPECT_NE(answer.find("丸の内"), std::string::npos);
+  Exit(*client);
+  const std::string ini = testsupport::readFile(m_root + kClientFolder + "/Dovra4.ini");
+  EXPECT_NE(ini.find("DataURL=" + url), std::string::npos) << ini;
+  EXPECT_NE(ini.find("UpdateDate=" + CZvDate(OleDateTime::GetCurrentTime()).FormatDate("%Y年%m月%d日")), std::string::npos)
+      << ini;
+  EXPECT_EQ(http.requests.size(), 1u);
+}
+
+}  // namespace
