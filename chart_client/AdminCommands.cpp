@@ -1,7 +1,6 @@
 #include "AdminCommands.h"
 
 #include <QApplication>
-#include <QWidget>
 
 #include "ClinicInfoDlg.h"
 #include "DovraApp.h"
@@ -23,14 +22,11 @@ bool CAdminCommands::Handles(unsigned id) {
 
 bool CAdminCommands::Run(unsigned id) {
   switch (id) {
-    case ID_CLINIC_INFO: OnClinicInfo(); break;
-    case ID_RENDO_SETTING: OnRendoSetting(); break;
-    case ID_YUBIN_UPDATE: OnYubinUpdate(); break;
+    case ID_CLINIC_INFO: OnClinicInfo(); return true;
+    case ID_RENDO_SETTING: OnRendoSetting(); return true;
+    case ID_YUBIN_UPDATE: OnYubinUpdate(); return true;
     default: return false;
   }
-  // The keyboard goes back to the window the dialog stood over.
-  if (m_owner) m_owner->activateWindow();
-  return true;
 }
 
 std::string CAdminCommands::ServerYubinFolder() {

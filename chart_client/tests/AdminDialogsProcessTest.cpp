@@ -6,13 +6,13 @@
 
 #include <zip.h>
 
-#include "ClientProcess.h"
+#include "ClientProcessFixture.h"
 #include "Yubin.h"
 #include "ZvDate.h"
 
 namespace {
 
-using namespace clientrun;
+using namespace clienttest;
 using namespace std::chrono_literals;
 
 constexpr const char* kYubinFolder = "/data/Orlo/ソラベルサーバー Ver4/YubinData";
@@ -34,10 +34,10 @@ std::string ZipOf(const std::string& path, const std::string& entry, const std::
   return testsupport::readFile(path);
 }
 
-class AdminDialogsProcessTest : public ClientProcessTest {
+class AdminDialogsProcessTest : public ClientProcessFixture {
  protected:
   void SetUp() override {
-    ClientProcessTest::SetUp();
+    ClientProcessFixture::SetUp();
     testsupport::UnsetProxies();
   }
   // One request to the server as a separate protocol client; the answer.

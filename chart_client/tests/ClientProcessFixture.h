@@ -1,8 +1,9 @@
-// The real chart client (Dovra4) and the real chart server (DovraServer4)
-// started by a test on the offscreen platform with the test's own home and
-// XDG folders: the client is driven with keys through its key feed, and what
-// it says (through the recording speech library, with a process that passes
-// for PC-Talker), its trace and the server's trace are read back.
+// Runs of the real chart client (Dovra4) against the real chart server
+// (DovraServer4), both started by the test on the offscreen platform with
+// the test's own home and XDG folders: the client is driven with keys only,
+// through its key feed, and what it says (through the recording speech
+// library, with a process that passes for PC-Talker) and what the server
+// and the client trace are read back.
 #pragma once
 
 #include "../../chart_server/tests/ServerProcess.h"
@@ -25,7 +26,8 @@
 #include "ReaderProcess.h"
 #include "TestSupport.h"
 
-namespace clientrun {
+namespace clienttest {
+
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -118,7 +120,7 @@ class ClientProcess {
   bool m_started = false;
 };
 
-class ClientProcessTest : public ::testing::Test {
+class ClientProcessFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     servertest::App();
@@ -184,4 +186,4 @@ class ClientProcessTest : public ::testing::Test {
   servertest::ServerProcess m_server;
 };
 
-}  // namespace clientrun
+}  // namespace clienttest
