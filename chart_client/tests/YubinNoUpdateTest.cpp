@@ -14,9 +14,13 @@
 #include <filesystem>
 #include <future>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include "ClientTestSupport.h"
 #include "FileHelpers.h"
 #include "MessageBoxService.h"
+#include "YubinNoUpdateDialog.h"
 #include "YubinNoUpdateModel.h"
 
 namespace {
@@ -223,6 +227,53 @@ TEST_F(YubinNoUpdateTest, ChecksBeforeTheDownloadAndTheSameListAsked) {
     EXPECT_EQ(testsupport::readFile(folder + "/KEN_ALL.csv"), kOldList) << c.name;
     EXPECT_EQ(ServerAnswers("1000001"), std::vector<std::string>{"東京都千代田区千代田"}) << c.name;
   }
+}
+
+TEST_F(YubinNoUpdateTest, AnObjectGoneWhileItsWorkerBuildsWaitsForItsCompleteWork) {
+  CannedServer http({{"/ken_all.zip", ok(ZipBytes(m_dir, "KEN_ALL.CSV", kNewList))}});
+  ASSERT_GT(http.port(), 0);
+  std::atomic<int> reported{1};
+  {
+    CYubinNoUpdateModel model(yubin, temp, screen);
+    ASSERT_EQ(model.Start(http.url("/ken_all.zip")), CYubinNoUpdateModel::Outcome::kBuilding);
+    model.StartBuild([&reported](int result) { reported = result; });
+  }
+  EXPECT_EQ(reported, CYubinNoUpdateModel::kBuildOk) << "the worker ran to its end before the object went";
+  CYubin fresh;
+  ASSERT_EQ(fresh.Init(folder), 1) << "the index files are whole";
+  std::vector<std::string> numbers, addresses;
+  fresh.NumberToAddr("1000005", numbers, addresses);
+  EXPECT_EQ(addresses, std::vector<std::string>{"東京都千代田区丸の内"});
+}
+
+TEST_F(YubinNoUpdateTest, TheDialogStaysOpenWhileTheUpdateRunsThenRecordsTheAddressAndTheDay) {
+  CannedServer http({{"/other/ken_all.zip", ok(ZipBytes(m_dir, "KEN_ALL.CSV", kNewList))}});
+  ASSERT_GT(http.port(), 0);
+  const std::string url = http.url("/other/ken_all.zip");
+  CDovraIniFile ini;
+  ASSERT_TRUE(ini.SetFilePath(m_dir + "/Dovra4.ini"));
+  CYubinNoUpdateDialog dlg(ini, yubin, temp);
+  dlg.show();
+  EXPECT_EQ(dlg.m_editUrl.Text(), CYubinNoUpdateModel::kDefaultDataUrl) << "no address set: Japan Post's";
+  EXPECT_EQ(dlg.m_editLastUpdate.Text(), "");
+  EXPECT_FALSE(dlg.m_editTimeStamp.Text().empty()) << "the list in use has a time stamp";
+  // The user types another address; every box is answered OK.
+  dlg.m_editUrl.SetText(url);
+  dlg.OnOK();
+  ASSERT_TRUE(dlg.Model().IsRunning());
+  dlg.OnCancel();
+  EXPECT_TRUE(dlg.isVisible()) << "closing is refused while the update runs";
+  EXPECT_FALSE(dlg.m_btnOK.isEnabled());
+  EXPECT_FALSE(dlg.m_btnCancel.isEnabled());
+  QElapsedTimer waited;
+  waited.start();
+  while (dlg.isVisible() && waited.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  ASSERT_FALSE(dlg.isVisible()) << "the worker's report closes the dialog";
+  EXPECT_EQ(dlg.result(), IDOK);
+  EXPECT_EQ(ini.GetYubinDataURL(), url);
+  EXPECT_EQ(CYubinNoUpdateModel::LastUpdateText(ini.GetYubinUpdateDate()), GetToday().FormatDate("%Y年%m月%d日"));
+  EXPECT_EQ(boxes.back(), "ファイルダウンロードとインデックスファイルの作成が正常に完了しました。");
+  EXPECT_EQ(testsupport::readFile(folder + "/KEN_ALL.csv"), kNewList);
 }
 
 TEST_F(YubinNoUpdateTest, DatesShownInTheDialog) {
