@@ -128,4 +128,31 @@ TEST_F(AdminDialogsProcessTest, PostalDataUpdateReplacesTheListTheRunningServerA
   EXPECT_EQ(http.requests.size(), 1u);
 }
 
+TEST_F(AdminDialogsProcessTest, CashBookLinkSettingsAreStoredOnlyWhenComplete) {
+  StartServer();
+  auto client = StartClient(m_port);
+  ASSERT_TRUE(Said(kConnected));
+  const auto open = [&] {
+    client->Type("Alt+A");
+    client->Type("Up");
+    client->Type("Up");
+    client->Type("Return");
+  };
+  // Link off: OK stores the default settings.
+  open();
+  ASSERT_TRUE(Traced("コマンド 32880")) << ::testing::PrintToString(ClientTrace());
+  client->Type("Alt+O");
+  ASSERT_TRUE(WaitFor([&] { return ServerCount("RENDO.SETPARAM") == 1; }, 20s)) << ::testing::PrintToString(ServerTrace());
+  // Link on without a fee: refused with its message, nothing stored.
+  open();
+  ASSERT_TRUE(WaitFor([&] { return CountLines(ClientTrace(), "コマンド 32880") == 2; }, 20s));
+  client->Type("Space");
+  client->Type("Alt+O");
+  ASSERT_TRUE(Traced("代金の項目が１つも選択されていません。"));
+  client->AnswerBox();
+  client->Type("Escape");
+  Exit(*client);
+  EXPECT_EQ(ServerCount("RENDO.SETPARAM"), 1);
+}
+
 }  // namespace
