@@ -4,9 +4,8 @@
 // holds and answers are checked.
 #include "../../common/tests/CannedHttpServer.h"
 
-#include <zip.h>
-
 #include "ClientProcessFixture.h"
+#include "PostalArchive.h"
 #include "Yubin.h"
 #include "ZvDate.h"
 
@@ -16,23 +15,6 @@ using namespace clienttest;
 using namespace std::chrono_literals;
 
 constexpr const char* kYubinFolder = "/data/Orlo/ソラベルサーバー Ver4/YubinData";
-
-std::string ListLine(const std::string& number, const std::string& town) {
-  return "13101,\"" + number.substr(0, 3) + "  \",\"" + number + "\",\"ﾄｳｷｮｳﾄ\",\"ﾁﾖﾀﾞｸ\",\"ｲｶﾆ\",\"東京都\",\"千代田区\",\"" +
-         town + "\",0,0,0,0,0,0\r\n";
-}
-
-std::string ZipOf(const std::string& path, const std::string& entry, const std::string& data) {
-  int err = 0;
-  zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-  if (!za) return std::string();
-  zip_source_t* src = zip_source_buffer(za, data.data(), data.size(), 0);
-  if (zip_file_add(za, entry.c_str(), src, ZIP_FL_ENC_UTF_8) < 0 || zip_close(za) != 0) {
-    zip_discard(za);
-    return std::string();
-  }
-  return testsupport::readFile(path);
-}
 
 class AdminDialogsProcessTest : public ClientProcessFixture {
  protected:
@@ -86,15 +68,15 @@ TEST_F(AdminDialogsProcessTest, ClinicInformationIsTypedSavedAndReadBack) {
 TEST_F(AdminDialogsProcessTest, PostalDataUpdateReplacesTheListTheRunningServerAnswersFrom) {
   const std::string folder = m_root + kYubinFolder;
   fs::create_directories(folder);
-  const std::string oldList = ListLine("1000000", "以下に掲載がない場合") + ListLine("1000001", "千代田");
-  const std::string newList = oldList + ListLine("1000005", "丸の内");
+  const std::string oldList = PostalListLine("1000000", "以下に掲載がない場合") + PostalListLine("1000001", "千代田");
+  const std::string newList = oldList + PostalListLine("1000005", "丸の内");
   ASSERT_TRUE(testsupport::writeFile(folder + "/KEN_ALL.csv", oldList));
   {
     CYubin maker;
     maker.SetFolder(folder);
     ASSERT_EQ(maker.CreateIndexFiles(), 1);
   }
-  testsupport::CannedServer http({{"/zipcode/ken_all.zip", testsupport::ok(ZipOf(m_root + "/made.zip", "KEN_ALL.CSV", newList))}});
+  testsupport::CannedServer http({{"/zipcode/ken_all.zip", testsupport::ok(ZipArchiveBytes(m_root + "/made.zip", "KEN_ALL.CSV", newList))}});
   ASSERT_GT(http.port(), 0);
   const std::string url = http.url("/zipcode/ken_all.zip");
   ASSERT_TRUE(testsupport::writeFile(m_root + kClientFolder + "/Dovra4.ini",

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <zip.h>
 
 #include <chrono>
 #include <deque>
@@ -19,6 +18,7 @@
 
 #include "ClientTestSupport.h"
 #include "FileHelpers.h"
+#include "PostalArchive.h"
 #include "MessageBoxService.h"
 #include "YubinNoUpdateDialog.h"
 #include "YubinNoUpdateModel.h"
@@ -29,32 +29,15 @@ namespace fs = std::filesystem;
 using testsupport::CannedServer;
 using testsupport::ok;
 
-// One line of Japan Post's list (15 fields) for a postal code and its town.
-std::string ListLine(const std::string& number, const std::string& city, const std::string& town) {
-  return "13101,\"" + number.substr(0, 3) + "  \",\"" + number + "\",\"ﾄｳｷｮｳﾄ\",\"ﾁﾖﾀﾞｸ\",\"ｲｶﾆ\",\"東京都\",\"" + city +
-         "\",\"" + town + "\",0,0,0,0,0,0\r\n";
-}
+using clienttest::PostalListLine;
 
-const std::string kOldList = ListLine("1000000", "千代田区", "以下に掲載がない場合") + ListLine("1000001", "千代田区", "千代田");
-const std::string kNewList = kOldList + ListLine("1000005", "千代田区", "丸の内");
+const std::string kOldList = PostalListLine("1000000", "以下に掲載がない場合") + PostalListLine("1000001", "千代田");
+const std::string kNewList = kOldList + PostalListLine("1000005", "丸の内");
 // A list whose last line lost its fields: the library refuses to index it.
 const std::string kBrokenList = kOldList + "13101,\"100  \",\"1000005\"\r\n";
 
-// A zip archive with one entry, as bytes.
 std::string ZipBytes(const std::string& dir, const std::string& entry, const std::string& data, time_t mtime = 0) {
-  const std::string path = dir + "/made.zip";
-  fs::remove(path);
-  int err = 0;
-  zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-  if (!za) return std::string();
-  zip_source_t* src = zip_source_buffer(za, data.data(), data.size(), 0);
-  const zip_int64_t idx = zip_file_add(za, entry.c_str(), src, ZIP_FL_ENC_UTF_8);
-  if (idx >= 0 && mtime != 0) zip_file_set_mtime(za, static_cast<zip_uint64_t>(idx), mtime, 0);
-  if (idx < 0 || zip_close(za) != 0) {
-    zip_discard(za);
-    return std::string();
-  }
-  return testsupport::readFile(path);
+  return clienttest::ZipArchiveBytes(dir + "/made.zip", entry, data, mtime);
 }
 
 struct FakeScreen : IYubinUpdateScreen {
