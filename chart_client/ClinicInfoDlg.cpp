@@ -9,7 +9,6 @@
 
 #include <algorithm>
 
-#include "AppContext.h"
 #include "DialogMessage.h"
 #include "Cp932.h"
 #include "MessageBoxService.h"

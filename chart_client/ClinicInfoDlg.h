@@ -19,8 +19,6 @@ class CClinicInfoDlg : public CZvVDialogBase, private IClinicInfoScreen {
  public:
   static constexpr unsigned kTemplateId = 142;
   static constexpr int kIdArea = 1077;
-  static constexpr int kIdNextExcess = 32953;
-  static constexpr int kIdPrevExcess = 32954;
 
   CClinicInfoDlg(IClinicInfoSource& source, QWidget* parent = nullptr, const PrintItemList* excessItems = nullptr);
   ~CClinicInfoDlg() override;

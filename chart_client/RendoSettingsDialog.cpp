@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "AppContext.h"
 #include "DialogMessage.h"
 #include "MessageBoxService.h"
 #include "TextHelpers.h"

@@ -2,7 +2,6 @@
 
 #include <QLabel>
 
-#include "AppContext.h"
 #include "DialogMessage.h"
 #include "MessageBoxService.h"
 #include "ScreenSupport.h"

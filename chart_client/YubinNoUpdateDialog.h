@@ -8,7 +8,6 @@
 #include <QTimer>
 
 #include <memory>
-#include <optional>
 
 #include "DovraIniFile.h"
 #include "YubinNoUpdateModel.h"
