@@ -18,7 +18,7 @@
 using namespace dovra;
 
 CLeftView::CLeftView(CDovraApp& app, CDovraDoc& document, QWidget* parent)
-    : QTreeWidget(parent), m_app(app), m_doc(document), m_source(document.Person(), document.IniDovra(), document.Dovra()), m_model(m_source) {
+    : QTreeWidget(parent), m_app(app), m_doc(document), m_source(document.Person(), document.IniDovra(), document.Dovra(), document.Search()), m_model(m_source) {
   setAccessibleName(QString::fromUtf8(kName));
   setHeaderHidden(true);
   setRootIsDecorated(true);
@@ -280,6 +280,16 @@ void CLeftView::OnUpdate(CZvView*, int hint, const HintPayload& payload) {
       Reset();
       const std::string* text = std::get_if<std::string>(&payload);
       m_model.nameSearch = text ? *text : std::string();
+      m_model.mode = 0;
+      LoadAndBuild(false);
+      return;
+    }
+    case ID_CONDITION_SEARCH: {
+      m_model.mode = 1;
+      const auto* conditions = RecordOf<CSearchConditions>(payload);
+      if (!conditions) return;
+      m_model.conditions = *conditions;
+      if (!conditions->HasActiveCondition()) return;
       LoadAndBuild(false);
       return;
     }
