@@ -28,6 +28,13 @@ CLeftView::CLeftView(CDovraApp& app, CDovraDoc& document, QWidget* parent)
   m_model.onMessage = [this](const std::string& text) { ShowMessage(text); };
   m_model.onSpeak = [](const std::string& text) { ZvSpeak(text); };
   m_model.errorText = [this](int code) { return m_app.GetErrorText(code); };
+  m_model.onAskYesNo = [this](const std::string& text) {
+    return AppContext().MessageBoxes().Show(this, text, AppContext().ProductName(), mb::kYesNo | mb::kIconQuestion) ==
+           IDYES;
+  };
+  m_model.onRegister = [this](const std::string& column, const std::string& value) {
+    if (onRegisterPerson) onRegisterPerson(column, value);
+  };
   connect(this, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* current) { OnCurrentChanged(current); });
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { OnScrolled(); });
@@ -98,21 +105,52 @@ void CLeftView::Reset() {
   ClearTree();
 }
 
-int CLeftView::LoadAndBuild(bool quiet) {
+void CLeftView::ApplySettings() {
   m_model.sortKind = m_nSortKind;
   m_model.sortDirection = m_nSortDirection;
   m_model.labelPrefix = m_nLabelPrefix;
   m_model.labelAddress = m_bLabelAddress;
   m_model.expandLevel = m_nExpandLevel;
+}
+
+int CLeftView::Build(const std::function<int()>& load) {
+  WaitScope wait(*this);
+  ApplySettings();
   m_bSelectReady = false;
-  int result = m_model.DoLoad(quiet);
+  int result = load();
   if (result == 0) result = m_model.MakeTree(VisibleRows());
   m_model.top = m_model.FirstTop();
   // After a rebuild no node has the caret until the user moves it.
   Sync(nullptr);
   m_bSelectReady = true;
-  setFocus(Qt::OtherFocusReason);
+  // A new patient form opened for an unknown link keeps the focus.
+  if (result != -2) setFocus(Qt::OtherFocusReason);
   return result;
+}
+
+int CLeftView::LoadAndBuild(bool quiet) {
+  return Build([&] { return m_model.DoLoad(quiet); });
+}
+
+int CLeftView::DoLoadPerson(const std::string& text) {
+  if (m_waiting > 0) {
+    m_pendingLink = text;
+    m_linkPending = true;
+    return 1;
+  }
+  Reset();
+  m_model.mode = 0;
+  return Build([&] { return m_model.DoLoadPerson(text); });
+}
+
+CLeftView::WaitScope::~WaitScope() {
+  if (--m_view.m_waiting > 0 || !m_view.m_linkPending) return;
+  CLeftView* view = &m_view;
+  PostCall(view, [view] {
+    if (!view->m_linkPending || view->m_waiting > 0) return;
+    view->m_linkPending = false;
+    view->DoLoadPerson(view->m_pendingLink);
+  });
 }
 
 PatientTreeNode* CLeftView::NodeOf(const QTreeWidgetItem* item) const {
@@ -186,6 +224,7 @@ void CLeftView::HandleMove() {
   PatientTreeNode* node = m_model.FindNode(m_pendingCaret);
   if (!node || !m_model.SelChanging(m_model.FindNode(m_caretInfo), node)) return;
   TakeScroll();
+  WaitScope wait(*this);
   m_moving = true;
   m_caretInfo = node->info;
   m_app.CurrentSelection() = node->info;
@@ -240,6 +279,7 @@ void CLeftView::HandleScroll() {
   const int before = m_lastScroll;
   if (!TakeScroll()) return;
   const bool down = m_lastScroll > before;
+  WaitScope wait(*this);
   const int rowsBefore = m_model.VisibleCount();
   m_model.UpdateVisibleRegion(down ? 5 : 4, nullptr, VisibleRows());
   if (m_model.VisibleCount() != rowsBefore) Sync(NodeOf(currentItem()));
@@ -253,6 +293,7 @@ void CLeftView::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Down) {
     QTreeWidgetItem* item = currentItem() ? currentItem() : topLevelItem(0);
     if (item && !itemBelow(item)) {
+      WaitScope wait(*this);
       const int added = m_model.AddPersonNodes(NodeOf(item), VisibleRows());
       if (m_model.requestedCaret) {
         PatientTreeNode* caret = m_model.requestedCaret;
@@ -268,11 +309,13 @@ void CLeftView::keyPressEvent(QKeyEvent* event) {
 void CLeftView::resizeEvent(QResizeEvent* event) {
   QTreeWidget::resizeEvent(event);
   if (m_app.m_bClosing || !m_bSelectReady || m_model.Root().children.empty()) return;
+  WaitScope wait(*this);
   m_model.UpdateVisibleRegion(2, nullptr, VisibleRows());
   Sync(NodeOf(currentItem()));
 }
 
 void CLeftView::OnUpdate(CZvView*, int hint, const HintPayload& payload) {
+  WaitScope wait(*this);
   const int* number = std::get_if<int>(&payload);
   PatientTreeNode* caret = nullptr;
   switch (hint) {
@@ -284,6 +327,14 @@ void CLeftView::OnUpdate(CZvView*, int hint, const HintPayload& payload) {
       LoadAndBuild(false);
       return;
     }
+    case ID_LINK_SELECT_PERSON:
+      if (const auto* text = std::get_if<std::string>(&payload)) {
+        // Taken up once this hint is over, like a link that arrives while
+        // the tree waits for the server.
+        m_pendingLink = *text;
+        m_linkPending = true;
+      }
+      return;
     case ID_CONDITION_SEARCH: {
       m_model.mode = 1;
       const auto* conditions = RecordOf<CSearchConditions>(payload);
@@ -387,6 +438,7 @@ void CLeftView::ExpandTree(int level) {
   }
   m_app.Ini().SetExpandLevel(level);
   PatientTreeNode* caret = NodeOf(currentItem());
+  WaitScope wait(*this);
   m_model.ExpandTree(level, VisibleRows());
   Sync(caret);
 }

@@ -67,6 +67,10 @@ int RequestTreeSource::GetReDovraList(int iniDovraId, const std::string& order,
   return m_dovra.GetAll(iniDovraId, order, list);
 }
 
+int RequestTreeSource::GetPersonList(const std::string& column, const std::string& value, const std::string& order,
+                                     std::vector<CPerson>& list) {
+  return m_person.GetList(column, value, order, list);
+}
 int RequestTreeSource::GetSearchList(const CSearchConditions& conditions, const std::string& order,
                                      std::vector<CPersonTreeElem>& list) {
   return m_search.GetSearchList(conditions, order, list);
@@ -190,6 +194,52 @@ int PatientTreeModel::DoLoad(bool quiet) {
   }
   for (int id : ids) m_personIds.push_back({id, 0});
   if (!quiet && onSpeak) onSpeak(ids.empty() ? std::string("該当する個人情報はありませんでした。") : CountText(ids.size()));
+  return 0;
+}
+
+int PatientTreeModel::DoLoadPerson(const std::string& text) {
+  m_personIds.clear();
+  m_personElems.clear();
+  m_marker = m_personIds.end();
+  m_loadFailed = false;
+  const auto eq = text.find('=');
+  const std::string column = text.substr(0, eq);
+  std::string value;
+  if (eq != std::string::npos) {
+    // Names typed in the other program may hold spaces of either width.
+    const std::string rest = text.substr(eq + 1);
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+      if (rest[i] == ' ') continue;
+      if (rest.compare(i, 3, "　") == 0) {
+        i += 2;
+        continue;
+      }
+      value += rest[i];
+    }
+  }
+  std::vector<CPerson> found;
+  const int code = m_source.GetPersonList(column, value, GetOrderClause(), found);
+  if (code != 0) {
+    m_loadFailed = true;
+    ShowError(code);
+    return -1;
+  }
+  if (!found.empty()) {
+    if (onSpeak) onSpeak(CountText(found.size()));
+    for (const CPerson& person : found) {
+      m_personElems.emplace_back(person);
+      m_personIds.push_back({IdItem(person, "ID"), 0});
+    }
+    return 0;
+  }
+  if (column == "顧客ID") {
+    if (onMessage) onMessage("該当データは取得できません。");
+    return -1;
+  }
+  if (onAskYesNo && onAskYesNo("該当データは見つかりませんでした。\nこの情報を登録しますか？")) {
+    if (onRegister) onRegister(column, value);
+    return -2;
+  }
   return 0;
 }
 

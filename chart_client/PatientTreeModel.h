@@ -37,6 +37,8 @@ class PatientTreeSource {
                               std::vector<CIniDovraData>& list) = 0;
   virtual int GetReDovraList(int iniDovraId, const std::string& order,
                              std::vector<CDovraData>& list) = 0;
+  virtual int GetPersonList(const std::string& column, const std::string& value, const std::string& order,
+                            std::vector<CPerson>& list) = 0;
   // The patients a condition search finds, each with the charts that matched.
   virtual int GetSearchList(const CSearchConditions& conditions, const std::string& order,
                             std::vector<CPersonTreeElem>& list) = 0;
@@ -58,6 +60,8 @@ class RequestTreeSource : public PatientTreeSource {
                       std::vector<CIniDovraData>& list) override;
   int GetReDovraList(int iniDovraId, const std::string& order,
                      std::vector<CDovraData>& list) override;
+  int GetPersonList(const std::string& column, const std::string& value, const std::string& order,
+                    std::vector<CPerson>& list) override;
   int GetSearchList(const CSearchConditions& conditions, const std::string& order,
                     std::vector<CPersonTreeElem>& list) override;
 
@@ -93,6 +97,10 @@ class PatientTreeModel {
   std::function<void(const std::string&)> onMessage;  // a message box
   std::function<void(const std::string&)> onSpeak;    // interrupting speech
   std::function<std::string(int)> errorText;          // the text of a result code
+  std::function<bool(const std::string&)> onAskYesNo; // a Yes/No question; unset: No
+  // Opens a new patient form with one item preset (the linked patient was
+  // not found and the user wants it registered).
+  std::function<void(const std::string& column, const std::string& value)> onRegister;
   // A node is about to go: the view drops its row and closes its windows.
   std::function<void(const PatientTreeNode&)> onRemoving;
 
@@ -116,6 +124,10 @@ class PatientTreeModel {
 
   // Loading and building.
   int DoLoad(bool quiet);
+  // The patients another program's link names ("column=value"): 0 when some
+  // were found or the user declined to register one, -1 after a failure or
+  // for an unknown card number, -2 when a new patient form was opened.
+  int DoLoadPerson(const std::string& text);
   // Clears the tree and adds patients until a window of the given rows is full.
   int MakeTree(int visibleRows);
   void ClearTree();

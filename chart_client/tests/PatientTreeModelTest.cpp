@@ -26,6 +26,7 @@ class ScriptedSource : public PatientTreeSource {
   std::string lastOrder, lastColumn, lastValue;
   std::vector<CPersonTreeElem> found;  // what a condition search finds
   int searchCode = 0;
+  int listCode = 0;
 
   void AddPatients(int count) {
     for (int id = 1; id <= count; ++id) {
@@ -91,6 +92,20 @@ class ScriptedSource : public PatientTreeSource {
     return 0;
   }
 
+  int GetPersonList(const std::string& column, const std::string& value, const std::string& order,
+                    std::vector<CPerson>& list) override {
+    lastColumn = column;
+    lastValue = value;
+    lastOrder = order;
+    list.clear();
+    for (int id : ids)
+      if (value == furigana[id] || value == std::to_string(id)) {
+        CPerson record;
+        GetPerson(id, record);
+        list.push_back(record);
+      }
+    return listCode;
+  }
   int GetSearchList(const CSearchConditions&, const std::string& order, std::vector<CPersonTreeElem>& list) override {
     log.push_back("S");
     lastOrder = order;
@@ -191,6 +206,48 @@ TEST(PatientTreeLoad, NameSearchWidensSpacesAndPassesOrder) {
   EXPECT_EQ(source.lastOrder, "ID DESC");
   ASSERT_EQ(speech.size(), 1u);
   EXPECT_EQ(speech[0], "個人情報該当件数は3件です。");
+}
+
+TEST(PatientTreeLoad, LinkedPatientFoundMissingOrOfferedForRegistration) {
+  struct Case {
+    const char* name;
+    const char* text;
+    int code;
+    bool yes;  // the answer to the registration question
+    int result;
+    const char* sentValue;
+    std::size_t ids;
+    std::vector<std::string> speech, messages, questions, registered;
+  } cases[] = {
+      {"found, spaces of both widths dropped", "フリガナ=カナ 　2", 0, false, 0, "カナ2", 1, {"個人情報該当件数は1件です。"}, {}, {}, {}},
+      {"unknown card number", "顧客ID=77", 0, false, -1, "77", 0, {}, {"該当データは取得できません。"}, {}, {}},
+      {"unknown name, declined", "フリガナ=ナイ", 0, false, 0, "ナイ", 0, {}, {}, {"該当データは見つかりませんでした。\nこの情報を登録しますか？"}, {}},
+      {"unknown name, registered", "電話番号=03 1234", 0, true, -2, "031234", 0, {}, {}, {"該当データは見つかりませんでした。\nこの情報を登録しますか？"}, {"電話番号=031234"}},
+      {"failed", "フリガナ=カナ1", 107, false, -1, "カナ1", 0, {}, {"107"}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    ScriptedSource source;
+    source.AddPatients(3);
+    source.listCode = c.code;
+    PatientTreeModel model(source);
+    std::vector<std::string> speech, messages, questions, registered;
+    model.onSpeak = [&](const std::string& s) { speech.push_back(s); };
+    model.onMessage = [&](const std::string& m) { messages.push_back(m); };
+    model.onAskYesNo = [&](const std::string& q) {
+      questions.push_back(q);
+      return c.yes;
+    };
+    model.onRegister = [&](const std::string& column, const std::string& value) { registered.push_back(column + "=" + value); };
+    EXPECT_EQ(model.DoLoadPerson(c.text), c.result) << c.name;
+    EXPECT_EQ(source.lastValue, c.sentValue) << c.name;
+    EXPECT_EQ(source.lastOrder, "フリガナ ASC") << c.name;
+    EXPECT_EQ(model.PersonIds().size(), c.ids) << c.name;
+    EXPECT_EQ(speech, c.speech) << c.name;
+    EXPECT_EQ(messages, c.messages) << c.name;
+    EXPECT_EQ(questions, c.questions) << c.name;
+    EXPECT_EQ(registered, c.registered) << c.name;
+    EXPECT_EQ(model.LoadFailed(), c.code != 0) << c.name;
+  }
 }
 
 TEST_F(TwoPatients, ChartsNewestFirstWithNumbersAndDates) {
