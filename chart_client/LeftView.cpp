@@ -11,6 +11,7 @@
 #include "AppContext.h"
 #include "DovraIds.h"
 #include "MessageBoxService.h"
+#include "PaneView.h"
 #include "QueuedCall.h"
 #include "ScreenSupport.h"
 #include "Trace.h"
@@ -222,9 +223,20 @@ void CLeftView::HandleMove() {
   // A move made while another one waits for the server is taken up after it.
   if (m_moving || !m_bSelectReady) return;
   PatientTreeNode* node = m_model.FindNode(m_pendingCaret);
-  if (!node || !m_model.SelChanging(m_model.FindNode(m_caretInfo), node)) return;
-  TakeScroll();
+  if (!node || !m_model.SelectReady() || node == m_model.FindNode(m_caretInfo)) return;
   WaitScope wait(*this);
+  m_moving = true;
+  if (!LeavePaneAllowed()) {
+    // The caret goes back to the record the pane keeps.
+    m_syncing = true;
+    if (QTreeWidgetItem* item = ItemOf(m_model.FindNode(m_caretInfo))) setCurrentItem(item);
+    m_syncing = false;
+    m_moving = false;
+    return;
+  }
+  m_moving = false;
+  if (!m_model.SelChanging(m_model.FindNode(m_caretInfo), node)) return;
+  TakeScroll();
   m_moving = true;
   m_caretInfo = node->info;
   m_app.CurrentSelection() = node->info;
@@ -265,6 +277,15 @@ bool CLeftView::TakeScroll() {
   m_lastScroll = value;
   m_model.top = m_model.NodeAtRow(value);
   return true;
+}
+
+bool CLeftView::LeavePaneAllowed() {
+  IPaneView* pane = dataPane ? dataPane() : nullptr;
+  if (!pane || !pane->HasUnsavedEdits()) return true;
+  const int answer = AppContext().MessageBoxes().Show(this, "保存しますか？", AppContext().ProductName(),
+                                                        mb::kYesNoCancel | mb::kIconQuestion);
+  if (answer == IDCANCEL) return false;
+  return answer == IDNO || pane->SaveEdits();
 }
 
 void CLeftView::OnScrolled() {

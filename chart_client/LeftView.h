@@ -17,6 +17,7 @@
 
 class CDovraApp;
 class CDovraDoc;
+class IPaneView;
 
 class CLeftView : public QTreeWidget, public CZvView {
  public:
@@ -39,6 +40,12 @@ class CLeftView : public QTreeWidget, public CZvView {
   void ShowEmptyPane();
   // Called to put the empty view into the data pane (set by the split frame).
   std::function<void()> onShowEmptyPane;
+  // The view in the data pane (set by the split frame).
+  std::function<IPaneView*()> dataPane;
+  // Before the caret leaves the record the data pane shows with unsaved
+  // edits: asks "保存しますか？"; false when the caret is to stay (Cancel,
+  // or the save failed).
+  bool LeavePaneAllowed();
   // Called before a selected record goes out, to put the view of its kind
   // (dovra::RecordKind) into the data pane.
   std::function<void(int kind)> onShowRecordPane;
