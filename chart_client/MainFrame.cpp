@@ -427,9 +427,7 @@ void CMainFrame::Pause(int milliseconds) {
   loop.exec();
 }
 
-// Patient selections from the appointment program are taken once the link
-// receiver exists; until then there is nothing to tell.
-void CMainFrame::SetLinkReady(bool) {}
+void CMainFrame::SetLinkReady(bool ready) { m_app.Linker().SetReady(ready); }
 
 std::string CMainFrame::FocusClassName() {
   const QWidget* focus = QApplication::focusWidget();

@@ -73,6 +73,9 @@ class CMainFrame : public QMainWindow,
   // exit command, once no wait runs under it.
   void CloseFromSignal();
 
+  // A text from the program link: a patient selection goes to the tree.
+  void OnRecvLinkMessage();
+
   // IZvCommandTarget: a menu command, a function key's second press.
   void OnCommand(unsigned id) override;
   // IZvKeyHook
