@@ -23,6 +23,7 @@
 #include "KnownFolders.h"
 #include "LeftView.h"
 #include "MainMenu.h"
+#include "PersonalView.h"
 #include "MessageBoxService.h"
 #include "Printers.h"
 #include "ProgramHelpers.h"
@@ -31,6 +32,7 @@
 #include "ScreenSupport.h"
 #include "SplitFrame.h"
 #include "TextHelpers.h"
+#include "ViewCommands.h"
 #include "Trace.h"
 #include "WaitCursor.h"
 #include "WindowHelpers.h"
@@ -64,6 +66,7 @@ constexpr unsigned kFrameCommands[] = {
     ID_EXPAND_PERSON,    ID_EXPAND_INIDOVRA,  ID_EXPAND_REDOVRA,    ID_COLOR_SETTING,    ID_PASSWORD_SETTING,
     ID_PASSWORD_CHANGE,  ID_START_ACUPOINT,   ID_START_APPOINTMENT, ID_OPEN_SERVER,      ID_HELP_VIEW,
     ID_WINDOW_CASCADE,   ID_WINDOW_TILE,      ID_APP_ABOUT,         ID_APP_EXIT,         ID_FILE_PRINT_SETUP,
+    ID_NEW_PERSON,
 };
 
 std::string NowText() { return QDateTime::currentDateTime().toString("yyyy/MM/dd HH:mm:ss").toStdString(); }
@@ -136,6 +139,8 @@ QAction* CMainFrame::Action(unsigned id) const {
 }
 
 bool CMainFrame::HasHandler(unsigned id) const {
+  bool enabled = false;
+  if (IViewCommands* view = CommandView(); view && view->CommandState(id, enabled)) return true;
   for (unsigned own : kFrameCommands)
     if (own == id) return true;
   const CDovraDoc* doc = m_app.Document();
@@ -145,13 +150,21 @@ bool CMainFrame::HasHandler(unsigned id) const {
 bool CMainFrame::CommandEnabled(unsigned id) {
   // A command nobody carries out is off, as its menu item shows.
   if (!HasHandler(id)) return false;
+  bool viewEnabled = false;
+  if (IViewCommands* view = CommandView(); view && view->CommandState(id, viewEnabled)) return viewEnabled;
   CommandUi ui;
   return !UpdateCommand(id, m_app.CommandState(), ui) || ui.enabled;
 }
 
 void CMainFrame::UpdateMenus() {
   const DovraAppState state = m_app.CommandState();
+  IViewCommands* view = CommandView();
   for (const auto& [id, action] : m_actions) {
+    bool viewEnabled = false;
+    if (view && view->CommandState(id, viewEnabled)) {
+      action->setEnabled(viewEnabled);
+      continue;
+    }
     CommandUi ui;
     const bool ruled = UpdateCommand(id, state, ui);
     action->setEnabled(HasHandler(id) && (!ruled || ui.enabled));
@@ -174,6 +187,11 @@ void CMainFrame::OnCommand(unsigned id) {
 void CMainFrame::RunCommand(unsigned id) {
   WriteTrace("[CMainFrame::OnCommand] コマンド %u\n", id);
   CommandScope scope(m_nCommandDepth);
+  bool enabled = false;
+  if (IViewCommands* view = CommandView(); view && view->CommandState(id, enabled)) {
+    view->RunCommand(id);
+    return;
+  }
   if (RunFrameCommand(id)) return;
   if (CDovraDoc* doc = m_app.Document()) doc->OnCommand(id);
 }
@@ -214,6 +232,7 @@ bool CMainFrame::RunFrameCommand(unsigned id) {
     case ID_WINDOW_TILE: m_mdi->tileSubWindows(); return true;
     case ID_APP_ABOUT: m_app.OnAppAbout(); return true;
     case ID_APP_EXIT: m_app.OnAppExit(); return true;
+    case ID_NEW_PERSON: OnNewPersonal(); return true;
     default: return false;
   }
 }
@@ -318,6 +337,7 @@ bool CMainFrame::OpenMainSplitFrame() {
   auto* frame = new CSplitFrame(m_app, *doc);
   m_mdi->addSubWindow(frame);  // the area owns the frame
   m_splitFrame = frame;
+  InstallPersonPane(m_app, *doc, frame);
   frame->showMaximized();
   if (CLeftView* tree = GetTreePane()) tree->OnInitialUpdate();
   return true;

@@ -205,7 +205,8 @@ void PersonFormModel::FormToRecord(const PersonForm& f) {
   for (std::size_t i = 0; i < controls.size() && i < f.optional.size(); ++i) {
     const std::string text = TrimFullWidthSpaces(f.optional[i]);
     DataItem& item = ItemOf(record.templateItems, controls[i].name);
-    if (text.empty() && !item.HasValue()) continue;
+    // A box left as it was shown keeps the stored text (tabs included).
+    if ((text.empty() && !item.HasValue()) || f.optional[i] == OptionalItemDisplayText(item)) continue;
     item.SetText(text);
   }
   if (record != compare) modified = true;

@@ -269,8 +269,11 @@ TEST(PersonFormModel, TemplateItemTextsShowTabsAsLineBreaksAndAreParsedBack) {
   m.FormToRecord(f);
   EXPECT_EQ(m.record.templateItems.Find("回数")->GetInt(), 12);
   EXPECT_EQ(m.record.templateItems.Find("回数")->kind, kKindShort) << "the item keeps its kind";
-  EXPECT_EQ(m.record.templateItems.Find("既往歴")->GetText(), "高血圧\n糖尿病");
+  EXPECT_EQ(m.record.templateItems.Find("既往歴")->GetText(), "  高血圧\t糖尿病 ") << "a box left as shown";
   EXPECT_TRUE(m.modified);
+  f.optional[1] = "高血圧\n糖尿病\n喘息";
+  m.FormToRecord(f);
+  EXPECT_EQ(m.record.templateItems.Find("既往歴")->GetText(), "高血圧\n糖尿病\n喘息") << "stored as typed";
 }
 
 TEST(PersonFormModel, PostalCodesAreShownWithTheirDash) {
