@@ -66,7 +66,7 @@ constexpr unsigned kFrameCommands[] = {
     ID_EXPAND_PERSON,    ID_EXPAND_INIDOVRA,  ID_EXPAND_REDOVRA,    ID_COLOR_SETTING,    ID_PASSWORD_SETTING,
     ID_PASSWORD_CHANGE,  ID_START_ACUPOINT,   ID_START_APPOINTMENT, ID_OPEN_SERVER,      ID_HELP_VIEW,
     ID_WINDOW_CASCADE,   ID_WINDOW_TILE,      ID_APP_ABOUT,         ID_APP_EXIT,         ID_FILE_PRINT_SETUP,
-    ID_NEW_PERSON,
+    ID_NEW_PERSON,       ID_SEARCH_NAME,      ID_YUBIN_SEARCH,      ID_MAILER_SETTING,
 };
 
 std::string NowText() { return QDateTime::currentDateTime().toString("yyyy/MM/dd HH:mm:ss").toStdString(); }
@@ -233,6 +233,9 @@ bool CMainFrame::RunFrameCommand(unsigned id) {
     case ID_APP_ABOUT: m_app.OnAppAbout(); return true;
     case ID_APP_EXIT: m_app.OnAppExit(); return true;
     case ID_NEW_PERSON: OnNewPersonal(); return true;
+    case ID_SEARCH_NAME: OnSearchName(); return true;
+    case ID_YUBIN_SEARCH: OnYubinSearch(); return true;
+    case ID_MAILER_SETTING: OnMailerSetting(); return true;
     default: return false;
   }
 }

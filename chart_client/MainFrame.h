@@ -79,6 +79,9 @@ class CMainFrame : public QMainWindow,
   // A new patient in a frame of its own; AddNewPersonal presets one item.
   bool OnNewPersonal();
   bool AddNewPersonal(const std::string& itemName, const std::string& itemValue);
+  void OnSearchName();
+  void OnYubinSearch();
+  void OnMailerSetting();
 
   // IZvCommandTarget: a menu command, a function key's second press.
   void OnCommand(unsigned id) override;

@@ -7,12 +7,17 @@
 #include "ChildFrame.h"
 #include "DovraIds.h"
 #include "DovraApp.h"
+#include "MailerPathDlg.h"
 #include "MainFrame.h"
+#include "MessageBoxService.h"
+#include "PersonSearchDlg.h"
+#include "PersonSearchModel.h"
 #include "PersonalView.h"
 #include "Template.h"
 #include "Trace.h"
 #include "ViewCommands.h"
 #include "WaitCursor.h"
+#include "YubinSearchDlg.h"
 
 IViewCommands* CMainFrame::CommandView() const {
   for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
@@ -86,4 +91,26 @@ class PersonPaneSwitch : public QObject, public CZvView {
 
 void InstallPersonPane(CDovraApp& app, CDovraDoc& doc, CSplitFrame* frame) {
   new PersonPaneSwitch(app, doc, frame);  // owned by the frame
+}
+
+void CMainFrame::OnSearchName() {
+  CPersonSearchDlg dlg(m_app.Ini(), this);
+  if (dlg.DoModal() != IDOK) return;
+  CDovraDoc* doc = m_app.Document();
+  if (!doc) return;
+  m_app.SetBusy(true);
+  const std::string text = PersonSearchModel::TreeSearchText({dlg.m_strColumn, dlg.m_strText});
+  if (text.empty()) doc->UpdateAllViews(nullptr, dovra::ID_SEARCH_BY_NAME);
+  else doc->UpdateAllViews(nullptr, dovra::ID_SEARCH_BY_NAME, text);
+  m_app.SetBusy(false);
+}
+
+void CMainFrame::OnYubinSearch() {
+  CYubinSearchDlg dlg(m_app.Socket(), this);
+  dlg.DoModal();
+}
+
+void CMainFrame::OnMailerSetting() {
+  CMailerPathDlg dlg(m_app.Ini(), this);
+  dlg.DoModal();
 }
