@@ -54,7 +54,9 @@ bool IsEditWithSelection(QWidget* widget) {
 
 CPersonalView::CPersonalView(CDovraApp& app, CDovraDoc& document, QWidget* parent)
     : CZvFormViewBase(kTemplateId, parent), m_app(app), m_doc(document) {
-  setFocusPolicy(Qt::StrongFocus);
+  // The form takes the focus when it is shown or its pane is entered, never
+  // by Tab: Tab goes from field to field.
+  setFocusPolicy(Qt::ClickFocus);
   setAccessibleName(QString::fromUtf8(kScreenName));
   BuildForm();
   m_doc.AddView(this);
