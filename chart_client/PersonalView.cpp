@@ -356,7 +356,7 @@ void CPersonalView::OnInitialUpdate() {
   m_model.compare = m_model.record;
   m_bInitialized = true;
   SetFocusControl(nullptr);
-  if (m_bOwnFrame) setFocus(Qt::OtherFocusReason);
+  if (m_bOwnFrame && !hasFocus()) setFocus(Qt::OtherFocusReason);
 }
 
 void CPersonalView::OnUpdate(CZvView* sender, int hint, const HintPayload& payload) {
@@ -404,7 +404,6 @@ void CPersonalView::SetFrameTitle(const std::string& title) {
 
 void CPersonalView::ShowRecord(const CPerson& person, bool hideWhileFilling, const std::string& label) {
   m_bOwnFrame = true;
-  if (hideWhileFilling) hide();
   SetData(person);
   m_bInitialized = false;
   OnInitialUpdate();
@@ -430,40 +429,45 @@ void CPersonalView::ShowRecord(const CPerson& person, bool hideWhileFilling, con
   } else if (target) {
     target->setFocus(Qt::OtherFocusReason);
   } else {
-    setFocus(Qt::OtherFocusReason);
+    TakeFocus();
   }
 }
 
 bool CPersonalView::StartNewRecord(int templateId) {
   m_bOwnFrame = true;
-  hide();
   PrepareNewRecord(templateId);
   m_bInitialized = false;
   OnInitialUpdate();
+  ShowOwnFrame();
+  TakeFocus();
+  return true;
+}
+
+// The frame may have handed the view the focus while it was still empty
+// (the template request lets events through): it names itself now.
+void CPersonalView::TakeFocus() {
+  if (hasFocus()) SpeakScreen();
+  else setFocus(Qt::OtherFocusReason);
+}
+
+void CPersonalView::ShowOwnFrame() {
   show();
   if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
     frame->showMaximized();
     frame->raise();
   }
-  setFocus(Qt::OtherFocusReason);
-  return true;
 }
 
 bool CPersonalView::InitialUpdateNew(int templateId, const std::string& itemName, const std::string& text) {
   WriteTrace("[CPersonalView::InitialUpdateNew] カナリエからのリンク時...\n");
   m_bOwnFrame = true;
-  hide();
   PrepareNewRecord(templateId);
   DataItem& item = m_model.record[itemName];
   if (item.name.empty()) item.name = itemName;
   item.SetValueFromText(kKindText, text);
   m_bInitialized = false;
   OnInitialUpdate();
-  show();
-  if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-    frame->showMaximized();
-    frame->raise();
-  }
+  ShowOwnFrame();
   m_name.setFocus(Qt::OtherFocusReason);
   SetFocusControl(&m_name);
   return true;

@@ -123,6 +123,8 @@ class CPersonalView : public CZvFormViewBase, public IPaneView, public IRecordVi
   void Message(const std::string& text);
   void FocusDay();
   void SetFrameTitle(const std::string& title);
+  void ShowOwnFrame();
+  void TakeFocus();
 
   CDovraApp& m_app;
   CDovraDoc& m_doc;

@@ -144,6 +144,7 @@ TEST_F(PersonalViewTest, ANewPatientSavedTwiceIsAddedOnceThenUpdated) {
   server.Add(Answer(true, 0, "PERSON.UPD"));
   CPersonalView* view = NewPatientView();
   EXPECT_EQ(view->windowTitle().toStdString(), "個人情報 - 新規");
+  EXPECT_EQ(QApplication::focusWidget(), view) << "a new form has the focus";
   Type(view->Control(CPersonalView::kIdName), "佐藤花子");
   Type(view->Control(CPersonalView::kIdFurigana), "さとうはなこ");
   app->Document()->UpdateAllViews(nullptr, ID_SAVE_PERSON_HINT);
