@@ -22,6 +22,7 @@
 #include "FileHelpers.h"
 #include "KnownFolders.h"
 #include "LeftView.h"
+#include "PersonSearchDlg.h"
 #include "MainMenu.h"
 #include "PersonalView.h"
 #include "MessageBoxService.h"
@@ -210,6 +211,7 @@ bool CMainFrame::RunFrameCommand(unsigned id) {
         tree->ExpandTree(id == ID_EXPAND_PERSON ? 1 : id == ID_EXPAND_INIDOVRA ? 2 : 3);
       return true;
     case ID_COLOR_SETTING: OnColorSetting(); return true;
+    case ID_SEARCH_NAME: OnSearchName(); return true;
     case ID_PASSWORD_SETTING:
       ZvPasswordSetOrRemove(this, CDovraApp::kRegistryKey, [this](const std::string& text) { m_app.Message(text); });
       UpdateMenus();
@@ -233,7 +235,6 @@ bool CMainFrame::RunFrameCommand(unsigned id) {
     case ID_APP_ABOUT: m_app.OnAppAbout(); return true;
     case ID_APP_EXIT: m_app.OnAppExit(); return true;
     case ID_NEW_PERSON: OnNewPersonal(); return true;
-    case ID_SEARCH_NAME: OnSearchName(); return true;
     case ID_YUBIN_SEARCH: OnYubinSearch(); return true;
     case ID_MAILER_SETTING: OnMailerSetting(); return true;
     default: return false;
@@ -252,6 +253,18 @@ void CMainFrame::OnTreeAddress() {
   const int on = m_app.Ini().GetTreeAddr() ? 0 : 1;
   m_app.Ini().SetTreeAddr(on);
   if (CDovraDoc* doc = m_app.Document()) doc->UpdateAllViews(nullptr, ID_TREE_ADDRESS_CHANGED, on);
+}
+
+void CMainFrame::OnSearchName() {
+  CPersonSearchDlg dlg(m_app.Ini(), this);
+  if (dlg.DoModal() != IDOK) return;
+  CDovraDoc* doc = m_app.Document();
+  if (!doc) return;
+  CZvWaitCursor wait;
+  m_app.SetBusy(true);
+  if (dlg.m_strText.empty()) doc->UpdateAllViews(nullptr, ID_SEARCH_BY_NAME);
+  else doc->UpdateAllViews(nullptr, ID_SEARCH_BY_NAME, std::string(dlg.m_strColumn + "=" + dlg.m_strText));
+  m_app.SetBusy(false);
 }
 
 void CMainFrame::OnColorSetting() {
@@ -340,7 +353,7 @@ bool CMainFrame::OpenMainSplitFrame() {
   auto* frame = new CSplitFrame(m_app, *doc);
   m_mdi->addSubWindow(frame);  // the area owns the frame
   m_splitFrame = frame;
-  InstallPersonPane(m_app, *doc, frame);
+  InstallPersonPane(m_app, frame);
   frame->showMaximized();
   if (CLeftView* tree = GetTreePane()) tree->OnInitialUpdate();
   return true;

@@ -79,7 +79,6 @@ class CMainFrame : public QMainWindow,
   // A new patient in a frame of its own; AddNewPersonal presets one item.
   bool OnNewPersonal();
   bool AddNewPersonal(const std::string& itemName, const std::string& itemValue);
-  void OnSearchName();
   void OnYubinSearch();
   void OnMailerSetting();
 
@@ -108,6 +107,7 @@ class CMainFrame : public QMainWindow,
   bool RunFrameCommand(unsigned id);
   void SetTreePrefix(int prefix);
   void OnTreeAddress();
+  void OnSearchName();
   void OnColorSetting();
   void StartSuiteProgram(const std::string& exeName, const std::string& mark, const std::vector<std::string>& args,
                          const char* name);

@@ -5,13 +5,12 @@
 #include <QMdiSubWindow>
 
 #include "ChildFrame.h"
+#include "LeftView.h"
 #include "DovraIds.h"
 #include "DovraApp.h"
 #include "MailerPathDlg.h"
 #include "MainFrame.h"
 #include "MessageBoxService.h"
-#include "PersonSearchDlg.h"
-#include "PersonSearchModel.h"
 #include "PersonalView.h"
 #include "Template.h"
 #include "Trace.h"
@@ -61,48 +60,19 @@ bool CMainFrame::AddNewPersonal(const std::string& itemName, const std::string& 
   return true;
 }
 
-namespace {
-
-// Puts the patient form into the data pane when a patient is selected and
-// the pane holds another view, then lets the new form take the selection
-// (a view added during a round of hints is not called in that round).
-class PersonPaneSwitch : public QObject, public CZvView {
- public:
-  PersonPaneSwitch(CDovraApp& app, CDovraDoc& doc, CSplitFrame* frame)
-      : QObject(frame), m_app(app), m_doc(doc), m_frame(frame) {
-    m_doc.AddView(this);
-  }
-  ~PersonPaneSwitch() override { m_doc.RemoveView(this); }
-  void OnUpdate(CZvView* sender, int hint, const HintPayload& payload) override {
-    if (hint != dovra::ID_PERSON_SELECTED || !m_frame || m_frame->DataPaneKind() == DataPaneView::kPerson) return;
-    if (!m_frame->SwitchViewInSplitter(CSplitFrame::kDataColumn, typeid(CPersonalView),
-                                       CPersonalView::PaneFactory(m_app)))
+void InstallPersonPane(CDovraApp& app, CSplitFrame* frame) {
+  CLeftView* tree = frame ? frame->TreePane() : nullptr;
+  if (!tree) return;
+  // The tree names the kind of record it is about to show; the patient form
+  // takes the data pane for a patient, the other kinds go on as before.
+  QPointer<CSplitFrame> split = frame;
+  tree->onShowRecordPane = [&app, split, next = tree->onShowRecordPane](int kind) {
+    if (kind != dovra::kKindPerson) {
+      if (next) next(kind);
       return;
-    if (auto* view = dynamic_cast<CPersonalView*>(m_frame->DataPane())) view->OnUpdate(sender, hint, payload);
-  }
-
- private:
-  CDovraApp& m_app;
-  CDovraDoc& m_doc;
-  QPointer<CSplitFrame> m_frame;
-};
-
-}  // namespace
-
-void InstallPersonPane(CDovraApp& app, CDovraDoc& doc, CSplitFrame* frame) {
-  new PersonPaneSwitch(app, doc, frame);  // owned by the frame
-}
-
-void CMainFrame::OnSearchName() {
-  CPersonSearchDlg dlg(m_app.Ini(), this);
-  if (dlg.DoModal() != IDOK) return;
-  CDovraDoc* doc = m_app.Document();
-  if (!doc) return;
-  m_app.SetBusy(true);
-  const std::string text = PersonSearchModel::TreeSearchText({dlg.m_strColumn, dlg.m_strText});
-  if (text.empty()) doc->UpdateAllViews(nullptr, dovra::ID_SEARCH_BY_NAME);
-  else doc->UpdateAllViews(nullptr, dovra::ID_SEARCH_BY_NAME, text);
-  m_app.SetBusy(false);
+    }
+    if (split) split->SwitchViewInSplitter(CSplitFrame::kDataColumn, typeid(CPersonalView), CPersonalView::PaneFactory(app));
+  };
 }
 
 void CMainFrame::OnYubinSearch() {

@@ -182,8 +182,8 @@ void PersonFormModel::FormToRecord(const PersonForm& f) {
   const OleDateTime date = DateOf(f.year, f.month, f.day);
   if (date.IsValid() && !BeforeNullDate(date)) {
     birth.SetDate(date);
-  } else if (f.year.empty() && f.month.empty() && f.day.empty() && birth.HasValue()) {
-    // Emptied boxes take the stored date away.
+  } else if (f.year.empty() && f.month.empty() && f.day.empty() && !birth.GetText().empty()) {
+    // Emptied boxes take a stored date away.
     birth.kind = kKindDate;
     birth.value.Reset();
   }

@@ -11,6 +11,7 @@
 
 #include "DovraApp.h"
 #include "DovraIds.h"
+#include "LeftView.h"
 #include "MainFrame.h"
 #include "MessageBoxService.h"
 #include "ScreenSupport.h"
@@ -524,6 +525,11 @@ bool CPersonalView::DoSave() {
   // receivers may keep pointing at only during the call.
   CPerson saved = m_model.record;
   m_doc.UpdateAllViews(this, wasNew ? ID_NEW_PERSON_ADDED : ID_PERSON_CHANGED, static_cast<Serializable*>(&saved));
+  // The record is saved; only the tree could not show it.
+  if (CMainFrame* main = m_app.MainFrame(); main && main->GetTreePane() && main->GetTreePane()->LoadFailed()) {
+    m_app.SetBusy(false);
+    return false;
+  }
   if (wasNew) {
     m_model.nameText = m_model.record.ItemText("名前");
     SetFrameTitle(m_model.Title());

@@ -27,8 +27,8 @@
 class CDovraApp;
 class QPlainTextEdit;
 
-// Lets the patient form take the data pane whenever a patient is selected.
-void InstallPersonPane(CDovraApp& app, CDovraDoc& doc, CSplitFrame* frame);
+// Lets the patient form take the data pane whenever the tree shows a patient.
+void InstallPersonPane(CDovraApp& app, CSplitFrame* frame);
 
 class CPersonalView : public CZvFormViewBase, public IPaneView, public IRecordView, public IViewCommands {
  public:

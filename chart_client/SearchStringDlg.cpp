@@ -1,6 +1,6 @@
 #include "SearchStringDlg.h"
 
-#include "PersonSearchModel.h"
+#include "TextHelpers.h"
 #include "MessageBoxService.h"
 
 CSearchStringDlg::CSearchStringDlg(QWidget* parent) : CZvVDialogBase(kTemplateId, parent) {
@@ -27,7 +27,7 @@ bool CSearchStringDlg::OnInitDialog() {
 
 void CSearchStringDlg::OnOK() {
   const std::string text = m_editText.Text();
-  if (PersonSearchModel::IsBlank(text)) {
+  if (TrimFullWidthSpaces(text).empty()) {
     ZvMessageBox(this, "文字列を入力してください。");
     m_editText.setFocus(Qt::OtherFocusReason);
     return;

@@ -1,5 +1,5 @@
-// The patient search dialogs, the postal-code lookups and search, and the
-// mail program setting: what each decides from what is typed, and what the
+// The name search's history, the search text, the postal-code lookups and
+// search, and the mail program setting: what each decides from what is typed, and what the
 // lookups make of the server's candidates.
 #include "../../records/tests/ScriptedServer.h"
 
@@ -12,7 +12,6 @@
 #include "DovraIniFile.h"
 #include "MailerPathDlg.h"
 #include "PersonSearchDlg.h"
-#include "PersonSearchModel.h"
 #include "SearchStringDlg.h"
 #include "YubinSearchDlg.h"
 #include "YubinSelectDlg.h"
@@ -22,36 +21,6 @@ using clienttest::Answer;
 using clienttest::ScriptedServer;
 
 namespace {
-
-TEST(PersonSearchModel, DigitsSearchTheCardNumberAndAnythingElseTheReading) {
-  const struct {
-    const char *typed, *column, *text;
-  } cases[] = {
-      {"00123", "ID", "123"},          {"０１２３", "ID", "123"}, {"1２3", "ID", "123"},
-      {"ｱｲｳ", "フリガナ", "ｱｲｳ"},     {"12ab", "フリガナ", "12ab"}, {"ヤマダ", "フリガナ", "ヤマダ"},
-      {"", "", ""},
-  };
-  for (const auto& c : cases) {
-    const PersonSearchAnswer answer = PersonSearchModel::Classify(c.typed);
-    EXPECT_EQ(answer.column, c.column) << c.typed;
-    EXPECT_EQ(answer.text, c.text) << c.typed;
-  }
-  EXPECT_EQ(PersonSearchModel::TreeSearchText({"ID", "123"}), "ID=123");
-  EXPECT_EQ(PersonSearchModel::TreeSearchText({"", ""}), "") << "all patients";
-}
-
-TEST(PersonSearchModel, TheHistoryTakesNewTextsAtTheTopOnly) {
-  std::vector<std::string> history = {"ヤマダ", "サトウ"};
-  EXPECT_FALSE(PersonSearchModel::AddToHistory(history, "サトウ"));
-  EXPECT_EQ(history, (std::vector<std::string>{"ヤマダ", "サトウ"})) << "a known text does not move";
-  EXPECT_TRUE(PersonSearchModel::AddToHistory(history, "スズキ"));
-  EXPECT_EQ(history.front(), "スズキ");
-  const struct {
-    const char* text;
-    bool blank;
-  } blanks[] = {{"", true}, {"  　 ", true}, {" a ", false}, {"　山　", false}};
-  for (const auto& b : blanks) EXPECT_EQ(PersonSearchModel::IsBlank(b.text), b.blank) << b.text;
-}
 
 TEST(YubinSearchQuery, TheTypedTextDecidesWhetherToSearch) {
   const struct {

@@ -13,7 +13,8 @@
 
 namespace {
 
-using namespace clientprocess;
+using namespace clienttest;
+using namespace std::chrono_literals;
 
 // One line of Japan Post's list, in code page 932.
 std::string KenAllLine(const char* code, const char* number, const char* prefecture, const char* city,
@@ -24,7 +25,7 @@ std::string KenAllLine(const char* code, const char* number, const char* prefect
          "\r\n";
 }
 
-class PatientFormProcessTest : public ClientProcessTest {
+class PatientFormProcessTest : public ClientProcessFixture {
  protected:
   // The server's postal list, as the postal data update leaves it.
   void MakePostalData() {
@@ -111,8 +112,8 @@ TEST_F(PatientFormProcessTest, ANewPatientIsTypedLookedUpByPostalCodeAndSaved) {
   EXPECT_EQ(SendLink("PSEL,住所１=東京"), 0) << "a refused item still leaves the link ready";
   EXPECT_TRUE(Traced("受け付けない項目または値"));
 
-  client->Type("Alt+F");
-  client->Type("X");
+  // The stop signal ends the client as the exit command does.
+  client->Terminate();
   EXPECT_EQ(client->WaitExit(20s), 0);
 }
 

@@ -124,6 +124,13 @@ TEST(PersonFormModel, ADateFromNineteenHundredIsShownAgainWithItsAge) {
 }
 
 TEST(PersonFormModel, AnUntouchedFormIsNoChangeAndEmptyingTheDateIs) {
+  // A patient without a birth date, as the server sends one: a null date.
+  CPerson undated = StoredPatient();
+  undated["生年月日"].SetDate(OleDateTime());
+  PersonFormModel u = ModelOf(undated);
+  u.FormToRecord(FormOf(u));
+  EXPECT_FALSE(u.modified) << "no date shown, none taken away";
+
   PersonFormModel m = ModelOf(StoredPatient());
   PersonForm f = FormOf(m);
   m.FormToRecord(f);

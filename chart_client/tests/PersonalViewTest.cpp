@@ -14,6 +14,7 @@
 #include "ClientTestSupport.h"
 #include "DovraApp.h"
 #include "DovraIds.h"
+#include "LeftView.h"
 #include "MainFrame.h"
 #include "PersonalView.h"
 #include "SplitFrame.h"
@@ -91,6 +92,11 @@ class PersonalViewTest : public ::testing::Test {
       if (h.code == code) seen.push_back(h.code);
     return seen;
   }
+  // What the tree does for a selected patient.
+  void ShowPatient(CPerson& patient) {
+    app->MainFrame()->GetTreePane()->onShowRecordPane(kKindPerson);
+    app->Document()->UpdateAllViews(nullptr, ID_PERSON_SELECTED, static_cast<Serializable*>(&patient));
+  }
   // A new patient in its own frame, from a template-less start.
   CPersonalView* NewPatientView() {
     auto* view = new CPersonalView(*app, *app->Document());
@@ -110,7 +116,7 @@ class PersonalViewTest : public ::testing::Test {
 
 TEST_F(PersonalViewTest, ASelectedPatientFillsTheDataPane) {
   CPerson selected = Patient();
-  app->Document()->UpdateAllViews(nullptr, ID_PERSON_SELECTED, static_cast<Serializable*>(&selected));
+  ShowPatient(selected);
   Pump();
   auto* view = dynamic_cast<CPersonalView*>(app->MainFrame()->GetDataPane());
   ASSERT_NE(view, nullptr) << "the patient form took the data pane";
@@ -140,6 +146,9 @@ TEST_F(PersonalViewTest, ASelectedPatientFillsTheDataPane) {
 }
 
 TEST_F(PersonalViewTest, ANewPatientSavedTwiceIsAddedOnceThenUpdated) {
+  // The view's own requests only: the tree's answer to the new patient is
+  // the tree's tests' matter.
+  app->Document()->RemoveView(app->MainFrame()->GetTreePane());
   server.Add(Answer(true, 0, "PERSON.ADD", IntToBytes(31)));
   server.Add(Answer(true, 0, "PERSON.UPD"));
   CPersonalView* view = NewPatientView();
@@ -158,7 +167,7 @@ TEST_F(PersonalViewTest, ANewPatientSavedTwiceIsAddedOnceThenUpdated) {
   EXPECT_EQ(Hints(ID_NEW_PERSON_ADDED).size(), 1u);
   EXPECT_EQ(Hints(ID_PERSON_CHANGED).size(), 1u);
   EXPECT_EQ(view->Model().record.ItemText("フリガナ"), "サトウハナコ");
-  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.front());
 }
 
 TEST_F(PersonalViewTest, TheChecksStopASaveBeforeAnythingIsSent) {
@@ -192,7 +201,7 @@ TEST_F(PersonalViewTest, MailGoesToTheAddressTheFormHoldsNow) {
   const std::string clinic = "clinic@example.jp";
   server.Add(Answer(true, 0, "CLINIC.GETVAL Ｅメール", IntToBytes(static_cast<int>(clinic.size() + 1)) + clinic + '\0'));
   CPerson selected = Patient();
-  app->Document()->UpdateAllViews(nullptr, ID_PERSON_SELECTED, static_cast<Serializable*>(&selected));
+  ShowPatient(selected);
   Pump();
   auto* view = dynamic_cast<CPersonalView*>(app->MainFrame()->GetDataPane());
   ASSERT_NE(view, nullptr);
