@@ -1,5 +1,6 @@
 #include "ChartTextBox.h"
 
+#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QTextCursor>
 
@@ -40,4 +41,13 @@ void CChartTextBox::focusInEvent(QFocusEvent* event) {
   ApplyInputMode(this, m_nInputMode);
   if (voice) voice->SetReadIME(previous);
   ZvSpeakFocus(FieldSpeechText(m_strName, Text()));
+}
+
+void CChartTextBox::keyPressEvent(QKeyEvent* event) {
+  const QString typed = event->text();
+  if (m_bDigitsOnly && typed.size() == 1 && typed.at(0).isPrint() && !typed.at(0).isDigit()) {
+    event->accept();
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
 }

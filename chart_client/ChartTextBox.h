@@ -14,6 +14,8 @@ class CChartTextBox : public QPlainTextEdit {
   // 0 or less: no limit.
   void SetLimitText(int maxChars) { m_nMaxChars = maxChars; }
   int LimitText() const { return m_nMaxChars; }
+  // Typed characters other than digits are refused (lines stay possible).
+  void SetDigitsOnly(bool on) { m_bDigitsOnly = on; }
   void SetInputMode(int mode) { m_nInputMode = mode; }
   int InputMode() const { return m_nInputMode; }
   // The name read with the text (the field's label).
@@ -23,11 +25,13 @@ class CChartTextBox : public QPlainTextEdit {
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void CutToLimit();
 
   int m_nMaxChars = 0;
   int m_nInputMode = 0;
+  bool m_bDigitsOnly = false;
   std::string m_strName;
 };

@@ -20,6 +20,7 @@
 #include "DovraApp.h"
 #include "DovraIds.h"
 #include "FileHelpers.h"
+#include "FixedChargeDlg.h"
 #include "KnownFolders.h"
 #include "LeftView.h"
 #include "MainMenu.h"
@@ -64,6 +65,7 @@ constexpr unsigned kFrameCommands[] = {
     ID_EXPAND_PERSON,    ID_EXPAND_INIDOVRA,  ID_EXPAND_REDOVRA,    ID_COLOR_SETTING,    ID_PASSWORD_SETTING,
     ID_PASSWORD_CHANGE,  ID_START_ACUPOINT,   ID_START_APPOINTMENT, ID_OPEN_SERVER,      ID_HELP_VIEW,
     ID_WINDOW_CASCADE,   ID_WINDOW_TILE,      ID_APP_ABOUT,         ID_APP_EXIT,         ID_FILE_PRINT_SETUP,
+    ID_FIXED_CHARGE,
 };
 
 std::string NowText() { return QDateTime::currentDateTime().toString("yyyy/MM/dd HH:mm:ss").toStdString(); }
@@ -192,6 +194,9 @@ bool CMainFrame::RunFrameCommand(unsigned id) {
         tree->ExpandTree(id == ID_EXPAND_PERSON ? 1 : id == ID_EXPAND_INIDOVRA ? 2 : 3);
       return true;
     case ID_COLOR_SETTING: OnColorSetting(); return true;
+    case ID_FIXED_CHARGE:
+      if (CDovraDoc* doc = m_app.Document()) CFixedChargeDlg::Run(this, *doc, m_app.CurrentSelection().personId);
+      return true;
     case ID_PASSWORD_SETTING:
       ZvPasswordSetOrRemove(this, CDovraApp::kRegistryKey, [this](const std::string& text) { m_app.Message(text); });
       UpdateMenus();
