@@ -66,6 +66,12 @@ CChartViewBase::CChartViewBase(ChartFormModel::Kind kind, unsigned templateId, C
   QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) { OnFocusChanged(old, now); });
 }
 
+CChartViewBase::CChartViewBase(ChartFormModel::Kind kind, unsigned templateId, CDovraDoc& document,
+                               std::unique_ptr<IChartViewHost> host, QWidget* parent)
+    : CChartViewBase(kind, templateId, document, *host, parent) {
+  m_ownedHost = std::move(host);
+}
+
 CChartViewBase::~CChartViewBase() {
   m_doc.RemoveView(this);
   WriteTrace("[%s::OnDestroy] Enter...\n", m_model.ViewName());
@@ -385,10 +391,15 @@ void CChartViewBase::OnUpdate(CZvView* sender, int hint, const HintPayload& payl
     case ID_INIDOVRA_SELECTED:
     case ID_REDOVRA_SELECTED:
       if (hint != CommandOf(ID_INIDOVRA_SELECTED, ID_REDOVRA_SELECTED) || m_bOwnWindow || !record) return;
+    {
+      CPerson person;
+      CIniDovraData firstVisit;
+      if (!SelectedOwners(*record, person, firstVisit)) return;
       m_bInitialized = false;
-      m_model.SetRecord(m_host.WorkPerson(), first ? nullptr : &m_host.WorkIniDovra(), *record);
+      m_model.SetRecord(person, first ? nullptr : &firstVisit, *record);
       OnInitialUpdate();
       return;
+    }
     case ID_READ_PERSON:
       if (number && *number == m_model.Person().Find("ID")->GetInt() && ZvVoice()) m_model.Person().ReadAloud(*ZvVoice());
       return;
@@ -415,6 +426,31 @@ void CChartViewBase::OnUpdate(CZvView* sender, int hint, const HintPayload& payl
     default:
       CZvFormViewBase::OnUpdate(sender, hint, payload);
   }
+}
+
+bool CChartViewBase::SelectedOwners(const CDovraDataBase& chart, CPerson& person, CIniDovraData& firstVisit) {
+  auto idOf = [](const CDovraDataBase& record, const char* key) {
+    const DataItem* item = record.Find(key);
+    return item ? item->GetInt() : 0;
+  };
+  person = m_host.WorkPerson();
+  const int personId = idOf(chart, "顧客ID");
+  if (personId != 0 && idOf(person, "ID") != personId) {
+    if (const int result = m_host.GetPerson(personId, person); result != 0) {
+      ZvMessageBox(this, m_host.ErrorText(result));
+      return false;
+    }
+  }
+  if (m_model.GetKind() == ChartFormModel::kFirstVisit) return true;
+  firstVisit = m_host.WorkIniDovra();
+  const int firstId = idOf(chart, "初診ID");
+  if (firstId != 0 && idOf(firstVisit, "ID") != firstId) {
+    if (const int result = m_host.GetIniDovra(firstId, firstVisit); result != 0) {
+      ZvMessageBox(this, m_host.ErrorText(result));
+      return false;
+    }
+  }
+  return true;
 }
 
 void CChartViewBase::OnFocusChanged(QWidget* old, QWidget* now) {

@@ -48,6 +48,9 @@ class CChartViewBase : public CZvFormViewBase, public IPaneView, public IRecordV
 
   CChartViewBase(ChartFormModel::Kind kind, unsigned templateId, CDovraDoc& document, IChartViewHost& host,
                  QWidget* parent = nullptr);
+  // A view that owns its host.
+  CChartViewBase(ChartFormModel::Kind kind, unsigned templateId, CDovraDoc& document,
+                 std::unique_ptr<IChartViewHost> host, QWidget* parent = nullptr);
   ~CChartViewBase() override;
 
   // A stored chart, or a new chart of a template, in a frame of its own.
@@ -98,6 +101,10 @@ class CChartViewBase : public CZvFormViewBase, public IPaneView, public IRecordV
   void CloseOwnFrame();
   int CommandOf(int firstVisitId, int returnVisitId) const;
 
+  // The patient and first-visit chart a selected chart belongs to.
+  bool SelectedOwners(const CDovraDataBase& chart, CPerson& person, CIniDovraData& firstVisit);
+
+  std::unique_ptr<IChartViewHost> m_ownedHost;
   CDovraDoc& m_doc;
   IChartViewHost& m_host;
   ChartFormModel m_model;

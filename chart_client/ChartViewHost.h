@@ -12,8 +12,12 @@ struct ReceiptRequest;
 
 class IChartViewHost : public IChartFormHost {
  public:
+  // The work records of the tree's selection; a view whose chart belongs to
+  // other records fetches those.
   virtual CPerson& WorkPerson() = 0;
   virtual CIniDovraData& WorkIniDovra() = 0;
+  virtual int GetPerson(int id, CPerson& person) = 0;
+  virtual int GetIniDovra(int id, CIniDovraData& chart) = 0;
   virtual void SetBusy(bool busy) = 0;
   virtual bool IsClosing() = 0;
   // The patient's n-th fixed charge of the kind the field carries, put into

@@ -32,6 +32,8 @@ bool CDovraChartHost::WritePresets(int fee, int kind, const std::vector<std::str
 std::string CDovraChartHost::FirstVisitFeeItem() { return m_doc.m_rendoKey.sSyosinryoItem; }
 CPerson& CDovraChartHost::WorkPerson() { return m_app.m_person; }
 CIniDovraData& CDovraChartHost::WorkIniDovra() { return m_app.m_iniDovra; }
+int CDovraChartHost::GetPerson(int id, CPerson& person) { return m_doc.Person().GetById(id, person); }
+int CDovraChartHost::GetIniDovra(int id, CIniDovraData& chart) { return m_doc.IniDovra().GetById(id, chart); }
 void CDovraChartHost::SetBusy(bool busy) { m_app.SetBusy(busy); }
 bool CDovraChartHost::IsClosing() { return m_app.m_bClosing; }
 std::string CDovraChartHost::FixedChargeText(QWidget* field, int patientId, int n) {

@@ -23,6 +23,8 @@ class CDovraChartHost : public IChartViewHost {
 
   CPerson& WorkPerson() override;
   CIniDovraData& WorkIniDovra() override;
+  int GetPerson(int id, CPerson& person) override;
+  int GetIniDovra(int id, CIniDovraData& chart) override;
   void SetBusy(bool busy) override;
   bool IsClosing() override;
   std::string FixedChargeText(QWidget* field, int patientId, int n) override;

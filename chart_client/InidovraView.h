@@ -10,6 +10,8 @@ class CInidovraView : public CChartViewBase {
 
   CInidovraView(CDovraDoc& document, IChartViewHost& host, QWidget* parent = nullptr)
       : CChartViewBase(ChartFormModel::kFirstVisit, kTemplateId, document, host, parent) {}
+  CInidovraView(CDovraDoc& document, std::unique_ptr<IChartViewHost> host, QWidget* parent = nullptr)
+      : CChartViewBase(ChartFormModel::kFirstVisit, kTemplateId, document, std::move(host), parent) {}
 
   void ShowRecord(const CPerson& person, const CIniDovraData& chart) {
     CChartViewBase::ShowRecord(person, nullptr, chart);

@@ -16,6 +16,7 @@
 
 #include <chrono>
 
+#include "ChartPanes.h"
 #include "ChildFrame.h"
 #include "DovraApp.h"
 #include "DovraIds.h"
@@ -66,6 +67,7 @@ constexpr unsigned kFrameCommands[] = {
     ID_PASSWORD_CHANGE,  ID_START_ACUPOINT,   ID_START_APPOINTMENT, ID_OPEN_SERVER,      ID_HELP_VIEW,
     ID_WINDOW_CASCADE,   ID_WINDOW_TILE,      ID_APP_ABOUT,         ID_APP_EXIT,         ID_FILE_PRINT_SETUP,
     ID_FIXED_CHARGE,
+    ID_NEW_INIDOVRA,     ID_NEW_REDOVRA,
 };
 
 std::string NowText() { return QDateTime::currentDateTime().toString("yyyy/MM/dd HH:mm:ss").toStdString(); }
@@ -194,6 +196,8 @@ bool CMainFrame::RunFrameCommand(unsigned id) {
         tree->ExpandTree(id == ID_EXPAND_PERSON ? 1 : id == ID_EXPAND_INIDOVRA ? 2 : 3);
       return true;
     case ID_COLOR_SETTING: OnColorSetting(); return true;
+    case ID_NEW_INIDOVRA: OpenNewChart(m_app, *this, kKindIniDovra); return true;
+    case ID_NEW_REDOVRA: OpenNewChart(m_app, *this, kKindReDovra); return true;
     case ID_FIXED_CHARGE:
       if (CDovraDoc* doc = m_app.Document()) CFixedChargeDlg::Run(this, *doc, m_app.CurrentSelection().personId);
       return true;
@@ -323,6 +327,7 @@ bool CMainFrame::OpenMainSplitFrame() {
   auto* frame = new CSplitFrame(m_app, *doc);
   m_mdi->addSubWindow(frame);  // the area owns the frame
   m_splitFrame = frame;
+  InstallChartPanes(m_app, *doc, frame);
   frame->showMaximized();
   if (CLeftView* tree = GetTreePane()) tree->OnInitialUpdate();
   return true;

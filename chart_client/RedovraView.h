@@ -10,6 +10,8 @@ class CRedovraView : public CChartViewBase {
 
   CRedovraView(CDovraDoc& document, IChartViewHost& host, QWidget* parent = nullptr)
       : CChartViewBase(ChartFormModel::kReturnVisit, kTemplateId, document, host, parent) {}
+  CRedovraView(CDovraDoc& document, std::unique_ptr<IChartViewHost> host, QWidget* parent = nullptr)
+      : CChartViewBase(ChartFormModel::kReturnVisit, kTemplateId, document, std::move(host), parent) {}
 
   void ShowRecord(const CPerson& person, const CIniDovraData& firstVisit, const CDovraData& chart) {
     CChartViewBase::ShowRecord(person, &firstVisit, chart);

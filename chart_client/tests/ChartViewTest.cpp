@@ -60,6 +60,14 @@ class FakeViewHost : public IChartViewHost {
   std::string FirstVisitFeeItem() override { return ""; }
   CPerson& WorkPerson() override { return person; }
   CIniDovraData& WorkIniDovra() override { return firstVisit; }
+  int GetPerson(int, CPerson& p) override {
+    p = person;
+    return 0;
+  }
+  int GetIniDovra(int, CIniDovraData& chart) override {
+    chart = firstVisit;
+    return 0;
+  }
   void SetBusy(bool) override {}
   bool IsClosing() override { return false; }
   std::string FixedChargeText(QWidget* field, int patientId, int n) override {
