@@ -33,6 +33,11 @@ Screens file (JSON):
                         "port": "@port@"},         environment, waited for
                                                    until it listens on the
                                                    port, ended with the run
+             "setup": [{"program": "SeedChartServer",  optional: run in turn
+                        "args": ["@port@"]}],      once the server listens
+                                                   (records the screens
+                                                   need); each must end
+                                                   with status 0
              "spoken": ["..."],                    optional, see above
              "screens": [{"title": "...",          window title
                           "open": ["alt+s", "c"],  keys that open it, sent
@@ -65,6 +70,7 @@ from gi.repository import GLib
 # Limits, in seconds.
 APP_START_LIMIT = 40
 SERVER_START_LIMIT = 30
+SETUP_LIMIT = 60
 WINDOW_LIMIT = 15
 EVENT_LIMIT = 5
 MENU_LIMIT = 5
@@ -589,6 +595,17 @@ def run_program(run, bin_dir, focus):
             if not server or server.poll() is not None:
                 fail(run["program"], f"the server {run['server']['program']} did not listen "
                                      f"within {SERVER_START_LIMIT} s")
+                return
+        for setup in run.get("setup", []):
+            command = [os.path.join(bin_dir, setup["program"])] + [expand(a, values) for a in setup.get("args", [])]
+            try:
+                done = subprocess.run(command, env=dict(env, QT_QPA_PLATFORM="offscreen"), stdin=subprocess.DEVNULL,
+                                      stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=SETUP_LIMIT)
+            except subprocess.TimeoutExpired:
+                fail(run["program"], f"{setup['program']} did not end within {SETUP_LIMIT} s")
+                return
+            if done.returncode != 0:
+                fail(run["program"], f"{setup['program']} failed: {done.stdout.decode('utf-8', 'replace')}")
                 return
         if run.get("reader"):
             reader, lock = start_reader(root, run["reader"])
