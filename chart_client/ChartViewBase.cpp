@@ -136,18 +136,19 @@ void CChartViewBase::BuildForm() {
 }
 
 void CChartViewBase::ShowRecord(const CPerson& person, const CIniDovraData* firstVisit, const CDovraDataBase& chart) {
-  m_bOwnWindow = true;
-  m_bInitialized = false;
-  m_model.SetRecord(person, firstVisit, chart);
-  OnInitialUpdate();
-  show();
-  setFocus(Qt::OtherFocusReason);
+  OpenInOwnWindow([&] { m_model.SetRecord(person, firstVisit, chart); });
 }
 
 void CChartViewBase::StartNewRecord(const CPerson& person, const CIniDovraData* firstVisit, int templateId) {
+  OpenInOwnWindow([&] { m_model.SetData(person, firstVisit, templateId); });
+}
+
+// Hidden while its controls are rebuilt, so nothing flickers.
+void CChartViewBase::OpenInOwnWindow(const std::function<void()>& load) {
   m_bOwnWindow = true;
   m_bInitialized = false;
-  m_model.SetData(person, firstVisit, templateId);
+  hide();
+  load();
   OnInitialUpdate();
   show();
   setFocus(Qt::OtherFocusReason);

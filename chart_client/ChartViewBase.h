@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -90,6 +91,7 @@ class CChartViewBase : public CZvFormViewBase, public IPaneView, public IRecordV
 
  private:
   void BuildForm();
+  void OpenInOwnWindow(const std::function<void()>& load);
   void CreateOptionalItems();
   void FillForm();
   ChartFormValues FormValues() const;
