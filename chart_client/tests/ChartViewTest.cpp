@@ -294,3 +294,18 @@ TEST_F(ChartViewTest, TheDataPaneFollowsTheSelectionAndRebuildsForAnotherTemplat
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChartViewTest, TheReceiptIsAskedOfTheDocumentWhichNeedsNoReceiptDialog) {
+  ReceiptRequest request;
+  request.kind = 1;
+  EXPECT_FALSE(doc.OpenReceiptDialog(request)) << "nothing opens while no receipt dialog is there";
+  EXPECT_EQ(TraceCount("[CDovraDoc::OpenReceiptDialog]"), 1);
+  std::vector<int> opened;
+  doc.onOpenReceipt = [&](const ReceiptRequest& r) { opened.push_back(r.kind); };
+  EXPECT_TRUE(doc.OpenReceiptDialog(request));
+  EXPECT_EQ(opened, std::vector<int>{1});
+}
+
+}  // namespace
