@@ -4,15 +4,13 @@
 // through its key feed, and what it says (through the recording speech
 // library, with a process that passes for PC-Talker) and what the server
 // records of it are checked.
-#include "ClientProcess.h"
+#include "ClientProcessFixture.h"
 
 namespace {
 
 using namespace clienttest;
 using namespace std::chrono_literals;
-namespace fs = std::filesystem;
-
-class ClientProcessTest : public ClientProcessFixture {};
+using ClientProcessTest = ClientProcessFixture;
 
 TEST_F(ClientProcessTest, StartsConnectsShowsTheSplitFrameAndLeavesWithTerminate) {
   StartServer();

@@ -1,8 +1,9 @@
-// The real chart client (Dovra4) and chart server (DovraServer4) started by
-// a test on the offscreen platform with the test's own home and XDG folders:
-// the client is driven with keys only, through its key feed, and what it
-// says (through the recording speech library, with a process that passes for
-// PC-Talker) and what the server records of it can be checked.
+// Runs of the real chart client (Dovra4) against the real chart server
+// (DovraServer4), both started by the test on the offscreen platform with
+// the test's own home and XDG folders: the client is driven with keys only,
+// through its key feed, and what it says (through the recording speech
+// library, with a process that passes for PC-Talker) and what the server
+// and the client trace are read back.
 #pragma once
 
 #include "../../chart_server/tests/ServerProcess.h"
@@ -27,15 +28,16 @@
 
 namespace clienttest {
 
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Texts = std::vector<std::string>;
 
-constexpr const char* kClientFolder = "/home/Documents/Orlo/ソラベル Ver4";
-constexpr const char* kServerFolder = "/home/Documents/Orlo/ソラベルサーバー Ver4";
-constexpr const char* kStarted = "ソラベル Ver4を起動しました。";
-constexpr const char* kConnected = "ソラベルサーバーに接続しました。";
-constexpr const char* kEnding = "ソラベル Ver4を終了します。";
+inline constexpr const char* kClientFolder = "/home/Documents/Orlo/ソラベル Ver4";
+inline constexpr const char* kServerFolder = "/home/Documents/Orlo/ソラベルサーバー Ver4";
+inline constexpr const char* kStarted = "ソラベル Ver4を起動しました。";
+inline constexpr const char* kConnected = "ソラベルサーバーに接続しました。";
+inline constexpr const char* kEnding = "ソラベル Ver4を終了します。";
 
 inline bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
