@@ -1,10 +1,12 @@
 #include "ChartPanes.h"
 
+#include <QMdiArea>
 #include <QPointer>
 
 #include <memory>
 #include <vector>
 
+#include "ChildFrame.h"
 #include "DovraApp.h"
 #include "DovraChartHost.h"
 #include "DovraIds.h"
@@ -60,6 +62,14 @@ int FirstTemplate(CDovraDoc& doc, int kind) {
   return templates.front().id;
 }
 
+void Activate(CChildFrame* child, QWidget* view) {
+  // The frame gives the focus back to the view, not to its first field.
+  view->setFocus(Qt::OtherFocusReason);
+  child->show();
+  if (QMdiArea* area = child->mdiArea()) area->setActiveSubWindow(child);
+  view->setFocus(Qt::OtherFocusReason);
+}
+
 }  // namespace
 
 void InstallChartPanes(CDovraApp& app, CDovraDoc& doc, CSplitFrame* frame) {
@@ -79,8 +89,10 @@ bool OpenNewChart(CDovraApp& app, CMainFrame& frame, int kind) {
   if (kind == kKindIniDovra) {
     const int templateId = FirstTemplate(*doc, CTemplate::kIniDovra);
     auto* view = new CInidovraView(*doc, std::make_unique<CDovraChartHost>(app, *doc));
-    frame.OpenViewFrame(view, true);  // the frame owns the view
+    // The frame owns the view; it comes up once the form is filled.
+    CChildFrame* child = frame.OpenViewFrame(view, false);
     view->StartNewRecord(person, templateId);
+    Activate(child, view);
   } else {
     CIniDovraData firstVisit;
     if (const int result = doc->IniDovra().GetById(selection.iniDovraId, firstVisit); result != 0) {
@@ -90,8 +102,9 @@ bool OpenNewChart(CDovraApp& app, CMainFrame& frame, int kind) {
     }
     const int templateId = FirstTemplate(*doc, CTemplate::kDovra);
     auto* view = new CRedovraView(*doc, std::make_unique<CDovraChartHost>(app, *doc));
-    frame.OpenViewFrame(view, true);
+    CChildFrame* child = frame.OpenViewFrame(view, false);
     view->StartNewRecord(person, firstVisit, templateId);
+    Activate(child, view);
   }
   app.SetBusy(false);
   return true;

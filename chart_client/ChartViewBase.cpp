@@ -177,7 +177,11 @@ void CChartViewBase::OnInitialUpdate() {
   m_model.TakeSavedCopy();
   m_bInitialized = true;
   SetFocusControl(this);
-  if (m_bOwnWindow) setFocus(Qt::OtherFocusReason);
+  // The focus may have come while the form was built: the screen is named now.
+  if (hasFocus() && !m_host.IsClosing()) {
+    ZvSpeakFocus(std::string(m_model.ScreenName()) + "画面");
+    SpeakScreen();
+  }
 }
 
 void CChartViewBase::CreateOptionalItems() {
@@ -457,7 +461,8 @@ bool CChartViewBase::SelectedOwners(const CDovraDataBase& chart, CPerson& person
 void CChartViewBase::OnFocusChanged(QWidget* old, QWidget* now) {
   for (std::size_t fee = 0; fee < m_fee.size(); ++fee)
     if (IsInside(&m_fee[fee], old) && !IsInside(&m_fee[fee], now)) OnFeeLeft(static_cast<int>(fee));
-  if (!IsInside(this, now)) return;
+  // A view whose form is still being built has nothing to say yet.
+  if (!IsInside(this, now) || !m_bInitialized) return;
   const bool closing = m_host.IsClosing();
   if (!IsInside(this, old) && !closing) ZvSpeakFocus(std::string(m_model.ScreenName()) + "画面");
   if (now == this) {

@@ -2,6 +2,8 @@
 
 #include "DovraApp.h"
 #include "DovraDoc.h"
+#include "LeftView.h"
+#include "MainFrame.h"
 
 int CDovraChartHost::GetTemplate(int id, CTemplate& templ) { return m_doc.Template().Get(id, templ); }
 int CDovraChartHost::AddIniDovra(CIniDovraData& chart, int& id) { return m_doc.IniDovra().Add("", chart, id); }
@@ -30,8 +32,16 @@ bool CDovraChartHost::WritePresets(int fee, int kind, const std::vector<std::str
 }
 
 std::string CDovraChartHost::FirstVisitFeeItem() { return m_doc.m_rendoKey.sSyosinryoItem; }
-CPerson& CDovraChartHost::WorkPerson() { return m_app.m_person; }
-CIniDovraData& CDovraChartHost::WorkIniDovra() { return m_app.m_iniDovra; }
+// The tree keeps the work records of its selection.
+CPerson& CDovraChartHost::WorkPerson() {
+  CLeftView* tree = Tree();
+  return tree ? tree->Model().workPerson : m_app.m_person;
+}
+CIniDovraData& CDovraChartHost::WorkIniDovra() {
+  CLeftView* tree = Tree();
+  return tree ? tree->Model().workIniDovra : m_app.m_iniDovra;
+}
+CLeftView* CDovraChartHost::Tree() { return m_app.MainFrame() ? m_app.MainFrame()->GetTreePane() : nullptr; }
 int CDovraChartHost::GetPerson(int id, CPerson& person) { return m_doc.Person().GetById(id, person); }
 int CDovraChartHost::GetIniDovra(int id, CIniDovraData& chart) { return m_doc.IniDovra().GetById(id, chart); }
 void CDovraChartHost::SetBusy(bool busy) { m_app.SetBusy(busy); }
@@ -39,5 +49,8 @@ bool CDovraChartHost::IsClosing() { return m_app.m_bClosing; }
 std::string CDovraChartHost::FixedChargeText(QWidget* field, int patientId, int n) {
   return m_app.GetFixedChargeText(field, patientId, n);
 }
-bool CDovraChartHost::TreeLoadFailed() { return false; }
+bool CDovraChartHost::TreeLoadFailed() {
+  CLeftView* tree = Tree();
+  return tree && tree->LoadFailed() != 0;
+}
 void CDovraChartHost::OpenReceiptDialog(const ReceiptRequest& request) { m_doc.OpenReceiptDialog(request); }

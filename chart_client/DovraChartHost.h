@@ -6,6 +6,7 @@
 
 class CDovraApp;
 class CDovraDoc;
+class CLeftView;
 
 class CDovraChartHost : public IChartViewHost {
  public:
@@ -32,6 +33,8 @@ class CDovraChartHost : public IChartViewHost {
   void OpenReceiptDialog(const ReceiptRequest& request) override;
 
  private:
+  CLeftView* Tree();
+
   CDovraApp& m_app;
   CDovraDoc& m_doc;
 };
