@@ -172,7 +172,8 @@ std::vector<OptionalItemSpec> ChartFormModel::OptionalItems() const {
   const DataItemMap& templ = Chart().templateItems;
   for (std::size_t i = 0; i < templ.nameList.size(); ++i) {
     const std::string& name = templ.nameList[i];
-    if (name == "親ID") continue;
+    // The template row's own keys are no items the user fills.
+    if (name == "親ID" || name == "ID") continue;
     const DataItem* item = templ.Find(name);
     const std::int32_t kind = item ? item->kind : kKindEmpty;
     const std::string caption = item ? item->unit : std::string();

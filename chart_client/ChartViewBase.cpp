@@ -59,7 +59,9 @@ bool HasSelection(const QWidget* w) {
 CChartViewBase::CChartViewBase(ChartFormModel::Kind kind, unsigned templateId, CDovraDoc& document,
                                IChartViewHost& host, QWidget* parent)
     : CZvFormViewBase(templateId, parent), m_doc(document), m_host(host), m_model(kind, host) {
-  setFocusPolicy(Qt::StrongFocus);
+  // The view takes the focus only to hand it on (or to name the screen):
+  // Tab walks its fields, never the view itself.
+  setFocusPolicy(Qt::ClickFocus);
   setAccessibleName(QString::fromStdString(std::string(m_model.ScreenName()) + "画面"));
   BuildForm();
   m_doc.AddView(this);

@@ -238,11 +238,12 @@ TEST_F(ChartFormModelTest, TypedFeesJoinThePresetsByTheKindsRules) {
 
 TEST_F(ChartFormModelTest, OptionalItemsComeFromTheTemplate) {
   host.templates[5] = MakeTemplate({TemplateItem("親ID", kKindLong), TemplateItem("体温", kKindFloat, "℃"),
-                                    TemplateItem("所見", kKindText), TemplateItem("回数", kKindLong)});
+                                    TemplateItem("所見", kKindText), TemplateItem("回数", kKindLong),
+                                    TemplateItem("ID", kKindLong)});
   ChartFormModel model(ChartFormModel::kFirstVisit, host);
   ASSERT_TRUE(model.SetData(Patient(), nullptr, 5));
   const std::vector<OptionalItemSpec> specs = model.OptionalItems();
-  ASSERT_EQ(specs.size(), 3u);
+  ASSERT_EQ(specs.size(), 3u) << "the template row's keys are no optional items";
   struct Expect {
     const char* label;
     bool numeric;
