@@ -30,6 +30,7 @@
 #include "QueuedCall.h"
 #include "ScreenSupport.h"
 #include "SplitFrame.h"
+#include "SummaryCommands.h"
 #include "TextHelpers.h"
 #include "Trace.h"
 #include "WaitCursor.h"
@@ -64,6 +65,7 @@ constexpr unsigned kFrameCommands[] = {
     ID_EXPAND_PERSON,    ID_EXPAND_INIDOVRA,  ID_EXPAND_REDOVRA,    ID_COLOR_SETTING,    ID_PASSWORD_SETTING,
     ID_PASSWORD_CHANGE,  ID_START_ACUPOINT,   ID_START_APPOINTMENT, ID_OPEN_SERVER,      ID_HELP_VIEW,
     ID_WINDOW_CASCADE,   ID_WINDOW_TILE,      ID_APP_ABOUT,         ID_APP_EXIT,         ID_FILE_PRINT_SETUP,
+    ID_SEARCH_CONDITION, ID_SUMMARY,
 };
 
 std::string NowText() { return QDateTime::currentDateTime().toString("yyyy/MM/dd HH:mm:ss").toStdString(); }
@@ -214,6 +216,8 @@ bool CMainFrame::RunFrameCommand(unsigned id) {
     case ID_WINDOW_TILE: m_mdi->tileSubWindows(); return true;
     case ID_APP_ABOUT: m_app.OnAppAbout(); return true;
     case ID_APP_EXIT: m_app.OnAppExit(); return true;
+    case ID_SEARCH_CONDITION: RunConditionSearch(m_app, *this); return true;
+    case ID_SUMMARY: RunSummary(m_app, *this); return true;
     default: return false;
   }
 }
