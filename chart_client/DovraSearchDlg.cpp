@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "AppContext.h"
+#include "ClientMessage.h"
 #include "DovraIniFile.h"
 #include "MessageBoxService.h"
 #include "ScreenSupport.h"
@@ -66,7 +67,7 @@ CDovraSearchDlg::CDovraSearchDlg(ITemplateCatalog& catalog, CDovraIniFile& setti
 CDovraSearchDlg::~CDovraSearchDlg() = default;
 
 void CDovraSearchDlg::Message(const std::string& text) {
-  AppContext().MessageBoxes().Show(this, text, AppContext().ProductName(), mb::kOk | mb::kIconWarning);
+  ClientMessage(this, text, mb::kOk | mb::kIconWarning);
 }
 
 bool CDovraSearchDlg::OnInitDialog() {

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "AppContext.h"
+#include "ClientMessage.h"
 #include "Clipboard.h"
 #include "Cp932.h"
 #include "DovraDoc.h"
@@ -75,7 +76,7 @@ class CDovraSummaryView::Host : public ISummaryHost {
     return m_doc.Search().GetErrorText(text, CRequestBase::kLastResult);
   }
   void Message(const std::string& text) override {
-    AppContext().MessageBoxes().Show(m_owner, text, AppContext().ProductName(), mb::kOk | mb::kIconInformation);
+    ClientMessage(m_owner, text, mb::kOk | mb::kIconInformation);
   }
   void Speak(const std::string& text, bool wait) override {
     if (CVoiceReader* voice = ZvVoice()) voice->ReadText(text, 1, wait ? 1 : 0);
@@ -288,28 +289,34 @@ void CDovraSummaryView::RunAndShow(bool showOnFailure) {
 }
 
 void CDovraSummaryView::StartSummary(int flag, const CSearchConditions& conditions) {
-  QWidget* frame = parentWidget() ? parentWidget() : this;
   if (flag == 1) {
-    hide();
     m_host.SetBusy(true);
     {
       CZvWaitCursor wait;
       RunWithConditions(conditions);
       OnInitialUpdate();
-      show();
-      frame->raise();
-      if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
-      m_grid->setFocus();
+      BringToTop();
       RebuildMenus();
     }
     m_host.SetBusy(false);
     return;
   }
   OnInitialUpdate();
+  BringToTop();
+}
+
+void CDovraSummaryView::BringToTop() {
   show();
-  frame->raise();
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+    frame->show();
+    if (frame->mdiArea()) frame->mdiArea()->setActiveSubWindow(frame);
+  }
   m_grid->setFocus();
+}
+
+void CDovraSummaryView::RegainFocus() {
+  window()->activateWindow();
+  m_grid->setFocus(Qt::OtherFocusReason);
 }
 
 void CDovraSummaryView::OnInitialUpdate() {
@@ -319,8 +326,6 @@ void CDovraSummaryView::OnInitialUpdate() {
   // The year a first summary by years chose stays (the current year is
   // already the start for months).
   ShowResult();
-  show();
-  m_grid->setFocus();
   m_grid->setCurrentCell(0, 0);
   m_bInitialised = true;
 }
@@ -448,8 +453,17 @@ bool CDovraSummaryView::PreTranslateKey(QKeyEvent* event) {
 }
 
 void CDovraSummaryView::CloseFrame() {
-  if (QWidget* frame = parentWidget(); frame && qobject_cast<QMdiSubWindow*>(frame)) frame->close();
-  else close();
+  WriteTrace("[CDovraSummaryView::CloseFrame] 集計画面を閉じる\n");
+  auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (!frame) {
+    close();
+    return;
+  }
+  QMdiArea* area = frame->mdiArea();
+  frame->close();
+  // The keyboard goes back to the window that was active before.
+  if (area && area->currentSubWindow() == frame) area->activatePreviousSubWindow();
+  if (QMdiSubWindow* next = area ? area->activeSubWindow() : nullptr) next->setFocus();
 }
 
 // --- commands --------------------------------------------------------------------
@@ -465,7 +479,9 @@ void CDovraSummaryView::OnCommand(unsigned id) {
       CTemplateRequestCatalog catalog(m_doc.Template());
       CDovraSearchDlg dlg(catalog, m_settings, this);
       dlg.mode = CDovraSearchModel::kSummaryMode;
-      if (dlg.DoModal() != IDOK) return;
+      const int answer = dlg.DoModal();
+      RegainFocus();
+      if (answer != IDOK) return;
       m_host.SetBusy(true);
       {
         CZvWaitCursor wait;
@@ -493,7 +509,9 @@ void CDovraSummaryView::OnCommand(unsigned id) {
     case ID_HORZ_SAME_MONTH: {
       CSummaryMonthDlg dlg(this);
       dlg.month = static_cast<unsigned>(m_model.query.selMonth);
-      if (dlg.DoModal() != IDOK) {
+      const int answer = dlg.DoModal();
+      RegainFocus();
+      if (answer != IDOK) {
         CheckMenuChoice(kHorzPopup, m_model.query.nHorz);
         return;
       }
@@ -519,7 +537,9 @@ void CDovraSummaryView::OnCommand(unsigned id) {
     case ID_FIRST_MONTH: {
       CFirstMonthDlg dlg(this);
       dlg.month = static_cast<unsigned>(m_model.query.firstMonth);
-      if (dlg.DoModal() != IDOK) return;
+      const int answer = dlg.DoModal();
+      RegainFocus();
+      if (answer != IDOK) return;
       m_model.query.firstMonth = static_cast<int>(dlg.month);
       RunAndShow(false);
       RebuildMenus();
@@ -551,7 +571,9 @@ void CDovraSummaryView::OnUserItem(unsigned id) {
     // A text item counts the charts whose item holds a search text.
     CSearchStringDlg dlg(this);
     dlg.m_strText = m_model.query.sSearchString;
-    if (dlg.DoModal() != IDOK) {
+    const int answer = dlg.DoModal();
+    RegainFocus();
+    if (answer != IDOK) {
       CheckMenuChoice(kItemPopup, m_model.sumField);
       return;
     }
@@ -566,7 +588,9 @@ void CDovraSummaryView::OnUserItem(unsigned id) {
 void CDovraSummaryView::OnSummaryItems() {
   CTemplateRequestCatalog catalog(m_doc.Template());
   CSummaryItemDlg dlg(catalog, m_settings, this);
-  if (dlg.DoModal() != IDOK) return;
+  const int answer = dlg.DoModal();
+  RegainFocus();
+  if (answer != IDOK) return;
   m_model.items.resize(CSummaryModel::kBuiltInItems);
   for (const SearchFieldDef& item : dlg.items) m_model.items.push_back(item);
   m_settings.SetSummaryItems(dlg.items);
@@ -582,7 +606,9 @@ bool CDovraSummaryView::OnSummarySave() {
   const std::string name = m_model.DefaultFileName();
   CZvVFileDialog dialog(false, "csv", name.c_str(), ofn::kOverwritePrompt | ofn::kHideReadOnly | ofn::kNoChangeDir,
                         "CSVファイル(*.csv)|*.csv|すべてのファイル(*.*)|*.*||", this);
-  if (dialog.DoModal() != IDOK) return false;
+  const int answer = dialog.DoModal();
+  RegainFocus();
+  if (answer != IDOK) return false;
   m_host.SetBusy(true);
   bool written = false;
   {
@@ -593,7 +619,8 @@ bool CDovraSummaryView::OnSummarySave() {
       out.close();
       written = static_cast<bool>(out);
     }
-    if (!written) WriteTrace("[CDovraSummaryView::OnSummarySave] *** ERROR *** %s\n", dialog.GetPathName().c_str());
+    if (written) WriteTrace("[CDovraSummaryView::OnSummarySave] 保存 %s\n", dialog.GetPathName().c_str());
+    else WriteTrace("[CDovraSummaryView::OnSummarySave] *** ERROR *** %s\n", dialog.GetPathName().c_str());
   }
   m_host.SetBusy(false);
   host.Message(written ? "集計データを保存しました。" : "集計データファイルのオープンに失敗しました。");

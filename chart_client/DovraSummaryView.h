@@ -96,6 +96,10 @@ class CDovraSummaryView : public CZvFormViewBase {
   void RunAndShow(bool showOnFailure);
   bool GridKey(QKeyEvent* event);
   void CloseFrame();
+  // Shows the view, activates its frame and puts the keyboard in the grid.
+  void BringToTop();
+  // The keyboard back in the grid once a dialog of the view has closed.
+  void RegainFocus();
   void OnUserItem(unsigned id);
   void OnSummaryItems();
   void PlaceGrid();

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "AppContext.h"
+#include "ClientMessage.h"
 #include "MessageBoxService.h"
 #include "MonthEntry.h"
 
@@ -31,7 +32,7 @@ bool CMonthDlgBase::OnInitDialog() {
 void CMonthDlgBase::OnOK() {
   const MonthEntry entry = ReadMonthEntry(m_editMonth.Text(), static_cast<int>(month));
   if (!entry.message.empty())
-    AppContext().MessageBoxes().Show(this, entry.message, AppContext().ProductName(), mb::kOk | mb::kIconWarning);
+    ClientMessage(this, entry.message, mb::kOk | mb::kIconWarning);
   if (!entry.close) {
     QApplication::beep();
     m_editMonth.setFocus();

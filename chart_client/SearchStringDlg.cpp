@@ -1,6 +1,7 @@
 #include "SearchStringDlg.h"
 
 #include "AppContext.h"
+#include "ClientMessage.h"
 #include "MessageBoxService.h"
 #include "TextHelpers.h"
 
@@ -31,7 +32,7 @@ bool CSearchStringDlg::OnInitDialog() {
 void CSearchStringDlg::OnOK() {
   const std::string text = m_editText.Text();
   if (TrimFullWidthSpaces(text).empty()) {
-    AppContext().MessageBoxes().Show(this, kEmptyMessage, AppContext().ProductName(), mb::kOk | mb::kIconWarning);
+    ClientMessage(this, kEmptyMessage, mb::kOk | mb::kIconWarning);
     m_editText.setFocus();
     return;
   }

@@ -36,6 +36,7 @@ void RunSummary(CDovraApp& app, CMainFrame& frame) {
   dlg.mode = CDovraSearchModel::kSummaryMode;
   if (dlg.DoModal() != IDOK) return;
   auto* view = new CDovraSummaryView(*doc, app.Ini(), app);
-  frame.OpenViewFrame(view, true);  // the frame owns the view
+  // The frame owns the view; it shows once the first answer is in.
+  frame.OpenViewFrame(view, false);
   view->StartSummary(1, dlg.conditions);
 }

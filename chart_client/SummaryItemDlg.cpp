@@ -1,6 +1,7 @@
 #include "SummaryItemDlg.h"
 
 #include "AppContext.h"
+#include "ClientMessage.h"
 #include "DovraIniFile.h"
 #include "MessageBoxService.h"
 #include "ScreenSupport.h"
@@ -39,7 +40,7 @@ CSummaryItemDlg::CSummaryItemDlg(ITemplateCatalog& catalog, CDovraIniFile& setti
 CSummaryItemDlg::~CSummaryItemDlg() = default;
 
 void CSummaryItemDlg::Message(const std::string& text) {
-  AppContext().MessageBoxes().Show(this, text, AppContext().ProductName(), mb::kOk | mb::kIconInformation);
+  ClientMessage(this, text, mb::kOk | mb::kIconInformation);
 }
 
 bool CSummaryItemDlg::OnInitDialog() {

@@ -7,6 +7,12 @@ CSummaryMonthDlg::CSummaryMonthDlg(QWidget* parent)
 
 bool CSummaryMonthDlg::PreTranslateKey(QKeyEvent* event) {
   const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
-  if (event->type() == QEvent::KeyPress && !m_editMonth.hasFocus() && !tab) return true;
+  if (event->type() != QEvent::KeyPress) return CMonthDlgBase::PreTranslateKey(event);
+  if (!m_editMonth.hasFocus() && !tab) return true;
+  // Enter in the month box confirms it.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    OnOK();
+    return true;
+  }
   return CMonthDlgBase::PreTranslateKey(event);
 }
