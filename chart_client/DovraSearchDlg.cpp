@@ -45,6 +45,10 @@ CDovraSearchDlg::CDovraSearchDlg(ITemplateCatalog& catalog, CDovraIniFile& setti
     const int y = 8 + i * 18;
     m_checks[r].setText(kCheckTexts[i]);
     m_fields[r].SetSpeech(kCheckTexts[i], 0, 0);
+    m_fieldNames[r].setText(kCheckTexts[i]);
+    m_fieldNames[r].setBuddy(&m_fields[r]);
+    m_fieldNames[r].setParent(this);
+    m_fieldNames[r].hide();
     m_valueLabels[r].setText(kValueLabels[i]);
     m_areas[r].setFrameShape(QFrame::NoFrame);
     AddControl(&m_checks[r], kCheckIds[r], 7, y, 55, 12);
@@ -130,7 +134,15 @@ void CDovraSearchDlg::BuildValueControls(int row) {
     if (!value) return;
     const int n = static_cast<int>(state.controls.size());
     SetDlgCtrlID(w, kFirstValueId + 10 * row + n);
-    w->setAccessibleName(Q(FormatStdString("検索文字%d ", row + 1) + CDovraSearchModel::ControlRole(field, row, n)));
+    const QString name = Q(FormatStdString("検索文字%d ", row + 1) + CDovraSearchModel::ControlRole(field, row, n));
+    w->setAccessibleName(name);
+    if (qobject_cast<QComboBox*>(w)) {
+      // A screen reader names a list by its label.
+      auto* hidden = new QLabel(name, this);
+      hidden->setBuddy(w);
+      hidden->hide();
+      state.owned.emplace_back(hidden);
+    }
     w->installEventFilter(this);
     state.controls.push_back(w);
   };

@@ -76,6 +76,9 @@ class CDovraSearchDlg : public CZvVDialogBase {
   CDovraIniFile& m_settings;
   std::array<RowState, 5> m_rows;
   std::array<QLabel, 5> m_valueLabels;
+  // The field lists' names for screen readers (the check box before a list
+  // says the same).
+  std::array<QLabel, 5> m_fieldNames;
   std::array<QFrame, 5> m_areas;
   QLabel m_labelLogic;
   std::vector<FieldEntry> m_entries;

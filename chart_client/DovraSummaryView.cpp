@@ -102,11 +102,16 @@ CDovraSummaryView::CDovraSummaryView(CDovraDoc& document, CDovraIniFile& setting
   m_model.Init(vert, horz, field, first, CurrentYear());
 
   SetTemplateSize(400, 200);
-  AddControl(&m_btnClose, kIdClose, 7, 5, 50, 14);
-  AddControl(&m_header, kIdHeader, 62, 8, 330, 10);
-  AddControl(&m_anchor, kIdAnchor, 2, 22, 396, 1);
-  AddControl(m_grid.get(), kIdGrid, 2, 24, 396, 170);
+  // The menu bar takes the top of the form.
+  AddControl(&m_btnClose, kIdClose, 7, 17, 50, 14);
+  AddControl(&m_header, kIdHeader, 62, 20, 330, 10);
+  AddControl(&m_anchor, kIdAnchor, 2, 34, 396, 1);
+  AddControl(m_grid.get(), kIdGrid, 2, 36, 396, 158);
   m_header.setAccessibleName("集計内容");
+  // The keyboard goes to the grid and the button, not to the form around them.
+  setFocusPolicy(Qt::NoFocus);
+  viewport()->setFocusPolicy(Qt::NoFocus);
+  Form()->setFocusPolicy(Qt::NoFocus);
   m_grid->setAccessibleName(CSummaryModel::kTitle);
   m_grid->SetFixedRows(0);
   m_grid->SetFixedCols(0);
@@ -144,10 +149,9 @@ QAction* CDovraSummaryView::AddCommand(QMenu* menu, const char* text, unsigned i
 }
 
 void CDovraSummaryView::BuildMenus() {
-  // The menu sits above the form, outside the scrolled area.
-  m_menuBar.setParent(this);
+  // The menu bar is a control of the form, so screen readers find it.
+  m_menuBar.setParent(Form());
   m_menuBar.setNativeMenuBar(false);
-  setViewportMargins(0, m_menuBar.sizeHint().height(), 0, 0);
   QMenu* file = m_menuBar.addMenu("ファイル(&L)");
   AddCommand(file, "CSVファイル保存(&F)\tCtrl+F", ID_SUMMARY_SAVE);
   AddCommand(file, "コピー(&P)\tCtrl+P", ID_SUMMARY_COPY);
@@ -371,11 +375,11 @@ void CDovraSummaryView::PlaceGrid() {
   const int top = m_anchor.geometry().bottom() + 1;
   m_grid->setGeometry(m_grid->x(), top, std::max(width - m_grid->x(), 1), std::max(viewport()->height() - top, 1));
   form->resize(viewport()->size());
+  m_menuBar.setGeometry(0, 0, width, m_menuBar.sizeHint().height());
 }
 
 void CDovraSummaryView::resizeEvent(QResizeEvent* event) {
   CZvFormViewBase::resizeEvent(event);
-  m_menuBar.setGeometry(0, 0, width(), m_menuBar.sizeHint().height());
   PlaceGrid();
 }
 
@@ -444,6 +448,19 @@ bool CDovraSummaryView::GridKey(QKeyEvent* event) {
 }
 
 bool CDovraSummaryView::PreTranslateKey(QKeyEvent* event) {
+  // The access keys of the summary's own menu, wherever the keyboard is in
+  // the view.
+  if (event->type() == QEvent::KeyPress && (event->modifiers() & Qt::AltModifier) &&
+      !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
+    for (QMenu* popup : m_popups) {
+      const QString title = popup->title();
+      const int amp = title.indexOf('&');
+      if (amp < 0 || amp + 1 >= title.size()) continue;
+      if (QKeySequence(title.at(amp + 1).toUpper()) != QKeySequence(event->key())) continue;
+      m_menuBar.setActiveAction(popup->menuAction());
+      return true;
+    }
+  }
   if (event->type() == QEvent::KeyPress && event->key() == Qt::Key_Escape) {
     ZvStopRead();
     CloseFrame();
