@@ -1,9 +1,9 @@
-// The fixture of the end-to-end tests of the chart client: the real chart
-// server and the real client (Dovra4), both started by the test on the
-// offscreen platform with the test's own home and XDG folders; the client is
-// driven with keys through its key feed, and what it says (through the
-// recording speech library, with a process that passes for PC-Talker) and
-// what it and the server trace are read back.
+// Runs of the real chart client (Dovra4) against the real chart server
+// (DovraServer4), both started by the test on the offscreen platform with
+// the test's own home and XDG folders: the client is driven with keys only,
+// through its key feed, and what it says (through the recording speech
+// library, with a process that passes for PC-Talker) and what the server
+// and the client trace are read back.
 #pragma once
 
 #include "../../chart_server/tests/ServerProcess.h"
@@ -26,17 +26,18 @@
 #include "ReaderProcess.h"
 #include "TestSupport.h"
 
-namespace clientprocess {
+namespace clienttest {
+
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Texts = std::vector<std::string>;
 
-constexpr const char* kClientFolder = "/home/Documents/Orlo/ソラベル Ver4";
-constexpr const char* kServerFolder = "/home/Documents/Orlo/ソラベルサーバー Ver4";
-constexpr const char* kStarted = "ソラベル Ver4を起動しました。";
-constexpr const char* kConnected = "ソラベルサーバーに接続しました。";
-constexpr const char* kEnding = "ソラベル Ver4を終了します。";
+inline constexpr const char* kClientFolder = "/home/Documents/Orlo/ソラベル Ver4";
+inline constexpr const char* kServerFolder = "/home/Documents/Orlo/ソラベルサーバー Ver4";
+inline constexpr const char* kStarted = "ソラベル Ver4を起動しました。";
+inline constexpr const char* kConnected = "ソラベルサーバーに接続しました。";
+inline constexpr const char* kEnding = "ソラベル Ver4を終了します。";
 
 inline bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
@@ -85,7 +86,7 @@ class ClientProcess {
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.setStandardOutputFile(QProcess::nullDevice());
-    // Files the client saves by their bare name land in the test's root.
+    // Files the client saves under their bare name land in the test's root.
     m_process.setWorkingDirectory(QString::fromStdString(root));
     m_process.start(QString::fromStdString(testsupport::binDir() + "/Dovra4"), {});
     m_started = m_process.waitForStarted(10000);
@@ -121,7 +122,7 @@ class ClientProcess {
   bool m_started = false;
 };
 
-class ClientProcessTest : public ::testing::Test {
+class ClientProcessFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     servertest::App();
@@ -187,4 +188,4 @@ class ClientProcessTest : public ::testing::Test {
   servertest::ServerProcess m_server;
 };
 
-}  // namespace clientprocess
+}  // namespace clienttest

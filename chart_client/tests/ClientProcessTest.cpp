@@ -8,7 +8,9 @@
 
 namespace {
 
-using namespace clientprocess;
+using namespace clienttest;
+using namespace std::chrono_literals;
+using ClientProcessTest = ClientProcessFixture;
 
 TEST_F(ClientProcessTest, StartsConnectsShowsTheSplitFrameAndLeavesWithTerminate) {
   StartServer();

@@ -6,7 +6,6 @@
 
 #include <QDate>
 
-#include "../../chart_db/tests/ChartDbFixture.h"
 #include "ClientSocket.h"
 #include "Cp932.h"
 #include "IniDovraRequest.h"
@@ -15,9 +14,10 @@
 
 namespace {
 
-using namespace clientprocess;
+using namespace clienttest;
+using namespace std::chrono_literals;
 
-class SummaryProcessTest : public ClientProcessTest {
+class SummaryProcessTest : public ClientProcessFixture {
  protected:
   // Two patients with charts of this year: a man born 1980 with visits in
   // April and May, a woman born 1995 with one visit in April.
@@ -41,13 +41,24 @@ class SummaryProcessTest : public ClientProcessTest {
         {"鈴木花子", "スズキハナコ", 1995, 2, {{4, 1500}}},
     };
     for (const Seeded& p : patients) {
-      CPerson person = chartdb::Patient(p.name, p.kana, p.birthYear, p.sex);
+      CPerson person;
+      person.SetItemText("名前", p.name);
+      person.SetItemText("フリガナ", p.kana);
+      person.SetItemText("生年月日", std::to_string(p.birthYear) + "/06/15");
+      person.SetItemText("性別", std::to_string(p.sex));
       int personId = 0, iniId = 0;
       ASSERT_EQ(persons.Add(person, personId), 0) << p.name;
-      CIniDovraData chart = chartdb::FirstVisit(personId, m_year, 4, 1, "腰痛", 0);
+      CIniDovraData chart;
+      chart.SetItemText("顧客ID", std::to_string(personId));
+      chart.SetItemText("初診日", std::to_string(m_year) + "/04/01");
+      chart.SetItemText("主訴・病名", "腰痛");
       ASSERT_EQ(inis.Add(p.name, chart, iniId), 0) << p.name;
       for (const auto& [month, fee] : p.visits) {
-        CDovraData visit = chartdb::Visit(personId, iniId, m_year, month, 10, fee);
+        CDovraData visit;
+        visit.SetItemText("顧客ID", std::to_string(personId));
+        visit.SetItemText("初診ID", std::to_string(iniId));
+        visit.SetItemText("診療日", std::to_string(m_year) + "/" + std::to_string(month) + "/10");
+        visit.SetItemText("治療代", std::to_string(fee));
         int visitId = 0;
         ASSERT_EQ(visits.Add(p.name, visit, visitId), 0) << p.name;
       }
