@@ -9,7 +9,7 @@
 #include "DovraSearchModel.h"
 #include "ItemPath.h"
 #include "SearchFieldTable.h"
-#include "TemplateCatalog.h"
+#include "FakeTemplateCatalog.h"
 
 // Fields print as their parts in failure messages.
 static void PrintTo(const SearchFieldDef& f, std::ostream* os) {
@@ -20,33 +20,7 @@ static void PrintTo(const SearchFieldDef& f, std::ostream* os) {
 namespace {
 
 using Texts = std::vector<std::string>;
-
-// A template catalog over fixed templates, counting the fetches.
-class FakeCatalog : public ITemplateCatalog {
- public:
-  int Fetch(int kind, std::vector<CTemplate>& templates) override {
-    ++fetches;
-    templates.clear();
-    for (const CTemplate& t : all)
-      if (t.kind == kind) templates.push_back(t);
-    return failKind == kind ? 7 : 0;
-  }
-  std::string LastErrorText() override { return "テンプレート取得エラー"; }
-  void Add(int kind, const std::string& name, const std::vector<std::pair<std::string, int>>& items,
-           const std::string& unit = "") {
-    CTemplate t;
-    t.kind = kind;
-    t.name = MakeQualifiedItemName(kind, name);
-    for (const auto& [item, dataKind] : items) {
-      t.items[item] = DataItem(item, dataKind, unit, 0);
-      t.items.nameList.push_back(item);
-    }
-    all.push_back(t);
-  }
-  std::vector<CTemplate> all;
-  int failKind = 0;
-  int fetches = 0;
-};
+using clienttest::FakeTemplateCatalog;
 
 SearchRow Row(const std::string& entry, const SearchFieldDef& field, bool checked, Texts texts, int choice = -1,
               int choice2 = -1) {
@@ -216,10 +190,10 @@ TEST(SearchModelTest, SavedConditionsRestoreTheRowsTheyCameFrom) {
 }
 
 TEST(SearchModelTest, FieldsAreLookedUpAmongBuiltInsThenTemplateItems) {
-  FakeCatalog catalog;
-  catalog.Add(1, "追加", {{"趣味", kKindText}, {"親ID", kKindLong}});
-  catalog.Add(2, "基本", {{"体重", kKindLong}, {"メモ", kKindLongText}}, "kg");
-  catalog.Add(3, "基本", {{"体重", kKindFloat}});
+  FakeTemplateCatalog catalog;
+  catalog.Add(1, "追加", {{"趣味", kKindText, ""}, {"親ID", kKindLong, ""}});
+  catalog.Add(2, "基本", {{"体重", kKindLong, "kg"}, {"メモ", kKindLongText, "kg"}});
+  catalog.Add(3, "基本", {{"体重", kKindFloat, ""}});
   struct Case {
     const char* text;
     int entryKind;

@@ -6,7 +6,7 @@
 #include "MonthEntry.h"
 #include "SummaryItemModel.h"
 #include "SummaryModel.h"
-#include "TemplateCatalog.h"
+#include "FakeTemplateCatalog.h"
 
 // Fields print as their parts in failure messages.
 static void PrintTo(const SearchFieldDef& f, std::ostream* os) {
@@ -255,27 +255,12 @@ TEST(SummaryModelTest, SavingNeedsTheSelectedYearAmongTheData) {
   }
 }
 
-class ItemCatalog : public ITemplateCatalog {
- public:
-  int Fetch(int kind, std::vector<CTemplate>& templates) override {
-    templates.clear();
-    CTemplate t;
-    t.kind = kind;
-    t.name = kind == 2 ? "I\\問診" : "R\\経過";
-    for (const auto& [name, dataKind, unit] : std::vector<std::tuple<std::string, int, std::string>>{
-             {"所見 詳細", kKindText, ""}, {"回数", kKindLong, "回"}, {"親ID", kKindLong, ""}}) {
-      t.items[name] = DataItem(name, dataKind, unit, 0);
-      t.items.nameList.push_back(name);
-    }
-    templates.push_back(t);
-    return kind == failKind ? 5 : 0;
-  }
-  std::string LastErrorText() override { return "エラー"; }
-  int failKind = 0;
-};
-
 TEST(SummaryModelTest, TheItemDialogOffersChartItemsAndKeepsItsListWithinTheLimit) {
-  ItemCatalog catalog;
+  clienttest::FakeTemplateCatalog catalog;
+  const std::vector<clienttest::FakeTemplateCatalog::Item> items = {
+      {"所見 詳細", kKindText, ""}, {"回数", kKindLong, "回"}, {"親ID", kKindLong, ""}};
+  catalog.Add(2, "問診", items);
+  catalog.Add(3, "経過", items);
   CSummaryItemModel model;
   ASSERT_EQ(model.LoadEntries(catalog), 0);
   Texts offered;
@@ -300,15 +285,15 @@ TEST(SummaryModelTest, TheItemDialogOffersChartItemsAndKeepsItsListWithinTheLimi
   EXPECT_EQ(model.Delete(2), 1) << "the last one went: the one before it is selected";
   EXPECT_EQ(model.Add(0, 3), "");
   EXPECT_EQ(model.Add(-1, 3), "");
-  std::vector<SearchFieldDef> items = model.Items();
-  ASSERT_EQ(items.size(), 3u);
-  EXPECT_EQ(items[0].itemName, "所見 詳細");
-  EXPECT_EQ(items[1].itemName, "回数");
-  EXPECT_EQ(items[2].templateName, "R\\経過");
+  const std::vector<SearchFieldDef> chosen = model.Items();
+  ASSERT_EQ(chosen.size(), 3u);
+  EXPECT_EQ(chosen[0].itemName, "所見 詳細");
+  EXPECT_EQ(chosen[1].itemName, "回数");
+  EXPECT_EQ(chosen[2].templateName, "R\\経過");
 
   CSummaryItemModel failing;
   catalog.failKind = 2;
-  EXPECT_EQ(failing.LoadEntries(catalog), 5);
+  EXPECT_EQ(failing.LoadEntries(catalog), 7);
   EXPECT_EQ(failing.entries.size(), 2u) << "what came before the failure stays";
 }
 
