@@ -98,6 +98,7 @@ TEST_F(SummaryProcessTest, ASearchAndASummaryByMonthAndByAgeGroupAreShownSpokenA
   Keys(*client, {"Tab", "Down", "Tab"});
   ASSERT_TRUE(SaysAfter(before, "検索文字列1の文字入力または選択")) << ::testing::PrintToString(Spoken());
   Keys(*client, {"山", "Tab", "Tab", "Tab", "Tab", "Tab", "Return"});
+  EXPECT_EQ(CountLines(Spoken(), "検索文字列1の文字入力または選択"), 1) << "the value box speaks once";
 
   // The summary by patient and month: one patient found; the first visit
   // and a return visit in April, one in May.
