@@ -19,9 +19,9 @@ using namespace std::chrono_literals;
 
 class SummaryProcessTest : public ClientProcessFixture {
  protected:
-  // Two patients with charts of this year: a man born 1980 with visits in
+  // Two patients with charts of the year: a man born 1980 with visits in
   // April and May, a woman born 1995 with one visit in April.
-  void Seed() {
+  void Seed(int year) {
     CClientSocket socket;
     socket.SetServer("127.0.0.1", m_port);
     socket.SetConnectTimeout(5000);
@@ -50,14 +50,14 @@ class SummaryProcessTest : public ClientProcessFixture {
       ASSERT_EQ(persons.Add(person, personId), 0) << p.name;
       CIniDovraData chart;
       chart.SetItemText("顧客ID", std::to_string(personId));
-      chart.SetItemText("初診日", std::to_string(m_year) + "/04/01");
+      chart.SetItemText("初診日", std::to_string(year) + "/04/01");
       chart.SetItemText("主訴・病名", "腰痛");
       ASSERT_EQ(inis.Add(p.name, chart, iniId), 0) << p.name;
       for (const auto& [month, fee] : p.visits) {
         CDovraData visit;
         visit.SetItemText("顧客ID", std::to_string(personId));
         visit.SetItemText("初診ID", std::to_string(iniId));
-        visit.SetItemText("診療日", std::to_string(m_year) + "/" + std::to_string(month) + "/10");
+        visit.SetItemText("診療日", std::to_string(year) + "/" + std::to_string(month) + "/10");
         visit.SetItemText("治療代", std::to_string(fee));
         int visitId = 0;
         ASSERT_EQ(visits.Add(p.name, visit, visitId), 0) << p.name;
@@ -87,7 +87,7 @@ class SummaryProcessTest : public ClientProcessFixture {
 
 TEST_F(SummaryProcessTest, ASearchAndASummaryByMonthAndByAgeGroupAreShownSpokenAndSaved) {
   StartServer();
-  Seed();
+  Seed(m_year);
   auto client = StartClient(m_port);
   ASSERT_TRUE(Said(kConnected)) << ::testing::PrintToString(Spoken());
 
@@ -147,6 +147,34 @@ TEST_F(SummaryProcessTest, ASearchAndASummaryByMonthAndByAgeGroupAreShownSpokenA
   const std::string ini = testsupport::readFile(m_root + kClientFolder + "/Dovra4.ini");
   EXPECT_NE(ini.find("Condition1=名前\t山\t0\t0\t1"), std::string::npos) << ini;
   EXPECT_NE(ini.find("VertAxis=1"), std::string::npos) << ini;
+}
+
+// The first summary by years keeps the last year of the data as its year:
+// the CSV of data two years old is saved under that year.
+TEST_F(SummaryProcessTest, AFirstSummaryByYearsTakesTheLastYearOfTheData) {
+  ASSERT_TRUE(testsupport::writeFile(m_root + kClientFolder + "/Dovra4.ini",
+                                     "[Setup]\nLog=1\n[Socket]\nConnectionTimeout=5\n[Summary]\nHorzAxis=1\n"));
+  StartServer();
+  const int year = m_year - 2;
+  Seed(year);
+  auto client = StartClient(m_port);
+  ASSERT_TRUE(Said(kConnected)) << ::testing::PrintToString(Spoken());
+  // No condition: every patient.
+  Keys(*client, {"F8", "F8"});
+  ASSERT_TRUE(Traced("コマンド 32772"));
+  Keys(*client, {"Tab", "Tab", "Tab", "Tab", "Return"});
+  ASSERT_TRUE(Said("個人情報該当件数は2件です。", 30s)) << ::testing::PrintToString(Spoken());
+  Keys(*client, {"Ctrl+F"});
+  ASSERT_TRUE(WaitFor([&] { return CountLines(ClientTrace(), "コマンド 32824") > 0; }, 20s));
+  client->AnswerBox();
+  ASSERT_TRUE(Traced("集計データを保存しました。")) << ::testing::PrintToString(ClientTrace());
+  client->AnswerBox();
+  const std::string name = std::to_string(year) + "年度－個人別－毎年－来院数.csv";
+  const std::string text = cp932::toUtf8(testsupport::readFile(m_root + "/" + name));
+  EXPECT_EQ(text.find("\"名前\",\"性別\",\"年齢\",\"" + std::to_string(year) + "年度\",\"合計\"\r"), 0u) << name << "\n" << text;
+  EXPECT_NE(text.find("\"鈴木花子\",\"女性\""), std::string::npos) << text;
+  Keys(*client, {"Escape", "Alt+F", "X"});
+  EXPECT_EQ(client->WaitExit(20s), 0);
 }
 
 }  // namespace
