@@ -166,6 +166,12 @@ void CDovraDoc::OnSendMail() {
   m_host.SendMail(mail);
 }
 
+void CDovraDoc::OnConditionSearch(CSearchConditions& conditions) {
+  m_host.SetBusy(true);
+  UpdateAllViews(nullptr, ID_CONDITION_SEARCH, static_cast<Serializable*>(&conditions));
+  m_host.SetBusy(false);
+}
+
 bool CDovraDoc::IsAnyViewModified() {
   for (CZvView* view : Views()) {
     if (auto* record = dynamic_cast<IRecordView*>(view)) {

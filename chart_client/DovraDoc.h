@@ -81,6 +81,9 @@ class CDovraDoc : public CZvDocument {
   void OnDeleteRedovra();
   void OnSave();
   void OnSendMail();
+  // The patient tree loads the patients that match (hint 1034 with the
+  // conditions as its Serializable payload).
+  void OnConditionSearch(CSearchConditions& conditions);
 
   // Lets every record view collect its values; true at the first modified one.
   bool IsAnyViewModified();

@@ -35,6 +35,7 @@
 #include "QueuedCall.h"
 #include "ScreenSupport.h"
 #include "SplitFrame.h"
+#include "SummaryCommands.h"
 #include "TextHelpers.h"
 #include "ViewCommands.h"
 #include "Trace.h"
@@ -73,6 +74,7 @@ constexpr unsigned kFrameCommands[] = {
     ID_NEW_PERSON,       ID_SEARCH_NAME,      ID_YUBIN_SEARCH,      ID_MAILER_SETTING,
     ID_FIXED_CHARGE,
     ID_NEW_INIDOVRA,     ID_NEW_REDOVRA,
+    ID_SEARCH_CONDITION, ID_SUMMARY,
 };
 
 std::string NowText() { return QDateTime::currentDateTime().toString("yyyy/MM/dd HH:mm:ss").toStdString(); }
@@ -249,6 +251,8 @@ bool CMainFrame::RunFrameCommand(unsigned id) {
     case ID_NEW_PERSON: OnNewPersonal(); return true;
     case ID_YUBIN_SEARCH: OnYubinSearch(); return true;
     case ID_MAILER_SETTING: OnMailerSetting(); return true;
+    case ID_SEARCH_CONDITION: RunConditionSearch(m_app, *this); return true;
+    case ID_SUMMARY: RunSummary(m_app, *this); return true;
     default: return m_adminCommands->Run(id);
   }
 }

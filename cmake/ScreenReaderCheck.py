@@ -304,8 +304,10 @@ def press(keysym):
 
 
 def menu_open(app):
+    # The menu of a window inside the main window (an MDI child's own menu
+    # bar) lies deeper than the main window's.
     def walk(acc, depth):
-        if depth > 6:
+        if depth > 10:
             return False
         if acc.getRole() in (pyatspi.ROLE_POPUP_MENU, pyatspi.ROLE_MENU) and \
                 state_of(acc).contains(pyatspi.STATE_SHOWING):
@@ -510,6 +512,50 @@ def same_radio_group(a, b):
         return False
 
 
+def focused_control(acc, depth=0):
+    if depth > 30:
+        return None
+    try:
+        if state_of(acc).contains(pyatspi.STATE_FOCUSED):
+            return acc
+    except Exception:
+        return None
+    for child in children(acc):
+        hit = focused_control(child, depth + 1)
+        if hit is not None:
+            return hit
+    return None
+
+
+def active_frame_controls(window, found):
+    """In a window of several frames (the MDI children of a main window) the
+    keyboard stays in the frame that has it, as Tab does: the controls of
+    the other frames are not this screen's."""
+    frames = []
+
+    def walk(acc, depth):
+        if depth > 30:
+            return
+        for child in children(acc):
+            try:
+                role = child.getRole()
+            except Exception:
+                continue
+            if role in (pyatspi.ROLE_INTERNAL_FRAME, pyatspi.ROLE_WINDOW, pyatspi.ROLE_FRAME):
+                frames.append(child)
+            walk(child, depth + 1)
+
+    walk(window, 0)
+    holding = [f for f in frames if any(inside(acc, f) for acc, _ in found)]
+    if len(holding) < 2:
+        return found
+    focused = focused_control(window)
+    active = next((f for f in holding if focused is not None and inside(focused, f)), None)
+    if active is None:
+        return found
+    return [(acc, path) for acc, path in found if inside(acc, active)]
+
+
 def check_screen(app, focus, screen, where, speech):
     title = screen["title"]
     window = wait_for(lambda: find_window(app, title), WINDOW_LIMIT)
@@ -523,6 +569,7 @@ def check_screen(app, focus, screen, where, speech):
     # child) is no control of its own: the keyboard goes to what it holds.
     found = [(acc, path) for acc, path in found
              if not any(other is not acc and inside(other, acc) for other, _ in found)]
+    found = active_frame_controls(window, found)
     if not found:
         fail(where, "no control takes the focus")
     for acc, path in found:
