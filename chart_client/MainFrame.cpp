@@ -64,6 +64,7 @@ constexpr unsigned kFrameCommands[] = {
     ID_EXPAND_PERSON,    ID_EXPAND_INIDOVRA,  ID_EXPAND_REDOVRA,    ID_COLOR_SETTING,    ID_PASSWORD_SETTING,
     ID_PASSWORD_CHANGE,  ID_START_ACUPOINT,   ID_START_APPOINTMENT, ID_OPEN_SERVER,      ID_HELP_VIEW,
     ID_WINDOW_CASCADE,   ID_WINDOW_TILE,      ID_APP_ABOUT,         ID_APP_EXIT,         ID_FILE_PRINT_SETUP,
+    ID_PRINT_POSTCARD,   ID_PRINT_CARD_FRONT, ID_PRINT_CARD_BACK,
 };
 
 std::string NowText() { return QDateTime::currentDateTime().toString("yyyy/MM/dd HH:mm:ss").toStdString(); }
@@ -210,6 +211,9 @@ bool CMainFrame::RunFrameCommand(unsigned id) {
     }
     case ID_HELP_VIEW: OnHelp(); return true;
     case ID_FILE_PRINT_SETUP: OnPrintSetup(); return true;
+    case ID_PRINT_POSTCARD: OnPrintPostcard(); return true;
+    case ID_PRINT_CARD_FRONT: OnPrintCard(8); return true;
+    case ID_PRINT_CARD_BACK: OnPrintCard(9); return true;
     case ID_WINDOW_CASCADE: m_mdi->cascadeSubWindows(); return true;
     case ID_WINDOW_TILE: m_mdi->tileSubWindows(); return true;
     case ID_APP_ABOUT: m_app.OnAppAbout(); return true;

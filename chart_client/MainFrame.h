@@ -25,6 +25,7 @@ class QMenu;
 class CChildFrame;
 class CDovraApp;
 class CLeftView;
+class CPrintHagakiAtenaView;
 struct MenuEntry;
 
 class CMainFrame : public QMainWindow,
@@ -53,6 +54,10 @@ class CMainFrame : public QMainWindow,
   CChildFrame* OpenViewFrame(QWidget* view, bool activate);
   // Closes every separate record window; the main split frame stays.
   void CloseChildFrames();
+  // The print commands of postcard address sides and patient cards.
+  void OnPrintPostcard();
+  void OnPrintCard(int kind);
+  CPrintHagakiAtenaView* FindHagakiAtenaView() const;
 
   int DoConnectToServer();
   int DoDisconnct();

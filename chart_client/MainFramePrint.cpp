@@ -1,0 +1,68 @@
+// The main window's print commands for postcard address sides and patient
+// cards: each starts with the choice of a print template of its kind.
+#include "DovraApp.h"
+#include "DovraDoc.h"
+#include "LeftView.h"
+#include "MainFrame.h"
+#include "MessageBoxService.h"
+#include "PrintCardDlg.h"
+#include "PrintHagakiAtenaView.h"
+#include "SelectTemplateDlg.h"
+#include "ChildFrame.h"
+
+#include <QMdiArea>
+
+namespace {
+
+// The patients in the order the tree lists them.
+std::vector<int> TreePersonIds(CDovraApp& app, CLeftView* tree) {
+  std::vector<int> ids;
+  CDovraDoc* doc = app.Document();
+  if (!doc) return ids;
+  const bool byId = tree && tree->SortKind() == 1;
+  const bool descending = tree && tree->SortDirection() == 1;
+  const std::string order = std::string(byId ? "ID" : "フリガナ") + (descending ? " DESC" : " ASC");
+  if (doc->Person().GetIdList(order, ids) != 0) {
+    std::string text;
+    app.Message(doc->Person().GetErrorText(text, CRequestBase::kLastResult));
+    ids.clear();
+  }
+  return ids;
+}
+
+}  // namespace
+
+CPrintHagakiAtenaView* CMainFrame::FindHagakiAtenaView() const {
+  for (QMdiSubWindow* window : m_mdi->subWindowList())
+    if (auto* view = dynamic_cast<CPrintHagakiAtenaView*>(window->widget())) return view;
+  return nullptr;
+}
+
+void CMainFrame::OnPrintPostcard() {
+  CDovraDoc* doc = m_app.Document();
+  if (!doc) return;
+  CSelectTemplateDlg choice(*doc, CSelectTemplateModel::kPostcardKind, this);
+  if (choice.DoModal() != IDOK) return;
+  if (CPrintHagakiAtenaView* open = FindHagakiAtenaView()) {
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(open->parentWidget())) m_mdi->setActiveSubWindow(frame);
+    return;
+  }
+  auto* view = new CPrintHagakiAtenaView(m_app, *doc);
+  OpenViewFrame(view, false);  // the frame owns the view
+  view->SetTemplate(choice.Kind(), choice.TemplateId(), choice.TemplateName());
+  view->SetPersonId(-1);
+  view->personIdList = [this] { return TreePersonIds(m_app, GetTreePane()); };
+  view->ShowTargetList(true, false);
+}
+
+void CMainFrame::OnPrintCard(int kind) {
+  CDovraDoc* doc = m_app.Document();
+  if (!doc) return;
+  CSelectTemplateDlg choice(*doc, kind, this);
+  if (choice.DoModal() != IDOK) return;
+  QWidget* parent = GetTreePane() ? static_cast<QWidget*>(GetTreePane()) : this;
+  CPrintCardDlg dialog(m_app, parent);
+  dialog.SetTemplate(choice.Kind(), choice.TemplateName(), choice.TemplateId());
+  dialog.SetTitle(CPrintCardModel::TitleFor(choice.TemplateName()));
+  dialog.DoModal();
+}
