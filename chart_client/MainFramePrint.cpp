@@ -65,4 +65,8 @@ void CMainFrame::OnPrintCard(int kind) {
   dialog.SetTemplate(choice.Kind(), choice.TemplateName(), choice.TemplateId());
   dialog.SetTitle(CPrintCardModel::TitleFor(choice.TemplateName()));
   dialog.DoModal();
+  // The keyboard goes back to where the command was given, also when the
+  // print's own windows came and went meanwhile.
+  activateWindow();
+  if (parent != this) parent->setFocus(Qt::OtherFocusReason);
 }

@@ -39,6 +39,9 @@ CPrintHagakiAtenaView::CPrintHagakiAtenaView(CDovraApp& app, CDovraDoc& document
   AddControl(&m_btnPrint, kIdPrint, 305, 199, 52, 14);
   AddControl(&m_btnClose, kIdClose, 361, 199, 52, 14);
   m_listTargets.setAccessibleName("印刷対象の一覧");
+  setWindowTitle(CHagakiAtenaModel::kTitle);
+  // The keyboard goes to the list and the buttons, never to the scrolling form.
+  setFocusPolicy(Qt::NoFocus);
   QObject::connect(&m_btnPrint, &QPushButton::clicked, this, [this] { OnFilePrint(); });
   QObject::connect(&m_btnClose, &QPushButton::clicked, this, [this] { OnClose(); });
   m_doc.AddView(this);
@@ -59,6 +62,7 @@ void CPrintHagakiAtenaView::OnInitialUpdate() {
   CZvFormViewBase::OnInitialUpdate();
   hide();
   setWindowTitle(CHagakiAtenaModel::kTitle);
+  if (QWidget* frame = parentWidget()) frame->setWindowTitle(CHagakiAtenaModel::kTitle);
   m_listTargets.SetCheckBoxes(true);
   m_model.LoadPrintSettings(m_app.m_printSettingFile);
   m_listTargets.DeleteAllItems();
