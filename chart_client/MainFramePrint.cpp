@@ -14,19 +14,11 @@
 
 namespace {
 
-// The patients in the order the tree lists them.
-std::vector<int> TreePersonIds(CDovraApp& app, CLeftView* tree) {
+// The patients of the tree, in the order the tree lists them.
+std::vector<int> TreePersonIds(CLeftView* tree) {
   std::vector<int> ids;
-  CDovraDoc* doc = app.Document();
-  if (!doc) return ids;
-  const bool byId = tree && tree->SortKind() == 1;
-  const bool descending = tree && tree->SortDirection() == 1;
-  const std::string order = std::string(byId ? "ID" : "フリガナ") + (descending ? " DESC" : " ASC");
-  if (doc->Person().GetIdList(order, ids) != 0) {
-    std::string text;
-    app.Message(doc->Person().GetErrorText(text, CRequestBase::kLastResult));
-    ids.clear();
-  }
+  if (!tree) return ids;
+  for (const PatientTreeModel::IdEntry& entry : tree->Model().PersonIds()) ids.push_back(entry.id);
   return ids;
 }
 
@@ -51,7 +43,7 @@ void CMainFrame::OnPrintPostcard() {
   OpenViewFrame(view, false);  // the frame owns the view
   view->SetTemplate(choice.Kind(), choice.TemplateId(), choice.TemplateName());
   view->SetPersonId(-1);
-  view->personIdList = [this] { return TreePersonIds(m_app, GetTreePane()); };
+  view->personIdList = [this] { return TreePersonIds(GetTreePane()); };
   view->ShowTargetList(true, false);
 }
 
