@@ -23,10 +23,8 @@ class PrintProcessTest : public ClientProcessFixture {
   // Adds patients and sets a template's texts as another client would.
   void PrepareServer() {
     CClientSocket socket;
-    socket.SetServer("127.0.0.1", m_port);
-    socket.SetConnectTimeout(2000);
-    socket.SetResponseTimeout(20000);
-    ASSERT_EQ(socket.Connect(), 0);
+    ConnectAsAnotherClient(socket);
+    if (HasFatalFailure()) return;
     CPersonRequest persons(socket);
     const struct {
       const char* name;
@@ -89,14 +87,11 @@ class PrintProcessTest : public ClientProcessFixture {
 TEST_F(PrintProcessTest, PostcardsForTheCheckedPatientsPrintOnePagePerRowFromTheKeyboard) {
   StartServer();
   PrepareServer();
+  if (HasFatalFailure()) return;
   auto client = StartClient(m_port);
   ASSERT_TRUE(Said(kConnected)) << ::testing::PrintToString(Spoken());
-  // The tree lists every patient after an empty name search.
-  client->Type("F1");
-  client->Type("F1");
-  ASSERT_TRUE(Traced("コマンド 32809"));
-  client->AnswerBox();
-  ASSERT_TRUE(Said("個人情報該当件数は3件です。")) << ::testing::PrintToString(Spoken());
+  SearchEveryPatient(*client, "個人情報該当件数は3件です。");
+  if (HasFatalFailure()) return;
   // The caret on the first patient, whose record the data pane shows.
   client->Type("Down");
   ASSERT_TRUE(Traced("○ 表示 nKind = 1")) << ::testing::PrintToString(Spoken());
@@ -134,6 +129,7 @@ TEST_F(PrintProcessTest, PostcardsForTheCheckedPatientsPrintOnePagePerRowFromThe
 TEST_F(PrintProcessTest, ACardSheetPrintsTheTemplatesTextOnEveryCardFromTheKeyboard) {
   StartServer();
   PrepareServer();
+  if (HasFatalFailure()) return;
   auto client = StartClient(m_port);
   ASSERT_TRUE(Said(kConnected)) << ::testing::PrintToString(Spoken());
   // 管理 > 印刷 > 診察券表面印刷, the first card template, then 印刷(&P).
