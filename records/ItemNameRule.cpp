@@ -24,7 +24,11 @@ bool IsStorableItemName(std::string_view name) {
 bool IsStorableTemplateName(std::string_view name) {
   if (CheckItemName(name) != ItemNameProblem::kNone || HasControlChars(name)) return false;
   if (!cp932::isValidUtf8(name) || cp932::charCount(name) > kMaxTemplateNameChars) return false;
+  return !HasSeparatorChars(name);
+}
+
+bool HasSeparatorChars(std::string_view name) {
   for (const std::string_view plain : {" ", "　", "/", "@"})
-    if (name.find(plain) != std::string_view::npos) return false;
-  return true;
+    if (name.find(plain) != std::string_view::npos) return true;
+  return false;
 }

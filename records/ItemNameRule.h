@@ -29,6 +29,9 @@ ItemNameProblem CheckItemName(std::string_view name);
 // An item name a template may store: the rule, the length, no control
 // character.
 bool IsStorableItemName(std::string_view name);
+// Whether the name holds a blank (half- or full-width), "/" or "@": names
+// travel space-separated and "/" and "@" split item paths.
+bool HasSeparatorChars(std::string_view name);
 // A template's display name or a print template's name: an item name that
 // is also plain enough to name a table and a file, so no blank (half- or
 // full-width), "/" or "@" either, and no longer than kMaxTemplateNameChars.

@@ -54,6 +54,13 @@ int CTemplateRequest::GetAllByKind(int kind, std::vector<CTemplate>& list) {
 }
 
 bool CTemplateRequest::IsUsed(int kind, int id) {
+  int count = 0;
+  CountUses(kind, id, count);
+  return count > 0;
+}
+
+int CTemplateRequest::CountUses(int kind, int id, int& count) {
+  count = 0;
   const std::string condition = "雛型ID=" + std::to_string(id);
   std::unique_ptr<CRequestBase> counter;
   switch (kind) {
@@ -69,9 +76,9 @@ bool CTemplateRequest::IsUsed(int kind, int id) {
       counter->SetTable("カルテ");
       break;
     default:
-      return false;
+      return m_nResult = 0;
   }
-  int count = 0;
-  counter->GetCount(condition, count);
-  return count > 0;
+  m_nResult = counter->GetCount(condition, count);
+  if (m_nResult != 0) count = 0;
+  return m_nResult;
 }

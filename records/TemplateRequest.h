@@ -24,4 +24,7 @@ class CTemplateRequest : public CRequestBase {
   // Whether a stored record of the kind (1 patient, 2 first visit, 3 return
   // visit) refers to the template. A failed count counts as not in use.
   bool IsUsed(int kind, int id);
+  // How many stored records of the kind refer to the template; the count's
+  // result code, so that a caller can refuse what a failed count leaves open.
+  int CountUses(int kind, int id, int& count);
 };
