@@ -36,6 +36,7 @@
 #include "ScreenSupport.h"
 #include "SplitFrame.h"
 #include "SummaryCommands.h"
+#include "TemplateCommands.h"
 #include "TextHelpers.h"
 #include "ViewCommands.h"
 #include "Trace.h"
@@ -154,6 +155,7 @@ bool CMainFrame::HasHandler(unsigned id) const {
   for (unsigned own : kFrameCommands)
     if (own == id) return true;
   if (CAdminCommands::Handles(id)) return true;
+  if (IsTemplateCommand(id)) return true;
   const CDovraDoc* doc = m_app.Document();
   return doc && doc->HasCommand(id);
 }
@@ -257,7 +259,7 @@ bool CMainFrame::RunFrameCommand(unsigned id) {
     case ID_MAILER_SETTING: OnMailerSetting(); return true;
     case ID_SEARCH_CONDITION: RunConditionSearch(m_app, *this); return true;
     case ID_SUMMARY: RunSummary(m_app, *this); return true;
-    default: return m_adminCommands->Run(id);
+    default: return RunTemplateCommand(m_app, this, id) || m_adminCommands->Run(id);
   }
 }
 
