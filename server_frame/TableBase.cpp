@@ -27,10 +27,12 @@ void SetNull(DataItem& item, int kind) {
   item.value.vt = kKindNull;
 }
 
-// One field of the current row as an item, by the field's type.
-DataItem MakeItem(const CRecordset& rs, int i) {
-  const int kind = ItemKindOfAdoType(rs.GetFieldType(i));
-  DataItem item(std::string(rs.GetFieldName(i)), kind);
+int ItemKindOf(const CRecordset& rs, int i) { return ItemKindOfAdoType(rs.GetFieldType(i)); }
+
+// The value of one field of the current row into an item made for the
+// field (its name and ItemKindOf), by the field's type.
+void SetItemValue(const CRecordset& rs, int i, DataItem& item) {
+  const int kind = item.kind;
   const int storage = rs.GetStorageType(i);
   const bool isNull = storage == SQLITE_NULL;
   switch (kind) {
@@ -91,6 +93,12 @@ DataItem MakeItem(const CRecordset& rs, int i) {
       }
       break;
   }
+}
+
+// One field of the current row as an item.
+DataItem MakeItem(const CRecordset& rs, int i) {
+  DataItem item(std::string(rs.GetFieldName(i)), ItemKindOf(rs, i));
+  SetItemValue(rs, i, item);
   return item;
 }
 
@@ -257,13 +265,15 @@ void CTableBase::FillRecord(const CRecordset& rs, DataItemMap& record, bool addN
   // In the order of the names each item goes in behind the last one, with
   // one comparison, as long as the record had no items before.
   for (const int i : rs.FieldsInNameOrder()) {
-    DataItem item = MakeItem(rs, i);
-    std::string key = item.name;
+    const std::string_view name = rs.GetFieldName(i);
+    const int kind = ItemKindOf(rs, i);
     const std::size_t before = record.items.size();
-    const auto at = record.items.emplace_hint(record.items.end(), std::move(key), std::move(item));
+    const auto at = record.items.emplace_hint(record.items.end(), std::piecewise_construct,
+                                              std::forward_as_tuple(name), std::forward_as_tuple(std::string(name), kind));
     // An item of the same name (a record read into before, a column of the
     // same name earlier in a joined row) is replaced by one made anew.
-    if (record.items.size() == before) at->second = MakeItem(rs, i);
+    if (record.items.size() == before) at->second = DataItem(std::string(name), kind);
+    SetItemValue(rs, i, at->second);
   }
 }
 
