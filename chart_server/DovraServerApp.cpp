@@ -6,7 +6,10 @@
 #include "FileHelpers.h"
 #include "KnownFolders.h"
 #include "PasswordStore.h"
+#include "ProgramStart.h"
+#include "Registry.h"
 #include "Trace.h"
+#include "VersionText.h"
 
 namespace {
 ServerAppConfig ChartAppConfig() {
@@ -112,6 +115,10 @@ bool CDovraServerApp::InitialSetup(std::string& error, int argc, char** argv) {
   m_dataManager->SetSaveDBFileName([this](const std::string& path) { m_ini.SaveDBFileName(path); });
   WriteTrace("[CDovraServerApp::InitialSetup] □ 郵便番号フォルダ : <%s>\n", (m_strDataFolder + "/YubinData").c_str());
   m_rendo = m_ini.LoadRendoSettings();
+  // The chart client on this computer takes the server installed here by
+  // this record, and then connects to it as its admin client.
+  if (!RegistryKey(kServerVersionKey).SetString(kServerVersionValue, GetProductVersionText(3)))
+    WriteTrace("[CDovraServerApp::InitialSetup] ▲ バージョン記録失敗\n");
   InstallPrintFormats();
   return result;
 }

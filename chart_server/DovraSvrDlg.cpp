@@ -26,16 +26,7 @@ CDovraSvrDlg::CDovraSvrDlg(CDovraServerApp& app)
 int CDovraSvrDlg::OnInitial(bool listen) {
   WriteTrace("[CDovraSvrDlg::OnInitial] リッスン開始フラグ = %d\n", listen ? 1 : 0);
   CServerDlgBase::OnInitial(listen);
-  m_app.m_nServerState = CServerApp::kStopped;
-  // A server that found another one of its kind, or is told to stop, never listens.
-  if (listen && !m_app.m_strDBFilePath.empty() && !m_bOtherServer && StartGoesOn()) {
-    WriteTrace("[CDovraSvrDlg::OnInitial] リッスン開始...\n");
-    ListenAtStart();
-  }
-  UpdateStatusText();
-  FileEdit().setFocus();
-  EndBusy();
-  return 0;
+  return FinishInitial(listen);
 }
 
 void CDovraSvrDlg::OnFileInfo() {

@@ -4,15 +4,15 @@
 
 #include <string>
 
+#include "ChartDbKey.h"
 #include "RendoKey.h"
 #include "RendoSettingsStore.h"
 #include "ZvInifileBase.h"
 
 class CDovraSvrIniFile : public CZvInifileBase, public IRendoSettingsStore {
  public:
-  // The key the suite's chart databases are stored with unless Setup/DBPassword
-  // names another (the build stores the database template with it too).
-  static constexpr const char* kDefaultDBPassword = "tivgeb3";
+  // The key of the chart databases unless Setup/DBPassword names another.
+  static constexpr const char* kDefaultDBPassword = kChartDbDefaultKey;
 
   void SaveDBFileName(const std::string& path);
   // Setup/DBPassword, the key of the chart database files. Never traced.

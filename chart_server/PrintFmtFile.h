@@ -9,9 +9,7 @@
 
 #include "DataItemMap.h"
 #include "DataItemMapMap.h"
-
-// The layout table of a print-template kind (5 to 13); "" for any other kind.
-std::string GetPrintTemplateTableName(int kind);
+#include "PrintTemplateTable.h"
 
 class CPrintFmtFile {
  public:

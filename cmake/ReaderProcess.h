@@ -28,7 +28,7 @@ class MachineLock {
     m_fd = open("/tmp/orlo-voice-reader-processes.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     const auto start = std::chrono::steady_clock::now();
     while (m_fd >= 0 && flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-      if (std::chrono::steady_clock::now() - start > 50s) {
+      if (std::chrono::steady_clock::now() - start > 110s) {  // under the tests' own 120 s limit
         close(m_fd);
         m_fd = -1;
         return;

@@ -12,6 +12,12 @@ and checks that
   - a Tab key moves the focus with the same event;
 then closes the screen (keys) and ends the program.
 
+A run may name a screen reader ("reader": "orca"): a process of that name
+runs while the program starts (it looks for its reader then), and the
+program's speech is recorded; then no Tab may make the program speak (the
+reader reads the focus itself, once), and the texts of "spoken" must have
+been said by the end of the run.
+
 Every wait has a time limit; the program is killed at the end in any case.
 
 Screens file (JSON):
@@ -21,6 +27,13 @@ Screens file (JSON):
                                                    replaced (a free TCP port
                                                    whose neighbour is free)
              "application": "DovraServer4",        its name on the desktop
+             "reader": "orca",                     optional, see above
+             "server": {"program": "DovraServer4", optional: started first
+                        "args": [...],             with the run's folders and
+                        "port": "@port@"},         environment, waited for
+                                                   until it listens on the
+                                                   port, ended with the run
+             "spoken": ["..."],                    optional, see above
              "screens": [{"title": "...",          window title
                           "open": ["alt+s", "c"],  keys that open it, sent
                                                    to the run's first window
@@ -35,6 +48,7 @@ Exit status 0 when every screen passed, 1 otherwise.
 
 import ctypes
 import ctypes.util
+import fcntl
 import json
 import os
 import shutil
@@ -50,12 +64,17 @@ from gi.repository import GLib
 
 # Limits, in seconds.
 APP_START_LIMIT = 40
+SERVER_START_LIMIT = 30
 WINDOW_LIMIT = 15
 EVENT_LIMIT = 5
 MENU_LIMIT = 5
 KEY_PAUSE = 0.25
 # AT-SPI calls into a program that does not answer give up after this (ms).
 CALL_LIMIT_MS = 5000
+# Screen readers are found by process name across the machine: tests that
+# start a reader's process take turns through this lock (as the C++ tests do).
+READER_LOCK = "/tmp/orlo-voice-reader-processes.lock"
+READER_LOCK_LIMIT = 50
 
 KEYSYMS = {"Escape": 0xFF1B, "Return": 0xFF0D, "Tab": 0xFF09}
 ALT_MASK = 1 << 3  # Mod1
@@ -376,15 +395,47 @@ def inside(acc, outer):
     return False
 
 
-def check_focus(focus, window, found, where):
+class SpeechLog:
+    """What the program asked its screen reader to say, one line each."""
+
+    def __init__(self, path):
+        self.path = path
+
+    def lines(self):
+        try:
+            with open(self.path, encoding="utf-8", errors="replace") as f:
+                return f.read().splitlines()
+        except FileNotFoundError:
+            return []
+
+
+def check_focus(focus, window, found, where, speech):
     """Tabs once round the window: each Tab raises a focus event naming the
-    control it reached, and every control that can take the focus is reached."""
+    control it reached, and every control that can take the focus is reached.
+    With a screen reader that reads the focus, the program says nothing."""
     usable = [acc for acc, _ in found if state_of(acc).contains(pyatspi.STATE_SENSITIVE)]
+    if len(usable) == 1:
+        # The only control of a window keeps the focus: Tab has nowhere to go.
+        if not state_of(usable[0]).contains(pyatspi.STATE_FOCUSED):
+            fail(where, f"the only control, {usable[0].getRoleName()} '{usable[0].name}', has no focus")
+        return
     reached = []
     for step in range(len(usable) + 1):
         focus.clear()
+        said = len(speech.lines()) if speech else 0
         press(KEYSYMS["Tab"])
         source = focus.wait(lambda s: inside(s, window))
+        if source is not None:
+            # One key may pass the focus on more than once (a view hands it to
+            # its current item): the last event names where it stays.
+            pump(0.3)
+            source = next((s for s in reversed(focus.events) if inside(s, window)), source)
+        if speech:
+            pump(0.2)
+            # A stop of the program's own speech says nothing.
+            spoken = [line for line in speech.lines()[said:] if line != "[STOP]"]
+            if spoken:
+                fail(where, f"Tab {step + 1}: the program spoke the focus the reader reads: {spoken}")
         if source is None:
             fail(where, f"Tab {step + 1} raised no focus event")
             return
@@ -399,11 +450,20 @@ def check_focus(focus, window, found, where):
         if not heard:
             fail(where, f"Tab {step + 1} reached an unnamed {owner.getRoleName()}")
     for acc in usable:
-        if not any(same(acc, r) for r in reached):
+        if not any(same(acc, r) or same_radio_group(acc, r) for r in reached):
             fail(where, f"Tab never reached {acc.getRoleName()} '{acc.name}'")
 
 
-def check_screen(app, focus, screen, where):
+def same_radio_group(a, b):
+    """Radio buttons side by side are one stop of the Tab round; the arrow
+    keys move among them."""
+    try:
+        return a.getRole() == b.getRole() == pyatspi.ROLE_RADIO_BUTTON and a.parent == b.parent
+    except Exception:
+        return False
+
+
+def check_screen(app, focus, screen, where, speech):
     title = screen["title"]
     window = wait_for(lambda: find_window(app, title), WINDOW_LIMIT)
     if window is None:
@@ -412,12 +472,18 @@ def check_screen(app, focus, screen, where):
         return False
     pump(0.5)  # the dialog finishes its start
     found = controls(window)
+    # A frame that holds controls (a window inside the window, as an MDI
+    # child) is no control of its own: the keyboard goes to what it holds.
+    found = [(acc, path) for acc, path in found
+             if not any(other is not acc and inside(other, acc) for other, _ in found)]
     if not found:
         fail(where, "no control takes the focus")
     for acc, path in found:
+        if VERBOSE:
+            print(f"  control: {describe(acc, path)}", flush=True)
         if not spoken_name(acc):
             fail(where, f"no name: {describe(acc, path)}")
-    check_focus(focus, window, found, where)
+    check_focus(focus, window, found, where, speech)
     print(f"checked {where}: {len(found)} controls", flush=True)
     return True
 
@@ -439,10 +505,66 @@ def expand(text, values):
     return text
 
 
+def start_reader(root, name):
+    """A process that passes for the screen reader: sleep under its name."""
+    lock = open(READER_LOCK, "a+")
+    end = time.monotonic() + READER_LOCK_LIMIT
+    while True:
+        try:
+            fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            break
+        except OSError:
+            if time.monotonic() > end:
+                lock.close()
+                raise RuntimeError("no turn at the reader processes")
+            time.sleep(0.1)
+    path = os.path.join(root, name)
+    shutil.copy("/bin/sleep", path)
+    os.chmod(path, 0o700)
+    reader = subprocess.Popen([name, "600"], executable=path, stdin=subprocess.DEVNULL)
+    return reader, lock
+
+
+def stop_reader(reader, lock):
+    reader.kill()
+    reader.wait(timeout=10)
+    lock.close()
+
+
+def listening(port):
+    try:
+        with socket.create_connection(("127.0.0.1", port), timeout=1):
+            return True
+    except OSError:
+        return False
+
+
+def start_server(server, bin_dir, env, values, log):
+    """Starts the run's server and waits until it listens; None when it does not."""
+    program = os.path.join(bin_dir, server["program"])
+    args = [expand(a, values) for a in server.get("args", [])]
+    process = subprocess.Popen([program] + args, env=env, stdout=log, stderr=subprocess.STDOUT,
+                               stdin=subprocess.DEVNULL, start_new_session=True)
+    port = int(expand(server["port"], values))
+    end = time.monotonic() + SERVER_START_LIMIT
+    while time.monotonic() < end and process.poll() is None:
+        if listening(port):
+            return process
+        time.sleep(0.2)
+    if process.poll() is None:
+        os.killpg(process.pid, signal.SIGKILL)
+        process.wait(timeout=10)
+    return None
+
+
 def run_program(run, bin_dir, focus):
     root = tempfile.mkdtemp(prefix="screen-check-")
     log_path = os.path.join(root, "program.log")
     process = None
+    server = None
+    reader = None
+    lock = None
+    speech = None
     try:
         for sub in ("home/Documents", "data", "config"):
             os.makedirs(os.path.join(root, sub))
@@ -461,6 +583,18 @@ def run_program(run, bin_dir, focus):
         })
         for name, value in run.get("env", {}).items():
             env[name] = expand(value, values)
+        if run.get("server"):
+            with open(os.path.join(root, "server.log"), "wb") as log:
+                server = start_server(run["server"], bin_dir, dict(env, QT_QPA_PLATFORM="offscreen"), values, log)
+            if not server or server.poll() is not None:
+                fail(run["program"], f"the server {run['server']['program']} did not listen "
+                                     f"within {SERVER_START_LIMIT} s")
+                return
+        if run.get("reader"):
+            reader, lock = start_reader(root, run["reader"])
+            speech = SpeechLog(os.path.join(root, "speech.txt"))
+            env["ORLO_SPEECH_LOG"] = speech.path
+            env["ORLO_SPEECH_BUSY_MS"] = "0"
         program = os.path.join(bin_dir, run["program"])
         args = [expand(a, values) for a in run.get("args", [])]
         with open(log_path, "wb") as log:
@@ -468,6 +602,11 @@ def run_program(run, bin_dir, focus):
                                        stdin=subprocess.DEVNULL, start_new_session=True)
         name = run["application"]
         app = wait_for(lambda: find_application(name), APP_START_LIMIT)
+        if reader is not None:
+            # The program looks for its screen reader once, as it starts; the
+            # other tests get their turn at the reader processes back now.
+            stop_reader(reader, lock)
+            reader = lock = None
         if app is None:
             fail(name, f"the program did not appear on the desktop within {APP_START_LIMIT} s")
             return
@@ -486,16 +625,23 @@ def run_program(run, bin_dir, focus):
                 pump(KEY_PAUSE)
                 if not send_keys(app, screen["open"], where):
                     continue
-            if not check_screen(app, focus, screen, where):
+            if not check_screen(app, focus, screen, where, speech):
                 continue
             if screen.get("close"):
                 send_keys(app, screen["close"], where)
                 if wait_for(lambda: closed(process, app, screen["title"]), WINDOW_LIMIT) is None:
                     fail(where, "the screen did not close")
+        if speech:
+            for text in run.get("spoken", []):
+                if text not in speech.lines():
+                    fail(name, f"the program did not say {text!r} (it said {speech.lines()})")
     finally:
-        if process is not None and process.poll() is None:
-            os.killpg(process.pid, signal.SIGKILL)
-            process.wait(timeout=10)
+        for started in (process, server):
+            if started is not None and started.poll() is None:
+                os.killpg(started.pid, signal.SIGKILL)
+                started.wait(timeout=10)
+        if reader is not None:
+            stop_reader(reader, lock)
         if failures and os.path.exists(log_path):
             with open(log_path, "rb") as log:
                 output = log.read().decode("utf-8", "replace").strip()

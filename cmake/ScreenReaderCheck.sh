@@ -39,6 +39,13 @@ if ! /usr/bin/python3 -c "import pyatspi" 2>/dev/null; then
   exit 77
 fi
 
+# The session's daemons get a home of their own, as every test does.
+session="$(mktemp -d "${TMPDIR:-/tmp}/screen-session-XXXXXX")"
+trap 'rm -rf "$session"' EXIT
+mkdir -m 700 "$session/run"
+export HOME="$session" XDG_RUNTIME_DIR="$session/run" XDG_CONFIG_HOME="$session/config" \
+  XDG_DATA_HOME="$session/data" XDG_CACHE_HOME="$session/cache"
+
 # The D-Bus daemons' complaints about descriptor limits are noise here.
-exec timeout -k 5 $((limit + 20)) xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+timeout -k 5 $((limit + 20)) xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
   dbus-run-session -- "$0" --in-session "$@" 2> >(grep -v "Failed to set fd limit" >&2)

@@ -10,6 +10,9 @@
 
 #include <memory>
 
+#include <QHostAddress>
+#include <QNetworkInterface>
+
 namespace {
 
 std::string addressText(const in_addr& addr) {
@@ -114,4 +117,20 @@ bool GetNetworkComputerList(const std::string&, std::vector<std::string>& comput
 bool GetNetworkServerList(std::vector<_ServerInfo>& servers) {
   servers.clear();
   return true;
+}
+
+QHostAddress PlainHostAddress(const QHostAddress& address) {
+  bool ok = false;
+  const quint32 v4 = address.toIPv4Address(&ok);
+  return ok ? QHostAddress(v4) : address;
+}
+
+bool IsOwnAddress(const std::string& address) {
+  QHostAddress peer(QString::fromStdString(address));
+  if (peer.isNull()) return false;
+  peer = PlainHostAddress(peer);
+  if (peer.isLoopback()) return true;
+  for (const QHostAddress& own : QNetworkInterface::allAddresses())
+    if (PlainHostAddress(own).isEqual(peer)) return true;
+  return false;
 }

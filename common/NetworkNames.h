@@ -6,10 +6,18 @@
 #include <string>
 #include <vector>
 
+class QHostAddress;
+
 // The first IPv4 address of a host name as dotted text; for an empty name
 // this computer's address (its first non-loopback IPv4 interface that is
 // up). "" when there is none.
 std::string GetHostIPAddress(const std::string& hostName);
+// Whether an address (dotted IPv4 or IPv6 text) belongs to this computer;
+// loopback counts. A server takes such a peer for its admin client.
+bool IsOwnAddress(const std::string& address);
+// An IPv4-mapped IPv6 address as the IPv4 address it stands for; any other
+// address as it is.
+QHostAddress PlainHostAddress(const QHostAddress& address);
 // This computer's fully qualified DNS name; its plain host name when DNS
 // knows no other; "" on failure.
 std::string GetFullComputerName();

@@ -3,7 +3,6 @@
 #include "FileHelpers.h"
 #include "MessageBoxService.h"
 #include "ProcessList.h"
-#include "ProgramStart.h"
 #include "Registry.h"
 
 #include <QProcess>
@@ -53,16 +52,6 @@ bool RunProgram(const std::string& exePath, const std::string& workingFolder, co
                                           QString::fromStdString(workingFolder), &id);
   if (ok && pid) *pid = static_cast<pid_t>(id);
   return ok;
-}
-
-bool StartOrActivateProgram(const std::string& mark, const std::string& exePath, const std::string& workingFolder,
-                            const std::vector<std::string>& args, pid_t* pid, bool activate) {
-  if (const pid_t running = FindProcessId(GetFileNameFromPath(exePath))) {
-    if (pid) *pid = running;
-    if (activate) AskProgramToRaise(mark.empty() ? GetFileNameFromPath(exePath) : mark);
-    return true;
-  }
-  return RunProgram(exePath, workingFolder, args, pid);
 }
 
 bool ShellExecuteProgram(const std::string& displayName, const std::string& file, const std::string& folder,

@@ -18,12 +18,6 @@ std::string GetSystemErrorText(int code);
 bool RunProgram(const std::string& exePath, const std::string& workingFolder, const std::vector<std::string>& args,
                 pid_t* pid = nullptr);
 
-// When a process of that executable runs: with activate, asks the program
-// announced under mark to raise its window; true either way. Otherwise
-// starts it as RunProgram does.
-bool StartOrActivateProgram(const std::string& mark, const std::string& exePath, const std::string& workingFolder,
-                            const std::vector<std::string>& args, pid_t* pid, bool activate);
-
 // Opens a file as the desktop does: a program file is started with the
 // parameters, any other file is handed to xdg-open. On failure
 // "<display name>が見つかりません。" is shown, or handed to *message when given

@@ -131,6 +131,16 @@ bool AskProgramToRaise(const std::string& mark) {
   return ok;
 }
 
+bool StartOrActivateProgram(const std::string& mark, const std::string& exePath, const std::string& workingFolder,
+                            const std::vector<std::string>& args, pid_t* pid, bool activate) {
+  if (const pid_t running = FindProcessId(GetFileNameFromPath(exePath))) {
+    if (pid) *pid = running;
+    if (activate) AskProgramToRaise(mark.empty() ? GetFileNameFromPath(exePath) : mark);
+    return true;
+  }
+  return RunProgram(exePath, workingFolder, args, pid);
+}
+
 bool StartProgram(const std::string& mark, const std::string& exePath, const std::string& workingFolder,
                   const std::vector<std::string>& args, bool activate, bool* alreadyRunning, pid_t* pid,
                   const StartWait& wait) {

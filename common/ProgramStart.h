@@ -38,6 +38,12 @@ std::unique_ptr<QLocalServer> SayProgramReady(const std::string& mark, std::func
 // Asks the program marked `mark` to raise its window; true when it answered.
 bool AskProgramToRaise(const std::string& mark);
 
+// When a process of that executable runs: with activate, asks the program
+// announced under mark to raise its window; true either way. Otherwise
+// starts it as RunProgram does.
+bool StartOrActivateProgram(const std::string& mark, const std::string& exePath, const std::string& workingFolder,
+                            const std::vector<std::string>& args, pid_t* pid, bool activate);
+
 // Starts exePath with args in workingFolder unless a process of that
 // executable (file name, letter case ignored) already runs (then
 // *alreadyRunning is set), and waits until the program marked `mark` is

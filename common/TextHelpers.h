@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "StringFormat.h"
+
 class OleDateTime;
 
 // --- Splitting (the output container is emptied first) ---
@@ -51,9 +53,6 @@ std::string IntToStr08(int value);  // "%08d"
 // The caller's printf format filled with the one value; the format comes from
 // the program, never from outside input.
 std::string FormatInt(const char* format, int value);
-std::string FormatStdString(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// The same with a va_list the caller started.
-std::string FormatStdStringV(const char* format, va_list args);
 // "1,234" gives 1234.
 int CommaTextToInt(const std::string& text);
 // The leading decimal integer / number of a text as the C library reads it:

@@ -4,7 +4,6 @@
 
 #include "AppContext.h"
 #include "Unzip.h"
-#include "WaitCursor.h"
 
 #include <curl/curl.h>
 
@@ -37,6 +36,14 @@ std::string fileNameOfUrlPath(const std::string& url) {
   path = path.substr(slash);
   return path.substr(path.find_last_of('/') + 1);
 }
+
+// The application's wait cursor for the length of a download.
+struct WaitCursor {
+  WaitCursor() { AppContext().BeginWaitCursor(); }
+  ~WaitCursor() { AppContext().EndWaitCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 struct Transfer {
   CURL* curl = nullptr;
@@ -120,7 +127,7 @@ int CWebFile::Download(const std::string& url, const std::string& folder, std::s
   m_nHttpStatus = 0;
   m_nResult = kOk;
   localPath.clear();
-  const CZvWaitCursor wait;
+  const WaitCursor wait;
   report("接続中...");
   initCurlOnce();
 

@@ -2,6 +2,7 @@
 // and tells them of a change with a hint code and an optional payload.
 #pragma once
 
+#include <any>
 #include <string>
 #include <variant>
 #include <vector>
@@ -9,9 +10,11 @@
 class Serializable;
 class CZvView;
 
-// What travels with a hint: nothing, a number, a text or a record (not owned;
-// valid for the duration of the call).
-using HintPayload = std::variant<std::monostate, int, std::string, Serializable*>;
+// What travels with a hint: nothing, a number, a text, a list of texts, a
+// record, or a pointer to any other object of the program in a std::any
+// (neither owned; valid for the duration of the call).
+using HintPayload =
+    std::variant<std::monostate, int, std::string, std::vector<std::string>, Serializable*, std::any>;
 
 class CZvView {
  public:

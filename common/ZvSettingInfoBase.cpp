@@ -24,3 +24,17 @@ int CZvSettingInfoBase::Load(CZvInifileBase& settings) {
 }
 
 void CZvSettingInfoBase::Save(CZvInifileBase& settings) { settings.SetFontSize(m_nCurrentSize); }
+
+int ZoomInSize(const CZvSettingInfoBase& zoom, int current) {
+  if (zoom.m_nSizeCount <= 0) return current;
+  for (int i = 0; i < zoom.m_nSizeCount; ++i)
+    if (zoom.m_nSizes[i] > current) return zoom.m_nSizes[i];
+  return zoom.m_nSizes[zoom.m_nSizeCount - 1];
+}
+
+int ZoomOutSize(const CZvSettingInfoBase& zoom, int current) {
+  if (zoom.m_nSizeCount <= 0) return current;
+  for (int i = zoom.m_nSizeCount - 1; i >= 0; --i)
+    if (zoom.m_nSizes[i] < current) return zoom.m_nSizes[i];
+  return zoom.m_nSizes[0];
+}

@@ -31,3 +31,9 @@ class CZvSettingInfoBase {
   double m_dScales[kMaxSizes] = {};
   double m_dCurrentScale = 0.0;
 };
+
+// One zoom step from `current` through the settings' size table: the first
+// size above it (the last size when there is none), or the last size below
+// it (the first size when there is none); `current` with an empty table.
+int ZoomInSize(const CZvSettingInfoBase& zoom, int current);
+int ZoomOutSize(const CZvSettingInfoBase& zoom, int current);

@@ -6,10 +6,3 @@ suite_sql_database(TARGET rendodb_standin
   SQL ${CMAKE_CURRENT_LIST_DIR}/templates/RENDO_STANDIN.sql
   OUTPUT ${SUITE_BIN_DIR}/data/RENDO_STANDIN.db
   COMMENT "Making the stand-in cash-book database RENDO_STANDIN.db")
-# The chart server's tests post into copies of it (and of the chart template).
-if(TARGET chart_server_tests)
-  add_dependencies(chart_server_tests rendodb_standin)
-  if(TARGET dovradb_template)
-    add_dependencies(chart_server_tests dovradb_template)
-  endif()
-endif()

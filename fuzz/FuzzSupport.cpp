@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "AppContext.h"
+#include "LogFile.h"
 #include "PrivateFolders.h"
 
 namespace fs = std::filesystem;
@@ -40,6 +42,32 @@ void InstallHooksOnce() {
   if (!installed) Fail("the allocation hooks could not be installed");
 }
 
+// The suite's trace, into the file FUZZ_TRACE names (for reading a finding).
+class TraceContext : public IAppContext {
+ public:
+  explicit TraceContext(const std::string& path) { m_log.Open(path); }
+  CLogFile* TraceLog() override { return &m_log; }
+
+ private:
+  CLogFile m_log;
+};
+
+// The largest peak growth seen, for the figures at exit.
+struct GrowthRecord {
+  std::int64_t growth = 0;
+  std::size_t inputSize = 0;
+};
+GrowthRecord g_largest;
+GrowthRecord g_largestPerByte;
+
+void ReportGrowth() {
+  if (g_largest.growth == 0) return;
+  std::fprintf(stderr, "==fuzz== largest heap growth of one input: %lld bytes (input of %zu bytes)\n",
+               static_cast<long long>(g_largest.growth), g_largest.inputSize);
+  std::fprintf(stderr, "==fuzz== largest heap growth per input byte: %lld bytes for %zu bytes\n",
+               static_cast<long long>(g_largestPerByte.growth), g_largestPerByte.inputSize);
+}
+
 std::string g_folderToRemove;
 
 void RemoveWorkFolder() {
@@ -56,6 +84,10 @@ const std::string& WorkFolder() {
     if (!mkdtemp(templ.data())) Fail("no work folder under " + templ);
     const std::string r = templ;
     UsePrivateFolders(r);
+    if (const char* trace = std::getenv("FUZZ_TRACE")) {
+      static TraceContext context(trace);
+      SetAppContext(&context);
+    }
     g_folderToRemove = r;
     std::atexit(RemoveWorkFolder);
     return r;
@@ -124,7 +156,9 @@ void Fail(const std::string& what) {
 }
 
 AllocationWatch::AllocationWatch(std::size_t inputSize, std::size_t bytesPerInputByte, std::size_t slackBytes)
-    : m_limit(inputSize * bytesPerInputByte + slackBytes) {
+    : m_limit(inputSize * bytesPerInputByte + slackBytes), m_inputSize(inputSize) {
+  static const bool reporting = std::atexit(ReportGrowth) == 0;
+  (void)reporting;
   InstallHooksOnce();
   m_base = g_live.load(std::memory_order_relaxed);
   g_peak.store(m_base, std::memory_order_relaxed);
@@ -134,6 +168,11 @@ std::int64_t AllocationWatch::PeakGrowth() const { return g_peak.load(std::memor
 
 AllocationWatch::~AllocationWatch() {
   const std::int64_t growth = PeakGrowth();
+  if (growth > g_largest.growth) g_largest = {growth, m_inputSize};
+  // Compared as growth / (size + 1) without dividing.
+  if (growth * static_cast<std::int64_t>(g_largestPerByte.inputSize + 1) >
+      g_largestPerByte.growth * static_cast<std::int64_t>(m_inputSize + 1))
+    g_largestPerByte = {growth, m_inputSize};
   if (growth > static_cast<std::int64_t>(m_limit))
     Fail("one input made the code hold " + std::to_string(growth) + " heap bytes at its peak; the limit is " +
          std::to_string(m_limit));

@@ -17,7 +17,8 @@ inline constexpr std::string_view kPartSeparator{"\0\x1f", 2};
 
 // Once per process: a fresh folder under $TMPDIR (else /tmp) that also
 // becomes HOME and every XDG folder, so nothing a target does reaches a
-// user's files; removed when the process exits normally.
+// user's files; removed when the process exits normally. With FUZZ_TRACE
+// naming a file, the suite's trace goes there.
 const std::string& WorkFolder();
 // A fresh, empty folder inside the work folder, the same one on every call.
 std::string CleanFolder(const std::string& name);
@@ -45,6 +46,7 @@ std::string SourceFolder();
 // Counts the heap bytes one input makes the code hold at its peak. Create
 // one at the start of an input; its destructor fails the run when the peak
 // growth exceeds bytesPerInputByte times the input's size plus slackBytes.
+// The largest growths seen are printed when the process ends.
 class AllocationWatch {
  public:
   static constexpr std::size_t kDefaultBytesPerInputByte = 64;
@@ -60,6 +62,7 @@ class AllocationWatch {
 
  private:
   std::size_t m_limit;
+  std::size_t m_inputSize;
   std::int64_t m_base;
 };
 

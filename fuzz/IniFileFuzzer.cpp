@@ -25,34 +25,35 @@ bool SameName(std::string_view a, std::string_view b) {
 
 // Everything the file says, section by section.
 std::vector<std::pair<std::string, Pairs>> Contents(const std::string& path) {
+  const ini::Profile profile(path);
   std::vector<std::pair<std::string, Pairs>> all;
-  for (const std::string& section : ini::GetSectionNames(path)) all.emplace_back(section, ini::GetSection(path, section));
+  for (const std::string& section : profile.SectionNames()) all.emplace_back(section, profile.Section(section));
   return all;
 }
 
-// Each call reads the whole file: only the first sections and keys get
-// calls of their own, so that a file of many keys stays quick to try. The
-// section reader and the single-key reader must agree.
+// Every key through one reading of the file; the first few keys also through
+// the calls that read the file each time, which must agree.
 void ReadEverything(const std::string& path) {
-  std::size_t budget = 32;
-  for (const std::string& section : ini::GetSectionNames(path)) {
-    if (budget == 0) return;
-    --budget;
-    const Pairs pairs = ini::GetSection(path, section);
-    const std::vector<std::string> keys = ini::GetKeyNames(path, section);
-    if (keys.size() != pairs.size()) fuzz::Fail("the key names of section " + section + " are not its keys");
-    for (const auto& [key, value] : pairs) {
-      if (budget == 0) return;
-      --budget;
-      const std::string whole = ini::GetProfileString(path, section, key, "", 1u << 20);
+  const ini::Profile profile(path);
+  std::size_t perCall = 4;
+  for (const std::string& section : profile.SectionNames()) {
+    for (const auto& [key, value] : profile.Section(section)) {
+      const std::string whole = profile.GetString(section, key, "", 1u << 20);
       if (whole != value) fuzz::Fail("key " + key + " reads otherwise alone than with its section");
       // A short buffer cuts the same value between characters.
-      const std::string cut = ini::GetProfileString(path, section, key, "", 8);
+      const std::string cut = profile.GetString(section, key, "", 8);
       if (cut.size() > whole.size() || whole.compare(0, cut.size(), cut) != 0)
         fuzz::Fail("a value cut short is not the start of the whole value");
-      ini::GetProfileInt(path, section, key, -7);
+      const int number = profile.GetInt(section, key, -7);
+      if (perCall > 0) {
+        --perCall;
+        if (ini::GetProfileString(path, section, key, "", 8) != cut || ini::GetProfileInt(path, section, key, -7) != number ||
+            ini::GetKeyNames(path, section).empty())
+          fuzz::Fail("key " + key + " reads otherwise from the file than from its profile");
+      }
     }
   }
+  if (ini::GetSectionNames(path) != profile.SectionNames()) fuzz::Fail("the section names differ from the profile's");
 }
 
 }  // namespace

@@ -6,14 +6,17 @@
 #include <string>
 #include <string_view>
 
+#include "AppointData.h"
 #include "ByteImage.h"
 #include "DataItemMapMap.h"
 #include "DovraData.h"
 #include "DovraTree.h"
 #include "FixedCharge.h"
+#include "HolidayInfo.h"
 #include "FuzzSupport.h"
 #include "IniDovraData.h"
 #include "ItemUpdateInfo.h"
+#include "KyusinData.h"
 #include "Person.h"
 #include "PersonIDTree.h"
 #include "PersonTreeElem.h"
@@ -102,6 +105,9 @@ constexpr ImageReader kReaders[] = {
     {"rendo_key", CheckRecord<RendoKey>},
     {"search_conditions", CheckRecord<CSearchConditions>},
     {"item_maps", CheckRecord<DataItemMapMap>},
+    {"appoint", CheckRecord<CAppointData>},
+    {"kyusin", CheckRecord<CKyusinData>},
+    {"holiday", CheckRecord<CHolidayInfo>},
 };
 
 const ImageReader& Reader() {

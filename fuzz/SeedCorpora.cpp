@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "AppointData.h"
 #include "ByteImage.h"
+#include "ChartDbKey.h"
 #include "Cp932.h"
 #include "DBConnection.h"
 #include "DataItemMapMap.h"
@@ -18,8 +20,10 @@
 #include "DovraTree.h"
 #include "FixedCharge.h"
 #include "FuzzSupport.h"
+#include "HolidayInfo.h"
 #include "IniDovraData.h"
 #include "ItemUpdateInfo.h"
+#include "KyusinData.h"
 #include "Person.h"
 #include "PersonIDTree.h"
 #include "PersonTreeElem.h"
@@ -219,6 +223,26 @@ void RecordSeeds(const CPerson& patient, const CIniDovraData& chart, const std::
   DataItemMapMap items;
   formats.LoadPrintFormatList(12, items);
   Seed("image_item_maps", "receipt", Image(items));
+  CAppointData appoint;
+  appoint.nID = 12;
+  appoint.date = OleDateTime(2026, 3, 4, 9, 30, 0);
+  appoint.sName = "山田太郎";
+  appoint.sYomi = "ヤマダタロウ";
+  appoint.nPersonID = 1;
+  appoint.sCategory = "再診";
+  appoint.sTelephone = "03-1234-5678";
+  appoint.sBikou = "腰痛";
+  Seed("image_appoint", "appointment", Image(appoint));
+  CKyusinData rule;
+  rule.nID = 3;
+  rule.nPattern = 1;
+  rule.nKind = 1;
+  rule.nValue1 = 2;
+  rule.nValue2 = 4;
+  Seed("image_kyusin", "weekday", Image(rule));
+  CHolidayInfo holiday;
+  holiday.Parse("1/2w2=成人の日");
+  Seed("image_holiday", "monday-rule", Image(holiday));
 }
 
 // ---- answers ----
@@ -327,9 +351,8 @@ void CsvSeeds() {
                           "INSERT INTO \"個人情報\" (\"ID\", \"名前\", \"生年月日\", \"性別\", \"備考\") VALUES "
                           "(1, '山田太郎', '1970-06-15 00:00:00', 1, '\"引用\", と改行\n入り');"
                           "INSERT INTO \"P\\標準\" (\"親ID\", \"既往歴\") VALUES (1, 'なし');";
-  // The template's SQL keys the file itself; the same key opens it.
-  fuzz::MakeDatabase(path, sql, kTemplateKey);
-  CDBConnection conn{kTemplateKey};
+  fuzz::MakeDatabase(path, sql, kChartDbDefaultKey);
+  CDBConnection conn{kChartDbDefaultKey};
   if (conn.Connect(path) != 0) fuzz::Fail("cannot open " + path);
   CTableBase table(&conn);
   const std::string out = fuzz::CleanFolder("csv/export");

@@ -13,13 +13,12 @@
 #include <memory>
 #include <string>
 
-#include "AppContext.h"
 #include "ByteImage.h"
+#include "ClientSocket.h"
 #include "DBConnection.h"
 #include "DOV_SvrDataManager.h"
 #include "DovraSvrIniFile.h"
 #include "FuzzSupport.h"
-#include "LogFile.h"
 #include "PrintFmtFile.h"
 #include "RequestFrameReader.h"
 #include "VerbTable.h"
@@ -56,22 +55,8 @@ void MakePostalFolder(const std::string& folder) {
   fuzz::WriteFileOrDie(folder + "/addrIndex.dat", parts[2]);
 }
 
-// With FUZZ_VERBOSE set, the server's trace goes to that file.
-class TraceContext : public IAppContext {
- public:
-  explicit TraceContext(const std::string& path) { m_log.Open(path); }
-  CLogFile* TraceLog() override { return &m_log; }
-
- private:
-  CLogFile m_log;
-};
-
 struct Server {
   Server() {
-    if (const char* path = std::getenv("FUZZ_VERBOSE")) {
-      trace = std::make_unique<TraceContext>(path);
-      SetAppContext(trace.get());
-    }
     static int argc = 1;
     static char name[] = "fuzz_server_dispatch";
     static char* argv[] = {name, nullptr};
@@ -99,15 +84,14 @@ struct Server {
     if (!manager->ConnectTo(folder + "/chart.dov")) fuzz::Fail("the chart database does not open");
   }
 
-  std::unique_ptr<TraceContext> trace;
   std::unique_ptr<QCoreApplication> app;
   std::string cashBook;
   std::string cashBookBytes;
   std::unique_ptr<PinnedSettings> settings;
   CPrintFmtFile printFormats;
   std::unique_ptr<DOV_SvrDataManager> manager;
-  // FUZZ_VERBOSE=<file> also lists each request and its answer on stderr.
-  const bool verbose = std::getenv("FUZZ_VERBOSE") != nullptr;
+  // With FUZZ_TRACE set, each request and its answer are listed on stderr too.
+  const bool verbose = std::getenv("FUZZ_TRACE") != nullptr;
 };
 
 Server& TheServer() {
@@ -119,7 +103,7 @@ Server& TheServer() {
 void CheckAnswer(const std::string& answer, const std::string& text) {
   if (answer.size() < 32) fuzz::Fail("an answer shorter than its header");
   if (answer.compare(0, 3, "OK ") != 0 && answer.compare(0, 3, "NG ") != 0) fuzz::Fail("an answer without OK or NG");
-  if (answer[7] != ' ' || answer.compare(8, 20, MakeAnswerEcho(text)) != 0)
+  if (answer[7] != ' ' || answer.compare(8, 20, CClientSocket::MakeEcho(text)) != 0)
     fuzz::Fail("an answer that does not echo its request");
   if (BytesToInt(answer, 28) != static_cast<int>(answer.size() - 32))
     fuzz::Fail("an answer whose length field is not its body's length");

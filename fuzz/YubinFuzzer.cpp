@@ -71,7 +71,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   given.LoadAll();
   if (given.m_allNumbers.size() != given.m_allAddrs.size()) fuzz::Fail("catch-all codes and addresses do not pair");
 
-  if (given.CreateIndexFiles() != 1) fuzz::Fail("index files could not be made from a list that is there");
+  if (given.CreateIndexFiles() != 1) {
+    // A list with a bad line is refused, naming it, and the index files stay
+    // as they were; any other failure of a list that is there is a fault.
+    if (given.GetStatus() != CYubin::kStatusIndexCreateError) fuzz::Fail("a list that is there made no index files");
+    if (fuzz::ReadFileOrEmpty(folder + "/noIndex.dat") != parts[1] ||
+        fuzz::ReadFileOrEmpty(folder + "/addrIndex.dat") != parts[2])
+      fuzz::Fail("a refused list changed the index files");
+    return 0;
+  }
   const std::vector<Answers> built = LookUp(given, lookups);
   CYubin loaded;
   if (loaded.Init(folder) != 1) fuzz::Fail("the index files just written do not load");

@@ -211,12 +211,22 @@ std::size_t firstInvalid(std::string_view bytes) {
 
 std::size_t utf8CharLengthAt(std::string_view s, std::size_t pos) {
   unsigned char c = static_cast<unsigned char>(s[pos]);
+  // Lead bytes and the range of the byte after them (well-formed UTF-8
+  // only): an overlong form, a surrogate, a code point above U+10FFFF or a
+  // byte F5 to FF would otherwise decode as some other character.
   std::size_t n = 1;
-  if (c >= 0xF0 && c <= 0xF4) n = 4;
-  else if (c >= 0xE0) n = 3;
-  else if (c >= 0xC2 && c < 0xE0) n = 2;
-  if (pos + n > s.size()) return 1;
-  for (std::size_t i = 1; i < n; ++i)
+  unsigned char low = 0x80, high = 0xBF;
+  if (c >= 0xC2 && c <= 0xDF) n = 2;
+  else if (c >= 0xE0 && c <= 0xEF) n = 3;
+  else if (c >= 0xF0 && c <= 0xF4) n = 4;
+  if (c == 0xE0) low = 0xA0;
+  else if (c == 0xED) high = 0x9F;
+  else if (c == 0xF0) low = 0x90;
+  else if (c == 0xF4) high = 0x8F;
+  if (n == 1 || pos + n > s.size()) return 1;
+  const auto second = static_cast<unsigned char>(s[pos + 1]);
+  if (second < low || second > high) return 1;
+  for (std::size_t i = 2; i < n; ++i)
     if ((static_cast<unsigned char>(s[pos + i]) & 0xC0) != 0x80) return 1;
   // Overlong forms, surrogates and code points above U+10FFFF are not UTF-8:
   // each of their bytes counts as a stray byte.

@@ -2,6 +2,7 @@
 
 #include "Cp932.h"
 
+#include <cstdlib>
 #include <dirent.h>
 #include <fstream>
 #include <sys/stat.h>
@@ -13,6 +14,19 @@ std::string readSmallFile(const std::string& path) {
   std::string s;
   std::getline(in, s, '\0');
   return s;
+}
+
+// The process's real user. The owner of /proc/<pid> is root for a process
+// that is not dumpable (one that changed its user, say), whoever runs it.
+uid_t realUid(const std::string& base, uid_t fallback) {
+  std::ifstream in(base + "/status");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("Uid:", 0) != 0) continue;
+    char* end = nullptr;
+    const unsigned long uid = std::strtoul(line.c_str() + 4, &end, 10);
+    return end != line.c_str() + 4 ? static_cast<uid_t>(uid) : fallback;
+  }
+  return fallback;
 }
 
 }  // namespace
@@ -34,7 +48,7 @@ std::vector<ProcessInfo> ListProcesses() {
     if (::stat(base.c_str(), &st) != 0) continue;
     ProcessInfo info;
     info.pid = static_cast<pid_t>(std::stol(name));
-    info.uid = st.st_uid;
+    info.uid = realUid(base, st.st_uid);
     info.name = readSmallFile(base + "/comm");
     while (!info.name.empty() && (info.name.back() == '\n' || info.name.back() == '\r')) info.name.pop_back();
     char buf[4096];

@@ -8,7 +8,7 @@
 
 struct ProcessInfo {
   pid_t pid = 0;
-  uid_t uid = 0;
+  uid_t uid = 0;  // the real user
   std::string name;  // /proc/<pid>/comm (at most 15 bytes)
   std::string exe;   // target of /proc/<pid>/exe, "" when not readable
 };

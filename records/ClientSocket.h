@@ -59,6 +59,9 @@ class CClientSocket {
   void SetOwner(ISocketOwner* owner) { m_pOwner = owner; }
 
   int GetStatus() const { return m_conStatus; }
+  // A connect or an exchange is being waited for (the program's events run
+  // meanwhile, inside the wait).
+  bool IsWaiting() const { return m_bBusy || m_conStatus == kConnecting; }
   bool IsConnected() const { return m_conStatus == kConnected; }
   int GetLastError() const { return m_nLastError; }
   // The last complete answer that was not "OK" (kept for the caller to read).

@@ -1,5 +1,21 @@
 #include "PrintTemplateRequest.h"
 
+std::string GetPrintKindName(int kind) {
+  switch (kind) {
+    case 4: return "はがき表面雛型";
+    case 5: return "はがき表面雛型（横書き）";
+    case 6: return "はがき表面雛型（縦書き）";
+    case 7: return "はがき裏面雛型";
+    case 8: return "診察券表面雛型";
+    case 9: return "診察券裏面雛型";
+    case 10: return "名刺表面雛型";
+    case 11: return "名刺裏面雛型";
+    case 12: return "領収書雛型";
+    case 13: return "領収書明細項目雛型";
+    default: return std::string();
+  }
+}
+
 int CPrintTemplateRequest::SendList(const std::string& text, std::vector<DataItemMap>& list) {
   m_nResult = 0;
   list.clear();

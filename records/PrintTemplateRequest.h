@@ -8,6 +8,10 @@
 #include "DataItemMap.h"
 #include "RequestBase.h"
 
+// The name of a kind of printed matter, 4 to 13 ("はがき表面雛型" ...);
+// empty for any other number.
+std::string GetPrintKindName(int kind);
+
 class CPrintTemplateRequest : public CRequestBase {
  public:
   explicit CPrintTemplateRequest(CClientSocket& socket) : CRequestBase(socket) {}

@@ -2,34 +2,14 @@
 
 #include <QHostAddress>
 #include <QHostInfo>
-#include <QNetworkInterface>
 #include <QTcpSocket>
 #include <algorithm>
 #include <cstdint>
 
-#include "ServerDataManager.h"
+#include "NetworkNames.h"
 #include "Trace.h"
 
-namespace {
-// IPv4 peers may arrive as IPv4-mapped IPv6 addresses.
-QHostAddress Plain(const QHostAddress& address) {
-  bool ok = false;
-  const quint32 v4 = address.toIPv4Address(&ok);
-  return ok ? QHostAddress(v4) : address;
-}
-}  // namespace
-
-bool IsOwnAddress(const std::string& address) {
-  QHostAddress peer(QString::fromStdString(address));
-  if (peer.isNull()) return false;
-  peer = Plain(peer);
-  if (peer.isLoopback()) return true;
-  for (const QHostAddress& own : QNetworkInterface::allAddresses())
-    if (Plain(own).isEqual(peer)) return true;
-  return false;
-}
-
-CSVRClientSocket::CSVRClientSocket(CServerDataManager& owner, QTcpSocket* socket, int serverPort)
+CSVRClientSocket::CSVRClientSocket(ISVRClientSocketOwner& owner, QTcpSocket* socket, int serverPort)
     : m_owner(owner), m_socket(socket), m_nPort(serverPort) {
   m_socket->setParent(nullptr);
   m_socket->setReadBufferSize(kReadAheadBytes);
@@ -55,7 +35,7 @@ bool CSVRClientSocket::IsOpen() const { return m_socket && m_socket->state() == 
 void CSVRClientSocket::GetHostInfo() {
   m_strHostName = "Unknown";
   m_strIPAddr.clear();
-  const QHostAddress peer = Plain(m_socket->peerAddress());
+  const QHostAddress peer = PlainHostAddress(m_socket->peerAddress());
   if (peer.isNull()) {
     WriteTrace("[CSVRClientSocket::GetHostInfo] ▲ GetPeerName FAIL code = %d\n", static_cast<int>(m_socket->error()));
     return;

@@ -16,7 +16,26 @@
 #include "RequestFrameReader.h"
 
 class QTcpSocket;
-class CServerDataManager;
+class CSVRClientSocket;
+
+// Who a client socket hands each complete request and its closing to, and
+// asks how many request bytes it may hold: the server's data manager, which
+// owns the sockets.
+class ISVRClientSocketOwner {
+ public:
+  virtual ~ISVRClientSocketOwner() = default;
+  // Answers one request; 1 after a normal answer, 0 after an error answer.
+  virtual int ResponseProc(CSVRClientSocket& socket, const std::string& text, const std::string* block) = 0;
+  virtual void OnClose(CSVRClientSocket* socket, int code) = 0;
+  // How many more request bytes the client may take in now.
+  virtual std::size_t RequestBytesAllowed(const CSVRClientSocket& client) const = 0;
+  // The client's request bytes or its frame's size changed: reserves room
+  // for the frame when there is, frees what it no longer needs.
+  virtual void UpdateRequestBytes(const CSVRClientSocket& client) = 0;
+  // The client has bytes it could not take: it takes its turn again once
+  // another client's room is freed.
+  virtual void WaitForRequestRoom(CSVRClientSocket& client) = 0;
+};
 
 class CSVRClientSocket : public QObject {
   Q_OBJECT
@@ -37,7 +56,7 @@ class CSVRClientSocket : public QObject {
   };
 
   // Takes over an accepted connection.
-  CSVRClientSocket(CServerDataManager& owner, QTcpSocket* socket, int serverPort);
+  CSVRClientSocket(ISVRClientSocketOwner& owner, QTcpSocket* socket, int serverPort);
   ~CSVRClientSocket() override;
 
   // Learns the peer's name and address and whether it is this computer.
@@ -81,7 +100,7 @@ class CSVRClientSocket : public QObject {
   void FinishClose();
   void ContinueDraining(CRequestFrameReader::Result result);
 
-  CServerDataManager& m_owner;
+  ISVRClientSocketOwner& m_owner;
   std::unique_ptr<QTcpSocket> m_socket;
   int m_nPort;
   CRequestFrameReader m_reader;
@@ -95,7 +114,3 @@ class CSVRClientSocket : public QObject {
   bool m_bDraining = false;  // closed by the client, its requests still being carried out
   bool m_bWaitingForReader = false;  // answers wait for the client to read them
 };
-
-// Whether an address (dotted IPv4 or IPv6 text) belongs to this computer;
-// loopback counts.
-bool IsOwnAddress(const std::string& address);

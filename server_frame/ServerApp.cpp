@@ -19,6 +19,7 @@
 #include "ServerDlgBase.h"
 #include "Trace.h"
 #include "UDPSocket.h"
+#include "UnseenBoxes.h"
 #include "ZvCommandLineInfo.h"
 #include "ZvVLoginDlg.h"
 
@@ -161,33 +162,7 @@ int CServerApp::FailStart(int status, const std::string& reason) {
 }
 
 void CServerApp::AnswerUnseenBoxes() {
-  CZvMessageBoxService& boxes = MessageBoxes();
-  // Answers set before (by a test) stay.
-  if (auto previous = boxes.SetHandler({})) {
-    boxes.SetHandler(std::move(previous));
-  } else {
-    boxes.SetHandler([this](const MessageBoxRequest& request) {
-      WriteTrace("[%s::Message] ▲ 画面なし: %s\n", m_config.traceName.c_str(), request.text.c_str());
-      std::fprintf(stderr, "%s: %s\n", m_config.productName.c_str(), request.text.c_str());
-      std::fflush(stderr);
-      // The answer that changes nothing.
-      switch (request.type & mb::kButtonMask) {
-        case mb::kOkCancel:
-        case mb::kYesNoCancel: return IDCANCEL;
-        case mb::kYesNo: return IDNO;
-        default: return IDOK;
-      }
-    });
-  }
-  if (auto previous = boxes.SetModalHandler({})) {
-    boxes.SetModalHandler(std::move(previous));
-  } else {
-    boxes.SetModalHandler([this](QDialog& dialog) {
-      WriteTrace("[%s::DoModal] ▲ 画面なし: %s\n", m_config.traceName.c_str(),
-                 dialog.windowTitle().toStdString().c_str());
-      return IDCANCEL;
-    });
-  }
+  ::AnswerUnseenBoxes(MessageBoxes(), m_config.productName, m_config.traceName);
 }
 
 void CServerApp::EndOnSignal(int signo) {

@@ -7,8 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "AppContext.h"
 #include "LogFile.h"
+#include "ScreenAppContext.h"
+#include "ServerDlgHost.h"
 #include "TcpSettings.h"
 #include "VoiceReader.h"
 #include "ZvInifileBase.h"
@@ -18,35 +19,8 @@
 class CServerDataManager;
 class CServerDlgBase;
 
-struct ServerAppConfig {
-  std::string productName;      // "ソラベルサーバー Ver4"
-  std::string exeName;          // "DovraServer4.exe"
-  std::string iniName;          // "DovraServer4.ini"
-  std::string iniTemplate;      // "DEFAULT_DovraServer4.ini"
-  std::string logName;          // "RERODUVADARAZA.txt"
-  std::string registryKey;      // user key of the password
-  std::string traceName;        // "CDovraServerApp"
-  int tcpPort = 2000;
-  // An environment variable that, when set to a port number, replaces the
-  // TCP port (tests run servers on free ports).
-  std::string portVariable;
-  // Backlogs below this give 1.
-  int minBackLog = 1;
-};
-
-class CServerApp : public IAppContext {
+class CServerApp : public CScreenAppContext, public IServerDlgHost {
  public:
-  // Server states.
-  static constexpr int kStopped = 1;
-  static constexpr int kListening = 2;
-
-  // Exit statuses of a start that did not become a running server.
-  static constexpr int kExitSetupFailed = 2;    // the settings file cannot be prepared
-  static constexpr int kExitOtherServer = 3;    // another server of this kind runs in the network
-  static constexpr int kExitNoDatabase = 4;     // no database file, or it cannot be opened
-  static constexpr int kExitListenFailed = 5;   // the TCP port cannot be listened on
-  static constexpr int kExitLoginImpossible = 6;  // a start-up password and no screen to enter it
-
   // A settings file this large is no settings file of ours (they hold a few
   // hundred bytes); it is set aside instead of being read at every key.
   static constexpr long long kMaxSettingsFileBytes = 1024 * 1024;
@@ -60,18 +34,15 @@ class CServerApp : public IAppContext {
   // Whether message boxes and dialogs can be seen (not so on the offscreen
   // platform, with no display). Without, a box's text goes to standard error
   // and the trace, and a start that cannot become a running server ends with
-  // one of the exit statuses above instead of waiting behind a box.
-  bool HasDisplay() const { return m_bDisplay; }
+  // one of the exit statuses of IServerDlgHost instead of waiting behind a box.
+  bool HasDisplay() const override { return m_bDisplay; }
   void SetHasDisplay(bool display) { m_bDisplay = display; }
   // A stop signal came: every box, dialog and wait is ended and the program
   // ends as on a normal exit.
   void EndOnSignal(int signo);
-  bool Ending() const { return m_bEnding; }
-  // Says why the start ends, in the trace and on standard error; the status.
-  int FailStart(int status, const std::string& reason);
-  // The settings file names a database file ([Setup] DBFilePath is there,
-  // empty after the user closed the file).
-  bool SettingsNameADatabase() const { return m_bDBFileNamed; }
+  bool Ending() const override { return m_bEnding; }
+  int FailStart(int status, const std::string& reason) override;
+  bool SettingsNameADatabase() const override { return m_bDBFileNamed; }
 
   // Start-up parts.
   void InitPaths();
@@ -82,48 +53,39 @@ class CServerApp : public IAppContext {
   bool Login();
   bool IsPasswordSet() const;
 
-  // The program's text for a result code ("" for 0).
-  virtual std::string GetErrorMessage(int code) = 0;
+  std::string GetErrorMessage(int code) override = 0;
   // The program's data manager and main dialog.
   virtual CServerDataManager& DataManager() = 0;
   virtual std::unique_ptr<CServerDlgBase> CreateMainDialog() = 0;
-  // Saves the database path into the program's settings.
-  virtual void SaveDBFileName(const std::string& path);
+  void SaveDBFileName(const std::string& path) override;
 
   // IAppContext
   CLogFile* TraceLog() override { return m_log.IsOpen() ? &m_log : nullptr; }
   std::string GetErrorText(int code) override { return GetErrorMessage(code); }
   std::string ProductName() override { return m_config.productName; }
 
-  const ServerAppConfig& Config() const { return m_config; }
+  const ServerAppConfig& Config() const override { return m_config; }
   CZvInifileBase* Settings() override { return &IniFile(); }
   CVoiceReader* VoiceReader() override { return &m_voice; }
   CZvSettingInfoBase* ZoomSettings() override { return &m_zoom; }
   // The colour, login and password dialogs open at this factor.
   double DialogScale() override { return kDialogScale; }
   static constexpr double kDialogScale = 1.4;
-  // The program's settings file.
-  virtual CZvInifileBase& IniFile() = 0;
+  CZvInifileBase& IniFile() override = 0;
   CTcpSettings& TcpSettings() { return m_tcp; }
-  CVoiceReader& Voice() { return m_voice; }
+  CVoiceReader& Voice() override { return m_voice; }
   // Shows a message box through the program's message service.
   int Message(const std::string& text, unsigned type = 0);
 
-  int TcpPort() const { return m_nTcpPort; }
-  int BackLog() const { return m_tcp.BackLog(); }
+  int TcpPort() const override { return m_nTcpPort; }
+  int BackLog() const override { return m_tcp.BackLog(); }
   const std::string& Version() const { return m_strVersion; }
-  const std::string& ProgramFolder() const { return m_strProgramFolder; }
+  const std::string& ProgramFolder() const override { return m_strProgramFolder; }
   const std::string& ParentFolder() const { return m_strParentFolder; }
   const std::string& DataFolder() const { return m_strDataFolder; }
-  const std::string& DocumentsFolder() const { return m_strDocumentsFolder; }
-  const std::string& HelpProgram() const { return m_strHelpProgram; }
+  const std::string& DocumentsFolder() const override { return m_strDocumentsFolder; }
+  const std::string& HelpProgram() const override { return m_strHelpProgram; }
   const std::string& StartParameters() const { return m_strStartParams; }
-
-  std::string m_strDBFilePath;
-  bool m_bListenStart = false;
-  bool m_bBusy = false;
-  int m_nServerState = kStopped;
-  bool m_bStartup = false;
 
  protected:
   // Reads the command line into the start parameters and the listen flag.

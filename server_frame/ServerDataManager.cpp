@@ -300,26 +300,30 @@ int CServerDataManager::CreateDBFile(const std::string& path) {
   // The template must never be copied over the file that is open.
   m_conn.Close();
   const std::string templ = ShippedDataFolder() + "/" + m_config.dbTemplateName;
+  m_nLastResult = CopyDatabaseTemplate(templ, m_config.dbTemplatePassword, path, DatabasePassword());
+  if (m_nLastResult != 0) return m_nLastResult;
+  if (!ConnectTo(path) && m_nLastResult == 0) m_nLastResult = kErrConnect;
+  return m_nLastResult;
+}
+
+int CopyDatabaseTemplate(const std::string& templ, const std::string& templatePassword, const std::string& path,
+                         const std::string& password) {
   if (!CopyFileReplacing(templ, path)) {
     WriteTrace("[CServerDataManager::CreateDBFile] ▲ テンプレートのコピー失敗 <%s>\n", templ.c_str());
-    m_nLastResult = kErrCopy;
-    return m_nLastResult;
+    return CServerDataManager::kErrCopy;
   }
   // The copy takes the key the settings give, when it is not the template's.
-  const std::string password = DatabasePassword();
-  if (password != m_config.dbTemplatePassword) {
-    CDBConnection copy(m_config.dbTemplatePassword);
+  if (password != templatePassword) {
+    CDBConnection copy(templatePassword);
     if (copy.Connect(path) != 0 || !copy.ChangePassword(password)) {
       WriteTrace("[CServerDataManager::CreateDBFile] ▲ データベースの鍵を設定できません <%s>\n", path.c_str());
       copy.Close();
       std::error_code ec;
       fs::remove(path, ec);
-      m_nLastResult = kErrConnect;
-      return m_nLastResult;
+      return CServerDataManager::kErrConnect;
     }
   }
-  if (!ConnectTo(path) && m_nLastResult == 0) m_nLastResult = kErrConnect;
-  return m_nLastResult;
+  return 0;
 }
 
 int CServerDataManager::SaveAsDBFile(const std::string& currentPath, const std::string& newPath) {

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "DBConnection.h"
+#include "SVRClientSocket.h"
 #include "VerbTable.h"
 
 class CServerSocket;
-class CSVRClientSocket;
 class UDPSocket;
 
 // What a server supplies to the frame.
@@ -42,7 +42,7 @@ class IServerDlgNotify {
   virtual void OnMessage(CSVRClientSocket* socket, int kind, const std::string& text) = 0;
 };
 
-class CServerDataManager : public QObject {
+class CServerDataManager : public QObject, public ISVRClientSocketOwner {
   Q_OBJECT
  public:
   // Result codes of the file operations (texts in the program's table).
@@ -112,27 +112,23 @@ class CServerDataManager : public QObject {
   virtual std::string DatabasePassword() { return std::string(); }
 
   // Answers one request; 1 after a normal answer, 0 after an error answer.
-  virtual int ResponseProc(CSVRClientSocket& socket, const std::string& text, const std::string* block);
+  int ResponseProc(CSVRClientSocket& socket, const std::string& text, const std::string* block) override;
   // The answer to a request without sending it (the dispatcher's core).
   std::string BuildResponse(CSVRClientSocket* socket, bool admin, const std::string& text, const std::string* block,
                             bool* normal = nullptr);
 
   // Notifications of the sockets.
   void OnAccept();
-  void OnClose(CSVRClientSocket* socket, int code);
+  void OnClose(CSVRClientSocket* socket, int code) override;
 
   // The number of clients served at once; more are refused at accept.
   void SetMaxClients(int count) { m_nMaxClients = count; }
   int MaxClients() const { return m_nMaxClients; }
 
-  // How many more request bytes the client may take in now.
-  std::size_t RequestBytesAllowed(const CSVRClientSocket& client) const;
-  // The client's request bytes or its frame's size changed: reserves room
-  // for the frame when there is, frees what it no longer needs.
-  void UpdateRequestBytes(const CSVRClientSocket& client);
-  // The client has bytes it could not take: it takes its turn again once
-  // another client's room is freed.
-  void WaitForRequestRoom(CSVRClientSocket& client);
+  // The request-byte room of the clients (ISVRClientSocketOwner).
+  std::size_t RequestBytesAllowed(const CSVRClientSocket& client) const override;
+  void UpdateRequestBytes(const CSVRClientSocket& client) override;
+  void WaitForRequestRoom(CSVRClientSocket& client) override;
   // Room reserved beyond the clients' free shares, all clients together.
   std::size_t RequestBytesCharged() const { return m_nRequestCharged; }
 
@@ -183,3 +179,8 @@ class CServerDataManager : public QObject {
 // Copies a file, replacing the target; the copy is readable and writable by
 // the user alone. False on failure.
 bool CopyFileReplacing(const std::string& from, const std::string& to);
+// Copies a database template (stored with templatePassword) to path,
+// replacing a file there, and stores the copy with password. 0; 7 when the
+// copy failed; 5 when the copy could not take the key (it is removed then).
+int CopyDatabaseTemplate(const std::string& templ, const std::string& templatePassword, const std::string& path,
+                         const std::string& password);

@@ -21,7 +21,6 @@
 #include "QueuedCall.h"
 #include "SVRClientSocket.h"
 #include "ScreenSupport.h"
-#include "ServerApp.h"
 #include "ServerIniFile.h"
 #include "StartupSettings.h"
 #include "StartupSettingsDialog.h"
@@ -30,9 +29,8 @@
 #include "WindowHelpers.h"
 #include "ZvAboutDialog.h"
 #include "ZvColorSettingDlg.h"
+#include "ZvPasswordCommands.h"
 #include "ZvVFileDialog.h"
-#include "ZvVLoginDlg.h"
-#include "ZvVPasswordSettingDlg.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -43,7 +41,7 @@ constexpr const char* kServerFileFilter = "サーバー設定ファイル(*.ini)
 constexpr const char* kHelpName = "Orloヘルプ Ver4";
 }  // namespace
 
-CServerDlgBase::CServerDlgBase(CServerApp& app, CServerDataManager& manager, ServerDlgConfig config)
+CServerDlgBase::CServerDlgBase(IServerDlgHost& app, CServerDataManager& manager, ServerDlgConfig config)
     : CZvVDialogBase(kTemplateId), m_app(app), m_manager(manager), m_config(std::move(config)) {
   setWindowTitle(Q(m_config.title));
   // The menu bar sits above the client area, as a dialog's menu does.
@@ -176,7 +174,7 @@ bool CServerDlgBase::OnInitDialog() {
   CZvVDialogBase::OnInitDialog();
   // The template gives the client area; the menu bar comes on top of it.
   resize(width(), height() + m_menuBar->sizeHint().height());
-  m_app.m_nServerState = CServerApp::kStopped;
+  m_app.m_nServerState = IServerDlgHost::kStopped;
   UpdateStatusText();
   m_app.m_bBusy = true;
   m_app.m_bStartup = true;
@@ -247,7 +245,7 @@ int CServerDlgBase::InitialBase() {
     WriteTrace("[CServerDlgBase::OnInitial] *** 同一サーバー起動　あり\n");
     m_bOtherServer = true;
     ShowMessage(m_config.title + "は既に他のパソコンで起動済みのため、終了します\n");
-    EndStart(CServerApp::kExitOtherServer, "another server of this kind answered (" + answer + ")");
+    EndStart(IServerDlgHost::kExitOtherServer, "another server of this kind answered (" + answer + ")");
     return -1;
   }
   WriteTrace("[CServerDlgBase::OnInitial] □ 同一サーバー起動　なし\n");
@@ -255,7 +253,7 @@ int CServerDlgBase::InitialBase() {
   WriteTrace("[CServerDlgBase::OnInitial] ■ データベースファイル = <%s>\n", m_app.m_strDBFilePath.c_str());
   if (m_app.m_strDBFilePath.empty()) {
     ShowMessage("データベースファイルが設定されていません。ファイルメニューから設定してください。");
-    if (!m_app.HasDisplay()) EndStart(CServerApp::kExitNoDatabase, "no database file is set and none could be made");
+    if (!m_app.HasDisplay()) EndStart(IServerDlgHost::kExitNoDatabase, "no database file is set and none could be made");
     m_btnStartStop.setEnabled(false);
     m_strStatus = CServerDlgModel::kStatusNoFile;
     m_editStatus.setText(Q(m_strStatus));
@@ -264,7 +262,7 @@ int CServerDlgBase::InitialBase() {
   }
   if (!m_manager.IsConnected() && !m_manager.ConnectTo(m_app.m_strDBFilePath)) {
     if (!m_app.HasDisplay())
-      EndStart(CServerApp::kExitNoDatabase, "the database file " + m_app.m_strDBFilePath + " cannot be opened");
+      EndStart(IServerDlgHost::kExitNoDatabase, "the database file " + m_app.m_strDBFilePath + " cannot be opened");
     setWindowState(Qt::WindowMaximized);
     return -1;
   }
@@ -283,12 +281,25 @@ bool CServerDlgBase::StartGoesOn() const { return !m_bStartEnded && !m_app.Endin
 bool CServerDlgBase::ListenAtStart() {
   if (DoListen(true) || m_app.HasDisplay()) return m_manager.IsListening();
   // Nobody sees the stopped state: a server that cannot listen ends.
-  EndStart(CServerApp::kExitListenFailed, "TCP port " + std::to_string(m_manager.TcpPort()) +
+  EndStart(IServerDlgHost::kExitListenFailed, "TCP port " + std::to_string(m_manager.TcpPort()) +
                                               " cannot be listened on (" + m_manager.ListenError() + ")");
   return false;
 }
 
 int CServerDlgBase::OnInitial(bool) { return InitialBase(); }
+
+int CServerDlgBase::FinishInitial(bool listen) {
+  m_app.m_nServerState = IServerDlgHost::kStopped;
+  // A server that found another one of its kind, or is told to stop, never listens.
+  if (listen && !m_app.m_strDBFilePath.empty() && !m_bOtherServer && StartGoesOn()) {
+    WriteTrace("[CServerDlgBase::OnInitial] リッスン開始...\n");
+    ListenAtStart();
+  }
+  UpdateStatusText();
+  m_editFile.setFocus();
+  EndBusy();
+  return 0;
+}
 
 void CServerDlgBase::EndBusy() {
   if (m_bWaitCursor) QApplication::restoreOverrideCursor();
@@ -302,11 +313,11 @@ bool CServerDlgBase::DoListen(bool start) {
   WriteTrace("[CServerDlgBase::DoListen] bListen = %d\n", start ? 1 : 0);
   if (start) {
     if (m_manager.ListenStart(m_app.BackLog())) {
-      m_app.m_nServerState = CServerApp::kListening;
+      m_app.m_nServerState = IServerDlgHost::kListening;
       return true;
     }
     WriteTrace("[CServerDlgBase::DoListen] ****** ListenStart Failed ******\n");
-    m_app.m_nServerState = CServerApp::kStopped;
+    m_app.m_nServerState = IServerDlgHost::kStopped;
     m_model.Clear();
     RefreshClientList();
     return false;
@@ -315,7 +326,7 @@ bool CServerDlgBase::DoListen(bool start) {
     WriteTrace("[CServerDlgBase::DoListen] ****** ListenStop Failed ******\n");
     return false;
   }
-  m_app.m_nServerState = CServerApp::kStopped;
+  m_app.m_nServerState = IServerDlgHost::kStopped;
   m_model.Clear();
   RefreshClientList();
   return true;
@@ -452,7 +463,7 @@ int CServerDlgBase::DoFileOpen(const std::string& path) {
 }
 
 void CServerDlgBase::OnFileClose() {
-  m_app.m_nServerState = CServerApp::kStopped;
+  m_app.m_nServerState = IServerDlgHost::kStopped;
   m_app.m_strDBFilePath.clear();
   m_manager.Connection().Close();
   UpdateStatusText();
@@ -568,35 +579,12 @@ void CServerDlgBase::OnColorSetting() {
 }
 
 void CServerDlgBase::OnPasswordSetting() {
-  const std::string& key = m_app.Config().registryKey;
-  if (IsPasswordON(key) && !GetPersonKey(key).empty()) {
-    CZvVLoginDlg dlg(this, key);
-    dlg.m_strTitle = "パスワード解除";
-    dlg.m_strPrompt = "現在のパスワードを入力してください。";
-    if (dlg.DoModal() != IDOK) return;
-    SetPasswordON(key, 0);
-    SetPersonKey(key, "");
-    UpdatePasswordMenu();
-    ShowMessage("パスワードが解除されました。");
-    return;
-  }
-  CZvVPasswordSettingDlg dlg(this, key);
-  dlg.m_strPrompt = "パスワードを入力してください。";
-  if (dlg.DoModal() != IDOK) return;
-  UpdatePasswordMenu();
-  ShowMessage("パスワードが設定されました。");
+  const auto show = [this](const std::string& text) { ShowMessage(text); };
+  if (ZvPasswordSetOrRemove(this, m_app.Config().registryKey, show)) UpdatePasswordMenu();
 }
 
 void CServerDlgBase::OnPasswordChange() {
-  const std::string& key = m_app.Config().registryKey;
-  CZvVLoginDlg login(this, key);
-  login.m_strTitle = "パスワード変更";
-  login.m_strPrompt = "現在のパスワードを入力してください。";
-  if (login.DoModal() != IDOK) return;
-  CZvVPasswordSettingDlg setting(this, key);
-  setting.m_strPrompt = "新しいパスワードを入力してください。";
-  if (setting.DoModal() != IDOK) return;
-  ShowMessage("パスワードが変更されました。");
+  ZvPasswordChange(this, m_app.Config().registryKey, [this](const std::string& text) { ShowMessage(text); });
 }
 
 void CServerDlgBase::OnStartupSettings() {

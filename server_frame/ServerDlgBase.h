@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ServerDataManager.h"
+#include "ServerDlgHost.h"
 #include "ServerDlgModel.h"
 #include "UDPSocket.h"
 #include "ZvButton.h"
@@ -18,7 +19,6 @@
 class QAction;
 class QMenu;
 class QMenuBar;
-class CServerApp;
 
 // Menu command ids of a server's dialog.
 struct ServerMenuIds {
@@ -65,7 +65,7 @@ class CServerDlgBase : public CZvVDialogBase, public IServerDlgNotify {
   static constexpr int IDC_FILE_LABEL = 1272;
   static constexpr int IDC_STATUS_LABEL = 1276;
 
-  CServerDlgBase(CServerApp& app, CServerDataManager& manager, ServerDlgConfig config);
+  CServerDlgBase(IServerDlgHost& app, CServerDataManager& manager, ServerDlgConfig config);
   ~CServerDlgBase() override;
 
   bool OnInitDialog() override;
@@ -140,6 +140,10 @@ class CServerDlgBase : public CZvVDialogBase, public IServerDlgNotify {
   // On the very first start (no database path, none made yet) a database is
   // made from the template; false when that could not be done.
   bool PrepareFirstDatabase();
+  // The end of a server's start step: listening when asked and a database
+  // path is set (never when another server was found), the status shown,
+  // the focus on the file field, the busy state over. 0.
+  int FinishInitial(bool listen);
   int ShowMessage(const std::string& text, unsigned flags = 0);
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -149,7 +153,7 @@ class CServerDlgBase : public CZvVDialogBase, public IServerDlgNotify {
   // The file commands' chooser for saving, on a start name; "" when cancelled.
   std::string AskSavePath(const std::string& start);
 
-  CServerApp& m_app;
+  IServerDlgHost& m_app;
   CServerDataManager& m_manager;
   ServerDlgConfig m_config;
   CServerDlgModel m_model;

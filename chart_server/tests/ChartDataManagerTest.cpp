@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "../../server_frame/tests/DbTestSupport.h"
+#include "tests/DbTestSupport.h"
 #include "ByteImage.h"
-#include "ChartDbFixture.h"
+#include "tests/ChartDbFixture.h"
 #include "ChartTestDb.h"
 #include "DOV_SvrDataManager.h"
 #include "DataManagerFixture.h"

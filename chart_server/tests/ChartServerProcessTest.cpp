@@ -57,7 +57,10 @@ TEST_F(ChartServerProcess, FirstStartMakesTheDatabaseAndAnswersTheClient) {
   EXPECT_TRUE(fs::exists(db));
   EXPECT_EQ(ini::GetProfileString(DocumentsFolder() + "/DovraServer4.ini", "Setup", "DBFilePath", ""), db);
   CClientSocket socket;
-  ASSERT_EQ(ConnectClient(socket), 0);
+  socket.SetServer("127.0.0.1", port);
+  socket.SetConnectTimeout(5000);
+  socket.SetResponseTimeout(5000);
+  ASSERT_EQ(socket.Connect(), 0);
   CGeneralRequest general(socket);
   std::string version;
   EXPECT_EQ(general.GetVersion(version), 0);

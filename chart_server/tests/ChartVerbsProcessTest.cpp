@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "ByteImage.h"
-#include "ChartDbFixture.h"
+#include "tests/ChartDbFixture.h"
 #include "ChartTestDb.h"
 #include "ClientSocket.h"
 #include "ClinicInfoRequest.h"

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "ByteImage.h"
-#include "ChartDbFixture.h"
+#include "tests/ChartDbFixture.h"
 #include "ChartTestDb.h"
 #include "DOV_SvrDataManager.h"
 #include "DataManagerFixture.h"
@@ -18,7 +18,7 @@
 #include "ItemUpdateInfo.h"
 #include "PrintFmtFile.h"
 #include "RendoKey.h"
-#include "RendoTestDb.h"
+#include "tests/RendoTestDb.h"
 #include "RequestBase.h"
 #include "SearchConditions.h"
 #include "Template.h"

@@ -2,7 +2,7 @@
 // started on a free port with the recording speech library and a process that
 // passes for PC-Talker; every message box and modal dialog answered here.
 // The shared screen-test support of the foundation.
-#include "../../common/tests/ScreenTestSupport.h"
+#include "tests/ScreenTestSupport.h"
 
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -21,7 +21,7 @@
 #include <functional>
 #include <map>
 
-#include "../../server_frame/tests/DbTestSupport.h"
+#include "tests/DbTestSupport.h"
 #include "ChartTestDb.h"
 #include "DovraServerApp.h"
 #include "PasswordStore.h"

@@ -40,7 +40,8 @@ void ServerProcess::MakeFolders(const std::string& root) {
   fs::permissions(root + "/run", fs::perms::owner_all, fs::perm_options::replace);
 }
 
-bool ServerProcess::Start(const std::string& exe, const std::string& root, int port, const std::string& shippedData) {
+QProcessEnvironment ServerProcess::Environment(const std::string& root, int port, const std::string& shippedData,
+                                               const std::string& portVariable) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("HOME", QString::fromStdString(root + "/home"));
   env.insert("XDG_DOCUMENTS_DIR", QString::fromStdString(root + "/home/Documents"));
@@ -48,9 +49,14 @@ bool ServerProcess::Start(const std::string& exe, const std::string& root, int p
   env.insert("XDG_CONFIG_HOME", QString::fromStdString(root + "/config"));
   env.insert("XDG_RUNTIME_DIR", QString::fromStdString(root + "/run"));
   if (!shippedData.empty()) env.insert("ORLO_DATA_DIR", QString::fromStdString(shippedData));
-  env.insert("ORLO_CHART_PORT", QString::number(port));
+  env.insert(QString::fromStdString(portVariable), QString::number(port));
   env.insert("QT_QPA_PLATFORM", "offscreen");
-  m_process.setProcessEnvironment(env);
+  return env;
+}
+
+bool ServerProcess::Start(const std::string& exe, const std::string& root, int port, const std::string& shippedData,
+                          const std::string& portVariable) {
+  m_process.setProcessEnvironment(Environment(root, port, shippedData, portVariable));
   m_process.setProcessChannelMode(m_keepErrors ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
   if (m_softFiles > 0) {
     const rlimit limit{static_cast<rlim_t>(m_softFiles), static_cast<rlim_t>(m_hardFiles)};

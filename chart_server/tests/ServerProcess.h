@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -27,11 +28,18 @@ class ServerProcess {
 
   // Makes root's home/Documents, data, config and run (private) folders.
   static void MakeFolders(const std::string& root);
+  // This environment with HOME and the XDG folders under root, the shipped
+  // data folder (when one is given), the port and the offscreen platform:
+  // the surroundings of a program of the suite started by a test.
+  static QProcessEnvironment Environment(const std::string& root, int port, const std::string& shippedData,
+                                         const std::string& portVariable = "ORLO_CHART_PORT");
   // Starts the program with "/i start" on the port, with HOME and the XDG
   // folders under root and, when one is given, its shipped data folder; its
   // error output goes to ours unless kept. False when it has not started
   // within 10 s.
-  bool Start(const std::string& exe, const std::string& root, int port, const std::string& shippedData);
+  // The port is handed over in the program's port variable.
+  bool Start(const std::string& exe, const std::string& root, int port, const std::string& shippedData,
+             const std::string& portVariable = "ORLO_CHART_PORT");
   // Before Start: the error output is kept for Errors() instead.
   void KeepErrors() { m_keepErrors = true; }
   // Before Start: the program's limit of open files (soft and hard).

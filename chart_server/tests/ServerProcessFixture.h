@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "../../server_frame/tests/RawClient.h"
+#include "tests/RawClient.h"
 #include "ChartTestDb.h"
 #include "ServerProcess.h"
 #include "TestSupport.h"

@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "ByteImage.h"
-#include "ChartDbFixture.h"
+#include "tests/ChartDbFixture.h"
+#include "DovraSvrIniFile.h"
 #include "PersonTable.h"
 #include "ServerApp.h"
 #include "ServerDataManager.h"

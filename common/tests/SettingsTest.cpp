@@ -1,4 +1,3 @@
-#include "ScreenSupport.h"
 #include "ServerIniFile.h"
 #include "ZvInifileBase.h"
 #include "ZvSettingInfoBase.h"

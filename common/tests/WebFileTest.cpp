@@ -1,13 +1,11 @@
 #include "WebFile.h"
 
+#include "AppContext.h"
+#include "CannedHttpServer.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <QCursor>
-#include <QGuiApplication>
-
-#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <cstdlib>
@@ -28,79 +26,12 @@ using testsupport::readFile;
 using testsupport::writeFile;
 
 namespace {
-// A tiny HTTP server on 127.0.0.1 that answers each path with a canned
-// response, then closes the connection.
-class CannedServer {
- public:
-  explicit CannedServer(std::map<std::string, std::string> answers) : answers_(std::move(answers)) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd_, 8) != 0 ||
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-      return;
-    port_ = ntohs(addr.sin_port);
-    thread_ = std::thread([this] { run(); });
-  }
-  ~CannedServer() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-    ::close(fd_);
-  }
-  int port() const { return port_; }
-  std::string url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
-  std::vector<std::string> requests;
-
- private:
-  void run() {
-    while (!stop_) {
-      pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, 50) != 1) continue;
-      const int c = ::accept(fd_, nullptr, nullptr);
-      if (c < 0) continue;
-      std::string req;
-      char buf[1024];
-      while (req.find("\r\n\r\n") == std::string::npos) {
-        pollfd q{c, POLLIN, 0};
-        if (::poll(&q, 1, 2000) != 1) break;
-        const ssize_t n = ::read(c, buf, sizeof buf);
-        if (n <= 0) break;
-        req.append(buf, static_cast<std::size_t>(n));
-      }
-      requests.push_back(req);
-      const auto sp1 = req.find(' ');
-      const auto sp2 = req.find(' ', sp1 + 1);
-      const std::string path = sp1 == std::string::npos ? "" : req.substr(sp1 + 1, sp2 - sp1 - 1);
-      const auto it = answers_.find(path);
-      const std::string answer =
-          it != answers_.end() ? it->second : "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n";
-      (void)!::write(c, answer.data(), answer.size());
-      ::shutdown(c, SHUT_RDWR);
-      ::close(c);
-    }
-  }
-
-  std::map<std::string, std::string> answers_;
-  int fd_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
-
-std::string ok(const std::string& body) {
-  return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-}
+using testsupport::CannedServer;
+using testsupport::ok;
 
 class WebFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    for (const char* v : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-      ::unsetenv(v);
-  }
+  void SetUp() override { testsupport::UnsetProxies(); }
 };
 }  // namespace
 
@@ -169,31 +100,46 @@ TEST_F(WebFileTest, EachDownloaderKeepsItsOwnResult) {
   EXPECT_EQ(good.GetErrorMessage(), "");
 }
 
-TEST_F(WebFileTest, WaitCursorShowsForTheWholeDownloadOnly) {
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) GTEST_SKIP() << "no screen application";
-  ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
-  CannedServer server({{"/a.txt", ok("a")}});
-  for (const std::string path : {"/a.txt", "/none.txt"}) {
-    CWebFile web;
-    std::vector<bool> waiting;
-    web.m_pfnProgress = [&](std::uint32_t, const std::string&) {
-      const QCursor* cursor = QGuiApplication::overrideCursor();
-      waiting.push_back(cursor && cursor->shape() == Qt::WaitCursor);
-    };
-    std::string local;
-    web.Download(server.url(path), makeTempDir("dl4"), local);
-    ASSERT_FALSE(waiting.empty()) << path;
-    EXPECT_EQ(std::count(waiting.begin(), waiting.end(), false), 0) << path;
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << path << ": put back afterwards";
-  }
-}
-
 TEST_F(WebFileTest, FileThatCannotBeMadeGives123) {
   CannedServer server({{"/a.txt", ok("a")}});
   CWebFile web;
   std::string path;
   EXPECT_EQ(web.Download(server.url("/a.txt"), makeTempDir("dl3") + "/no/such/folder", path), 123);
   EXPECT_EQ(web.GetErrorMessage(), "ファイル新規作成に失敗しました。");
+}
+
+// The download asks the program for its wait cursor and gives it back on
+// every way out.
+TEST_F(WebFileTest, WaitCursorOfTheProgramForTheWholeDownload) {
+  class CursorContext : public IAppContext {
+   public:
+    void BeginWaitCursor() override { ++shown; }
+    void EndWaitCursor() override { --shown; }
+    int shown = 0;
+  } context;
+  SetAppContext(&context);
+  CannedServer server({{"/a.txt", ok("a")}});
+  const std::string dir = makeTempDir("dl4");
+  struct Case {
+    const char* name;
+    std::string url;
+    int result;
+  };
+  const Case cases[] = {
+      {"saved", server.url("/a.txt"), 0},
+      {"404", server.url("/none.txt"), 124},
+  };
+  for (const auto& c : cases) {
+    CWebFile web;
+    std::vector<int> shownWhileReporting;
+    web.m_pfnProgress = [&](std::uint32_t, const std::string&) { shownWhileReporting.push_back(context.shown); };
+    std::string path;
+    EXPECT_EQ(web.Download(c.url, dir, path), c.result) << c.name;
+    ASSERT_FALSE(shownWhileReporting.empty()) << c.name;
+    EXPECT_EQ(shownWhileReporting.front(), 1) << c.name << ": the cursor is on while connecting";
+    EXPECT_EQ(context.shown, 0) << c.name << ": the cursor is given back";
+  }
+  SetAppContext(nullptr);
 }
 
 TEST(WebFileExtract, DeletesTheOldListThenUnpacks) {

@@ -148,6 +148,34 @@ TEST(Cp932, SearchSkipsTrailBytes) {
   EXPECT_EQ(cp932::charLengthAt(bytes, 0), 2u);
 }
 
+// Only well-formed UTF-8 makes a character: an ill-formed sequence is stray
+// bytes, never the character its bits would spell, so that two different
+// texts never sort or match as one.
+TEST(Cp932, IllFormedUtf8IsStrayBytes) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::size_t length;
+  } cases[] = {
+      {"two bytes", "é", 2},
+      {"three bytes", "号", 3},
+      {"four bytes", "\xF0\x9F\x98\x80", 4},
+      {"lead F5 with the tail of 号", "\xF5\x8F\xB7", 1},
+      {"lead FF", "\xFF\x80\x80", 1},
+      {"overlong A in three bytes", "\xE0\x81\x81", 1},
+      {"overlong in four bytes", "\xF0\x80\x80\x80", 1},
+      {"surrogate", "\xED\xA0\x80", 1},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", 1},
+      {"cut short", "\xE5\x8F", 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(cp932::utf8CharLengthAt(c.bytes, 0), c.length) << c.name;
+    EXPECT_EQ(cp932::isValidUtf8(c.bytes), c.length == c.bytes.size()) << c.name;
+  }
+  EXPECT_NE(cp932::compare("電話番\xF5\x8F\xB7", "電話番号"), 0);
+  EXPECT_NE(cp932::compare("\xE0\x81\x81", "A"), 0);
+}
+
 TEST(Cp932, FileTextIsUtf8OrElseCodePage932) {
   EXPECT_EQ(cp932::fileTextToUtf8("日本"), "日本");
   EXPECT_EQ(cp932::fileTextToUtf8(cp932::fromUtf8("日本")), "日本");

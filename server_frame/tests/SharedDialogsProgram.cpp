@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "AppContext.h"
 #include "FileInfoDialog.h"
+#include "ScreenAppContext.h"
 #include "StartupSettingsDialog.h"
 #include "VoiceReader.h"
 #include "YubinSelectDlg.h"
@@ -30,7 +30,7 @@ namespace {
 constexpr const char* kProduct = "共有ダイアログ";
 constexpr const char* kPasswordKey = "SharedDialogs";
 
-class DialogsContext : public IAppContext {
+class DialogsContext : public CScreenAppContext {
  public:
   DialogsContext() {
     const char* home = std::getenv("HOME");

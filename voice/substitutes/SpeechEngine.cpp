@@ -56,6 +56,11 @@ SPDConnection* connection(State& s) {
   const auto now = Clock::now();
   if (now < s.nextTry) return nullptr;
   s.nextTry = now + kRetryAfter;
+  // The speech library writes to its socket without MSG_NOSIGNAL: a daemon
+  // that has gone (a restart of speech-dispatcher) must cost a failed send,
+  // not the program. A program that set its own handler keeps it.
+  struct sigaction current {};
+  if (::sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) std::signal(SIGPIPE, SIG_IGN);
   char* error = nullptr;
   SPDConnection* c = spd_open2("orlo", "speech", nullptr, SPD_MODE_THREADED, nullptr, 0, &error);
   std::free(error);
@@ -114,7 +119,16 @@ void Speak(const char* text, Priority priority) {
   }
   if (SPDConnection* c = connection(s)) {
     s.dispatcherBusy = true;
-    const int id = spd_say(c, priority == Priority::Message ? SPD_MESSAGE : SPD_TEXT, text);
+    const SPDPriority rank = priority == Priority::Message ? SPD_MESSAGE : SPD_TEXT;
+    int id = spd_say(c, rank, text);
+    if (id <= 0) {
+      // The daemon went away (a screen reader restarted it, say): a new
+      // connection once, so speech comes back with the daemon.
+      spd_close(c);
+      s.connection = nullptr;
+      s.nextTry = Clock::time_point{};
+      if ((c = connection(s))) id = spd_say(c, rank, text);
+    }
     if (id > 0)
       s.lastMessage = static_cast<std::size_t>(id);
     else

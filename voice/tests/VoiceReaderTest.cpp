@@ -1,5 +1,6 @@
 #include "VoiceReader.h"
 
+#include "FakeSpeechDispatcher.h"
 #include "QtTestApplication.h"
 #include "ReaderProcess.h"
 #include "TestSupport.h"
@@ -19,6 +20,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -43,6 +46,7 @@ using testsupport::ReaderProcess;
 constexpr const char* kXP = "XPRD.exe";
 constexpr const char* kPC = "PCTalker.exe";
 constexpr const char* kFT = "FocusTalk.exe";
+constexpr const char* kOrca = "orca";
 
 class VoiceTest : public ::testing::Test {
  protected:
@@ -124,6 +128,8 @@ TEST_F(VoiceTest, RunningReaderIsFoundInOrder) {
       {"XP Reader over PC-Talker", {kPC, kXP}, 1, "XPReader"},
       {"PC-Talker over FocusTalk", {kFT, kPC}, 4, "PC-Talker 7"},
       {"all three", {kFT, kPC, kXP}, 1, "XPReader"},
+      {"Orca", {kOrca}, 6, "Orca"},
+      {"FocusTalk over Orca", {kOrca, kFT}, 5, "FocusTalk"},
   };
   for (const auto& c : cases) {
     for (const char* p : c.processes) startReader(p);
@@ -134,6 +140,7 @@ TEST_F(VoiceTest, RunningReaderIsFoundInOrder) {
     EXPECT_EQ(voice.IsXPReader(), c.id == 1 ? 1 : 0) << c.name;
     EXPECT_EQ(voice.IsPCTalker(), c.id >= 2 && c.id <= 4 ? 1 : 0) << c.name;
     EXPECT_EQ(voice.IsFocusTalk(), c.id == 5 ? 1 : 0) << c.name;
+    EXPECT_EQ(voice.IsOrca(), c.id == 6 ? 1 : 0) << c.name;
     voice.ReadText("診察券を印刷します。", 1, 1);
     EXPECT_EQ(spokenTexts(), Texts{"診察券を印刷します。"}) << c.name;
 
@@ -172,7 +179,7 @@ TEST_F(VoiceTest, PcTalkerVersionPicksTheId) {
 }
 
 TEST_F(VoiceTest, SpeechSwitchedOffIsSilentForEveryReader) {
-  for (const char* reader : {kXP, kPC, kFT}) {
+  for (const char* reader : {kXP, kPC, kFT, kOrca}) {
     startReader(reader);
     CVoiceReader voice;
     ASSERT_EQ(voice.Init(), 1) << reader;
@@ -191,7 +198,7 @@ TEST_F(VoiceTest, SpeechSwitchedOffIsSilentForEveryReader) {
 
 TEST_F(VoiceTest, ImeAndTreeSwitchesTouchOnlyPcTalker) {
   struct Case { const char* reader; bool switches; };
-  const Case cases[] = {{kPC, true}, {kFT, false}, {kXP, false}};
+  const Case cases[] = {{kPC, true}, {kFT, false}, {kXP, false}, {kOrca, false}};
   for (const auto& c : cases) {
     startReader(c.reader);
     CVoiceReader voice;
@@ -209,27 +216,32 @@ TEST_F(VoiceTest, ImeAndTreeSwitchesTouchOnlyPcTalker) {
 }
 
 TEST_F(VoiceTest, WithoutInterruptSpeechWaitsForTheSpeechUnderWay) {
-  startReader(kFT);
   setenv("ORLO_SPEECH_BUSY_MS", "400", 1);
-  CVoiceReader voice;
-  ASSERT_EQ(voice.Init(), 1);
+  for (const char* reader : {kFT, kOrca}) {
+    startReader(reader);
+    CVoiceReader voice;
+    ASSERT_EQ(voice.Init(), 1) << reader;
 
-  voice.ReadText("一つ目", 1, 0);
-  auto start = std::chrono::steady_clock::now();
-  voice.ReadText("二つ目", 0, 0);
-  EXPECT_GE(msSince(start), 300);
-  EXPECT_EQ(spoken(), (Texts{"[STOP]", "一つ目", "二つ目"}));
+    voice.ReadText("一つ目", 1, 0);
+    auto start = std::chrono::steady_clock::now();
+    voice.ReadText("二つ目", 0, 0);
+    EXPECT_GE(msSince(start), 300) << reader;
+    EXPECT_EQ(spoken(), (Texts{"[STOP]", "一つ目", "二つ目"})) << reader;
 
-  start = std::chrono::steady_clock::now();
-  voice.ReadText("三つ目", 1, 0);
-  EXPECT_LT(msSince(start), 300);
-  EXPECT_EQ(spoken(), (Texts{"[STOP]", "三つ目"}));
+    start = std::chrono::steady_clock::now();
+    voice.ReadText("三つ目", 1, 0);
+    EXPECT_LT(msSince(start), 300) << reader;
+    EXPECT_EQ(spoken(), (Texts{"[STOP]", "三つ目"})) << reader;
 
-  // An empty text is not sent, but the waits still happen.
-  start = std::chrono::steady_clock::now();
-  voice.ReadText("", 0, 1);
-  EXPECT_GE(msSince(start), 300);
-  EXPECT_TRUE(spoken().empty());
+    // An empty text is not sent, but the waits still happen.
+    start = std::chrono::steady_clock::now();
+    voice.ReadText("", 0, 1);
+    EXPECT_GE(msSince(start), 300) << reader;
+    EXPECT_TRUE(spoken().empty()) << reader;
+    voice.StopRead();
+    spoken();
+    stopReaders();
+  }
 }
 
 TEST_F(VoiceTest, ReadTextLimitBoundsTheFinalWait) {
@@ -272,6 +284,7 @@ TEST_F(VoiceTest, KeyPressOrLeftClickEndsOnlyThePcTalkerWaitAndStillReachesThePr
       {"PC-Talker, left click", kPC, LeftClick, true},
       {"PC-Talker, right click", kPC, RightClick, false},
       {"FocusTalk, key", kFT, Key, false},
+      {"Orca, key", kOrca, Key, false},
   };
   setenv("ORLO_SPEECH_BUSY_MS", "1200", 1);
   for (const auto& c : cases) {
@@ -341,7 +354,7 @@ TEST_F(VoiceTest, ControlsAreReadWithThePreviousTabItemAsLabel) {
 
 TEST_F(VoiceTest, FaultInSpeechLibraryLeavesProgramRunningSilentUntilInit) {
   struct Case { const char* reader; const char* fault; };
-  const Case cases[] = {{kPC, "1"}, {kXP, "1"}, {kFT, "throw"}, {kPC, "throw"}};
+  const Case cases[] = {{kPC, "1"}, {kXP, "1"}, {kFT, "throw"}, {kPC, "throw"}, {kOrca, "1"}};
   for (const auto& c : cases) {
     const std::string label = std::string(c.reader) + " " + c.fault;
     startReader(c.reader);
@@ -368,6 +381,128 @@ TEST_F(VoiceTest, FaultInSpeechLibraryLeavesProgramRunningSilentUntilInit) {
     EXPECT_EQ(spokenTexts(), Texts{"戻った"}) << label;
     stopReaders();
   }
+}
+
+TEST_F(VoiceTest, FocusReadingIsLeftToOrcaAndEverythingElseIsSpoken) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);  // owned by the window
+  auto* name = new QLineEdit("山田");
+  auto* given = new QLineEdit("太郎");
+  layout->addWidget(name);
+  layout->addWidget(given);
+
+  struct Case { const char* reader; bool readsFocus; Texts expected; };
+  const Case cases[] = {
+      {kFT, false, {"山田 太郎", "区分の文字入力または選択　初診", "保存しました。"}},
+      {kPC, false, {"山田 太郎", "区分の文字入力または選択　初診", "保存しました。"}},
+      {kOrca, true, {"保存しました。"}},
+  };
+  for (const auto& c : cases) {
+    startReader(c.reader);
+    CVoiceReader voice;
+    ASSERT_EQ(voice.Init(), 1) << c.reader;
+    EXPECT_EQ(voice.ReaderReadsFocus(), c.readsFocus ? 1 : 0) << c.reader;
+    voice.ReadControlWithLabel(given, 0, 1);
+    voice.ReadFocus("区分の文字入力または選択　初診", 0, 1);
+    voice.ReadText("保存しました。", 0, 1);
+    EXPECT_EQ(spokenTexts(), c.expected) << c.reader;
+    stopReaders();
+  }
+}
+
+// A process named orca that runs as another user.
+class OtherUsersReader {
+ public:
+  OtherUsersReader(const std::string& name, uid_t uid) : m_name(name) {
+    m_pid = fork();
+    if (m_pid == 0) {
+      if (setgid(uid) != 0 || setuid(uid) != 0) _exit(1);
+      prctl(PR_SET_NAME, m_name.c_str());
+      prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive the test
+      for (int i = 0; i < 600; ++i) usleep(100000);
+      _exit(0);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    while (!IsProcessRunning(m_name) && msSince(start) < 5000) std::this_thread::sleep_for(10ms);
+  }
+  ~OtherUsersReader() {
+    if (m_pid <= 0) return;
+    kill(m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
+  }
+  bool running() const { return m_pid > 0 && IsProcessRunning(m_name); }
+
+ private:
+  std::string m_name;
+  pid_t m_pid = -1;
+};
+
+TEST_F(VoiceTest, AnotherUsersOrcaIsNotThisProgramsReader) {
+  if (getuid() != 0) GTEST_SKIP() << "only root can start a process of another user";
+  constexpr uid_t kNobody = 65534;
+  OtherUsersReader other(kOrca, kNobody);
+  ASSERT_TRUE(other.running());
+  CVoiceReader voice;
+  EXPECT_EQ(voice.Init(), 0);
+  EXPECT_EQ(voice.GetReaderID(), 0);
+}
+
+TEST_F(VoiceTest, OrcaSpeaksAsMessagesAndAStopEndsOnlyThisProgramsSpeech) {
+  // Speech goes to a speech-dispatcher of the test's own, with no busy time
+  // made up: the busy state comes from the daemon's end notices.
+  testsupport::FakeSpeechDispatcher dispatcher(m_dir + "/speechd.sock");
+  ASSERT_TRUE(dispatcher.running());
+  setenv("SPEECHD_ADDRESS", dispatcher.Address().c_str(), 1);
+  unsetenv("ORLO_SPEECH_BUSY_MS");
+  startReader(kOrca);
+  CVoiceReader voice;
+  ASSERT_EQ(voice.Init(), 1);
+
+  voice.ReadTextLimit("予約を保存しました。", 1, 3000);
+  ASSERT_TRUE(dispatcher.WaitFor("予約を保存しました。", 3000));
+  voice.StopRead();
+  ASSERT_TRUE(dispatcher.WaitFor("CANCEL SELF", 3000));
+  unsetenv("SPEECHD_ADDRESS");
+
+  // Every text of this program was sent as a message, and every stop
+  // cancelled this program's own connection, never everyone's speech.
+  int messages = 0;
+  int connection = 0;
+  for (const auto& command : dispatcher.Commands()) {
+    if (command.line.rfind("SET SELF PRIORITY", 0) == 0) {
+      EXPECT_EQ(command.line, "SET SELF PRIORITY MESSAGE");
+      ++messages;
+    }
+    if (command.line.rfind("CANCEL", 0) == 0) {
+      EXPECT_EQ(command.line, "CANCEL SELF");
+    }
+    if (command.line == "SPEAK") {
+      if (connection == 0) connection = command.connection;
+      EXPECT_EQ(command.connection, connection) << "one connection for the program's speech";
+    }
+  }
+  EXPECT_GE(messages, 1);
+  EXPECT_EQ(spoken(), (Texts{"[STOP]", "予約を保存しました。", "[STOP]"}));
+}
+
+TEST_F(VoiceTest, OrcaSpeaksAgainAfterSpeechDispatcherRestarts) {
+  const std::string socket = m_dir + "/speechd.sock";
+  unsetenv("ORLO_SPEECH_BUSY_MS");
+  startReader(kOrca);
+  CVoiceReader voice;
+  ASSERT_EQ(voice.Init(), 1);
+  {
+    testsupport::FakeSpeechDispatcher first(socket);
+    ASSERT_TRUE(first.running());
+    setenv("SPEECHD_ADDRESS", first.Address().c_str(), 1);
+    voice.ReadTextLimit("一回目", 0, 3000);
+    EXPECT_TRUE(first.WaitFor("一回目", 3000));
+  }
+  testsupport::FakeSpeechDispatcher second(socket);
+  ASSERT_TRUE(second.running());
+  voice.ReadTextLimit("二回目", 0, 3000);
+  EXPECT_TRUE(second.WaitFor("二回目", 3000)) << "the speech after the restart reached the new daemon";
+  unsetenv("SPEECHD_ADDRESS");
 }
 
 }  // namespace

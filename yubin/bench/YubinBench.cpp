@@ -1,7 +1,9 @@
 // Timing of the postal-code library over a generated list of Japan Post's
 // size: index build, code and address lookups, and a plain sequential read
 // of the same file as the floor. Usage: yubin_bench [lines] [lookups]
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -18,6 +20,10 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The whole program's peak resident memory stays below this: the library
+// needs neither widgets nor printing, so it loads neither.
+constexpr long kPeakMemoryLimitKiB = 8 * 1024;
 
 double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -138,10 +144,18 @@ int main(int argc, char** argv) {
     keep[picks.back()] = true;
   }
   const std::vector<Entry> kept = GenerateList(list, lines, keep);
-  // Lookups in random order; kept entries are in list order.
-  std::vector<std::size_t> rank(static_cast<std::size_t>(lines), 0);
-  for (std::size_t i = 0, k = 0; i < keep.size(); ++i)
-    if (keep[i]) rank[i] = k++;
+  // Lookups in random order; kept entries are in list order, so a pick's
+  // entry is the number of kept lines before it (no table over all lines,
+  // which would weigh in the peak memory).
+  std::vector<std::uint32_t> entryOfPick;
+  {
+    std::vector<std::size_t> keptLines(picks);
+    std::sort(keptLines.begin(), keptLines.end());
+    keptLines.erase(std::unique(keptLines.begin(), keptLines.end()), keptLines.end());
+    for (std::size_t pick : picks)
+      entryOfPick.push_back(static_cast<std::uint32_t>(
+          std::lower_bound(keptLines.begin(), keptLines.end(), pick) - keptLines.begin()));
+  }
   const std::size_t size = std::filesystem::file_size(list);
   std::printf("list: %d lines, %zu bytes\n", lines, size);
 
@@ -172,8 +186,8 @@ int main(int argc, char** argv) {
     int misses = 0;
     std::size_t results = 0;
     const auto begin = Clock::now();
-    for (std::size_t pick : picks) {
-      const Entry& e = kept[rank[pick]];
+    for (std::uint32_t entry : entryOfPick) {
+      const Entry& e = kept[entry];
       const bool found = byAddress ? yubin.AddrToNumber(e.address, numbers, addresses) == 1 && yubin.GetStatus() == 7
                                    : yubin.NumberToAddr(e.number, numbers, addresses) == 1 && yubin.GetStatus() == 9;
       if (!found) ++misses;
@@ -199,7 +213,8 @@ int main(int argc, char** argv) {
   timeLookups("AddrToNumber", server, true);
 
   ::getrusage(RUSAGE_SELF, &usage);
-  std::printf("peak memory (max RSS): %ld KiB (%ld KiB before the index was built)\n", usage.ru_maxrss, rssBefore);
+  std::printf("peak memory (max RSS): %ld KiB, limit %ld KiB (%ld KiB before the index was built)\n",
+              usage.ru_maxrss, kPeakMemoryLimitKiB, rssBefore);
 
   // The same list saved as UTF-8 with a byte-order mark.
   const std::string utf8Dir = dir + "/utf8";

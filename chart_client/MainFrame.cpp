@@ -1,0 +1,509 @@
+#include "MainFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDialog>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTimer>
+
+#include <chrono>
+
+#include "ChildFrame.h"
+#include "DovraApp.h"
+#include "DovraIds.h"
+#include "FileHelpers.h"
+#include "KnownFolders.h"
+#include "LeftView.h"
+#include "MainMenu.h"
+#include "MessageBoxService.h"
+#include "Printers.h"
+#include "ProgramHelpers.h"
+#include "ProgramStart.h"
+#include "QueuedCall.h"
+#include "ScreenSupport.h"
+#include "SplitFrame.h"
+#include "TextHelpers.h"
+#include "Trace.h"
+#include "WaitCursor.h"
+#include "WindowHelpers.h"
+#include "ZvColorSettingDlg.h"
+#include "ZvPasswordCommands.h"
+
+using namespace dovra;
+
+namespace {
+// The function keys of the menu, their labels and commands.
+struct FunctionKey {
+  int key;
+  const char* label;
+  unsigned command;
+};
+constexpr FunctionKey kFunctionKeys[] = {
+    {Qt::Key_F1, "名前で検索", ID_SEARCH_NAME},        {Qt::Key_F2, "新規作成　個人情報", ID_NEW_PERSON},
+    {Qt::Key_F3, "新規作成　初診カルテ", ID_NEW_INIDOVRA}, {Qt::Key_F4, "新規作成　再診カルテ", ID_NEW_REDOVRA},
+    {Qt::Key_F7, "条件検索", ID_SEARCH_CONDITION},      {Qt::Key_F8, "カルテ集計", ID_SUMMARY},
+};
+
+bool IsMenuFunctionKey(int key) {
+  for (const FunctionKey& f : kFunctionKeys)
+    if (f.key == key) return true;
+  return false;
+}
+
+// The commands the main window carries out itself.
+constexpr unsigned kFrameCommands[] = {
+    ID_SERVER_CONNECT,   ID_TREE_LABEL_NAME,  ID_TREE_LABEL_NUMBER, ID_TREE_LABEL_CARD,  ID_TREE_ADDRESS,
+    ID_EXPAND_PERSON,    ID_EXPAND_INIDOVRA,  ID_EXPAND_REDOVRA,    ID_COLOR_SETTING,    ID_PASSWORD_SETTING,
+    ID_PASSWORD_CHANGE,  ID_START_ACUPOINT,   ID_START_APPOINTMENT, ID_OPEN_SERVER,      ID_HELP_VIEW,
+    ID_WINDOW_CASCADE,   ID_WINDOW_TILE,      ID_APP_ABOUT,         ID_APP_EXIT,         ID_FILE_PRINT_SETUP,
+};
+
+std::string NowText() { return QDateTime::currentDateTime().toString("yyyy/MM/dd HH:mm:ss").toStdString(); }
+
+// A program's mark is its product name and "_" (the single-instance mark).
+std::string MarkOf(const std::string& productName) { return productName + "_"; }
+
+// Counts a command (or the connection) that runs under the window.
+class CommandScope {
+ public:
+  explicit CommandScope(int& depth) : m_depth(depth) { ++m_depth; }
+  ~CommandScope() { --m_depth; }
+  CommandScope(const CommandScope&) = delete;
+  CommandScope& operator=(const CommandScope&) = delete;
+
+ private:
+  int& m_depth;
+};
+}  // namespace
+
+CMainFrame::CMainFrame(CDovraApp& app)
+    : m_app(app), m_mdi(new QMdiArea), m_connector(app.Socket(), *app.Document(), *this) {
+  CZvKeyRouter::Ensure();
+  setWindowTitle(QString::fromUtf8(CDovraApp::kAppName));
+  setCentralWidget(m_mdi);  // the window owns the area
+  // The area is no control of its own: the keyboard goes to the panes.
+  m_mdi->setFocusPolicy(Qt::NoFocus);
+  m_mdi->viewport()->setFocusPolicy(Qt::NoFocus);
+  m_mdi->setAccessibleName(QString::fromUtf8(CDovraApp::kAppName));
+  BuildMenus();
+  for (const FunctionKey& f : kFunctionKeys) m_fkeyMenu.AddCommand(static_cast<unsigned>(f.key), f.label, f.command);
+  m_fkeyMenu.SetOwner(this);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+// --- menus --------------------------------------------------------------------
+
+void CMainFrame::BuildMenus() {
+  for (const MenuEntry& popup : MainMenuDefinition(m_app.m_nAdmin != 0)) {
+    QMenu* menu = menuBar()->addMenu(QString::fromStdString(popup.text));
+    AddMenuEntries(menu, popup.items);
+  }
+}
+
+void CMainFrame::AddMenuEntries(QMenu* menu, const std::vector<MenuEntry>& entries) {
+  // A menu shows the command states of the moment it opens.
+  connect(menu, &QMenu::aboutToShow, this, [this] { UpdateMenus(); });
+  for (const MenuEntry& entry : entries) {
+    if (entry.IsSeparator()) {
+      menu->addSeparator();
+    } else if (entry.IsPopup()) {
+      AddMenuEntries(menu->addMenu(QString::fromStdString(entry.text)), entry.items);
+    } else {
+      // The text after a tab is the key shown beside the item; the keys
+      // themselves are handled by the window.
+      QAction* action = menu->addAction(QString::fromStdString(entry.text));
+      const unsigned id = entry.id;
+      action->setData(id);
+      action->setObjectName(QString::number(id));
+      connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+      m_actions[id] = action;
+    }
+  }
+}
+
+QAction* CMainFrame::Action(unsigned id) const {
+  const auto it = m_actions.find(id);
+  return it == m_actions.end() ? nullptr : it->second;
+}
+
+bool CMainFrame::HasHandler(unsigned id) const {
+  for (unsigned own : kFrameCommands)
+    if (own == id) return true;
+  const CDovraDoc* doc = m_app.Document();
+  return doc && doc->HasCommand(id);
+}
+
+bool CMainFrame::CommandEnabled(unsigned id) {
+  // A command nobody carries out is off, as its menu item shows.
+  if (!HasHandler(id)) return false;
+  CommandUi ui;
+  return !UpdateCommand(id, m_app.CommandState(), ui) || ui.enabled;
+}
+
+void CMainFrame::UpdateMenus() {
+  const DovraAppState state = m_app.CommandState();
+  for (const auto& [id, action] : m_actions) {
+    CommandUi ui;
+    const bool ruled = UpdateCommand(id, state, ui);
+    action->setEnabled(HasHandler(id) && (!ruled || ui.enabled));
+    action->setCheckable(ui.check >= 0);
+    if (ui.check >= 0) action->setChecked(ui.check == 1);
+    if (!ui.text.empty()) action->setText(QString::fromStdString(ui.text));
+  }
+}
+
+// --- commands -----------------------------------------------------------------
+
+void CMainFrame::OnCommand(unsigned id) {
+  if (!CommandEnabled(id)) {
+    WriteTrace("[CMainFrame::OnCommand] コマンド %u は使用できません\n", id);
+    return;
+  }
+  RunCommand(id);
+}
+
+void CMainFrame::RunCommand(unsigned id) {
+  WriteTrace("[CMainFrame::OnCommand] コマンド %u\n", id);
+  CommandScope scope(m_nCommandDepth);
+  if (RunFrameCommand(id)) return;
+  if (CDovraDoc* doc = m_app.Document()) doc->OnCommand(id);
+}
+
+bool CMainFrame::RunFrameCommand(unsigned id) {
+  switch (id) {
+    case ID_SERVER_CONNECT: OnConnectDisconnect(); return true;
+    case ID_TREE_LABEL_NAME: SetTreePrefix(0); return true;
+    case ID_TREE_LABEL_NUMBER: SetTreePrefix(2); return true;
+    case ID_TREE_LABEL_CARD: SetTreePrefix(1); return true;
+    case ID_TREE_ADDRESS: OnTreeAddress(); return true;
+    case ID_EXPAND_PERSON:
+    case ID_EXPAND_INIDOVRA:
+    case ID_EXPAND_REDOVRA:
+      if (CLeftView* tree = GetTreePane())
+        tree->ExpandTree(id == ID_EXPAND_PERSON ? 1 : id == ID_EXPAND_INIDOVRA ? 2 : 3);
+      return true;
+    case ID_COLOR_SETTING: OnColorSetting(); return true;
+    case ID_PASSWORD_SETTING:
+      ZvPasswordSetOrRemove(this, CDovraApp::kRegistryKey, [this](const std::string& text) { m_app.Message(text); });
+      UpdateMenus();
+      return true;
+    case ID_PASSWORD_CHANGE:
+      ZvPasswordChange(this, CDovraApp::kRegistryKey, [this](const std::string& text) { m_app.Message(text); });
+      return true;
+    case ID_START_APPOINTMENT:
+      StartSuiteProgram("Ruriveda4", MarkOf(kAppointmentName), {"/L", "Dovra"}, kAppointmentName);
+      return true;
+    case ID_START_ACUPOINT: StartSuiteProgram("Lirka4", MarkOf(kAcupointName), {}, kAcupointName); return true;
+    case ID_OPEN_SERVER: {
+      bool alreadyRunning = false;
+      FindOrStartServer(true, alreadyRunning);
+      return true;
+    }
+    case ID_HELP_VIEW: OnHelp(); return true;
+    case ID_FILE_PRINT_SETUP: OnPrintSetup(); return true;
+    case ID_WINDOW_CASCADE: m_mdi->cascadeSubWindows(); return true;
+    case ID_WINDOW_TILE: m_mdi->tileSubWindows(); return true;
+    case ID_APP_ABOUT: m_app.OnAppAbout(); return true;
+    case ID_APP_EXIT: m_app.OnAppExit(); return true;
+    default: return false;
+  }
+}
+
+void CMainFrame::SetTreePrefix(int prefix) {
+  m_app.Ini().SetTreePrefix(prefix);
+  CDovraDoc* doc = m_app.Document();
+  if (!doc) return;
+  if (prefix == 0) doc->UpdateAllViews(nullptr, ID_TREE_PREFIX_CHANGED);
+  else doc->UpdateAllViews(nullptr, ID_TREE_PREFIX_CHANGED, prefix);
+}
+
+void CMainFrame::OnTreeAddress() {
+  const int on = m_app.Ini().GetTreeAddr() ? 0 : 1;
+  m_app.Ini().SetTreeAddr(on);
+  if (CDovraDoc* doc = m_app.Document()) doc->UpdateAllViews(nullptr, ID_TREE_ADDRESS_CHANGED, on);
+}
+
+void CMainFrame::OnColorSetting() {
+  CZvColorSettingDlg dlg(this);
+  if (dlg.DoModal() != IDOK) return;
+  if (CDovraDoc* doc = m_app.Document()) doc->UpdateAllViews(nullptr, ID_COLOR_CHANGED);
+}
+
+void CMainFrame::StartSuiteProgram(const std::string& exeName, const std::string& mark,
+                                   const std::vector<std::string>& args, const char* name) {
+  const std::string path = m_app.ProgramPath(exeName);
+  m_app.SetBusy(true);
+  const bool started = StartOrActivateProgram(mark, path, m_app.ExecutableFolder(), args, nullptr, true);
+  m_app.SetBusy(false);
+  if (!started) m_app.Message(FormatStdString("%sが見つかりません。\n%s", name, path.c_str()));
+}
+
+void CMainFrame::OnPrintSetup() {
+  PrinterDevMode mode;
+  PrinterDevNames names;
+  if (!GetPrinterDevice(m_app.m_strPrinter, m_app.m_nPaperSize, mode, names)) {
+    m_app.Message("プリンタデバイスハンドルが取得できません。");
+    return;
+  }
+  QPrinter printer;
+  ApplyPrinterDevMode(mode, printer);
+  // Setup only: no page range, no selection.
+  QPrintDialog dialog(&printer, this);
+  dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
+  if (m_app.MessageBoxes().RunModal(dialog) != QDialog::Accepted) return;
+  m_app.m_strPrinter = printer.printerName().toStdString();
+  m_app.m_nPaperSize = printer.pageLayout().pageSize().windowsId();
+  m_app.Ini().SetPrinterName(m_app.m_strPrinter);
+  m_app.Ini().SetPaperSize(m_app.m_nPaperSize);
+}
+
+void CMainFrame::OnHelp() {
+  const std::string manual = ShippedDataFolder() + "/" + CDovraApp::kManualName;
+  m_app.SetBusy(true);
+  std::string message;
+  const bool started = FileExists(m_app.HelpProgram()) &&
+                       ShellExecuteProgram(kHelpName, m_app.HelpProgram(), GetParentFolder(m_app.HelpProgram()),
+                                           {manual}, nullptr, &message);
+  m_app.SetBusy(false);
+  if (!started) m_app.Message(std::string(kHelpName) + "が見つかりません。");
+}
+
+// --- keys -----------------------------------------------------------------------
+
+bool CMainFrame::PreTranslateKey(QKeyEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    if (mods == Qt::ControlModifier) {
+      switch (event->key()) {
+        case Qt::Key_D: OnCommand(ID_DATA_DELETE); return true;
+        case Qt::Key_S: OnCommand(ID_DATA_SAVE); return true;
+        // The name search opens from Ctrl+F whatever its menu item says.
+        case Qt::Key_F:
+          if (HasHandler(ID_SEARCH_NAME)) RunCommand(ID_SEARCH_NAME);
+          return true;
+        default: break;
+      }
+    }
+    if (mods == Qt::NoModifier && IsMenuFunctionKey(event->key()) && !event->isAutoRepeat()) {
+      if (m_fkeyMenu.OnCommandKey(static_cast<unsigned>(event->key())) == 1) {
+        m_bKeySpoken = true;
+        m_app.Voice().SetReadTreeList(0);
+      }
+      return true;
+    }
+  }
+  // The key after a spoken function key only ends the speaking state.
+  if (m_bKeySpoken) {
+    m_bKeySpoken = false;
+    m_app.Voice().SetReadTreeList(1);
+    return true;
+  }
+  return false;
+}
+
+// --- frames and panes -------------------------------------------------------------
+
+bool CMainFrame::OpenMainSplitFrame() {
+  CDovraDoc* doc = m_app.Document();
+  if (!doc) return false;
+  auto* frame = new CSplitFrame(m_app, *doc);
+  m_mdi->addSubWindow(frame);  // the area owns the frame
+  m_splitFrame = frame;
+  frame->showMaximized();
+  if (CLeftView* tree = GetTreePane()) tree->OnInitialUpdate();
+  return true;
+}
+
+CLeftView* CMainFrame::GetTreePane() const { return m_splitFrame ? m_splitFrame->TreePane() : nullptr; }
+QWidget* CMainFrame::GetDataPane() const { return m_splitFrame ? m_splitFrame->DataPane() : nullptr; }
+DataPaneView CMainFrame::DataPaneKind() const {
+  return m_splitFrame ? m_splitFrame->DataPaneKind() : DataPaneView::kNone;
+}
+
+CChildFrame* CMainFrame::OpenViewFrame(QWidget* view, bool activate) {
+  auto* frame = new CChildFrame(view);
+  m_mdi->addSubWindow(frame);  // the area owns the frame
+  if (activate) {
+    frame->show();
+    m_mdi->setActiveSubWindow(frame);
+  }
+  return frame;
+}
+
+void CMainFrame::CloseChildFrames() {
+  // Each frame goes once control is back in the loop that closed it, so a
+  // view whose request waits further up the stack is never cut from under it.
+  for (QMdiSubWindow* window : m_mdi->subWindowList())
+    if (auto* child = dynamic_cast<CChildFrame*>(window)) child->close();
+}
+
+// --- connection -------------------------------------------------------------------
+
+int CMainFrame::DoConnectToServer() {
+  CommandScope scope(m_nCommandDepth);
+  CZvWaitCursor wait;
+  const int result = m_connector.DoConnectToServer(m_app.m_nAdmin != 0, m_app.ServerKnown());
+  m_app.m_nLastConnect = result;
+  return result;
+}
+
+int CMainFrame::DoDisconnct() {
+  m_app.m_nLastConnect = 0;
+  return m_connector.DoDisconnect();
+}
+
+void CMainFrame::OnConnectDisconnect() {
+  switch (m_app.Socket().GetStatus()) {
+    case CClientSocket::kNotConnected: {
+      WriteTrace("[CMainFrame::OnConnectDisconnect] サーバーに接続要求\n");
+      const int result = DoConnectToServer();
+      if (result != 0) {
+        const std::string text = m_app.GetErrorText(result);
+        WriteTrace("[CMainFrame::OnConnectDisconnect] %s\n", text.c_str());
+        m_app.Message(text);
+      } else {
+        m_app.Voice().ReadText("ソラベルサーバーに接続しました。", 1, 0);
+      }
+      break;
+    }
+    case CClientSocket::kConnected:
+      WriteTrace("[CMainFrame::OnConnectDisconnect] サーバーから切断要求\n");
+      DoDisconnct();
+      m_app.Voice().ReadText("ソラベルサーバーから切断しました。", 1, 0);
+      if (CLeftView* tree = GetTreePane()) tree->ClearTree();
+      break;
+    case CClientSocket::kConnecting:
+      WriteTrace("[CMainFrame::OnConnectDisconnect] 接続中止要求\n");
+      m_app.Socket().AbortConnect();
+      m_app.Voice().ReadText("ソラベルサーバーへの接続を中止しました。", 1, 0);
+      if (CLeftView* tree = GetTreePane()) tree->ClearTree();
+      break;
+    default:
+      break;
+  }
+}
+
+void CMainFrame::OnSocketClosed(int) {
+  WriteTrace("[CMainFrame::OnSocketClosed] ■ サーバ停止通知\n");
+  // Told from inside the connection's wait: the windows are cleared once the
+  // wait has ended.
+  PostCall(this, [this] {
+    m_app.Message("サーバが停止しました。");
+    WriteTrace("[CMainFrame::OnSocketClosed] ビュークリア\n");
+    if (CLeftView* tree = GetTreePane()) tree->ClearTree();
+    CloseChildFrames();
+  });
+}
+
+bool CMainFrame::FindOrStartServer(bool bringToFront, bool& alreadyRunning) {
+  const std::string path = m_app.ProgramPath(CDovraApp::kServerExeName);
+  m_app.SetBusy(true);
+  const bool found = StartProgram(MarkOf(CDovraApp::kServerProductName), path, m_app.ExecutableFolder(),
+                                  {"/i", "start"}, bringToFront, &alreadyRunning);
+  m_app.SetBusy(false);
+  if (!found) {
+    m_app.Message(FormatStdString("%sが見つかりません。\n%s", CDovraApp::kServerProductName, path.c_str()));
+    return false;
+  }
+  return true;
+}
+
+// Raised and activated in place: toggling the stay-on-top flag would make the
+// window anew and lose its focus.
+void CMainFrame::BringToTop() { ForceForegroundWindow(nullptr, this); }
+
+void CMainFrame::Pause(int milliseconds) {
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// Patient selections from the appointment program are taken once the link
+// receiver exists; until then there is nothing to tell.
+void CMainFrame::SetLinkReady(bool) {}
+
+std::string CMainFrame::FocusClassName() {
+  const QWidget* focus = QApplication::focusWidget();
+  return focus ? focus->metaObject()->className() : std::string();
+}
+
+// --- closing ----------------------------------------------------------------------
+
+bool CMainFrame::CloseAllowed() {
+  // A request or the connection waits inside this window's code: the window
+  // must outlive the wait.
+  return m_nCommandDepth == 0 && !m_app.Socket().IsWaiting();
+}
+
+void CMainFrame::CloseFromSignal() {
+  m_bCloseRequested = true;
+  if (m_app.Socket().GetStatus() == CClientSocket::kConnecting) m_app.Socket().AbortConnect();
+  // A box or dialog of a command holds the command (and the window) until
+  // it is answered.
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QDialog*>(widget);
+    if (dialog && dialog->isVisible()) dialog->done(QDialog::Rejected);
+  }
+  if (!CloseAllowed()) {
+    QTimer::singleShot(100, this, [this] { CloseFromSignal(); });
+    return;
+  }
+  close();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (m_bClosed) {
+    event->accept();
+    return;
+  }
+  if (!CloseAllowed()) {
+    event->ignore();
+    if (!m_bCloseRequested) {
+      m_app.m_bClosing = false;
+      m_app.Message(kBusyMessage);
+    }
+    return;
+  }
+  WriteTrace("[CMainFrame::OnClose] 終了処理開始... %s\n", NowText().c_str());
+  CDovraDoc* doc = m_app.Document();
+  if (doc && !doc->SaveModified()) {
+    m_bCloseRequested = false;
+    m_app.m_bClosing = false;
+    event->ignore();
+    return;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  m_app.Voice().StopRead();
+  m_app.m_bClosing = true;
+  setEnabled(false);
+  CClientSocket& socket = m_app.Socket();
+  if (socket.GetStatus() == CClientSocket::kConnected && doc) {
+    WriteTrace("[CMainFrame::OnClose] ■ REQ_TERMINATE コマンド送信\n");
+    if (doc->General().Terminate(3000) != 0) WriteTrace("[CMainFrame::OnClose] ▲ REQ_TERMINATE コマンド失敗\n");
+  }
+  socket.Disonnect();
+  if (doc) doc->UpdateAllViews(nullptr, ID_APP_CLOSING);
+  setFocus(Qt::OtherFocusReason);
+  m_app.Voice().ReadTextLimit(FormatStdString("%sを終了します。", CDovraApp::kAppName), 1, 3000);
+  CloseChildFrames();
+  if (m_splitFrame) {
+    m_splitFrame->close();
+    delete m_splitFrame;
+  }
+  m_bClosed = true;
+  event->accept();
+  // The program ends with its main window.
+  QCoreApplication::quit();
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  WriteTrace("[CMainFrame::OnClose] 終了処理終了... %s  [Time = %d ms]\n", NowText().c_str(),
+             static_cast<int>(ms.count()));
+}

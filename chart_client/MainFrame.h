@@ -1,0 +1,118 @@
+// The chart client's main window: the menu bar, the function-key menu that
+// speaks before it acts, the keyboard shortcuts of the data commands, the
+// connection to the chart server, the commands that open the settings
+// dialogs and start the other programs, and the orderly close that tells the
+// server the client is leaving. The main split frame (patient tree and data
+// pane) and the separate record windows live in its MDI area.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <map>
+#include <string>
+
+#include "CommandRules.h"
+#include "DovraConnector.h"
+#include "SplitFrame.h"
+#include "SocketOwner.h"
+#include "ZvKeyRouter.h"
+#include "ZvVFKeyMenu.h"
+
+class QAction;
+class QMdiArea;
+class QMenu;
+class CChildFrame;
+class CDovraApp;
+class CLeftView;
+struct MenuEntry;
+
+class CMainFrame : public QMainWindow,
+                   public IZvKeyHook,
+                   public IZvCommandTarget,
+                   public ISocketOwner,
+                   public IConnectionFrame {
+ public:
+  static constexpr const char* kBusyMessage = "ただ今処理中です。しばらくしてから再度選択してください。";
+  // How the other programs of the suite are named in messages.
+  static constexpr const char* kAppointmentName = "カナリエ Ver4";
+  static constexpr const char* kAcupointName = "ポルタナ Ver4";
+  static constexpr const char* kHelpName = "Orloヘルプ Ver4";
+
+  explicit CMainFrame(CDovraApp& app);
+  ~CMainFrame() override;
+
+  // Opens the document in the main split frame (the program's new file).
+  bool OpenMainSplitFrame();
+  CSplitFrame* SplitFrame() const { return m_splitFrame; }
+  CLeftView* GetTreePane() const;
+  QWidget* GetDataPane() const;
+  DataPaneView DataPaneKind() const;
+  // A new frame for a separate view (the frame owns it); shown and
+  // activated when activate is set.
+  CChildFrame* OpenViewFrame(QWidget* view, bool activate);
+  // Closes every separate record window; the main split frame stays.
+  void CloseChildFrames();
+
+  int DoConnectToServer();
+  int DoDisconnct();
+  void OnConnectDisconnect();
+  const CDovraConnector& Connector() const { return m_connector; }
+
+  // Whether a command can run now: it has a handler and its rule allows it.
+  bool CommandEnabled(unsigned id);
+  bool HasHandler(unsigned id) const;
+  // Sets every menu item's state from the rules.
+  void UpdateMenus();
+  QAction* Action(unsigned id) const;
+  // True while a command or the connection runs under this window, so the
+  // window cannot go from under it.
+  bool InCommand() const { return m_nCommandDepth > 0; }
+
+  // The end the system asks for (a stop signal): the window closes as on the
+  // exit command, once no wait runs under it.
+  void CloseFromSignal();
+
+  // IZvCommandTarget: a menu command, a function key's second press.
+  void OnCommand(unsigned id) override;
+  // IZvKeyHook
+  bool PreTranslateKey(QKeyEvent* event) override;
+  // ISocketOwner
+  void OnSocketConnected() override {}
+  void OnSocketClosed(int error) override;
+  void OnSocketOutOfBand(int) override {}
+  // IConnectionFrame
+  bool FindOrStartServer(bool bringToFront, bool& alreadyRunning) override;
+  void BringToTop() override;
+  void Pause(int milliseconds) override;
+  void SetLinkReady(bool ready) override;
+  std::string FocusClassName() override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void AddMenuEntries(QMenu* menu, const std::vector<MenuEntry>& entries);
+  void RunCommand(unsigned id);
+  bool RunFrameCommand(unsigned id);
+  void SetTreePrefix(int prefix);
+  void OnTreeAddress();
+  void OnColorSetting();
+  void StartSuiteProgram(const std::string& exeName, const std::string& mark, const std::vector<std::string>& args,
+                         const char* name);
+  void OnHelp();
+  void OnPrintSetup();
+  bool CloseAllowed();
+
+  CDovraApp& m_app;
+  CZvVFKeyMenu m_fkeyMenu;
+  bool m_bKeySpoken = false;
+  QMdiArea* m_mdi;  // owned by the window
+  QPointer<CSplitFrame> m_splitFrame;
+  std::map<unsigned, QAction*> m_actions;
+  CDovraConnector m_connector;
+  int m_nCommandDepth = 0;
+  bool m_bClosed = false;
+  bool m_bCloseRequested = false;
+};

@@ -1,0 +1,24 @@
+// The menu bar of the chart client's main window, as data: the admin
+// client's menu and the other clients' menu differ in a few items and texts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct MenuEntry {
+  std::string text;               // "" for a separator
+  unsigned id = 0;                // 0 for a popup or a separator
+  std::vector<MenuEntry> items;   // a popup's entries
+
+  bool IsSeparator() const { return text.empty(); }
+  bool IsPopup() const { return !text.empty() && id == 0; }
+};
+
+// Resource numbers of the two menus.
+constexpr unsigned kAdminMenu = 324;
+constexpr unsigned kClientMenu = 129;
+
+// The popups of the menu bar, in order.
+std::vector<MenuEntry> MainMenuDefinition(bool admin);
+// The entry with that command anywhere in the menus; null when none.
+const MenuEntry* FindMenuEntry(const std::vector<MenuEntry>& menus, unsigned id);

@@ -1,0 +1,372 @@
+// The main window driven with keys, as a blind user works: the function keys
+// speak before they act, Ctrl+D and Ctrl+S pass through their rules, F5 moves
+// between the panes, and the window neither closes from under a waiting
+// command nor loses what was typed. Speech is recorded through the speech
+// library with a process that passes for PC-Talker.
+#include "../../records/tests/ScriptedServer.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <sstream>
+
+#include "ChildFrame.h"
+#include "FixedCharge.h"
+#include "ClientTestSupport.h"
+#include "DovraApp.h"
+#include "DovraIds.h"
+#include "LeftView.h"
+#include "MainFrame.h"
+#include "NullView.h"
+#include "ReaderProcess.h"
+#include "SplitFrame.h"
+
+using namespace dovra;
+using clienttest::ScriptedServer;
+
+namespace {
+
+// A record view with one field that can stand in the data pane.
+class FieldView : public CZvFormViewBase, public IPaneView, public IRecordView {
+ public:
+  explicit FieldView(CDovraDoc& doc) : m_doc(doc) {
+    m_doc.AddView(this);
+    SetTemplateSize(100, 40);
+    AddControl(&field, 1000, 5, 5, 80, 12);
+    field.setAccessibleName("項目");
+  }
+  ~FieldView() override { m_doc.RemoveView(this); }
+  DataPaneView PaneKind() const override { return DataPaneView::kPerson; }
+  void CollectValues() override {}
+  bool IsModified() const override { return modified; }
+  QLineEdit field;
+  bool modified = false;
+
+ private:
+  CDovraDoc& m_doc;
+};
+
+class MainFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_lock.held()) << "no turn at the reader processes";
+    m_dir = testsupport::makeTempDir("frame");
+    m_speech = m_dir + "/spoken.txt";
+    setenv("ORLO_SPEECH_LOG", m_speech.c_str(), 1);
+    setenv("ORLO_SPEECH_BUSY_MS", "0", 1);
+    m_reader = std::make_unique<testsupport::ReaderProcess>(m_dir, "PCTalker.exe");
+    ASSERT_TRUE(m_reader->running());
+    app = std::make_unique<CDovraApp>();
+    ASSERT_EQ(app->Voice().Init(), 1);
+    app->Ini().SetFilePath(m_dir + "/Dovra4.ini");
+    testsupport::writeFile(m_dir + "/Dovra4.ini", "[Setup]\nLog=1\n");
+    app->OpenTraceLog();
+    app->MessageBoxes().SetHandler([this](const MessageBoxRequest& request) {
+      boxes.push_back(request.text);
+      if (onBox) onBox();
+      return answer;
+    });
+    app->MessageBoxes().SetModalHandler([](QDialog&) { return IDCANCEL; });
+  }
+  void TearDown() override {
+    app.reset();
+    Pump();
+    m_reader.reset();
+  }
+
+  // The main window on screen with the tree focused, as after the start.
+  void Open(bool admin = true) {
+    app->m_nAdmin = admin ? 1 : 0;
+    ASSERT_TRUE(app->CreateMainWindow());
+    frame = app->MainFrame();
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame, 3000));
+    app->m_bStarting = false;
+    Tree()->setFocus();
+    Pump();
+    Spoken();
+  }
+  CLeftView* Tree() const { return frame->GetTreePane(); }
+  CSplitFrame* Split() const { return frame->SplitFrame(); }
+
+  static void Pump() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  static void Press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, bool autoRepeat = false) {
+    QWidget* target = QApplication::focusWidget();
+    QKeyEvent down(QEvent::KeyPress, key, mods, QString(), autoRepeat);
+    QApplication::sendEvent(target, &down);
+    QWidget* now = QApplication::focusWidget();
+    QKeyEvent up(QEvent::KeyRelease, key, mods, QString(), autoRepeat);
+    QApplication::sendEvent(now ? now : target, &up);
+    Pump();
+  }
+  // What was said since the last call, without the stops.
+  std::vector<std::string> Spoken() {
+    std::vector<std::string> texts;
+    std::istringstream in(testsupport::readFile(m_speech));
+    for (std::string line; std::getline(in, line);)
+      if (line != "[STOP]") texts.push_back(line);
+    std::remove(m_speech.c_str());
+    return texts;
+  }
+  int TraceCount(const std::string& text) const {
+    const std::string trace = testsupport::readFile(app->DocumentsFolder() + "/" + CDovraApp::kLogFileName);
+    int n = 0;
+    for (auto at = trace.find(text); at != std::string::npos; at = trace.find(text, at + 1)) ++n;
+    return n;
+  }
+
+  testsupport::MachineLock m_lock;
+  std::string m_dir;
+  std::string m_speech;
+  std::unique_ptr<testsupport::ReaderProcess> m_reader;
+  std::unique_ptr<CDovraApp> app;
+  CMainFrame* frame = nullptr;
+  std::vector<std::string> boxes;
+  int answer = IDCANCEL;
+  std::function<void()> onBox;
+};
+
+TEST_F(MainFrameTest, AFunctionKeySpeaksFirstAndRunsOnlyWhenPressedAgain) {
+  Open();
+  struct Case {
+    const char* name;
+    std::vector<int> keys;
+    std::vector<std::string> spoken;
+    int runs;  // how often the new-patient command reached the window
+  };
+  const std::string f2 = "新規作成　個人情報メニューを開く";
+  const std::string f7 = "条件検索メニューを開く";
+  const Case cases[] = {
+      {"F2 once", {Qt::Key_F2}, {f2}, 0},
+      {"F2 twice", {Qt::Key_F2, Qt::Key_F2}, {f2}, 1},
+      {"F2, F7, F2", {Qt::Key_F2, Qt::Key_F7, Qt::Key_F2}, {f2, f7, f2}, 0},
+  };
+  int runs = 0;
+  for (const Case& c : cases) {
+    for (int key : c.keys) Press(key);
+    // A different key leaves the menu's memory of the last key behind.
+    Press(Qt::Key_F8);
+    Press(Qt::Key_F8);
+    Pump();
+    std::vector<std::string> spoken = Spoken();
+    ASSERT_FALSE(spoken.empty()) << c.name;
+    spoken.pop_back();  // F8's own label
+    EXPECT_EQ(spoken, c.spoken) << c.name;
+    runs += c.runs;
+    EXPECT_EQ(TraceCount("コマンド 32771"), runs) << c.name;
+  }
+}
+
+TEST_F(MainFrameTest, AHeldFunctionKeyNeverRuns) {
+  Open();
+  Press(Qt::Key_F2);
+  for (int i = 0; i < 3; ++i) Press(Qt::Key_F2, Qt::NoModifier, true);
+  Pump();
+  EXPECT_EQ(Spoken(), std::vector<std::string>{"新規作成　個人情報メニューを開く"});
+  EXPECT_EQ(TraceCount("コマンド 32771"), 0);
+}
+
+TEST_F(MainFrameTest, CtrlDAndCtrlSPassThroughTheirRules) {
+  Open();
+  Press(Qt::Key_D, Qt::ControlModifier);
+  Press(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(boxes.empty()) << "nothing selected, nothing shown";
+  app->CurrentSelection().kind = kKindPerson;
+  app->CurrentSelection().personId = 12;
+  app->CurrentSelection().name = "山田";
+  Press(Qt::Key_D, Qt::ControlModifier);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].substr(0, boxes[0].find('\n')), "山田さんの個人情報を削除します。よろしいですか？");
+}
+
+TEST_F(MainFrameTest, F5MovesBetweenTheTreeAndARecordButNotIntoTheEmptyPane) {
+  Open();
+  ASSERT_EQ(Split()->DataPaneKind(), DataPaneView::kNull);
+  Press(Qt::Key_F5);
+  EXPECT_EQ(QApplication::focusWidget(), Tree()) << "the empty pane takes no focus";
+  const QSize size = Split()->DataPane()->size();
+  ASSERT_TRUE(Split()->SwitchViewInSplitter(CSplitFrame::kDataColumn, typeid(FieldView),
+                                            [](CDovraDoc& doc) { return new FieldView(doc); }));
+  Pump();
+  auto* view = dynamic_cast<FieldView*>(Split()->DataPane());
+  ASSERT_TRUE(view);
+  EXPECT_EQ(view->size(), size) << "the new view takes the old one's place";
+  EXPECT_EQ(Split()->DataPaneKind(), DataPaneView::kPerson);
+  Tree()->setFocus();
+  Pump();
+  Press(Qt::Key_F5);
+  EXPECT_TRUE(view->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == view);
+  Press(Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::focusWidget(), Tree());
+  // The same class again changes nothing.
+  EXPECT_TRUE(Split()->SwitchViewInSplitter(CSplitFrame::kDataColumn, typeid(FieldView),
+                                            [](CDovraDoc&) -> QWidget* { return nullptr; }));
+  EXPECT_EQ(Split()->DataPane(), view);
+  ASSERT_TRUE(app->Document()) << "replacing the views never takes the document along";
+}
+
+TEST_F(MainFrameTest, ThePanesSayWhatTheyAreWhenTheyGetTheFocus) {
+  Open();
+  Split()->DataPane()->setFocus();
+  Pump();
+  Tree()->setFocus();
+  Pump();
+  EXPECT_EQ(Spoken(), (std::vector<std::string>{"データビュー　データなし", "ツリービュー　"}));
+  EXPECT_EQ(Tree()->accessibleName().toStdString(), "ツリービュー");
+  EXPECT_EQ(Split()->DataPane()->accessibleName().toStdString(), "データビュー　データなし");
+}
+
+TEST_F(MainFrameTest, TheWindowDoesNotCloseUnderAWaitingCommand) {
+  Open();
+  app->CurrentSelection().kind = kKindPerson;
+  app->CurrentSelection().personId = 12;
+  bool closedDuringBox = true;
+  onBox = [this, &closedDuringBox] {
+    onBox = nullptr;
+    closedDuringBox = frame->close();
+  };
+  Press(Qt::Key_D, Qt::ControlModifier);
+  EXPECT_FALSE(closedDuringBox);
+  EXPECT_TRUE(frame->isVisible());
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1], CMainFrame::kBusyMessage);
+  EXPECT_FALSE(app->m_bClosing);
+}
+
+TEST_F(MainFrameTest, TheWindowDoesNotCloseWhileARequestWaitsForItsAnswer) {
+  Open();
+  ScriptedServer server;
+  server.Add(clienttest::Reply{std::string(), 0, 0, false, true});  // never answered
+  app->Socket().SetServer("127.0.0.1", server.port());
+  app->Socket().SetResponseTimeout(1500);
+  ASSERT_EQ(app->Socket().Connect(), 0);
+  bool closed = true;
+  QTimer::singleShot(200, frame, [this, &closed] { closed = frame->close(); });
+  int status = 0;
+  EXPECT_EQ(app->Document()->General().GetStatus(status), CClientSocket::kErrResponseTimeout);
+  EXPECT_FALSE(closed);
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_EQ(boxes, std::vector<std::string>{CMainFrame::kBusyMessage});
+}
+
+TEST_F(MainFrameTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheProgram) {
+  Open();
+  ASSERT_TRUE(Split()->SwitchViewInSplitter(CSplitFrame::kDataColumn, typeid(FieldView),
+                                            [](CDovraDoc& doc) { return new FieldView(doc); }));
+  dynamic_cast<FieldView*>(Split()->DataPane())->modified = true;
+  answer = IDCANCEL;
+  EXPECT_FALSE(frame->close());
+  EXPECT_EQ(boxes, std::vector<std::string>{"データが変更されています。保存して終了しますか？"});
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_FALSE(app->m_bClosing);
+  answer = IDNO;
+  Spoken();
+  EXPECT_TRUE(frame->close());
+  EXPECT_EQ(Spoken(), std::vector<std::string>{"ソラベル Ver4を終了します。"});
+  EXPECT_TRUE(app->m_bClosing);
+}
+
+TEST_F(MainFrameTest, AStoppedServerEmptiesTheTreeAndClosesTheRecordWindows) {
+  Open();
+  ScriptedServer server;
+  app->Socket().SetServer("127.0.0.1", server.port());
+  app->Socket().SetOwner(frame);
+  ASSERT_EQ(app->Socket().Connect(), 0);
+  QPointer<CChildFrame> child = frame->OpenViewFrame(new QLineEdit, true);
+  app->CurrentSelection().kind = kKindPerson;
+  server.Drop();
+  for (int i = 0; i < 50 && boxes.empty(); ++i) Pump();
+  EXPECT_EQ(boxes, std::vector<std::string>{"サーバが停止しました。"});
+  Pump();
+  EXPECT_TRUE(child.isNull());
+  EXPECT_EQ(app->CurrentSelection().kind, kKindNone);
+  EXPECT_EQ(Split()->DataPaneKind(), DataPaneView::kNull);
+  EXPECT_FALSE(app->Socket().IsConnected());
+}
+
+TEST_F(MainFrameTest, MenuItemsFollowTheRulesAndCommandsWithoutAScreenStayOff) {
+  Open(false);
+  frame->UpdateMenus();
+  QAction* connect = frame->Action(ID_SERVER_CONNECT);
+  ASSERT_TRUE(connect);
+  EXPECT_EQ(connect->text().toStdString(), "サーバーに接続");
+  EXPECT_FALSE(connect->isEnabled()) << "no server address is known";
+  EXPECT_FALSE(frame->Action(ID_CLINIC_INFO)) << "the administration menu is the admin client's";
+  EXPECT_TRUE(frame->Action(ID_COLOR_SETTING)->isEnabled());
+  EXPECT_FALSE(frame->Action(ID_PASSWORD_CHANGE)->isEnabled());
+  EXPECT_EQ(frame->Action(ID_PASSWORD_SETTING)->text().toStdString(), "パスワード設定(&P)...");
+  EXPECT_FALSE(frame->Action(ID_EDIT_COPY)->isEnabled()) << "nothing carries the edit commands out here";
+  EXPECT_TRUE(frame->Action(ID_TREE_LABEL_NAME)->isChecked());
+}
+
+TEST_F(MainFrameTest, PrinterSetupWithoutTheStoredPrinterSaysSo) {
+  Open();
+  app->m_strPrinter = "どこにもないプリンタ";
+  frame->OnCommand(ID_FILE_PRINT_SETUP);
+  EXPECT_EQ(boxes, std::vector<std::string>{"プリンタデバイスハンドルが取得できません。"});
+}
+
+TEST_F(MainFrameTest, TreeLabelAndAddressCommandsAreStoredAndToldToTheTree) {
+  Open();
+  // The rules need a connection; the commands themselves are tried here.
+  ScriptedServer server;
+  app->Socket().SetServer("127.0.0.1", server.port());
+  ASSERT_EQ(app->Socket().Connect(), 0);
+  frame->OnCommand(ID_TREE_LABEL_NUMBER);
+  EXPECT_EQ(app->Ini().GetTreePrefix(), 2);
+  EXPECT_EQ(Tree()->LabelPrefix(), 2);
+  frame->OnCommand(ID_TREE_ADDRESS);
+  EXPECT_EQ(app->Ini().GetTreeAddr(), 1);
+  EXPECT_EQ(Tree()->LabelAddress(), 1);
+  frame->OnCommand(ID_EXPAND_REDOVRA);
+  EXPECT_EQ(Tree()->ExpandLevel(), 3);
+  frame->OnCommand(ID_SORT_CARD_DESC);
+  EXPECT_EQ(Tree()->SortKind(), 1);
+  EXPECT_EQ(Tree()->SortDirection(), 1);
+  CommandUi ui;
+  UpdateCommand(ID_SORT_CARD_DESC, app->CommandState(), ui);
+  EXPECT_EQ(ui.check, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class FixedChargeTextTest : public MainFrameTest {};
+
+TEST_F(FixedChargeTextTest, TheNthChargeOfTheFieldsKindFillsTheField) {
+  Open();
+  CFixedCharge charges;
+  charges.List(2) = {3000, 4500, -1};
+  const std::string image = charges.Serialize(2);
+  ScriptedServer server;
+  app->Socket().SetServer("127.0.0.1", server.port());
+  ASSERT_EQ(app->Socket().Connect(), 0);
+  QLineEdit field;
+  field.setProperty("userData", 2);
+  field.setText("100");
+  struct Case {
+    int n;
+    std::string result;
+    std::string field;
+  };
+  const Case cases[] = {{1, "3000", "3000"}, {2, "4500", "4500"}, {0, "", "4500"}, {4, "", "4500"},
+                        {3, "", "4500"}};
+  for (const Case& c : cases) {
+    server.Add(clienttest::Answer(true, 0, "FIXCHRG.GET 12 2", IntToBytes(static_cast<int>(image.size())) + image));
+    EXPECT_EQ(app->GetFixedChargeText(&field, 12, c.n), c.result) << c.n;
+    EXPECT_EQ(field.text().toStdString(), c.field) << c.n << ": a charge that is not there leaves the field";
+  }
+  server.Add(clienttest::Answer(false, 17, "FIXCHRG.GET 12 2"));
+  EXPECT_EQ(app->GetFixedChargeText(&field, 12, 1), "");
+  EXPECT_EQ(boxes, std::vector<std::string>{"データ検索に失敗しました。"});
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "DovraSettingInfo.h"
+
+CDovraSettingInfo::~CDovraSettingInfo() = default;

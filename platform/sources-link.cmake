@@ -1,5 +1,0 @@
-list(APPEND PLATFORM_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/SharedSegment.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/NamedEvent.cpp)
-list(APPEND PLATFORM_TEST_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/tests/NamedEventTest.cpp)

@@ -1,7 +1,0 @@
-list(APPEND PLATFORM_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/IniFile.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/KnownFolders.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Registry.cpp)
-list(APPEND PLATFORM_TEST_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/tests/IniFileTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/KnownFoldersTest.cpp)

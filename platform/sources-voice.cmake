@@ -1,4 +1,0 @@
-list(APPEND PLATFORM_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/DynamicLibrary.cpp)
-list(APPEND PLATFORM_TEST_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/tests/DynamicLibraryTest.cpp)

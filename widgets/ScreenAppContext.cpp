@@ -1,0 +1,17 @@
+#include "ScreenAppContext.h"
+
+#include "ScreenMessageBoxService.h"
+#include "WaitCursor.h"
+
+CScreenAppContext::CScreenAppContext() = default;
+CScreenAppContext::~CScreenAppContext() = default;
+
+void CScreenAppContext::BeginWaitCursor() { m_waitCursors.push_back(std::make_unique<CZvWaitCursor>()); }
+
+void CScreenAppContext::EndWaitCursor() {
+  if (!m_waitCursors.empty()) m_waitCursors.pop_back();
+}
+
+std::unique_ptr<CZvMessageBoxService> CScreenAppContext::MakeMessageBoxes() {
+  return std::make_unique<CScreenMessageBoxService>();
+}

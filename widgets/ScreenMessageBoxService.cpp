@@ -1,0 +1,60 @@
+#include "ScreenMessageBoxService.h"
+
+#include "Trace.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QString>
+
+int CScreenMessageBoxService::ShowBox(const MessageBoxRequest& request) {
+  // A process without widgets (a server, a test of the client's requests)
+  // has nobody to show a box to: the message goes to the trace and the box
+  // answers as if its default button were pressed.
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    const int answer = CZvMessageBoxService::ShowBox(request);
+    WriteTrace("[CZvMessageBoxService::Show] <%s> %s (%d)\n", request.caption.c_str(), request.text.c_str(), answer);
+    return answer;
+  }
+  QMessageBox box(request.parent);
+  box.setWindowTitle(QString::fromStdString(request.caption));
+  box.setText(QString::fromStdString(request.text));
+  switch (request.type & mb::kIconMask) {
+    case mb::kIconError: box.setIcon(QMessageBox::Critical); break;
+    case mb::kIconQuestion: box.setIcon(QMessageBox::Question); break;
+    case mb::kIconWarning: box.setIcon(QMessageBox::Warning); break;
+    case mb::kIconInformation: box.setIcon(QMessageBox::Information); break;
+    default: break;
+  }
+  struct Choice { QMessageBox::StandardButton button; int answer; };
+  Choice choices[3] = {};
+  int count = 0;
+  switch (request.type & mb::kButtonMask) {
+    case mb::kOkCancel:
+      choices[count++] = {QMessageBox::Ok, IDOK};
+      choices[count++] = {QMessageBox::Cancel, IDCANCEL};
+      break;
+    case mb::kYesNoCancel:
+      choices[count++] = {QMessageBox::Yes, IDYES};
+      choices[count++] = {QMessageBox::No, IDNO};
+      choices[count++] = {QMessageBox::Cancel, IDCANCEL};
+      break;
+    case mb::kYesNo:
+      choices[count++] = {QMessageBox::Yes, IDYES};
+      choices[count++] = {QMessageBox::No, IDNO};
+      break;
+    default:
+      choices[count++] = {QMessageBox::Ok, IDOK};
+      break;
+  }
+  QMessageBox::StandardButtons buttons;
+  for (int i = 0; i < count; ++i) buttons |= choices[i].button;
+  box.setStandardButtons(buttons);
+  box.setDefaultButton(choices[(request.type & mb::kDefButton2) && count > 1 ? 1 : 0].button);
+  const int pressed = box.exec();
+  for (int i = 0; i < count; ++i)
+    if (pressed == choices[i].button) return choices[i].answer;
+  return ClosedAnswer(request.type);
+}
+
+int CScreenMessageBoxService::ExecModal(QDialog& dialog) { return dialog.exec(); }

@@ -1,0 +1,94 @@
+#include "ScreenSupport.h"
+
+#include "AppContext.h"
+#include "FontNames.h"
+#include "VoiceReader.h"
+#include "ZvInifileBase.h"
+#include "ZvSettingInfoBase.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QWidget>
+
+CVoiceReader* ZvVoice() { return AppContext().VoiceReader(); }
+
+void ZvSpeak(const std::string& text) {
+  if (CVoiceReader* voice = ZvVoice()) voice->ReadText(text, 1, 0);
+}
+
+void ZvSpeakFocus(const std::string& text) {
+  if (CVoiceReader* voice = ZvVoice()) voice->ReadFocus(text, 1, 0);
+}
+
+void ZvStopRead() {
+  if (CVoiceReader* voice = ZvVoice()) voice->StopRead();
+}
+
+QColor ColorFromRef(int colorref) {
+  return QColor(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF);
+}
+
+int ColorToRef(const QColor& color) { return color.red() | (color.green() << 8) | (color.blue() << 16); }
+
+int AppFontColor() {
+  CZvInifileBase* settings = AppContext().Settings();
+  return settings ? settings->GetFontColor() : 0xFFFFFF;
+}
+
+int AppBackColor() {
+  CZvInifileBase* settings = AppContext().Settings();
+  return settings ? settings->GetBackColor() : 0x000000;
+}
+
+void ApplyColors(QWidget* widget, int fontColor, int backColor) {
+  if (!widget) return;
+  const QColor text = ColorFromRef(fontColor);
+  const QColor back = ColorFromRef(backColor);
+  QPalette palette = widget->palette();
+  for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+    palette.setColor(group, QPalette::Window, back);
+    palette.setColor(group, QPalette::WindowText, text);
+    palette.setColor(group, QPalette::Base, back);
+    palette.setColor(group, QPalette::Text, text);
+  }
+  palette.setColor(QPalette::Disabled, QPalette::Window, back);
+  palette.setColor(QPalette::Disabled, QPalette::Base, back);
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(true);
+  // Field frames are drawn from the window colour; a tone between the two
+  // colours keeps them visible on any background.
+  const QColor frame((text.red() + back.red()) / 2, (text.green() + back.green()) / 2,
+                     (text.blue() + back.blue()) / 2);
+  for (QWidget* field : widget->findChildren<QWidget*>()) {
+    if (!qobject_cast<QLineEdit*>(field) && !qobject_cast<QAbstractScrollArea*>(field) &&
+        !qobject_cast<QComboBox*>(field))
+      continue;
+    if (field->parentWidget() && (qobject_cast<QComboBox*>(field->parentWidget()) ||
+                                  qobject_cast<QAbstractScrollArea*>(field->parentWidget())))
+      continue;  // the inner parts of a compound control
+    QPalette own = palette;
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+      own.setColor(group, QPalette::Window, frame);
+    field->setPalette(own);
+  }
+}
+
+void ApplyAppColors(QWidget* widget) { ApplyColors(widget, AppFontColor(), AppBackColor()); }
+
+CZvSettingInfoBase* ZoomSettings() { return AppContext().ZoomSettings(); }
+
+bool IsZoomEnabled() {
+  const CZvSettingInfoBase* zoom = ZoomSettings();
+  return zoom && zoom->m_bZoomEnabled;
+}
+
+QFont MakePointFont(const std::string& windowsFace, int points, bool bold) {
+  QFont font(QString::fromStdString(fontnames::MapFontName(windowsFace)));
+  font.setPointSize(points > 0 ? points : 1);
+  font.setBold(bold);
+  return font;
+}

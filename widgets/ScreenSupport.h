@@ -1,0 +1,42 @@
+// What the screens take from the application context: speech, colours and
+// the font-zoom table, each with the quiet fallback the screens need when a
+// program (or a test) has not set it up.
+#pragma once
+
+#include <string>
+
+#include "ZvSettingInfoBase.h"
+
+class CVoiceReader;
+class QColor;
+class QFont;
+class QWidget;
+
+// The program's speech facade; null: silent.
+CVoiceReader* ZvVoice();
+// Speaks a text, cutting off what is being spoken, without waiting.
+void ZvSpeak(const std::string& text);
+// What a control says as it gets the focus, spoken as ZvSpeak does; left to
+// a screen reader that reads the focus itself.
+void ZvSpeakFocus(const std::string& text);
+void ZvStopRead();
+
+// Colours are COLORREF values (0x00BBGGRR).
+QColor ColorFromRef(int colorref);
+int ColorToRef(const QColor& color);
+// Setup/FontColor and Setup/BackColor of the program's settings file, read
+// at each call; white and black without a settings file.
+int AppFontColor();
+int AppBackColor();
+// Paints the widget (and the children that inherit its palette) with the text
+// colour on the background colour.
+void ApplyColors(QWidget* widget, int fontColor, int backColor);
+// The same with the program's colours.
+void ApplyAppColors(QWidget* widget);
+
+// The program's zoom settings, or null.
+CZvSettingInfoBase* ZoomSettings();
+bool IsZoomEnabled();
+// A font of a Windows face name at a size in points (the face mapped to the
+// installed Japanese fonts).
+QFont MakePointFont(const std::string& windowsFace, int points, bool bold = false);

@@ -1,0 +1,128 @@
+#include "ZvVListCtrl.h"
+
+#include "ControlSpeech.h"
+#include "ScreenSupport.h"
+#include "VoiceReader.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace {
+constexpr int kDataRole = Qt::UserRole + 1;
+}
+
+CZvVListCtrl::CZvVListCtrl(QWidget* parent) : QTreeWidget(parent) {
+  setRootIsDecorated(false);
+  setItemsExpandable(false);
+  setUniformRowHeights(true);
+  setAllColumnsShowFocus(true);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setColumnCount(0);
+  CZvKeyRouter::Ensure();
+}
+
+int CZvVListCtrl::InsertColumn(int column, const std::string& header, int width) {
+  QStringList labels;
+  for (int i = 0; i < columnCount(); ++i) labels << headerItem()->text(i);
+  column = std::clamp(column, 0, static_cast<int>(labels.size()));
+  labels.insert(column, QString::fromStdString(header));
+  setColumnCount(static_cast<int>(labels.size()));
+  setHeaderLabels(labels);
+  if (width >= 0) setColumnWidth(column, width);
+  return column;
+}
+
+int CZvVListCtrl::InsertItem(int row, const std::string& text) {
+  row = std::clamp(row, 0, topLevelItemCount());
+  auto* item = new QTreeWidgetItem;  // owned by the list once inserted
+  item->setText(0, QString::fromStdString(text));
+  if (m_bCheckBoxes) item->setCheckState(0, Qt::Unchecked);
+  insertTopLevelItem(row, item);
+  return row;
+}
+
+bool CZvVListCtrl::SetItemText(int row, int column, const std::string& text) {
+  QTreeWidgetItem* item = topLevelItem(row);
+  if (!item || column < 0 || column >= std::max(columnCount(), 1)) return false;
+  item->setText(column, QString::fromStdString(text));
+  return true;
+}
+
+std::string CZvVListCtrl::GetItemText(int row, int column) const {
+  const QTreeWidgetItem* item = topLevelItem(row);
+  return item ? item->text(column).toStdString() : std::string();
+}
+
+void CZvVListCtrl::DeleteItem(int row) { delete takeTopLevelItem(row); }
+
+void CZvVListCtrl::SetItemData(int row, long long data) {
+  if (QTreeWidgetItem* item = topLevelItem(row)) item->setData(0, kDataRole, data);
+}
+
+long long CZvVListCtrl::GetItemData(int row) const {
+  const QTreeWidgetItem* item = topLevelItem(row);
+  return item ? item->data(0, kDataRole).toLongLong() : 0;
+}
+
+void CZvVListCtrl::SetCheckBoxes(bool on) {
+  m_bCheckBoxes = on;
+  for (int i = 0; i < topLevelItemCount(); ++i) {
+    if (on) topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+    else topLevelItem(i)->setData(0, Qt::CheckStateRole, QVariant());
+  }
+}
+
+void CZvVListCtrl::SetCheck(int row, bool checked) {
+  if (QTreeWidgetItem* item = topLevelItem(row)) item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+}
+
+bool CZvVListCtrl::GetCheck(int row) const {
+  const QTreeWidgetItem* item = topLevelItem(row);
+  return item && item->checkState(0) == Qt::Checked;
+}
+
+int CZvVListCtrl::GetFirstSelectedRow() const {
+  int first = -1;
+  for (QTreeWidgetItem* item : selectedItems()) {
+    const int row = indexOfTopLevelItem(item);
+    if (row >= 0 && (first < 0 || row < first)) first = row;
+  }
+  return first;
+}
+
+std::vector<std::string> CZvVListCtrl::Headers() const {
+  std::vector<std::string> headers;
+  for (int i = 0; i < columnCount(); ++i) headers.push_back(headerItem()->text(i).left(100).toStdString());
+  return headers;
+}
+
+std::string CZvVListCtrl::RowSpeech() const {
+  const int row = GetFirstSelectedRow();
+  if (row < 0) return std::string();
+  std::vector<std::string> cells;
+  for (int i = 0; i < std::max(columnCount(), 1); ++i) cells.push_back(GetItemText(row, i));
+  const bool hasHeader = !isHeaderHidden();
+  return ListRowSpeechText(hasHeader ? Headers() : std::vector<std::string>(), cells, hasHeader, m_bCheckBoxes,
+                           GetCheck(row));
+}
+
+bool CZvVListCtrl::PreTranslateKey(QKeyEvent* event) {
+  CVoiceReader* voice = ZvVoice();
+  if (!voice) return false;
+  if (event->type() == QEvent::KeyPress && event->key() == Qt::Key_Space && voice->IsXPReader()) {
+    const int row = GetFirstSelectedRow();
+    if (row >= 0) ZvSpeak(GetCheck(row) ? "チェックをつけました。" : "チェックをはずしました。");
+    return true;
+  }
+  if (event->type() == QEvent::KeyRelease) {
+    // The release of the Tab that brought the focus here reads the row as a
+    // focus reading: a screen reader that reads the focus itself has read it.
+    const bool arrived = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (arrived && voice->ReaderReadsFocus()) return false;
+    voice->StopRead();
+    const std::string text = RowSpeech();
+    if (!text.empty()) ZvSpeak(text);
+  }
+  return false;
+}
