@@ -262,18 +262,26 @@ void CTableBase::FillRecord(const CRecordset& rs, DataItemMap& record, bool addN
     record.nameList.reserve(record.nameList.size() + static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) record.nameList.emplace_back(rs.GetFieldName(i));
   }
-  // In the order of the names each item goes in behind the last one, with
-  // one comparison, as long as the record had no items before.
-  for (const int i : rs.FieldsInNameOrder()) {
-    const std::string_view name = rs.GetFieldName(i);
-    const int kind = ItemKindOf(rs, i);
-    const std::size_t before = record.items.size();
-    const auto at = record.items.emplace_hint(record.items.end(), std::piecewise_construct,
-                                              std::forward_as_tuple(name), std::forward_as_tuple(std::string(name), kind));
-    // An item of the same name (a record read into before, a column of the
-    // same name earlier in a joined row) is replaced by one made anew.
-    if (record.items.size() == before) at->second = DataItem(std::string(name), kind);
-    SetItemValue(rs, i, at->second);
+  const CPreparedStatement::RowItems& row = rs.ItemsOfRow();
+  std::size_t k = 0;
+  auto fill = [&](DataItem& item) {
+    const int i = row.fields[k];
+    if (row.kindByValue[k]) item.kind = ItemKindOf(rs, i);
+    SetItemValue(rs, i, item);
+    ++k;
+  };
+  if (record.items.empty()) {
+    // A copy of the row's blank items is in order already: no key is compared.
+    record.items = row.items;
+    for (auto& entry : record.items) fill(entry.second);
+    return;
+  }
+  // An item of the same name (a record read into before) is replaced by one
+  // made anew.
+  for (const auto& [name, blank] : row.items) {
+    const auto [at, added] = record.items.try_emplace(name, blank);
+    if (!added) at->second = blank;
+    fill(at->second);
   }
 }
 
