@@ -21,6 +21,14 @@ constexpr double kHalfSecond = 5.787037037037037e-6;
 // What a NULL date column reads as: before every date the records show.
 constexpr double kNoDateValue = 1.0;
 
+// Whether two item sets have the same keys in the same order.
+bool SameKeys(const DataItems& a, const DataItems& b) {
+  if (a.size() != b.size()) return false;
+  for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+    if (i->first != j->first) return false;
+  return true;
+}
+
 void SetNull(DataItem& item, int kind) {
   item.kind = kind;
   item.value.Reset();
@@ -256,7 +264,7 @@ CDBConnection& CTableBase::Conn() const {
 
 std::string CTableBase::TableIdent() const { return QuoteSqlIdent(m_strTableName); }
 
-void CTableBase::FillRecord(const CRecordset& rs, DataItemMap& record, bool addNames) {
+void CTableBase::FillRecord(const CRecordset& rs, DataItemMap& record, bool addNames, bool replaceItems) {
   if (addNames) {
     const int n = rs.GetFieldCount();
     record.nameList.reserve(record.nameList.size() + static_cast<std::size_t>(n));
@@ -270,10 +278,21 @@ void CTableBase::FillRecord(const CRecordset& rs, DataItemMap& record, bool addN
     SetItemValue(rs, i, item);
     ++k;
   };
+  if (replaceItems && !SameKeys(record.items, row.items)) record.items.clear();
   if (record.items.empty()) {
     // A copy of the row's blank items is in order already: no key is compared.
     record.items = row.items;
     for (auto& entry : record.items) fill(entry.second);
+    return;
+  }
+  if (replaceItems) {
+    // The items of the last read of the same fields are made blank again
+    // where they are: no item is allocated.
+    auto blank = row.items.begin();
+    for (auto& entry : record.items) {
+      entry.second = (blank++)->second;
+      fill(entry.second);
+    }
     return;
   }
   // An item of the same name (a record read into before) is replaced by one
@@ -304,14 +323,18 @@ int CTableBase::QueryList(const std::string& statement, std::vector<DataItemMap>
 }
 
 int CTableBase::QueryFirst(const std::string& statement, const std::vector<SqlValue>& params, DataItemMap& record,
-                           bool addNames) {
+                           bool addNames, bool replaceItems) {
   CRecordset rs = Conn().Execute(statement, params);
   if (!rs.IsOpen()) {
+    if (replaceItems) record.items.clear();
     m_strError = "(データ取得)";
     m_nError = ERR_NO_RECORDSET;
     return m_nError;
   }
-  if (!rs.IsEOF()) FillRecord(rs, record, addNames);
+  if (!rs.IsEOF())
+    FillRecord(rs, record, addNames, replaceItems);
+  else if (replaceItems)
+    record.items.clear();
   return 0;
 }
 
@@ -470,11 +493,18 @@ int CTableBase::ReadAll(std::vector<DataItemMap>& list) {
 int CTableBase::Get(int id, DataItemMap& record) {
   m_nError = 0;
   m_strError.clear();
-  record.Clear();
+  // The items go when the row is read: a record read into again keeps
+  // those of the same names where they are.
+  record.name.clear();
+  record.nameList.clear();
+  if (m_getByIdTable != m_strTableName || m_getByIdSql.empty()) {
+    m_getByIdSql = "SELECT * FROM " + TableIdent() + " WHERE ID=?";
+    m_getByIdTable = m_strTableName;
+  }
   try {
-    if (QueryFirst("SELECT * FROM " + TableIdent() + " WHERE ID=?", {std::int64_t{id}}, record, true) != 0)
-      return m_nError;
+    if (QueryFirst(m_getByIdSql, {std::int64_t{id}}, record, true, true) != 0) return m_nError;
   } catch (const CDbError& e) {
+    record.items.clear();
     WriteTrace("[CTableBase::Get] *** Com ERROR ***%s \n", e.what());
     throw;
   }
