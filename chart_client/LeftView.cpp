@@ -1,20 +1,42 @@
 #include "LeftView.h"
 
 #include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+
+#include <any>
 
 #include "DovraApp.h"
+#include "AppContext.h"
 #include "DovraIds.h"
+#include "MessageBoxService.h"
+#include "QueuedCall.h"
 #include "ScreenSupport.h"
 #include "Trace.h"
 
 using namespace dovra;
 
 CLeftView::CLeftView(CDovraApp& app, CDovraDoc& document, QWidget* parent)
-    : QTreeWidget(parent), m_app(app), m_doc(document) {
+    : QTreeWidget(parent), m_app(app), m_doc(document), m_source(document.Person(), document.IniDovra(), document.Dovra()), m_model(m_source) {
   setAccessibleName(QString::fromUtf8(kName));
   setHeaderHidden(true);
   setRootIsDecorated(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
+  // One row per scroll step, so the scroll bar's value is the top row.
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  m_model.onMessage = [this](const std::string& text) { ShowMessage(text); };
+  m_model.onSpeak = [](const std::string& text) { ZvSpeak(text); };
+  m_model.errorText = [this](int code) { return m_app.GetErrorText(code); };
+  connect(this, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem* current) { OnCurrentChanged(current); });
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { OnScrolled(); });
+  connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+    if (PatientTreeNode* node = NodeOf(item); node && !m_syncing) node->expanded = true;
+  });
+  connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
+    if (PatientTreeNode* node = NodeOf(item); node && !m_syncing) node->expanded = false;
+  });
   m_doc.AddView(this);
 }
 
@@ -43,32 +65,305 @@ void CLeftView::OnInitialUpdate() {
   setFocus(Qt::OtherFocusReason);
 }
 
+namespace {
+template <class Record>
+const Record* RecordOf(const HintPayload& payload) {
+  auto* object = std::get_if<Serializable*>(&payload);
+  return object ? dynamic_cast<const Record*>(*object) : nullptr;
+}
+
+const TreeNodeInfo* NodeInfoOf(const HintPayload& payload) {
+  auto* any = std::get_if<std::any>(&payload);
+  if (!any) return nullptr;
+  if (auto* info = std::any_cast<TreeNodeInfo*>(any)) return *info;
+  if (auto* info = std::any_cast<const TreeNodeInfo*>(any)) return *info;
+  return nullptr;
+}
+}  // namespace
+
+void CLeftView::ShowMessage(const std::string& text) {
+  AppContext().MessageBoxes().Show(this, text, AppContext().ProductName(), mb::kOk | mb::kIconError);
+}
+
+int CLeftView::VisibleRows() const {
+  int rowHeight = sizeHintForRow(0);
+  if (rowHeight <= 0) rowHeight = fontMetrics().height() + 2;
+  return std::max(1, viewport()->height() / rowHeight - 2);
+}
+
+void CLeftView::Reset() {
+  m_bSelectReady = false;
+  m_model.ClearTree();
+  m_model.shown.Clear();
+  ClearTree();
+}
+
+int CLeftView::LoadAndBuild(bool quiet) {
+  m_model.sortKind = m_nSortKind;
+  m_model.sortDirection = m_nSortDirection;
+  m_model.labelPrefix = m_nLabelPrefix;
+  m_model.labelAddress = m_bLabelAddress;
+  m_model.expandLevel = m_nExpandLevel;
+  m_bSelectReady = false;
+  int result = m_model.DoLoad(quiet);
+  if (result == 0) result = m_model.MakeTree(VisibleRows());
+  m_model.top = m_model.FirstTop();
+  // After a rebuild no node has the caret until the user moves it.
+  Sync(nullptr);
+  m_bSelectReady = true;
+  setFocus(Qt::OtherFocusReason);
+  return result;
+}
+
+PatientTreeNode* CLeftView::NodeOf(const QTreeWidgetItem* item) const {
+  auto it = m_nodes.find(item);
+  return it == m_nodes.end() ? nullptr : it->second;
+}
+
+QTreeWidgetItem* CLeftView::ItemOf(const PatientTreeNode* node) const {
+  for (const auto& [item, n] : m_nodes)
+    if (n == node) return const_cast<QTreeWidgetItem*>(item);
+  return nullptr;
+}
+
+void CLeftView::Sync(PatientTreeNode* caret) {
+  m_syncing = true;
+  setUpdatesEnabled(false);
+  QTreeWidget::clear();
+  m_nodes.clear();
+  std::function<void(QTreeWidgetItem*, PatientTreeNode&)> add = [&](QTreeWidgetItem* parent,
+                                                                   PatientTreeNode& node) {
+    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
+    const QString label = QString::fromStdString(node.label);
+    item->setText(0, label);
+    item->setData(0, Qt::AccessibleTextRole, label);
+    m_nodes[item] = &node;
+    for (auto& child : node.children) add(item, *child);
+    item->setExpanded(node.expanded);
+  };
+  for (auto& person : m_model.Root().children) add(nullptr, *person);
+  executeDelayedItemsLayout();  // the scroll range follows the new rows
+  const int topRow = m_model.top ? m_model.VisibleRowOf(m_model.top) : 0;
+  verticalScrollBar()->setValue(std::max(0, topRow));
+  if (QTreeWidgetItem* item = ItemOf(caret)) {
+    setCurrentItem(item);
+    scrollToItem(item);
+  }
+  m_lastScroll = verticalScrollBar()->value();
+  m_model.top = m_model.NodeAtRow(m_lastScroll);
+  setUpdatesEnabled(true);
+  m_syncing = false;
+}
+
+void CLeftView::SendSelected(const PatientTreeNode& node) {
+  CDovraDataBase* record = nullptr;
+  int hint = 0;
+  switch (node.info.kind) {
+    case PatientTreeModel::kPerson: record = &m_model.workPerson, hint = ID_PERSON_SELECTED; break;
+    case PatientTreeModel::kIniDovra: record = &m_model.workIniDovra, hint = ID_INIDOVRA_SELECTED; break;
+    case PatientTreeModel::kReDovra: record = &m_model.workReDovra, hint = ID_REDOVRA_SELECTED; break;
+    default: return;
+  }
+  WriteTrace("[CLeftView::OnSelectTree] ○ 表示 nKind = %d ID = %s\n", node.info.kind,
+             record->ItemText("ID").c_str());
+  if (onShowRecordPane) onShowRecordPane(node.info.kind);
+  m_doc.UpdateAllViews(this, hint, static_cast<Serializable*>(record));
+}
+
+void CLeftView::OnCurrentChanged(QTreeWidgetItem* current) {
+  if (m_syncing) return;
+  const PatientTreeNode* node = NodeOf(current);
+  m_pendingCaret = node ? node->info : TreeNodeInfo();
+  if (m_movePending) return;
+  m_movePending = true;
+  PostCall(this, [this] { HandleMove(); });
+}
+
+void CLeftView::HandleMove() {
+  m_movePending = false;
+  // A move made while another one waits for the server is taken up after it.
+  if (m_moving || !m_bSelectReady) return;
+  PatientTreeNode* node = m_model.FindNode(m_pendingCaret);
+  if (!node || !m_model.SelChanging(m_model.FindNode(m_caretInfo), node)) return;
+  TakeScroll();
+  m_moving = true;
+  m_caretInfo = node->info;
+  m_app.CurrentSelection() = node->info;
+  ZvSpeak(node->label);
+  const int rowsBefore = m_model.VisibleCount();
+  const std::size_t childrenBefore = node->children.size();
+  if (m_model.SelectNode(*node, VisibleRows()) == 0) {
+    m_caretInfo = node->info;  // now filled
+    m_app.CurrentSelection() = m_model.selection;
+    m_app.ShownNode() = m_model.shown;
+    // Filling may have added rows under the node or below it.
+    if (m_model.VisibleCount() != rowsBefore || node->children.size() != childrenBefore) Sync(node);
+    SendSelected(*node);
+  } else if (PatientTreeNode* caret = m_model.requestedCaret) {
+    // The record was gone: its node went, and the caret goes on to the next.
+    m_caretInfo.Clear();
+    Sync(nullptr);
+    if (QTreeWidgetItem* item = ItemOf(caret)) setCurrentItem(item);
+  } else if (!m_model.FindNode(m_caretInfo)) {
+    Sync(nullptr);
+  }
+  m_moving = false;
+  if (!m_model.FirstTop()) {
+    m_app.CurrentSelection().Clear();
+    ShowEmptyPane();
+  }
+  // The caret moved on while the server was asked: take up where it is now.
+  const PatientTreeNode* now = NodeOf(currentItem());
+  if (now && now->info.kind && !m_movePending &&
+      (now->info.kind != m_caretInfo.kind || now->info.personId != m_caretInfo.personId ||
+       now->info.iniDovraId != m_caretInfo.iniDovraId || now->info.recordId != m_caretInfo.recordId))
+    OnCurrentChanged(currentItem());
+}
+
+bool CLeftView::TakeScroll() {
+  const int value = verticalScrollBar()->value();
+  if (value == m_lastScroll) return false;
+  m_lastScroll = value;
+  m_model.top = m_model.NodeAtRow(value);
+  return true;
+}
+
+void CLeftView::OnScrolled() {
+  if (m_syncing || m_scrollPending) return;
+  m_scrollPending = true;
+  PostCall(this, [this] { HandleScroll(); });
+}
+
+void CLeftView::HandleScroll() {
+  m_scrollPending = false;
+  if (m_model.Root().children.empty()) return;
+  const int before = m_lastScroll;
+  if (!TakeScroll()) return;
+  const bool down = m_lastScroll > before;
+  const int rowsBefore = m_model.VisibleCount();
+  m_model.UpdateVisibleRegion(down ? 5 : 4, nullptr, VisibleRows());
+  if (m_model.VisibleCount() != rowsBefore) Sync(NodeOf(currentItem()));
+}
+
+void CLeftView::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    m_app.Voice().StopRead();
+    return;
+  }
+  if (event->key() == Qt::Key_Down) {
+    QTreeWidgetItem* item = currentItem() ? currentItem() : topLevelItem(0);
+    if (item && !itemBelow(item)) {
+      const int added = m_model.AddPersonNodes(NodeOf(item), VisibleRows());
+      if (m_model.requestedCaret) {
+        PatientTreeNode* caret = m_model.requestedCaret;
+        Sync(NodeOf(currentItem()));
+        setCurrentItem(ItemOf(caret));
+      }
+      if (added > 0) return;
+    }
+  }
+  QTreeWidget::keyPressEvent(event);
+}
+
+void CLeftView::resizeEvent(QResizeEvent* event) {
+  QTreeWidget::resizeEvent(event);
+  if (m_app.m_bClosing || !m_bSelectReady || m_model.Root().children.empty()) return;
+  m_model.UpdateVisibleRegion(2, nullptr, VisibleRows());
+  Sync(NodeOf(currentItem()));
+}
+
 void CLeftView::OnUpdate(CZvView*, int hint, const HintPayload& payload) {
   const int* number = std::get_if<int>(&payload);
+  PatientTreeNode* caret = nullptr;
   switch (hint) {
+    case ID_SEARCH_BY_NAME: {
+      Reset();
+      const std::string* text = std::get_if<std::string>(&payload);
+      m_model.nameSearch = text ? *text : std::string();
+      LoadAndBuild(false);
+      return;
+    }
+    case ID_APP_CLOSING:
+      Reset();
+      m_bSelectReady = true;
+      return;
     case ID_TREE_PREFIX_CHANGED:
-      m_nLabelPrefix = number ? *number : 0;
+      m_nLabelPrefix = m_model.labelPrefix = number ? *number : 0;
+      m_model.RelabelAll();
+      caret = NodeOf(currentItem());
       break;
     case ID_TREE_ADDRESS_CHANGED:
-      m_bLabelAddress = number ? *number : 0;
+      m_bLabelAddress = m_model.labelAddress = number ? *number : 0;
+      m_model.RelabelAll();
+      caret = NodeOf(currentItem());
       break;
     case ID_SORT_BY_FURIGANA:
     case ID_SORT_BY_CARD_NUMBER:
       m_nSortKind = hint == ID_SORT_BY_FURIGANA ? 0 : 1;
       m_nSortDirection = number ? *number : 0;
+      m_app.SetBusy(true);
+      Reset();
+      LoadAndBuild(true);
+      m_app.SetBusy(false);
+      return;
+    case ID_NEW_PERSON_ADDED:
+      if (auto* record = RecordOf<CPerson>(payload)) caret = m_model.AddNewPerson(*record);
+      break;
+    case ID_NEW_INIDOVRA_ADDED:
+      if (auto* record = RecordOf<CIniDovraData>(payload)) caret = m_model.AddNewIniDovra(*record);
+      break;
+    case ID_NEW_REDOVRA_ADDED:
+      if (auto* record = RecordOf<CDovraData>(payload)) caret = m_model.AddNewReDovra(*record);
+      break;
+    case ID_PERSON_DELETED:
+    case ID_INIDOVRA_DELETED:
+    case ID_REDOVRA_DELETED: {
+      const TreeNodeInfo* info = NodeInfoOf(payload);
+      if (!info) return;
+      const TreeNodeInfo ids = *info;  // may be the application's own record
+      caret = hint == ID_PERSON_DELETED     ? m_model.RemovePerson(ids)
+              : hint == ID_INIDOVRA_DELETED ? m_model.RemoveIniDovra(ids)
+                                            : m_model.RemoveReDovra(ids);
+      break;
+    }
+    case ID_PERSON_CHANGED:
+      if (auto* record = RecordOf<CPerson>(payload)) m_model.ChangePerson(*record);
+      caret = NodeOf(currentItem());
+      break;
+    case ID_INIDOVRA_CHANGED:
+      if (auto* record = RecordOf<CIniDovraData>(payload)) m_model.ChangeIniDovra(*record);
+      caret = NodeOf(currentItem());
+      break;
+    case ID_REDOVRA_CHANGED:
+      if (auto* record = RecordOf<CDovraData>(payload)) m_model.ChangeReDovra(*record);
+      caret = NodeOf(currentItem());
       break;
     case ID_COLOR_CHANGED:
       ApplyColors();
       break;
     default:
-      break;
+      return;
+  }
+  m_bLoadFailed = m_model.LoadFailed();
+  // Selection is open again: a moved caret is a selection of its own.
+  Sync(nullptr);
+  if (QTreeWidgetItem* item = ItemOf(caret)) setCurrentItem(item);
+  if (!m_model.FirstTop()) {
+    m_app.CurrentSelection().Clear();
+    ShowEmptyPane();
   }
 }
 
 void CLeftView::ClearTree() {
   const bool ready = m_bSelectReady;
   m_bSelectReady = false;
-  clear();
+  m_syncing = true;
+  QTreeWidget::clear();
+  m_nodes.clear();
+  m_model.ClearTree();
+  m_pendingCaret.Clear();
+  m_caretInfo.Clear();
+  m_syncing = false;
   m_app.CurrentSelection().Clear();
   ShowEmptyPane();
   m_bSelectReady = ready;
@@ -76,7 +371,14 @@ void CLeftView::ClearTree() {
 
 void CLeftView::ExpandTree(int level) {
   m_nExpandLevel = level;
+  if (m_model.Root().children.empty()) {
+    m_model.expandLevel = level;
+    return;
+  }
   m_app.Ini().SetExpandLevel(level);
+  PatientTreeNode* caret = NodeOf(currentItem());
+  m_model.ExpandTree(level, VisibleRows());
+  Sync(caret);
 }
 
 void CLeftView::SpeakSelection() {

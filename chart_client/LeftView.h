@@ -1,14 +1,18 @@
-// The patient tree: the left pane of the main split frame. This part keeps
-// the tree's display settings (expansion level, label prefix and address,
-// sort order), clears the tree, and speaks its selection when it gets the
-// focus; loading and building the tree is the tree's loader's work.
+// The patient tree: the left pane of the main split frame. It shows the rows
+// of a PatientTreeModel (which loads, fills and changes the tree), keeps the
+// tree's display settings, turns the caret's moves into selections and the
+// document's hints into model changes, and speaks its selection when it gets
+// the focus.
 #pragma once
 
 #include <QTreeWidget>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 
+#include "PatientTreeModel.h"
 #include "ZvDocument.h"
 
 class CDovraApp;
@@ -35,18 +39,49 @@ class CLeftView : public QTreeWidget, public CZvView {
   void ShowEmptyPane();
   // Called to put the empty view into the data pane (set by the split frame).
   std::function<void()> onShowEmptyPane;
+  // Called before a selected record goes out, to put the view of its kind
+  // (dovra::RecordKind) into the data pane.
+  std::function<void(int kind)> onShowRecordPane;
+
+  // Loads the patients of the current name search and builds the first
+  // window of them; -1 when the load failed.
+  int LoadAndBuild(bool quiet);
+  PatientTreeModel& Model() { return m_model; }
+  // The rows the window shows, less two as the tree counts them.
+  int VisibleRows() const;
 
   int ExpandLevel() const { return m_nExpandLevel; }
   int SortKind() const { return m_nSortKind; }
   int SortDirection() const { return m_nSortDirection; }
   int LabelPrefix() const { return m_nLabelPrefix; }
   int LabelAddress() const { return m_bLabelAddress; }
+  int LoadFailed() const { return m_bLoadFailed; }
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void ApplyColors();
+  // Rebuilds the rows from the model, keeping the window's top row and
+  // putting the caret on `caret` (none: no caret).
+  void Sync(PatientTreeNode* caret);
+  PatientTreeNode* NodeOf(const QTreeWidgetItem* item) const;
+  QTreeWidgetItem* ItemOf(const PatientTreeNode* node) const;
+  // Qt reports a caret move while it is still making it: the move is taken
+  // up once control is back in the event loop, by the node's record, since
+  // taking it up may rebuild the rows.
+  void OnCurrentChanged(QTreeWidgetItem* current);
+  void HandleMove();
+  // Takes the scroll bar's position as the window's top row; false when it
+  // has not moved.
+  bool TakeScroll();
+  void OnScrolled();
+  void HandleScroll();
+  void SendSelected(const PatientTreeNode& node);
+  void Reset();
+  void ShowMessage(const std::string& text);
 
   CDovraApp& m_app;
   CDovraDoc& m_doc;
@@ -57,4 +92,15 @@ class CLeftView : public QTreeWidget, public CZvView {
   int m_bLabelAddress = 0;
   bool m_bInitialized = false;
   bool m_bSelectReady = true;
+  int m_bLoadFailed = 0;
+  RequestTreeSource m_source;
+  PatientTreeModel m_model;
+  std::map<const QTreeWidgetItem*, PatientTreeNode*> m_nodes;
+  bool m_syncing = false;  // rows are being rebuilt: caret moves are not the user's
+  TreeNodeInfo m_pendingCaret;   // where the caret went, not yet taken up
+  TreeNodeInfo m_caretInfo;      // the node whose selection was last taken up
+  bool m_movePending = false;
+  bool m_moving = false;         // a move is being taken up (its fetches wait)
+  bool m_scrollPending = false;
+  int m_lastScroll = 0;
 };

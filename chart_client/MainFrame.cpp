@@ -22,6 +22,7 @@
 #include "FileHelpers.h"
 #include "KnownFolders.h"
 #include "LeftView.h"
+#include "PersonSearchDlg.h"
 #include "MainMenu.h"
 #include "MessageBoxService.h"
 #include "Printers.h"
@@ -64,6 +65,7 @@ constexpr unsigned kFrameCommands[] = {
     ID_EXPAND_PERSON,    ID_EXPAND_INIDOVRA,  ID_EXPAND_REDOVRA,    ID_COLOR_SETTING,    ID_PASSWORD_SETTING,
     ID_PASSWORD_CHANGE,  ID_START_ACUPOINT,   ID_START_APPOINTMENT, ID_OPEN_SERVER,      ID_HELP_VIEW,
     ID_WINDOW_CASCADE,   ID_WINDOW_TILE,      ID_APP_ABOUT,         ID_APP_EXIT,         ID_FILE_PRINT_SETUP,
+    ID_SEARCH_NAME,
 };
 
 std::string NowText() { return QDateTime::currentDateTime().toString("yyyy/MM/dd HH:mm:ss").toStdString(); }
@@ -192,6 +194,7 @@ bool CMainFrame::RunFrameCommand(unsigned id) {
         tree->ExpandTree(id == ID_EXPAND_PERSON ? 1 : id == ID_EXPAND_INIDOVRA ? 2 : 3);
       return true;
     case ID_COLOR_SETTING: OnColorSetting(); return true;
+    case ID_SEARCH_NAME: OnSearchName(); return true;
     case ID_PASSWORD_SETTING:
       ZvPasswordSetOrRemove(this, CDovraApp::kRegistryKey, [this](const std::string& text) { m_app.Message(text); });
       UpdateMenus();
@@ -230,6 +233,18 @@ void CMainFrame::OnTreeAddress() {
   const int on = m_app.Ini().GetTreeAddr() ? 0 : 1;
   m_app.Ini().SetTreeAddr(on);
   if (CDovraDoc* doc = m_app.Document()) doc->UpdateAllViews(nullptr, ID_TREE_ADDRESS_CHANGED, on);
+}
+
+void CMainFrame::OnSearchName() {
+  CPersonSearchDlg dlg(m_app.Ini(), this);
+  if (dlg.DoModal() != IDOK) return;
+  CDovraDoc* doc = m_app.Document();
+  if (!doc) return;
+  CZvWaitCursor wait;
+  m_app.SetBusy(true);
+  if (dlg.m_strText.empty()) doc->UpdateAllViews(nullptr, ID_SEARCH_BY_NAME);
+  else doc->UpdateAllViews(nullptr, ID_SEARCH_BY_NAME, std::string(dlg.m_strColumn + "=" + dlg.m_strText));
+  m_app.SetBusy(false);
 }
 
 void CMainFrame::OnColorSetting() {

@@ -98,6 +98,7 @@ class CMainFrame : public QMainWindow,
   bool RunFrameCommand(unsigned id);
   void SetTreePrefix(int prefix);
   void OnTreeAddress();
+  void OnSearchName();
   void OnColorSetting();
   void StartSuiteProgram(const std::string& exeName, const std::string& mark, const std::vector<std::string>& args,
                          const char* name);

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "DovraDoc.h"
+#include "DovraRequest.h"
+#include "IniDovraRequest.h"
+#include "PersonRequest.h"
 #include "ZvDate.h"
 
 namespace {
@@ -43,25 +45,25 @@ std::string AfterFirstSpace(const std::string& label) {
 
 // ---------------------------------------------------------------- source
 
-int DocTreeSource::GetIdList(const std::string& order, std::vector<int>& ids) {
-  return m_doc.Person().GetIdList(order, ids);
+int RequestTreeSource::GetIdList(const std::string& order, std::vector<int>& ids) {
+  return m_person.GetIdList(order, ids);
 }
-int DocTreeSource::GetIdList2(const std::string& column, const std::string& value,
+int RequestTreeSource::GetIdList2(const std::string& column, const std::string& value,
                               const std::string& order, std::vector<int>& ids) {
-  return m_doc.Person().GetIdList2(column, value, order, ids);
+  return m_person.GetIdList2(column, value, order, ids);
 }
-int DocTreeSource::GetPerson(int id, CPerson& record) { return m_doc.Person().GetById(id, record); }
-int DocTreeSource::GetIniDovra(int id, CIniDovraData& record) {
-  return m_doc.IniDovra().GetById(id, record);
+int RequestTreeSource::GetPerson(int id, CPerson& record) { return m_person.GetById(id, record); }
+int RequestTreeSource::GetIniDovra(int id, CIniDovraData& record) {
+  return m_iniDovra.GetById(id, record);
 }
-int DocTreeSource::GetReDovra(int id, CDovraData& record) { return m_doc.Dovra().GetById(id, record); }
-int DocTreeSource::GetIniDovraList(int personId, const std::string& order,
+int RequestTreeSource::GetReDovra(int id, CDovraData& record) { return m_dovra.GetById(id, record); }
+int RequestTreeSource::GetIniDovraList(int personId, const std::string& order,
                                    std::vector<CIniDovraData>& list) {
-  return m_doc.IniDovra().GetAll(personId, order, list);
+  return m_iniDovra.GetAll(personId, order, list);
 }
-int DocTreeSource::GetReDovraList(int iniDovraId, const std::string& order,
+int RequestTreeSource::GetReDovraList(int iniDovraId, const std::string& order,
                                   std::vector<CDovraData>& list) {
-  return m_doc.Dovra().GetAll(iniDovraId, order, list);
+  return m_dovra.GetAll(iniDovraId, order, list);
 }
 
 // ---------------------------------------------------------------- nodes
@@ -357,6 +359,15 @@ PatientTreeNode* PatientTreeModel::FindReDovraNode(int personId, int iniDovraId,
   for (auto& n : ini->children)
     if (n->info.recordId == recordId) return n.get();
   return nullptr;
+}
+
+PatientTreeNode* PatientTreeModel::FindNode(const TreeNodeInfo& info) const {
+  switch (info.kind) {
+    case kPerson: return FindPersonNode(info.personId);
+    case kIniDovra: return FindIniDovraNode(info.personId, info.iniDovraId);
+    case kReDovra: return FindReDovraNode(info.personId, info.iniDovraId, info.recordId);
+    default: return nullptr;
+  }
 }
 
 // ---------------------------------------------------------------- expansion

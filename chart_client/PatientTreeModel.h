@@ -16,7 +16,9 @@
 #include "PersonTreeElem.h"
 #include "TreeNodeInfo.h"
 
-class CDovraDoc;
+class CDovraRequest;
+class CIniDovraRequest;
+class CPersonRequest;
 
 // Where the tree's records come from; every call answers a result code
 // (0 success).
@@ -35,10 +37,11 @@ class PatientTreeSource {
                              std::vector<CDovraData>& list) = 0;
 };
 
-// The document's request objects as a source.
-class DocTreeSource : public PatientTreeSource {
+// The server, through the patient and chart request objects.
+class RequestTreeSource : public PatientTreeSource {
  public:
-  explicit DocTreeSource(CDovraDoc& doc) : m_doc(doc) {}
+  RequestTreeSource(CPersonRequest& person, CIniDovraRequest& iniDovra, CDovraRequest& dovra)
+      : m_person(person), m_iniDovra(iniDovra), m_dovra(dovra) {}
   int GetIdList(const std::string& order, std::vector<int>& ids) override;
   int GetIdList2(const std::string& column, const std::string& value, const std::string& order,
                  std::vector<int>& ids) override;
@@ -51,7 +54,9 @@ class DocTreeSource : public PatientTreeSource {
                      std::vector<CDovraData>& list) override;
 
  private:
-  CDovraDoc& m_doc;
+  CPersonRequest& m_person;
+  CIniDovraRequest& m_iniDovra;
+  CDovraRequest& m_dovra;
 };
 
 struct PatientTreeNode {
@@ -148,6 +153,8 @@ class PatientTreeModel {
   PatientTreeNode* FindIniDovraNode(int personId, int iniDovraId) const;
   PatientTreeNode* FindIniDovraOf(const CDovraData& record) const;
   PatientTreeNode* FindReDovraNode(int personId, int iniDovraId, int recordId) const;
+  // The node a record of any kind stands for (null: none has it now).
+  PatientTreeNode* FindNode(const TreeNodeInfo& info) const;
 
   // The first row the window shows.
   PatientTreeNode* top = nullptr;

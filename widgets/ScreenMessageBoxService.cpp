@@ -5,7 +5,20 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QString>
+
+namespace {
+// Runs a modal window; when it closes, the window that was active before
+// gets the activation back, as a window manager gives it (the offscreen
+// platform has none, and its keys would then reach no window).
+int ExecRestoringActivation(QDialog& dialog) {
+  const QPointer<QWidget> before = QApplication::activeWindow();
+  const int result = dialog.exec();
+  if (before && before->isVisible() && !QApplication::activeWindow()) before->activateWindow();
+  return result;
+}
+}  // namespace
 
 int CScreenMessageBoxService::ShowBox(const MessageBoxRequest& request) {
   // A process without widgets (a server, a test of the client's requests)
@@ -51,10 +64,10 @@ int CScreenMessageBoxService::ShowBox(const MessageBoxRequest& request) {
   for (int i = 0; i < count; ++i) buttons |= choices[i].button;
   box.setStandardButtons(buttons);
   box.setDefaultButton(choices[(request.type & mb::kDefButton2) && count > 1 ? 1 : 0].button);
-  const int pressed = box.exec();
+  const int pressed = ExecRestoringActivation(box);
   for (int i = 0; i < count; ++i)
     if (pressed == choices[i].button) return choices[i].answer;
   return ClosedAnswer(request.type);
 }
 
-int CScreenMessageBoxService::ExecModal(QDialog& dialog) { return dialog.exec(); }
+int CScreenMessageBoxService::ExecModal(QDialog& dialog) { return ExecRestoringActivation(dialog); }

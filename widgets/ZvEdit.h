@@ -41,6 +41,9 @@ class CZvEdit : public QLineEdit, public IZvKeyHook {
   void SetLimitText(int maxBytes);
   std::string Text() const { return text().toStdString(); }
   void SetText(const std::string& text) { setText(QString::fromStdString(text)); }
+  // A name said (and given to screen readers) in place of the label before
+  // the field, for fields whose label names a group of them.
+  void SetSpeechName(const std::string& name);
 
   bool PreTranslateKey(QKeyEvent*) override { return false; }
 
@@ -53,4 +56,5 @@ class CZvEdit : public QLineEdit, public IZvKeyHook {
   void ApplyInputModeWithReaderOff();
 
   int m_nInputMode = 0;
+  std::string m_strSpeechName;
 };

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -26,10 +27,13 @@ std::vector<std::string> ShippedManuals() {
 TEST(ShippedManuals, EachOpensWithItsWholeContentsTree) {
   const std::vector<std::string> manuals = ShippedManuals();
   ASSERT_FALSE(manuals.empty()) << "no manual in " << testsupport::binDir() << "/data";
-  bool server = false;
+  for (const char* name : {"DovraServer4_Manual.txt", "PlanServer4_Manual.txt", "Dovra4_Manual.txt"}) {
+    const std::string suffix = std::string("/") + name;
+    EXPECT_TRUE(std::any_of(manuals.begin(), manuals.end(), [&](const std::string& p) { return p.ends_with(suffix); }))
+        << name << " is not shipped";
+  }
   for (const std::string& path : manuals) {
     SCOPED_TRACE(path);
-    server = server || path.ends_with("/DovraServer4_Manual.txt");
     EXPECT_FALSE(COrloHelpApp::ReadTitle(path).empty());
     std::vector<std::string> headings;
     std::vector<std::string> sections;
@@ -51,7 +55,6 @@ TEST(ShippedManuals, EachOpensWithItsWholeContentsTree) {
           << headings[i] << " hangs under " << headings[tree.Items()[i].parent];
     }
   }
-  EXPECT_TRUE(server) << "the chart server's manual is not shipped";
 }
 
 }  // namespace
