@@ -3,6 +3,7 @@
 #include "ClientMessage.h"
 #include "MessageBoxService.h"
 #include "TemplItemRules.h"
+#include "Trace.h"
 #include "TmplItemAttribDlg.h"
 #include "ZvInputScope.h"
 
@@ -68,6 +69,7 @@ void CMainTemplEditDlg::Build() {
 bool CMainTemplEditDlg::OnInitDialog() {
   CZvVDialogBase::OnInitDialog();
   m_editName.SetInputMode(CZvInputScope::kHiragana);
+  WriteTrace("[CMainTemplEditDlg::OnInitDialog] 既存 = %d\n", m_model.IsExisting() ? 1 : 0);
   m_listItems.InsertColumn(0, "項目名", 160);
   m_listItems.InsertColumn(1, "種類", 50);
   m_listItems.InsertColumn(2, "単位", 60);

@@ -25,6 +25,7 @@ bool CMainTemplManageDlg::OnInitDialog() {
   m_staticHeading.setText(QString::fromStdString(heading));
   m_listTemplates.setAccessibleName(QString::fromStdString(heading));
   m_listTemplates.InsertColumn(0, "名称", 300);
+  WriteTrace("[CMainTemplManageDlg::OnInitDialog] kind = %d\n", m_model.kind);
   std::string error;
   if (!m_model.Load(error)) ShowError(error);
   FillList(0);

@@ -3,6 +3,7 @@
 #include "ClientMessage.h"
 #include "MessageBoxService.h"
 #include "TemplItemRules.h"
+#include "Trace.h"
 #include "ZvInputScope.h"
 
 CTmplItemAttribDlg::CTmplItemAttribDlg(QWidget* parent) : CZvVDialogBase(kTemplateId, parent) { Build(true); }
@@ -23,6 +24,7 @@ void CTmplItemAttribDlg::Build(bool several) {
   AddControl(&m_labelName, -1, 7, 7, 186, 10);
   QWidget* names = several ? static_cast<QWidget*>(&m_editNames) : static_cast<QWidget*>(&m_editName);
   names->setAccessibleName(label);
+  m_editNames.SetSpeechName(label);
   AddControl(names, kIdNames, 7, 19, 186, nameHeight);
   if (several)
     m_editName.hide();
@@ -37,14 +39,18 @@ void CTmplItemAttribDlg::Build(bool several) {
   m_editUnit.setAccessibleName("単位名");
   m_editUnit.SetLimitText(10);
   AddControl(&m_editUnit, kIdUnit, 50, y + 16, 80, 14);
+  m_btnOK.setText("OK(&O)");
+  m_btnCancel.setText("ｷｬﾝｾﾙ(&C)");
   AddControl(&m_btnOK, kIdOk, 85, y + 36, 52, 14);
   AddControl(&m_btnCancel, kIdCancel, 141, y + 36, 52, 14);
 }
 
 bool CTmplItemAttribDlg::OnInitDialog() {
   CZvVDialogBase::OnInitDialog();
+  WriteTrace("[CTmplItemAttribDlg::OnInitDialog] 複数 = %d\n", m_bSeveral ? 1 : 0);
   if (m_bSeveral) {
-    m_editNames.setPlainText(QString::fromStdString(m_strName));
+    m_editNames.SetInputMode(CZvInputScope::kHiragana);
+    m_editNames.SetText(m_strName);
   } else {
     m_editName.SetInputMode(CZvInputScope::kHiragana);
     m_editName.SetText(m_strName);

@@ -2,12 +2,12 @@
 // line) or one existing item, whether it holds a number, and its unit.
 #pragma once
 
+#include "ChartTextBox.h"
 #include "ZvEdit.h"
 #include "ZvVDialogBase.h"
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QPlainTextEdit>
 
 #include <string>
 
@@ -32,7 +32,7 @@ class CTmplItemAttribDlg : public CZvVDialogBase {
   std::string m_strUnit;
 
   QLabel m_labelName;
-  QPlainTextEdit m_editNames;  // new items
+  CChartTextBox m_editNames;   // new items
   CZvEdit m_editName;          // one item
   QCheckBox m_checkNumeric;
   QLabel m_labelUnit;
