@@ -3,6 +3,7 @@
 #include "ClientMessage.h"
 #include "MainTemplEditDlg.h"
 #include "MessageBoxService.h"
+#include "TemplateLineList.h"
 #include "Trace.h"
 #include "WaitCursor.h"
 
@@ -33,15 +34,7 @@ bool CMainTemplManageDlg::OnInitDialog() {
   return false;
 }
 
-void CMainTemplManageDlg::FillList(int select) {
-  m_listTemplates.DeleteAllItems();
-  for (std::size_t i = 0; i < m_model.lines.size(); ++i) {
-    m_listTemplates.InsertItem(static_cast<int>(i), m_model.lines[i].name);
-    m_listTemplates.SetItemData(static_cast<int>(i), m_model.lines[i].id);
-  }
-  if (select >= 0 && select < m_listTemplates.GetItemCount())
-    m_listTemplates.setCurrentItem(m_listTemplates.topLevelItem(select));
-}
+void CMainTemplManageDlg::FillList(int select) { FillTemplateList(m_listTemplates, m_model.lines, select); }
 
 void CMainTemplManageDlg::ShowError(const std::string& error) { ClientMessage(this, error, mb::kOk); }
 

@@ -2,6 +2,7 @@
 
 #include "ClientMessage.h"
 #include "MessageBoxService.h"
+#include "TemplateLineList.h"
 #include "PrintTemplNameDlg.h"
 #include "Trace.h"
 
@@ -41,15 +42,7 @@ bool CPrintTemplManageDlg::OnInitDialog() {
   return false;
 }
 
-void CPrintTemplManageDlg::FillList(int select) {
-  m_listTemplates.DeleteAllItems();
-  for (std::size_t i = 0; i < m_model.lines.size(); ++i) {
-    m_listTemplates.InsertItem(static_cast<int>(i), m_model.lines[i].name);
-    m_listTemplates.SetItemData(static_cast<int>(i), m_model.lines[i].id);
-  }
-  if (select >= 0 && select < m_listTemplates.GetItemCount())
-    m_listTemplates.setCurrentItem(m_listTemplates.topLevelItem(select));
-}
+void CPrintTemplManageDlg::FillList(int select) { FillTemplateList(m_listTemplates, m_model.lines, select); }
 
 std::string CPrintTemplManageDlg::AskName(const std::string& title, const std::string& name) {
   CPrintTemplNameDlg dlg(this);
