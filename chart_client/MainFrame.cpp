@@ -29,6 +29,7 @@
 #include "ProgramHelpers.h"
 #include "ProgramStart.h"
 #include "QueuedCall.h"
+#include "ReceiptDocData.h"
 #include "ScreenSupport.h"
 #include "SplitFrame.h"
 #include "TextHelpers.h"
@@ -66,6 +67,7 @@ constexpr unsigned kFrameCommands[] = {
     ID_PASSWORD_CHANGE,  ID_START_ACUPOINT,   ID_START_APPOINTMENT, ID_OPEN_SERVER,      ID_HELP_VIEW,
     ID_WINDOW_CASCADE,   ID_WINDOW_TILE,      ID_APP_ABOUT,         ID_APP_EXIT,         ID_FILE_PRINT_SETUP,
     ID_SEARCH_NAME,
+    ID_PRINT_ISSUED,
 };
 
 std::string NowText() { return QDateTime::currentDateTime().toString("yyyy/MM/dd HH:mm:ss").toStdString(); }
@@ -213,6 +215,7 @@ bool CMainFrame::RunFrameCommand(unsigned id) {
     }
     case ID_HELP_VIEW: OnHelp(); return true;
     case ID_FILE_PRINT_SETUP: OnPrintSetup(); return true;
+    case ID_PRINT_ISSUED: OpenPrintReceiptForSelection(m_app, this); return true;
     case ID_WINDOW_CASCADE: m_mdi->cascadeSubWindows(); return true;
     case ID_WINDOW_TILE: m_mdi->tileSubWindows(); return true;
     case ID_APP_ABOUT: m_app.OnAppAbout(); return true;

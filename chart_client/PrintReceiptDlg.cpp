@@ -149,13 +149,12 @@ bool CPrintReceiptDlg::OnInitDialog() {
   m_editProviso.SetLimitText(80);
   m_editProviso.SetInputMode(1);
   m_list.SetCheckBoxes(true);
-  m_comboTitle.setFocus();
 
   std::string message;
   const CPrintReceiptModel::OpenResult opened = m_model.Open(OleDateTime::GetCurrentTime(), message);
   if (opened == CPrintReceiptModel::OpenResult::PatientFailed) {
     Message(message);
-    return false;
+    return true;
   }
   for (const std::string& title : CPrintReceiptModel::Titles()) m_comboTitle.AddString(title);
   m_comboTitle.setCurrentIndex(0);
@@ -173,13 +172,20 @@ bool CPrintReceiptDlg::OnInitDialog() {
   }
   if (opened == CPrintReceiptModel::OpenResult::TemplatesFailed) {
     Message(message);
-    return false;
+    return true;
   }
   ShowData();
   m_bPrepared = true;
   RunSelection(false);
   LoadSettings();
-  return false;
+  return true;
+}
+
+void CPrintReceiptDlg::setVisible(bool visible) {
+  CZvVDialogBase::setVisible(visible);
+  // The title is where the user starts: the activation brings the focus
+  // there (given before, it would be announced twice).
+  if (visible) m_comboTitle.setFocus(Qt::OtherFocusReason);
 }
 
 // --- data between the model and the controls ----------------------------------------

@@ -75,3 +75,13 @@ bool ReceiptOpeningFromNode(CDovraApp& app, const TreeNodeInfo& node, ReceiptOpe
   if (code != 0) message = data.ErrorText(code);
   return code == 0;
 }
+
+void OpenPrintReceiptForSelection(CDovraApp& app, QWidget* parent) {
+  ReceiptOpening opening;
+  std::string message;
+  if (!ReceiptOpeningFromNode(app, app.CurrentSelection(), opening, message)) {
+    if (!message.empty()) app.Message(message);
+    return;
+  }
+  RunPrintReceiptDialog(app, opening, parent);
+}
