@@ -16,6 +16,7 @@
 
 #include <chrono>
 
+#include "AdminCommands.h"
 #include "ChildFrame.h"
 #include "DovraApp.h"
 #include "DovraIds.h"
@@ -100,6 +101,7 @@ CMainFrame::CMainFrame(CDovraApp& app)
   BuildMenus();
   for (const FunctionKey& f : kFunctionKeys) m_fkeyMenu.AddCommand(static_cast<unsigned>(f.key), f.label, f.command);
   m_fkeyMenu.SetOwner(this);
+  m_adminCommands = std::make_unique<CAdminCommands>(app, this);
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -142,6 +144,7 @@ QAction* CMainFrame::Action(unsigned id) const {
 bool CMainFrame::HasHandler(unsigned id) const {
   for (unsigned own : kFrameCommands)
     if (own == id) return true;
+  if (CAdminCommands::Handles(id)) return true;
   const CDovraDoc* doc = m_app.Document();
   return doc && doc->HasCommand(id);
 }
@@ -220,7 +223,7 @@ bool CMainFrame::RunFrameCommand(unsigned id) {
     case ID_WINDOW_TILE: m_mdi->tileSubWindows(); return true;
     case ID_APP_ABOUT: m_app.OnAppAbout(); return true;
     case ID_APP_EXIT: m_app.OnAppExit(); return true;
-    default: return false;
+    default: return m_adminCommands->Run(id);
   }
 }
 

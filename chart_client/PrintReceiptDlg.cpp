@@ -402,13 +402,14 @@ void CPrintReceiptDlg::DoPrint(const ReceiptRequest& request, const DataItemMapM
   }
   if (m_engine.GetResult() == CPrintReceipt::Result::NoDeviceContext) Message("プリンタが接続されていません。");
   if (m_engine.GetResult() != CPrintReceipt::Result::TextDoesNotFit || !editClinicInfo) return;
-  // Only the clinic's own texts are mended there; the others are the dialog's.
+  // Only the clinic's own texts are mended there, each under its field's
+  // name; the others are the dialog's.
   PrintItemList overruns;
   for (std::size_t i = 0; i < m_engine.headerItems.size() && i < m_engine.HeaderItems().size(); ++i) {
-    const int id = m_engine.HeaderItems()[i].id;
-    if (id >= CPrintReceipt::kIdClinicFirst && id <= CPrintReceipt::kIdClinicLast &&
-        m_engine.headerItems[i].HasOverrun())
-      overruns.push_back(m_engine.headerItems[i]);
+    const std::string field = CPrintReceipt::ClinicFieldName(m_engine.HeaderItems()[i].id);
+    if (field.empty() || !m_engine.headerItems[i].HasOverrun()) continue;
+    overruns.push_back(m_engine.headerItems[i]);
+    overruns.back().name = field;
   }
   if (!overruns.empty()) editClinicInfo(overruns);
 }

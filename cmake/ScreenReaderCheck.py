@@ -39,7 +39,7 @@ Screens file (JSON):
                                                    to the run's first window
                                                    (or "from": its title)
                           "close": ["Escape"]}]}]} keys that close it
-Keys: "alt+x" (the menu with access key x), "Escape", "Return", "Tab",
+Keys: "alt+x" (the menu with access key x), "Escape", "Return", "Tab", "Up", "Down",
 "F1".."F12", or one character.
 
 Usage: ScreenReaderCheck.py <screens.json> <bin folder>
@@ -76,7 +76,7 @@ CALL_LIMIT_MS = 5000
 READER_LOCK = "/tmp/orlo-voice-reader-processes.lock"
 READER_LOCK_LIMIT = 50
 
-KEYSYMS = {"Escape": 0xFF1B, "Return": 0xFF0D, "Tab": 0xFF09}
+KEYSYMS = {"Escape": 0xFF1B, "Return": 0xFF0D, "Tab": 0xFF09, "Up": 0xFF52, "Down": 0xFF54}
 ALT_MASK = 1 << 3  # Mod1
 
 failures = []
