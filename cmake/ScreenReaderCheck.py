@@ -39,7 +39,7 @@ Screens file (JSON):
                                                    to the run's first window
                                                    (or "from": its title)
                           "close": ["Escape"]}]}]} keys that close it
-Keys: "alt+x" (the menu with access key x), "Escape", "Return", "Tab",
+Keys: "alt+x" (the menu with access key x), "Escape", "Return", "Tab", "Up", "Down",
 "F1".."F12", or one character.
 
 Usage: ScreenReaderCheck.py <screens.json> <bin folder>
@@ -76,7 +76,7 @@ CALL_LIMIT_MS = 5000
 READER_LOCK = "/tmp/orlo-voice-reader-processes.lock"
 READER_LOCK_LIMIT = 50
 
-KEYSYMS = {"Escape": 0xFF1B, "Return": 0xFF0D, "Tab": 0xFF09}
+KEYSYMS = {"Escape": 0xFF1B, "Return": 0xFF0D, "Tab": 0xFF09, "Up": 0xFF52, "Down": 0xFF54}
 ALT_MASK = 1 << 3  # Mod1
 
 failures = []
@@ -411,11 +411,52 @@ class SpeechLog:
             return []
 
 
+def child_frame_of(acc, window):
+    """The frame inside the window (a document window of a multi-document
+    main window) that is or holds acc, or None."""
+    try:
+        node = acc
+        for _ in range(12):
+            if node is None or same(node, window):
+                return None
+            if node.getRole() in (pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW, pyatspi.ROLE_INTERNAL_FRAME):
+                return node
+            node = node.parent
+    except Exception:
+        return None
+    return None
+
+
+def focused_in(window):
+    """The object inside the window that has the keyboard focus, or None."""
+    def walk(acc, depth):
+        if depth > 25:
+            return None
+        try:
+            if acc is not window and state_of(acc).contains(pyatspi.STATE_FOCUSED):
+                return acc
+            kids = children(acc)
+        except Exception:
+            return None
+        for child in kids:
+            hit = walk(child, depth + 1)
+            if hit is not None:
+                return hit
+        return None
+    return walk(window, 0)
+
+
 def check_focus(focus, window, found, where, speech):
     """Tabs once round the window: each Tab raises a focus event naming the
     control it reached, and every control that can take the focus is reached.
-    With a screen reader that reads the focus, the program says nothing."""
+    With a screen reader that reads the focus, the program says nothing.
+    In a window of document windows the round is that of the document window
+    holding the focus: Tab never leaves a document window."""
     usable = [acc for acc, _ in found if state_of(acc).contains(pyatspi.STATE_SENSITIVE)]
+    holder = focused_in(window)
+    frame = child_frame_of(holder, window) if holder is not None else None
+    if frame is not None:
+        usable = [acc for acc in usable if same(child_frame_of(acc, window) or window, frame)]
     if len(usable) == 1:
         # The only control of a window keeps the focus: Tab has nowhere to go.
         if not state_of(usable[0]).contains(pyatspi.STATE_FOCUSED):
