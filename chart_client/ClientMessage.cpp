@@ -9,7 +9,7 @@
 #include "Trace.h"
 
 int ClientMessage(QWidget* owner, const std::string& text, unsigned type) {
-  WriteTrace("[Message] %s\n", text.c_str());
+  WriteTrace("[CDovraApp::Message] %s\n", text.c_str());
   const QPointer<QWidget> focus = QApplication::focusWidget();
   // The box stands over the owner's window, which gives it the keyboard.
   const int answer =

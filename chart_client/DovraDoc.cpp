@@ -194,3 +194,12 @@ bool CDovraDoc::SaveModified() {
   }
   return true;
 }
+
+bool CDovraDoc::OpenReceiptDialog(const ReceiptDialogRequest& request) {
+  if (!onOpenReceipt) {
+    WriteTrace("[CDovraDoc::OpenReceiptDialog] 領収書ダイアログなし\n");
+    return false;
+  }
+  onOpenReceipt(request);
+  return true;
+}

@@ -17,10 +17,12 @@
 #include <chrono>
 
 #include "AdminCommands.h"
+#include "ChartPanes.h"
 #include "ChildFrame.h"
 #include "DovraApp.h"
 #include "DovraIds.h"
 #include "FileHelpers.h"
+#include "FixedChargeDlg.h"
 #include "KnownFolders.h"
 #include "LeftView.h"
 #include "PersonSearchDlg.h"
@@ -69,8 +71,11 @@ constexpr unsigned kFrameCommands[] = {
     ID_EXPAND_PERSON,    ID_EXPAND_INIDOVRA,  ID_EXPAND_REDOVRA,    ID_COLOR_SETTING,    ID_PASSWORD_SETTING,
     ID_PASSWORD_CHANGE,  ID_START_ACUPOINT,   ID_START_APPOINTMENT, ID_OPEN_SERVER,      ID_HELP_VIEW,
     ID_WINDOW_CASCADE,   ID_WINDOW_TILE,      ID_APP_ABOUT,         ID_APP_EXIT,         ID_FILE_PRINT_SETUP,
-    ID_SEARCH_CONDITION, ID_SUMMARY,
     ID_NEW_PERSON,       ID_SEARCH_NAME,      ID_YUBIN_SEARCH,      ID_MAILER_SETTING,
+    ID_FIXED_CHARGE,
+    ID_NEW_INIDOVRA,     ID_NEW_REDOVRA,
+    ID_SEARCH_CONDITION, ID_SUMMARY,
+    ID_PRINT_POSTCARD,   ID_PRINT_CARD_FRONT, ID_PRINT_CARD_BACK,
 };
 
 std::string NowText() { return QDateTime::currentDateTime().toString("yyyy/MM/dd HH:mm:ss").toStdString(); }
@@ -217,6 +222,11 @@ bool CMainFrame::RunFrameCommand(unsigned id) {
       return true;
     case ID_COLOR_SETTING: OnColorSetting(); return true;
     case ID_SEARCH_NAME: OnSearchName(); return true;
+    case ID_NEW_INIDOVRA: OpenNewChart(m_app, *this, kKindIniDovra); return true;
+    case ID_NEW_REDOVRA: OpenNewChart(m_app, *this, kKindReDovra); return true;
+    case ID_FIXED_CHARGE:
+      if (CDovraDoc* doc = m_app.Document()) CFixedChargeDlg::Run(this, *doc, m_app.CurrentSelection().personId);
+      return true;
     case ID_PASSWORD_SETTING:
       ZvPasswordSetOrRemove(this, CDovraApp::kRegistryKey, [this](const std::string& text) { m_app.Message(text); });
       UpdateMenus();
@@ -235,15 +245,18 @@ bool CMainFrame::RunFrameCommand(unsigned id) {
     }
     case ID_HELP_VIEW: OnHelp(); return true;
     case ID_FILE_PRINT_SETUP: OnPrintSetup(); return true;
+    case ID_PRINT_POSTCARD: OnPrintPostcard(); return true;
+    case ID_PRINT_CARD_FRONT: OnPrintCard(8); return true;
+    case ID_PRINT_CARD_BACK: OnPrintCard(9); return true;
     case ID_WINDOW_CASCADE: m_mdi->cascadeSubWindows(); return true;
     case ID_WINDOW_TILE: m_mdi->tileSubWindows(); return true;
     case ID_APP_ABOUT: m_app.OnAppAbout(); return true;
     case ID_APP_EXIT: m_app.OnAppExit(); return true;
-    case ID_SEARCH_CONDITION: RunConditionSearch(m_app, *this); return true;
-    case ID_SUMMARY: RunSummary(m_app, *this); return true;
     case ID_NEW_PERSON: OnNewPersonal(); return true;
     case ID_YUBIN_SEARCH: OnYubinSearch(); return true;
     case ID_MAILER_SETTING: OnMailerSetting(); return true;
+    case ID_SEARCH_CONDITION: RunConditionSearch(m_app, *this); return true;
+    case ID_SUMMARY: RunSummary(m_app, *this); return true;
     default: return m_adminCommands->Run(id);
   }
 }
@@ -361,6 +374,7 @@ bool CMainFrame::OpenMainSplitFrame() {
   m_mdi->addSubWindow(frame);  // the area owns the frame
   m_splitFrame = frame;
   InstallPersonPane(m_app, frame);
+  InstallChartPanes(m_app, *doc, frame);
   frame->showMaximized();
   if (CLeftView* tree = GetTreePane()) tree->OnInitialUpdate();
   return true;

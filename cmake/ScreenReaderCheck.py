@@ -33,13 +33,18 @@ Screens file (JSON):
                         "port": "@port@"},         environment, waited for
                                                    until it listens on the
                                                    port, ended with the run
+             "setup": [{"program": "SeedChartServer",  optional: run in turn
+                        "args": ["@port@"]}],      once the server listens
+                                                   (records the screens
+                                                   need); each must end
+                                                   with status 0
              "spoken": ["..."],                    optional, see above
              "screens": [{"title": "...",          window title
                           "open": ["alt+s", "c"],  keys that open it, sent
                                                    to the run's first window
                                                    (or "from": its title)
                           "close": ["Escape"]}]}]} keys that close it
-Keys: "alt+x" (the menu with access key x), "Escape", "Return", "Tab", "Up", "Down",
+Keys: "alt+x" (the menu with access key x), "Escape", "Return", "Tab", "Up", "Down", "Left", "Right",
 "F1".."F12", or one character.
 
 Usage: ScreenReaderCheck.py <screens.json> <bin folder>
@@ -65,6 +70,7 @@ from gi.repository import GLib
 # Limits, in seconds.
 APP_START_LIMIT = 40
 SERVER_START_LIMIT = 30
+SETUP_LIMIT = 60
 WINDOW_LIMIT = 15
 EVENT_LIMIT = 5
 MENU_LIMIT = 5
@@ -76,7 +82,7 @@ CALL_LIMIT_MS = 5000
 READER_LOCK = "/tmp/orlo-voice-reader-processes.lock"
 READER_LOCK_LIMIT = 50
 
-KEYSYMS = {"Escape": 0xFF1B, "Return": 0xFF0D, "Tab": 0xFF09, "Up": 0xFF52, "Down": 0xFF54}
+KEYSYMS = {"Escape": 0xFF1B, "Return": 0xFF0D, "Tab": 0xFF09, "Up": 0xFF52, "Down": 0xFF54, "Left": 0xFF51, "Right": 0xFF53}
 ALT_MASK = 1 << 3  # Mod1
 
 failures = []
@@ -677,6 +683,17 @@ def run_program(run, bin_dir, focus):
             if not server or server.poll() is not None:
                 fail(run["program"], f"the server {run['server']['program']} did not listen "
                                      f"within {SERVER_START_LIMIT} s")
+                return
+        for setup in run.get("setup", []):
+            command = [os.path.join(bin_dir, setup["program"])] + [expand(a, values) for a in setup.get("args", [])]
+            try:
+                done = subprocess.run(command, env=dict(env, QT_QPA_PLATFORM="offscreen"), stdin=subprocess.DEVNULL,
+                                      stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=SETUP_LIMIT)
+            except subprocess.TimeoutExpired:
+                fail(run["program"], f"{setup['program']} did not end within {SETUP_LIMIT} s")
+                return
+            if done.returncode != 0:
+                fail(run["program"], f"{setup['program']} failed: {done.stdout.decode('utf-8', 'replace')}")
                 return
         if run.get("reader"):
             reader, lock = start_reader(root, run["reader"])
