@@ -16,10 +16,13 @@
 
 #include <chrono>
 
+#include "AdminCommands.h"
+#include "ChartPanes.h"
 #include "ChildFrame.h"
 #include "DovraApp.h"
 #include "DovraIds.h"
 #include "FileHelpers.h"
+#include "FixedChargeDlg.h"
 #include "KnownFolders.h"
 #include "LeftView.h"
 #include "PersonSearchDlg.h"
@@ -32,6 +35,7 @@
 #include "QueuedCall.h"
 #include "ScreenSupport.h"
 #include "SplitFrame.h"
+#include "SummaryCommands.h"
 #include "TextHelpers.h"
 #include "ViewCommands.h"
 #include "Trace.h"
@@ -68,6 +72,9 @@ constexpr unsigned kFrameCommands[] = {
     ID_PASSWORD_CHANGE,  ID_START_ACUPOINT,   ID_START_APPOINTMENT, ID_OPEN_SERVER,      ID_HELP_VIEW,
     ID_WINDOW_CASCADE,   ID_WINDOW_TILE,      ID_APP_ABOUT,         ID_APP_EXIT,         ID_FILE_PRINT_SETUP,
     ID_NEW_PERSON,       ID_SEARCH_NAME,      ID_YUBIN_SEARCH,      ID_MAILER_SETTING,
+    ID_FIXED_CHARGE,
+    ID_NEW_INIDOVRA,     ID_NEW_REDOVRA,
+    ID_SEARCH_CONDITION, ID_SUMMARY,
 };
 
 std::string NowText() { return QDateTime::currentDateTime().toString("yyyy/MM/dd HH:mm:ss").toStdString(); }
@@ -100,6 +107,7 @@ CMainFrame::CMainFrame(CDovraApp& app)
   BuildMenus();
   for (const FunctionKey& f : kFunctionKeys) m_fkeyMenu.AddCommand(static_cast<unsigned>(f.key), f.label, f.command);
   m_fkeyMenu.SetOwner(this);
+  m_adminCommands = std::make_unique<CAdminCommands>(app, this);
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -144,6 +152,7 @@ bool CMainFrame::HasHandler(unsigned id) const {
   if (IViewCommands* view = CommandView(); view && view->CommandState(id, enabled)) return true;
   for (unsigned own : kFrameCommands)
     if (own == id) return true;
+  if (CAdminCommands::Handles(id)) return true;
   const CDovraDoc* doc = m_app.Document();
   return doc && doc->HasCommand(id);
 }
@@ -212,6 +221,11 @@ bool CMainFrame::RunFrameCommand(unsigned id) {
       return true;
     case ID_COLOR_SETTING: OnColorSetting(); return true;
     case ID_SEARCH_NAME: OnSearchName(); return true;
+    case ID_NEW_INIDOVRA: OpenNewChart(m_app, *this, kKindIniDovra); return true;
+    case ID_NEW_REDOVRA: OpenNewChart(m_app, *this, kKindReDovra); return true;
+    case ID_FIXED_CHARGE:
+      if (CDovraDoc* doc = m_app.Document()) CFixedChargeDlg::Run(this, *doc, m_app.CurrentSelection().personId);
+      return true;
     case ID_PASSWORD_SETTING:
       ZvPasswordSetOrRemove(this, CDovraApp::kRegistryKey, [this](const std::string& text) { m_app.Message(text); });
       UpdateMenus();
@@ -237,7 +251,9 @@ bool CMainFrame::RunFrameCommand(unsigned id) {
     case ID_NEW_PERSON: OnNewPersonal(); return true;
     case ID_YUBIN_SEARCH: OnYubinSearch(); return true;
     case ID_MAILER_SETTING: OnMailerSetting(); return true;
-    default: return false;
+    case ID_SEARCH_CONDITION: RunConditionSearch(m_app, *this); return true;
+    case ID_SUMMARY: RunSummary(m_app, *this); return true;
+    default: return m_adminCommands->Run(id);
   }
 }
 
@@ -354,6 +370,7 @@ bool CMainFrame::OpenMainSplitFrame() {
   m_mdi->addSubWindow(frame);  // the area owns the frame
   m_splitFrame = frame;
   InstallPersonPane(m_app, frame);
+  InstallChartPanes(m_app, *doc, frame);
   frame->showMaximized();
   if (CLeftView* tree = GetTreePane()) tree->OnInitialUpdate();
   return true;

@@ -1,5 +1,5 @@
-// A search text of up to 100 characters (template 196), for a summary item
-// that needs one.
+// Asks the search text (at most 100 characters) that a text item of the
+// summary is counted by.
 #pragma once
 
 #include <QLabel>
@@ -14,6 +14,7 @@ class CSearchStringDlg : public CZvVDialogBase {
   static constexpr unsigned kTemplateId = 196;
   static constexpr int kIdText = 1261;
   static constexpr int kMaxChars = 100;
+  static constexpr const char* kEmptyMessage = "文字列を入力してください。";
 
   explicit CSearchStringDlg(QWidget* parent = nullptr);
   ~CSearchStringDlg() override;
@@ -21,8 +22,8 @@ class CSearchStringDlg : public CZvVDialogBase {
   bool OnInitDialog() override;
   void OnOK() override;
 
-  CZvEdit m_editText;
   std::string m_strText;
+  CZvEdit m_editText;
 
  private:
   QLabel m_label;
