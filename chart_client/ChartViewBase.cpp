@@ -367,18 +367,16 @@ void CChartViewBase::OnCloseCommand() {
 }
 
 void CChartViewBase::OnOpenReceiptDlg() {
-  ReceiptRequest request;
-  request.parent = this;
-  request.person = m_host.WorkPerson();
+  ReceiptOpening opening;
+  opening.patient = m_host.WorkPerson();
   if (m_model.GetKind() == ChartFormModel::kFirstVisit) {
-    request.kind = 0;
-    request.firstVisit = m_model.IniChart();
+    opening.iniDovra = m_model.IniChart();
   } else {
-    request.kind = 1;
-    request.firstVisit = m_host.WorkIniDovra();
-    request.returnVisit = m_model.ReChart();
+    opening.returnVisit = 1;
+    opening.iniDovra = m_host.WorkIniDovra();
+    opening.dovra = m_model.ReChart();
   }
-  m_host.OpenReceiptDialog(request);
+  m_host.OpenReceiptDialog(opening, this);
 }
 
 void CChartViewBase::SpeakScreen() {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "ChartFormModel.h"
+#include "PrintReceiptModel.h"
 
 class QWidget;
-struct ReceiptRequest;
 
 class IChartViewHost : public IChartFormHost {
  public:
@@ -25,5 +25,6 @@ class IChartViewHost : public IChartFormHost {
   virtual std::string FixedChargeText(QWidget* field, int patientId, int n) = 0;
   // The tree could not follow the last save hint.
   virtual bool TreeLoadFailed() = 0;
-  virtual void OpenReceiptDialog(const ReceiptRequest& request) = 0;
+  // The receipt print dialog over parent, for the chart a view shows.
+  virtual void OpenReceiptDialog(const ReceiptOpening& opening, QWidget* parent) = 0;
 };

@@ -4,6 +4,7 @@
 #include "DovraDoc.h"
 #include "LeftView.h"
 #include "MainFrame.h"
+#include "ReceiptDocData.h"
 
 int CDovraChartHost::GetTemplate(int id, CTemplate& templ) { return m_doc.Template().Get(id, templ); }
 int CDovraChartHost::AddIniDovra(CIniDovraData& chart, int& id) { return m_doc.IniDovra().Add("", chart, id); }
@@ -53,4 +54,6 @@ bool CDovraChartHost::TreeLoadFailed() {
   CLeftView* tree = Tree();
   return tree && tree->LoadFailed() != 0;
 }
-void CDovraChartHost::OpenReceiptDialog(const ReceiptRequest& request) { m_doc.OpenReceiptDialog(request); }
+void CDovraChartHost::OpenReceiptDialog(const ReceiptOpening& opening, QWidget* parent) {
+  RunPrintReceiptDialog(m_app, opening, parent);
+}

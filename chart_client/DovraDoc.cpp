@@ -188,12 +188,3 @@ bool CDovraDoc::SaveModified() {
   }
   return true;
 }
-
-bool CDovraDoc::OpenReceiptDialog(const ReceiptRequest& request) {
-  if (!onOpenReceipt) {
-    WriteTrace("[CDovraDoc::OpenReceiptDialog] 領収書ダイアログなし\n");
-    return false;
-  }
-  onOpenReceipt(request);
-  return true;
-}

@@ -51,18 +51,6 @@ class IRecordView {
   virtual bool IsModified() const = 0;
 };
 
-class QWidget;
-
-// What the receipt dialog opens with: the chart views ask for it (kind 0 a
-// first-visit chart, 1 a return visit) with copies of their records.
-struct ReceiptRequest {
-  QWidget* parent = nullptr;
-  int kind = 0;
-  CIniDovraData firstVisit;
-  CDovraData returnVisit;
-  CPerson person;
-};
-
 class CDovraDoc : public CZvDocument {
  public:
   CDovraDoc(CClientSocket& socket, IDovraDocHost& host);
@@ -99,11 +87,6 @@ class CDovraDoc : public CZvDocument {
   CPrintTemplateRequest& PrintTemplate() { return m_printTemplate; }
   CRendoHelperRequest& Rendo() { return m_rendo; }
   CGeneralRequest& General() { return m_general; }
-
-  // Opens the receipt dialog through onOpenReceipt; false (nothing opened)
-  // while no receipt dialog is there.
-  bool OpenReceiptDialog(const ReceiptRequest& request);
-  std::function<void(const ReceiptRequest&)> onOpenReceipt;
 
   // The cash-book link settings, fetched at every connection.
   RendoKey m_rendoKey;

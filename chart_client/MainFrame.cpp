@@ -16,7 +16,9 @@
 
 #include <chrono>
 
+#include "AdminCommands.h"
 #include "ChartPanes.h"
+#include "ChartViewBase.h"
 #include "ChildFrame.h"
 #include "DovraApp.h"
 #include "DovraIds.h"
@@ -69,7 +71,7 @@ constexpr unsigned kFrameCommands[] = {
     ID_WINDOW_CASCADE,   ID_WINDOW_TILE,      ID_APP_ABOUT,         ID_APP_EXIT,         ID_FILE_PRINT_SETUP,
     ID_SEARCH_NAME,
     ID_FIXED_CHARGE,
-    ID_NEW_INIDOVRA,     ID_NEW_REDOVRA,
+    ID_NEW_INIDOVRA,     ID_NEW_REDOVRA,      ID_PRINT_ISSUED,
 };
 
 std::string NowText() { return QDateTime::currentDateTime().toString("yyyy/MM/dd HH:mm:ss").toStdString(); }
@@ -102,6 +104,7 @@ CMainFrame::CMainFrame(CDovraApp& app)
   BuildMenus();
   for (const FunctionKey& f : kFunctionKeys) m_fkeyMenu.AddCommand(static_cast<unsigned>(f.key), f.label, f.command);
   m_fkeyMenu.SetOwner(this);
+  m_adminCommands = std::make_unique<CAdminCommands>(app, this);
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -144,6 +147,7 @@ QAction* CMainFrame::Action(unsigned id) const {
 bool CMainFrame::HasHandler(unsigned id) const {
   for (unsigned own : kFrameCommands)
     if (own == id) return true;
+  if (CAdminCommands::Handles(id)) return true;
   const CDovraDoc* doc = m_app.Document();
   return doc && doc->HasCommand(id);
 }
@@ -201,6 +205,10 @@ bool CMainFrame::RunFrameCommand(unsigned id) {
     case ID_SEARCH_NAME: OnSearchName(); return true;
     case ID_NEW_INIDOVRA: OpenNewChart(m_app, *this, kKindIniDovra); return true;
     case ID_NEW_REDOVRA: OpenNewChart(m_app, *this, kKindReDovra); return true;
+    case ID_PRINT_ISSUED:
+      // The receipt of the chart the data pane shows.
+      if (auto* view = dynamic_cast<CChartViewBase*>(GetDataPane())) view->OnOpenReceiptDlg();
+      return true;
     case ID_FIXED_CHARGE:
       if (CDovraDoc* doc = m_app.Document()) CFixedChargeDlg::Run(this, *doc, m_app.CurrentSelection().personId);
       return true;
@@ -226,7 +234,7 @@ bool CMainFrame::RunFrameCommand(unsigned id) {
     case ID_WINDOW_TILE: m_mdi->tileSubWindows(); return true;
     case ID_APP_ABOUT: m_app.OnAppAbout(); return true;
     case ID_APP_EXIT: m_app.OnAppExit(); return true;
-    default: return false;
+    default: return m_adminCommands->Run(id);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "CommandRules.h"
@@ -22,6 +23,7 @@
 class QAction;
 class QMdiArea;
 class QMenu;
+class CAdminCommands;
 class CChildFrame;
 class CDovraApp;
 class CLeftView;
@@ -116,4 +118,5 @@ class CMainFrame : public QMainWindow,
   int m_nCommandDepth = 0;
   bool m_bClosed = false;
   bool m_bCloseRequested = false;
+  std::unique_ptr<CAdminCommands> m_adminCommands;
 };
