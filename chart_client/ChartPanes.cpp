@@ -12,6 +12,7 @@
 #include "DovraIds.h"
 #include "InidovraView.h"
 #include "MainFrame.h"
+#include "ReceiptDocData.h"
 #include "RedovraView.h"
 #include "Template.h"
 #include "Trace.h"
@@ -74,6 +75,15 @@ void Activate(CChildFrame* child, QWidget* view) {
 
 void InstallChartPanes(CDovraApp& app, CDovraDoc& doc, CSplitFrame* frame) {
   new ChartPaneSwitch(app, doc, frame);  // owned by the frame
+  // A chart view's receipt command opens the receipt dialog on its records.
+  doc.onOpenReceipt = [&app](const ReceiptDialogRequest& request) {
+    ReceiptOpening opening;
+    opening.returnVisit = request.kind == 1 ? 1 : 0;
+    opening.iniDovra = request.firstVisit;
+    opening.dovra = request.returnVisit;
+    opening.patient = request.person;
+    RunPrintReceiptDialog(app, opening, request.parent);
+  };
 }
 
 bool OpenNewChart(CDovraApp& app, CMainFrame& frame, int kind) {

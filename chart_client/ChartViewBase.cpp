@@ -367,16 +367,18 @@ void CChartViewBase::OnCloseCommand() {
 }
 
 void CChartViewBase::OnOpenReceiptDlg() {
-  ReceiptOpening opening;
-  opening.patient = m_host.WorkPerson();
+  ReceiptDialogRequest request;
+  request.parent = this;
+  request.person = m_host.WorkPerson();
   if (m_model.GetKind() == ChartFormModel::kFirstVisit) {
-    opening.iniDovra = m_model.IniChart();
+    request.kind = 0;
+    request.firstVisit = m_model.IniChart();
   } else {
-    opening.returnVisit = 1;
-    opening.iniDovra = m_host.WorkIniDovra();
-    opening.dovra = m_model.ReChart();
+    request.kind = 1;
+    request.firstVisit = m_host.WorkIniDovra();
+    request.returnVisit = m_model.ReChart();
   }
-  m_host.OpenReceiptDialog(opening, this);
+  m_host.OpenReceiptDialog(request);
 }
 
 void CChartViewBase::SpeakScreen() {

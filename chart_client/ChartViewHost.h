@@ -6,9 +6,9 @@
 #include <string>
 
 #include "ChartFormModel.h"
-#include "PrintReceiptModel.h"
 
 class QWidget;
+struct ReceiptDialogRequest;
 
 class IChartViewHost : public IChartFormHost {
  public:
@@ -25,6 +25,5 @@ class IChartViewHost : public IChartFormHost {
   virtual std::string FixedChargeText(QWidget* field, int patientId, int n) = 0;
   // The tree could not follow the last save hint.
   virtual bool TreeLoadFailed() = 0;
-  // The receipt print dialog over parent, for the chart a view shows.
-  virtual void OpenReceiptDialog(const ReceiptOpening& opening, QWidget* parent) = 0;
+  virtual void OpenReceiptDialog(const ReceiptDialogRequest& request) = 0;
 };

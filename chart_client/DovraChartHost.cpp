@@ -4,7 +4,6 @@
 #include "DovraDoc.h"
 #include "LeftView.h"
 #include "MainFrame.h"
-#include "ReceiptDocData.h"
 
 int CDovraChartHost::GetTemplate(int id, CTemplate& templ) { return m_doc.Template().Get(id, templ); }
 int CDovraChartHost::AddIniDovra(CIniDovraData& chart, int& id) { return m_doc.IniDovra().Add("", chart, id); }
@@ -54,6 +53,4 @@ bool CDovraChartHost::TreeLoadFailed() {
   CLeftView* tree = Tree();
   return tree && tree->LoadFailed() != 0;
 }
-void CDovraChartHost::OpenReceiptDialog(const ReceiptOpening& opening, QWidget* parent) {
-  RunPrintReceiptDialog(m_app, opening, parent);
-}
+void CDovraChartHost::OpenReceiptDialog(const ReceiptDialogRequest& request) { m_doc.OpenReceiptDialog(request); }

@@ -30,7 +30,7 @@ class CDovraChartHost : public IChartViewHost {
   bool IsClosing() override;
   std::string FixedChargeText(QWidget* field, int patientId, int n) override;
   bool TreeLoadFailed() override;
-  void OpenReceiptDialog(const ReceiptOpening& opening, QWidget* parent) override;
+  void OpenReceiptDialog(const ReceiptDialogRequest& request) override;
 
  private:
   CLeftView* Tree();

@@ -27,6 +27,7 @@ class CAdminCommands;
 class CChildFrame;
 class CDovraApp;
 class CLeftView;
+class IViewCommands;
 struct MenuEntry;
 
 class CMainFrame : public QMainWindow,
@@ -75,6 +76,14 @@ class CMainFrame : public QMainWindow,
   // exit command, once no wait runs under it.
   void CloseFromSignal();
 
+  // A text from the program link: a patient selection goes to the tree.
+  void OnRecvLinkMessage();
+  // A new patient in a frame of its own; AddNewPersonal presets one item.
+  bool OnNewPersonal();
+  bool AddNewPersonal(const std::string& itemName, const std::string& itemValue);
+  void OnYubinSearch();
+  void OnMailerSetting();
+
   // IZvCommandTarget: a menu command, a function key's second press.
   void OnCommand(unsigned id) override;
   // IZvKeyHook
@@ -107,6 +116,10 @@ class CMainFrame : public QMainWindow,
   void OnHelp();
   void OnPrintSetup();
   bool CloseAllowed();
+  // The view that takes the menu commands first: the one the keyboard is
+  // in, else the active record window's, else the data pane's.
+  IViewCommands* CommandView() const;
+  int NewPersonTemplate();
 
   CDovraApp& m_app;
   CZvVFKeyMenu m_fkeyMenu;

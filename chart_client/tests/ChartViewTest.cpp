@@ -79,10 +79,7 @@ class FakeViewHost : public IChartViewHost {
     return text;
   }
   bool TreeLoadFailed() override { return false; }
-  void OpenReceiptDialog(const ReceiptOpening& opening, QWidget*) override {
-    receipts.push_back(opening.returnVisit);
-    receiptVisits.push_back(opening.dovra.Find("ID") ? opening.dovra.Find("ID")->GetInt() : 0);
-  }
+  void OpenReceiptDialog(const ReceiptDialogRequest& request) override { receipts.push_back(request.kind); }
 
   std::map<int, CTemplate> templates;
   std::map<std::pair<int, int>, std::vector<std::string>> presets;
@@ -92,7 +89,6 @@ class FakeViewHost : public IChartViewHost {
   };
   std::vector<Ask> asked;
   std::vector<int> receipts;
-  std::vector<int> receiptVisits;
   int adds = 0, updates = 0;
   CPerson person;
   CIniDovraData firstVisit;
@@ -273,8 +269,7 @@ TEST_F(ChartViewTest, SavingANewChartTwiceFromItsWindowAddsItOnce) {
   EXPECT_EQ(host.updates, 1);
   EXPECT_EQ(view->Model().ChartId(), 91);
   view->OnOpenReceiptDlg();
-  EXPECT_EQ(host.receipts, std::vector<int>{1}) << "a return visit opens the receipt as one";
-  EXPECT_EQ(host.receiptVisits, std::vector<int>{91});
+  EXPECT_EQ(host.receipts, std::vector<int>{1});
 }
 
 TEST_F(ChartViewTest, TheDataPaneFollowsTheSelectionAndRebuildsForAnotherTemplate) {
@@ -296,6 +291,21 @@ TEST_F(ChartViewTest, TheDataPaneFollowsTheSelectionAndRebuildsForAnotherTemplat
   EXPECT_EQ(IdOf(view.OptionalEdits()[0]), 4000);
   EXPECT_FALSE(view.IsOwnWindow());
   EXPECT_FALSE(view.GetDlgItem(CChartViewBase::kIdClose)->isVisible()) << "no close button in the data pane";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChartViewTest, TheReceiptIsAskedOfTheDocumentWhichNeedsNoReceiptDialog) {
+  ReceiptDialogRequest request;
+  request.kind = 1;
+  EXPECT_FALSE(doc.OpenReceiptDialog(request)) << "nothing opens while no receipt dialog is there";
+  EXPECT_EQ(TraceCount("[CDovraDoc::OpenReceiptDialog]"), 1);
+  std::vector<int> opened;
+  doc.onOpenReceipt = [&](const ReceiptDialogRequest& r) { opened.push_back(r.kind); };
+  EXPECT_TRUE(doc.OpenReceiptDialog(request));
+  EXPECT_EQ(opened, std::vector<int>{1});
 }
 
 }  // namespace
