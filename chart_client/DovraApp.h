@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ScreenAppContext.h"
+#include "CardSheetIniFile.h"
 #include "ClientSocket.h"
 #include "CommandRules.h"
 #include "DovraDoc.h"
@@ -20,6 +21,7 @@
 #include "LogFile.h"
 #include "MailSender.h"
 #include "Person.h"
+#include "PrintSettingFile.h"
 #include "ServerIniFile.h"
 #include "ServerLinker.h"
 #include "ServerSettings.h"
@@ -141,6 +143,10 @@ class CDovraApp : public CScreenAppContext, public IDovraDocHost {
   CPerson m_person;
   CIniDovraData m_iniDovra;
   CDovraData m_dovra;
+  // The print settings of each kind of printed matter, and the card sheets
+  // that fit the card print.
+  CPrintSettingFile m_printSettingFile;
+  CCardSheetIniFile m_cardSheetFile;
 
  private:
   void SetupFolders();

@@ -76,6 +76,7 @@ constexpr unsigned kFrameCommands[] = {
     ID_FIXED_CHARGE,
     ID_NEW_INIDOVRA,     ID_NEW_REDOVRA,      ID_PRINT_ISSUED,
     ID_SEARCH_CONDITION, ID_SUMMARY,
+    ID_PRINT_POSTCARD,   ID_PRINT_CARD_FRONT, ID_PRINT_CARD_BACK,
 };
 
 std::string NowText() { return QDateTime::currentDateTime().toString("yyyy/MM/dd HH:mm:ss").toStdString(); }
@@ -249,6 +250,9 @@ bool CMainFrame::RunFrameCommand(unsigned id) {
     }
     case ID_HELP_VIEW: OnHelp(); return true;
     case ID_FILE_PRINT_SETUP: OnPrintSetup(); return true;
+    case ID_PRINT_POSTCARD: OnPrintPostcard(); return true;
+    case ID_PRINT_CARD_FRONT: OnPrintCard(8); return true;
+    case ID_PRINT_CARD_BACK: OnPrintCard(9); return true;
     case ID_WINDOW_CASCADE: m_mdi->cascadeSubWindows(); return true;
     case ID_WINDOW_TILE: m_mdi->tileSubWindows(); return true;
     case ID_APP_ABOUT: m_app.OnAppAbout(); return true;

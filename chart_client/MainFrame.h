@@ -28,6 +28,7 @@ class CChildFrame;
 class CDovraApp;
 class CLeftView;
 class IViewCommands;
+class CPrintHagakiAtenaView;
 struct MenuEntry;
 
 class CMainFrame : public QMainWindow,
@@ -56,6 +57,10 @@ class CMainFrame : public QMainWindow,
   CChildFrame* OpenViewFrame(QWidget* view, bool activate);
   // Closes every separate record window; the main split frame stays.
   void CloseChildFrames();
+  // The print commands of postcard address sides and patient cards.
+  void OnPrintPostcard();
+  void OnPrintCard(int kind);
+  CPrintHagakiAtenaView* FindHagakiAtenaView() const;
 
   int DoConnectToServer();
   int DoDisconnct();

@@ -26,10 +26,8 @@ class PatientTreeProcess : public ClientProcessFixture {
   // Adds patients and charts as another client would; the IDs by name.
   void AddRecords() {
     CClientSocket socket;
-    socket.SetServer("127.0.0.1", m_port);
-    socket.SetConnectTimeout(2000);
-    socket.SetResponseTimeout(20000);
-    ASSERT_EQ(socket.Connect(), 0);
+    ConnectAsAnotherClient(socket);
+    if (HasFatalFailure()) return;
     CPersonRequest persons(socket);
     CIniDovraRequest iniDovra(socket);
     CDovraRequest dovra(socket);
@@ -87,13 +85,8 @@ TEST_F(PatientTreeProcess, KeysWalkTheTreeSpeakingEachNodeAndShowingItsRecord) {
   AddRecords();
   auto client = StartClient(m_port);
   ASSERT_TRUE(Said(kConnected)) << ::testing::PrintToString(Spoken());
-  // F1 says its item, the second press opens the name search; an empty
-  // search lists every patient.
-  client->Type("F1");
-  client->Type("F1");
-  ASSERT_TRUE(Traced("コマンド 32809"));
-  client->AnswerBox();
-  ASSERT_TRUE(Said("個人情報該当件数は3件です。")) << ::testing::PrintToString(Spoken());
+  SearchEveryPatient(*client, "個人情報該当件数は3件です。");
+  if (HasFatalFailure()) return;
   EXPECT_EQ(CountLines(Spoken(), "フリガナまたは診察券番号の文字入力または選択　"), 1) << "the search text speaks once";
 
   const std::string visit15 = "1 2026年 2月15日(日)";
