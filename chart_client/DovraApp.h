@@ -23,6 +23,7 @@
 #include "Person.h"
 #include "PrintSettingFile.h"
 #include "ServerIniFile.h"
+#include "ServerLinker.h"
 #include "ServerSettings.h"
 #include "TreeNodeInfo.h"
 #include "VoiceReader.h"
@@ -116,6 +117,7 @@ class CDovraApp : public CScreenAppContext, public IDovraDocHost {
   std::string ProgramPath(const std::string& exeName) const { return m_strExeFolder + "/" + exeName; }
 
   CDovraIniFile& Ini() { return m_ini; }
+  CServerLinker& Linker() { return m_linker; }
   CClientSocket& Socket() { return m_socket; }
   CVoiceReader& Voice() { return m_voice; }
   CDovraDoc* Document() { return m_doc.get(); }
@@ -179,4 +181,5 @@ class CDovraApp : public CScreenAppContext, public IDovraDocHost {
   std::unique_ptr<CDovraDoc> m_doc;
   std::unique_ptr<CMainFrame> m_mainFrame;
   std::unique_ptr<CKeyFeed> m_keyFeed;
+  CServerLinker m_linker;
 };

@@ -43,8 +43,18 @@ std::string FieldSpeechText(const std::string& label, const std::string& value) 
 
 CZvEdit::CZvEdit(QWidget* parent) : QLineEdit(parent) { CZvKeyRouter::Ensure(); }
 
+void CZvEdit::focusOutEvent(QFocusEvent* event) {
+  m_bFocusRead = false;
+  QLineEdit::focusOutEvent(event);
+}
+
 QValidator* CZvEdit::MakeValidator(int maxBytes) {
   return maxBytes > 0 ? new CZvByteLimitValidator(maxBytes, this) : nullptr;
+}
+
+void CZvEdit::SetSpeechName(const std::string& name) {
+  m_strSpeechName = name;
+  setAccessibleName(QString::fromStdString(name));
 }
 
 void CZvEdit::SetLimitText(int maxBytes) {
@@ -66,9 +76,11 @@ void CZvEdit::ApplyInputModeWithReaderOff() {
 void CZvEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
   ApplyInputModeWithReaderOff();
+  if (m_bFocusRead) return;
+  m_bFocusRead = true;
   // The reading a screen reader gives a field that gets the focus; a field
   // that hides what is typed says only its label, never its text.
-  const std::string label = ControlLabelText(this);
+  const std::string label = m_strSpeechName.empty() ? ControlLabelText(this) : m_strSpeechName;
   if (echoMode() != QLineEdit::Normal) {
     if (!label.empty()) ZvSpeakFocus(label);
     return;

@@ -87,6 +87,8 @@ class ClientProcess {
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.setStandardOutputFile(QProcess::nullDevice());
+    // Files the client saves under their bare name land in the test's root.
+    m_process.setWorkingDirectory(QString::fromStdString(root));
     m_process.start(QString::fromStdString(testsupport::binDir() + "/Dovra4"), {});
     m_started = m_process.waitForStarted(10000);
   }

@@ -141,9 +141,24 @@ TEST_F(PatientTreeProcess, KeysWalkTheTreeSpeakingEachNodeAndShowingItsRecord) {
       EXPECT_EQ(Shown().size(), shownBefore) << step.key << " showed something";
     }
   }
+  // Deleting the last patient puts the caret on the one before, whose
+  // record the data pane then shows.
+  const std::size_t shownBefore = Shown().size();
+  client->Type("Ctrl+D");
+  ASSERT_TRUE(Traced("コマンド 32832"));
+  client->AnswerBox();
+  ASSERT_TRUE(WaitFor([&] { return Shown().size() > shownBefore; }, 10s)) << "nothing shown after the delete";
+  EXPECT_EQ(Shown().back(), Pane(1, "イトウハナコ"));
+  EXPECT_EQ(Spoken().back(), "イトウハナコ");
+  client->Type("End");
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(Shown().back(), Pane(1, "イトウハナコ")) << "the deleted patient's row is gone";
+
   client->Type("Alt+F");
   client->Type("X");
   EXPECT_EQ(client->WaitExit(20s), 0) << "the program still answers keys";
+  EXPECT_TRUE(InOrder(ServerTrace(), {"PERSON.DEL " + std::to_string(ids["ウエダジロウ"])}))
+      << ::testing::PrintToString(ServerTrace());
 
   // Moving between two return visits of one chart fetched only the chart
   // itself; moving to a chart of the same patient fetched no patient again.
@@ -152,7 +167,7 @@ TEST_F(PatientTreeProcess, KeysWalkTheTreeSpeakingEachNodeAndShowingItsRecord) {
                                "REDOV.GETBYID " + std::to_string(ids["2026/02/08"]),
                                "REDOV.GETBYID " + std::to_string(ids["2026/02/15"])}))
       << ::testing::PrintToString(server);
-  EXPECT_EQ(CountLines(ClientTrace(), "[CDovraApp::Message]"), 0) << "no box at all";
+  EXPECT_EQ(CountLines(ClientTrace(), "[CDovraApp::Message]"), 0) << "no box but the question";
 }
 
 }  // namespace
