@@ -52,6 +52,11 @@ QValidator* CZvEdit::MakeValidator(int maxBytes) {
   return maxBytes > 0 ? new CZvByteLimitValidator(maxBytes, this) : nullptr;
 }
 
+void CZvEdit::SetSpeechName(const std::string& name) {
+  m_strSpeechName = name;
+  setAccessibleName(QString::fromStdString(name));
+}
+
 void CZvEdit::SetLimitText(int maxBytes) {
   const QValidator* old = validator();
   setValidator(MakeValidator(maxBytes));
@@ -75,7 +80,7 @@ void CZvEdit::focusInEvent(QFocusEvent* event) {
   m_bFocusRead = true;
   // The reading a screen reader gives a field that gets the focus; a field
   // that hides what is typed says only its label, never its text.
-  const std::string label = ControlLabelText(this);
+  const std::string label = m_strSpeechName.empty() ? ControlLabelText(this) : m_strSpeechName;
   if (echoMode() != QLineEdit::Normal) {
     if (!label.empty()) ZvSpeakFocus(label);
     return;

@@ -41,6 +41,9 @@ class CZvEdit : public QLineEdit, public IZvKeyHook {
   void SetLimitText(int maxBytes);
   std::string Text() const { return text().toStdString(); }
   void SetText(const std::string& text) { setText(QString::fromStdString(text)); }
+  // A name said (and given to screen readers) in place of the label before
+  // the field, for fields whose label names a group of them.
+  void SetSpeechName(const std::string& name);
 
   bool PreTranslateKey(QKeyEvent*) override { return false; }
 
@@ -58,4 +61,5 @@ class CZvEdit : public QLineEdit, public IZvKeyHook {
   // focused field once before the window is active and once as it gets
   // active, and the field is read once.
   bool m_bFocusRead = false;
+  std::string m_strSpeechName;
 };

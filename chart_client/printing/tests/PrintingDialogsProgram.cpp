@@ -8,42 +8,19 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "ScreenAppContext.h"
 #include "FakePrinterSource.h"
 #include "FormatPrint.h"
 #include "PrintProgressDlg.h"
 #include "PrintRecordItems.h"
 #include "PrintSetupDlg.h"
+#include "ProgramContext.h"
 #include "RecordingPrintDevice.h"
-#include "VoiceReader.h"
-#include "ZvInifileBase.h"
-#include "ZvSettingInfoBase.h"
 
 namespace {
-
-class DialogsContext : public CScreenAppContext {
- public:
-  DialogsContext() {
-    const char* home = std::getenv("HOME");
-    m_settings.SetFilePath(std::string(home ? home : "/tmp") + "/PrintingDialogs.ini");
-    m_zoom.Initialize();
-    m_voice.Init();
-  }
-  std::string ProductName() override { return "印刷ダイアログ"; }
-  CVoiceReader* VoiceReader() override { return &m_voice; }
-  CZvInifileBase* Settings() override { return &m_settings; }
-  CZvSettingInfoBase* ZoomSettings() override { return &m_zoom; }
-
- private:
-  CVoiceReader m_voice;
-  CZvInifileBase m_settings;
-  CZvSettingInfoBase m_zoom;
-};
 
 // A page takes a while, as on a real printer, so the window stays up.
 int SlowName(void*, int, const std::string&, const std::string&, std::string& text, int&) {
@@ -81,7 +58,7 @@ void RunProgress() {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("PrintingDialogs");
-  DialogsContext context;
+  screentest::ProgramContext context("印刷ダイアログ", "PrintingDialogs.ini");
   SetAppContext(&context);
   std::vector<std::string> names(argv + 1, argv + argc);
   if (names.empty()) names = {"setup", "progress"};
