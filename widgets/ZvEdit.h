@@ -57,9 +57,9 @@ class CZvEdit : public QLineEdit, public IZvKeyHook {
   void ApplyInputModeWithReaderOff();
 
   int m_nInputMode = 0;
+  std::string m_strSpeechName;
   // Set from a focus gain to the next loss: a dialog that opens tells its
   // focused field once before the window is active and once as it gets
   // active, and the field is read once.
   bool m_bFocusRead = false;
-  std::string m_strSpeechName;
 };
