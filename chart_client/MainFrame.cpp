@@ -33,6 +33,7 @@
 #include "ProgramHelpers.h"
 #include "ProgramStart.h"
 #include "QueuedCall.h"
+#include "ReceiptDocData.h"
 #include "ScreenSupport.h"
 #include "SplitFrame.h"
 #include "SummaryCommands.h"
@@ -76,6 +77,7 @@ constexpr unsigned kFrameCommands[] = {
     ID_NEW_INIDOVRA,     ID_NEW_REDOVRA,
     ID_SEARCH_CONDITION, ID_SUMMARY,
     ID_PRINT_POSTCARD,   ID_PRINT_CARD_FRONT, ID_PRINT_CARD_BACK,
+    ID_PRINT_ISSUED,
 };
 
 std::string NowText() { return QDateTime::currentDateTime().toString("yyyy/MM/dd HH:mm:ss").toStdString(); }
@@ -248,6 +250,7 @@ bool CMainFrame::RunFrameCommand(unsigned id) {
     case ID_PRINT_POSTCARD: OnPrintPostcard(); return true;
     case ID_PRINT_CARD_FRONT: OnPrintCard(8); return true;
     case ID_PRINT_CARD_BACK: OnPrintCard(9); return true;
+    case ID_PRINT_ISSUED: OpenPrintReceiptForSelection(m_app, this); return true;
     case ID_WINDOW_CASCADE: m_mdi->cascadeSubWindows(); return true;
     case ID_WINDOW_TILE: m_mdi->tileSubWindows(); return true;
     case ID_APP_ABOUT: m_app.OnAppAbout(); return true;
