@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "DialogMessage.h"
+#include "ClientMessage.h"
 #include "Cp932.h"
 #include "MessageBoxService.h"
 #include "ScreenSupport.h"
@@ -225,6 +225,6 @@ bool CClinicInfoDlg::PreTranslateKey(QKeyEvent* event) {
   return CZvVDialogBase::PreTranslateKey(event);
 }
 
-int CClinicInfoDlg::Message(const std::string& text, unsigned type) { return DialogMessage(this, text, type); }
+int CClinicInfoDlg::Message(const std::string& text, unsigned type) { return ClientMessage(this, text, type); }
 
 void CClinicInfoDlg::Speak(const std::string& text) { ZvSpeak(text); }

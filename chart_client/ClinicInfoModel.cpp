@@ -21,10 +21,6 @@ int IntAttribute(const DataItemMap& attributes, const char* name) {
   return item ? item->GetInt() : 0;
 }
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-}
 }  // namespace
 
 std::string CClinicInfoRequestSource::ErrorText() {

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "DialogMessage.h"
+#include "ClientMessage.h"
 #include "MessageBoxService.h"
 #include "TextHelpers.h"
 #include "ZvVFileDialog.h"
@@ -65,7 +65,7 @@ CRendoSettingsDialog::CRendoSettingsDialog(IRendoSource& source, RendoKey& held,
 
 CRendoSettingsDialog::~CRendoSettingsDialog() = default;
 
-int CRendoSettingsDialog::Message(const std::string& text) { return DialogMessage(this, text, mb::kOk); }
+int CRendoSettingsDialog::Message(const std::string& text) { return ClientMessage(this, text, mb::kOk); }
 
 bool CRendoSettingsDialog::OnInitDialog() {
   CZvVDialogBase::OnInitDialog();

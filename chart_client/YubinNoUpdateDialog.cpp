@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "DialogMessage.h"
+#include "ClientMessage.h"
 #include "MessageBoxService.h"
 #include "ScreenSupport.h"
 #include "VoiceReader.h"
@@ -81,7 +81,7 @@ void CYubinNoUpdateDialog::OnCancel() {
   CZvVDialogBase::OnCancel();
 }
 
-int CYubinNoUpdateDialog::Message(const std::string& text, unsigned type) { return DialogMessage(this, text, type); }
+int CYubinNoUpdateDialog::Message(const std::string& text, unsigned type) { return ClientMessage(this, text, type); }
 
 void CYubinNoUpdateDialog::SpeakAndWait(const std::string& text) {
   if (CVoiceReader* voice = ZvVoice()) voice->ReadText(text, 0, 1);

@@ -19,7 +19,7 @@ int CChartTable::CheckTemplate(const CDovraDataBase& chart, int kind, int failCo
 }
 
 int CChartTable::ReadRows(const std::string& where, const std::string& order, std::vector<DataItemMap>& rows,
-                          const char* caller) {
+                          const char* caller, const std::vector<SqlValue>& params) {
   m_nError = 0;
   m_strError.clear();
   std::vector<DataItem> columns;
@@ -29,7 +29,7 @@ int CChartTable::ReadRows(const std::string& where, const std::string& order, st
     WriteTrace("[%s] ▲並び順拒否 <%s>\n", caller, order.c_str());
     return Fail(kErrSearchFailed, "(並び順)");
   }
-  return CTableBase::Select(where, sqlOrder, rows);
+  return CTableBase::Select(where, sqlOrder, rows, params);
 }
 
 std::string CChartTable::IdListWhere(const std::vector<int>& ids) {

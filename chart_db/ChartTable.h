@@ -21,9 +21,10 @@ class CChartTable : public CTableBase {
   // (CTemplate::Kind) may give it; any other is failCode with "(雛型不一致)".
   int CheckTemplate(const CDovraDataBase& chart, int kind, int failCode, bool& withTemplate);
   // Rows of this table; the order is a column of it with ASC or DESC, else 17.
+  // params: the values of the where text's parameters (?N takes params[N-1]).
   template <class Chart>
   int ReadList(const std::string& where, const std::string& order, std::vector<Chart>& charts,
-               const char* caller);
+               const char* caller, const std::vector<SqlValue>& params = {});
   // "ID IN(...)" of the IDs.
   static std::string IdListWhere(const std::vector<int>& ids);
   // The search's join query; the order names a column of the alias.
@@ -32,15 +33,15 @@ class CChartTable : public CTableBase {
 
  private:
   int ReadRows(const std::string& where, const std::string& order, std::vector<DataItemMap>& rows,
-               const char* caller);
+               const char* caller, const std::vector<SqlValue>& params);
 };
 
 template <class Chart>
 int CChartTable::ReadList(const std::string& where, const std::string& order, std::vector<Chart>& charts,
-                          const char* caller) {
+                          const char* caller, const std::vector<SqlValue>& params) {
   charts.clear();
   std::vector<DataItemMap> rows;
-  const int code = ReadRows(where, order, rows, caller);
+  const int code = ReadRows(where, order, rows, caller, params);
   if (code != 0) return code;
   for (const DataItemMap& row : rows) charts.emplace_back(row);
   return 0;

@@ -113,7 +113,7 @@ int CDovraTable::GetList(const std::vector<int>& ids, const std::string& order, 
 }
 
 int CDovraTable::GetByIniDovra(int iniDovraId, const std::string& order, std::vector<CDovraData>& charts) {
-  return ReadList("初診ID=" + std::to_string(iniDovraId) + " AND 種類=0", order, charts, "CDovraTable::ReadList");
+  return ReadList("初診ID=?1 AND 種類=0", order, charts, "CDovraTable::ReadList", {std::int64_t{iniDovraId}});
 }
 
 int CDovraTable::GetByDate(int personId, const std::string& firstDate, const std::string& lastDate,
@@ -151,7 +151,7 @@ int CDovraTable::GetFirstVisitRecord(int iniDovraId, CDovraData& chart) {
   chart.items.clear();
   chart.nameList.clear();
   std::vector<DataItemMap> rows;
-  const int code = CTableBase::Select("初診ID=" + std::to_string(iniDovraId) + " AND 種類=1", "", rows);
+  const int code = CTableBase::Select("初診ID=?1 AND 種類=1", "", rows, {std::int64_t{iniDovraId}});
   if (code == 0 && !rows.empty()) chart = CDovraData(rows.front());
   return code;
 }

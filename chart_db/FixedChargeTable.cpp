@@ -43,7 +43,7 @@ int CFixedChargeTable::Get(int patientId, int kind, std::vector<int>& amounts) {
     return m_nError = kErrSearchFailed;
   }
   std::vector<DataItemMap> rows;
-  const int code = Select(PatientFilter(patientId), "ID", rows);
+  const int code = Select("顧客ID=?1", "ID", rows, {std::int64_t{patientId}});
   if (code != 0 || rows.empty()) return code;
   const std::string text = rows.front()[column].GetText();
   if (text.empty()) return code;

@@ -186,7 +186,7 @@ int CIniDovraTable::GetList(const std::vector<int>& ids, const std::string& orde
 }
 
 int CIniDovraTable::GetByPerson(int personId, const std::string& order, std::vector<CIniDovraData>& charts) {
-  return ReadList("顧客ID=" + std::to_string(personId), order, charts, "CIniDovraTable::ReadList");
+  return ReadList("顧客ID=?1", order, charts, "CIniDovraTable::ReadList", {std::int64_t{personId}});
 }
 
 int CIniDovraTable::Select(const std::string& columns, const std::string& tables, const std::string& where,

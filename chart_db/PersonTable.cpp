@@ -151,7 +151,7 @@ int CPersonTable::GetByID(int id, CPerson& person) {
   if (!templ.name.empty() && HasTable(m_pConnection, templ.name)) {
     CTableBase own(m_pConnection, templ.name);
     std::vector<DataItemMap> rows;
-    if (own.Select("親ID=" + std::to_string(id), "ID", rows) != 0) {
+    if (own.Select("親ID=?1", "ID", rows, {std::int64_t{id}}) != 0) {
       m_strError = own.GetLastErrorText();
       return 0;
     }

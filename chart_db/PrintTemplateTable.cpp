@@ -52,9 +52,8 @@ int CPrintTemplateTable::GetDefinition(int kind, std::vector<DataItemMap>& rows)
 int CPrintTemplateTable::GetItems(int templateId, std::vector<DataItemMap>& rows) {
   Reset();
   rows.clear();
-  return Select("SELECT e.* FROM 印刷雛型一覧 L, 編集項目定義 e WHERE L.ID = " + std::to_string(templateId) +
-                    " AND L.種類 = e.種類 ORDER BY e.順序",
-                rows);
+  return Select("SELECT e.* FROM 印刷雛型一覧 L, 編集項目定義 e WHERE L.ID = ?1 AND L.種類 = e.種類 ORDER BY e.順序", rows,
+                {std::int64_t{templateId}});
 }
 
 int CPrintTemplateTable::GetData(int templateId, DataItemMap& row) {
@@ -68,7 +67,7 @@ int CPrintTemplateTable::GetData(int templateId, DataItemMap& row) {
   if (layoutTable.empty()) return 0;
   CTableBase layout(m_pConnection, layoutTable);
   std::vector<DataItemMap> rows;
-  m_nError = layout.Select(IdFilter("雛型ID", templateId), "", rows);
+  m_nError = layout.Select("雛型ID=?1", "", rows, {std::int64_t{templateId}});
   if (m_nError != 0) {
     m_strError = layout.GetLastErrorText();
     return m_nError;

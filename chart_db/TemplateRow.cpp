@@ -60,7 +60,7 @@ void CTemplateRow::Read(CDBConnection* conn, CDovraDataBase& chart, int chartId)
     if (templates.GetTemplate(templateId, templ) != 0 || templ.name.empty()) return;
     CTableBase own(conn, templ.name);
     std::vector<DataItemMap> rows;
-    if (own.Select("親ID=" + std::to_string(chartId), "ID", rows) != 0) return;
+    if (own.Select("親ID=?1", "ID", rows, {std::int64_t{chartId}}) != 0) return;
     if (!rows.empty()) {
       for (const auto& [key, item] : rows.front().items) {
         if (item.value.vt == kKindNull) continue;

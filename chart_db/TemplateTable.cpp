@@ -77,7 +77,7 @@ int CTemplateTable::GetTemplate(int id, CTemplate& templ) {
 
   CTableBase defs(m_pConnection, kItemTableName);
   std::vector<DataItemMap> rows;
-  m_nError = defs.Select("親ID=" + std::to_string(id), "ID", rows);
+  m_nError = defs.Select("親ID=?1", "ID", rows, {std::int64_t{id}});
   if (m_nError != 0) {
     m_strError = defs.GetLastErrorText();
     return m_nError;
@@ -250,7 +250,7 @@ int CTemplateTable::RepareTable(const CTemplate& templ) {
       GetTableColumns(templ.name, columns);
       CTableBase defs(m_pConnection, kItemTableName);
       std::vector<DataItemMap> rows;
-      if (defs.Select("親ID=" + std::to_string(templ.id), "", rows) != 0) return 0;
+      if (defs.Select("親ID=?1", "", rows, {std::int64_t{templ.id}}) != 0) return 0;
       bool sound = true;
       for (DataItemMap& r : rows) {
         const std::string name = r["名称"].GetText();

@@ -1,5 +1,7 @@
 // The patient verbs ("PERSON."): through the person table, whose checks
 // refuse columns and orders that are not the table's own with 17.
+#include <memory>
+
 #include "ChartVerbs.h"
 #include "Person.h"
 #include "Trace.h"
@@ -22,8 +24,8 @@ void OnUpdate(DOV_SvrDataManager& m, CVerbContext& ctx) {
 
 void OnDelete(DOV_SvrDataManager& m, CVerbContext& ctx) { ctx.SetResult(m.PersonTable().Delete(ctx.IntArg(1))); }
 
-void OnGetById(DOV_SvrDataManager& m, CVerbContext& ctx) {
-  CPerson person(kRecordToFill);
+// person: the record the last read filled, whose items the read reuses.
+void OnGetById(DOV_SvrDataManager& m, CVerbContext& ctx, CPerson& person) {
   const int code = m.PersonTable().GetByID(ctx.IntArg(1), person);
   ctx.SetResult(code, code == 0 ? BodyRecord(person) : std::string());
 }
@@ -66,7 +68,9 @@ void RegisterPersonVerbs(DOV_SvrDataManager& m, CVerbTable& verbs) {
   verbs.Add("PERSON.ADD", [&m](CVerbContext& ctx) { OnAdd(m, ctx); });
   verbs.Add("PERSON.UPD", [&m](CVerbContext& ctx) { OnUpdate(m, ctx); });
   verbs.Add("PERSON.DEL", [&m](CVerbContext& ctx) { OnDelete(m, ctx); });
-  verbs.Add("PERSON.GETBYID", [&m](CVerbContext& ctx) { OnGetById(m, ctx); });
+  verbs.Add("PERSON.GETBYID", [&m, person = std::make_shared<CPerson>(kRecordToFill)](CVerbContext& ctx) {
+    OnGetById(m, ctx, *person);
+  });
   verbs.Add("PERSON.GETIDLIST", [&m](CVerbContext& ctx) { OnGetIdList(m, ctx); });
   verbs.Add("PERSON.GETIDLIST2", [&m](CVerbContext& ctx) { OnGetIdList2(m, ctx); });
   verbs.Add("PERSON.GETLIST", [&m](CVerbContext& ctx) {

@@ -5,8 +5,9 @@
 
 #include "Trace.h"
 
-std::string Serialize(Serializable& object) {
-  Archive ar;
+namespace {
+
+void StoreInto(Archive& ar, Serializable& object) {
   try {
     object.Serialize(ar);
   } catch (const ArchiveError& e) {
@@ -16,7 +17,24 @@ std::string Serialize(Serializable& object) {
     WriteTrace("[::Serialize] *** File ERROR *** %s\n", e.what());
     throw;
   }
+}
+
+}  // namespace
+
+std::string Serialize(Serializable& object) {
+  Archive ar;
+  StoreInto(ar, object);
   return ar.TakeBuffer();
+}
+
+std::string SerializeCounted(Serializable& object) {
+  Archive ar;
+  ar << std::int32_t{0};
+  StoreInto(ar, object);
+  std::string image = ar.TakeBuffer();
+  const std::string length = IntToBytes(static_cast<int>(image.size() - 4));
+  image.replace(0, 4, length);
+  return image;
 }
 
 void Deserialize(std::string_view bytes, Serializable& object) {

@@ -18,6 +18,8 @@ class Serializable {
 
 // The byte image of an object. Archive errors are traced and thrown on.
 std::string Serialize(Serializable& object);
+// The byte image behind its length (4 bytes), written in one pass.
+std::string SerializeCounted(Serializable& object);
 // Fills the object from its byte image. Archive errors are traced and thrown on.
 void Deserialize(std::string_view bytes, Serializable& object);
 

@@ -99,28 +99,50 @@ int CRecordset::GetFieldType(int i) const {
   return declared != adEmpty ? declared : AdoTypeOfStorage(GetStorageType(i));
 }
 
-const std::vector<int>& CRecordset::FieldsInNameOrder() const {
-  static const std::vector<int> kNone;
+const CPreparedStatement::RowItems& CRecordset::ItemsOfRow() const {
+  static const CPreparedStatement::RowItems kNone;
   if (!m_stmt) return kNone;
   ReadFields();
   CPreparedStatement& p = *m_prepared;
-  if (p.nameOrderChecked) return p.nameOrder;
-  bool same = p.nameOrderNames.size() == p.fields.size();
-  for (std::size_t i = 0; same && i < p.fields.size(); ++i) same = p.nameOrderNames[i] == p.fields[i].name;
+  if (p.rowItemsChecked) return p.rowItems;
+  const std::size_t n = p.fields.size();
+  bool same = p.rowItemNames.size() == n;
+  for (std::size_t i = 0; same && i < n; ++i)
+    same = p.rowItemNames[i] == p.fields[i].name && p.rowItemTypes[i] == p.fields[i].adoType;
   if (!same) {
-    p.nameOrderNames.clear();
-    p.nameOrder.clear();
-    for (std::size_t i = 0; i < p.fields.size(); ++i) {
-      p.nameOrderNames.emplace_back(p.fields[i].name);
-      p.nameOrder.push_back(static_cast<int>(i));
+    p.rowItemNames.clear();
+    p.rowItemTypes.clear();
+    std::vector<int> order;
+    for (std::size_t i = 0; i < n; ++i) {
+      p.rowItemNames.emplace_back(p.fields[i].name);
+      p.rowItemTypes.push_back(p.fields[i].adoType);
+      order.push_back(static_cast<int>(i));
     }
     // Fields of the same name stay in their order: the later one wins.
-    std::stable_sort(p.nameOrder.begin(), p.nameOrder.end(), [&](int a, int b) {
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
       return cp932::compare(p.fields[static_cast<std::size_t>(a)].name, p.fields[static_cast<std::size_t>(b)].name) < 0;
     });
+    // Of names that sort as one, the first is the key and the last field
+    // gives the item, as when the items go in one by one.
+    CPreparedStatement::RowItems row;
+    auto field = [&](std::size_t k) -> const CPreparedStatement::Field& {
+      return p.fields[static_cast<std::size_t>(order[k])];
+    };
+    for (std::size_t k = 0; k < order.size();) {
+      std::size_t last = k;
+      while (last + 1 < order.size() && cp932::compare(field(last + 1).name, field(k).name) == 0) ++last;
+      const CPreparedStatement::Field& f = field(last);
+      const bool byValue = f.adoType == adEmpty;
+      row.items.emplace_hint(row.items.end(), std::string(field(k).name),
+                             DataItem(std::string(f.name), byValue ? kKindEmpty : ItemKindOfAdoType(f.adoType)));
+      row.fields.push_back(order[last]);
+      row.kindByValue.push_back(byValue ? 1 : 0);
+      k = last + 1;
+    }
+    p.rowItems = std::move(row);
   }
-  p.nameOrderChecked = true;
-  return p.nameOrder;
+  p.rowItemsChecked = true;
+  return p.rowItems;
 }
 
 int CRecordset::FindField(std::string_view name) const {

@@ -10,9 +10,7 @@
 #include <vector>
 
 #include "SqlValue.h"
-
-class CPreparedStatement;
-struct sqlite3_stmt;
+#include "StatementCache.h"
 
 class CRecordset {
  public:
@@ -44,8 +42,8 @@ class CRecordset {
   int GetFieldType(int i) const;
   // Index of the field of that name (ASCII case ignored, as Jet does); -1 when none.
   int FindField(std::string_view name) const;
-  // The fields' indexes in the code-page-932 order of their names.
-  const std::vector<int>& FieldsInNameOrder() const;
+  // The items of a row without values, in the order of a record's items.
+  const CPreparedStatement::RowItems& ItemsOfRow() const;
 
   // The current row's value: its storage class (SQLITE_INTEGER, SQLITE_FLOAT,
   // SQLITE_TEXT, SQLITE_BLOB, SQLITE_NULL) and its content.

@@ -43,7 +43,7 @@ std::shared_ptr<CPreparedStatement> CStatementCache::Acquire(sqlite3* db, const 
     s.m_inUse = true;
     s.m_lastUse = ++m_uses;
     s.fieldsRead = false;
-    s.nameOrderChecked = false;
+    s.rowItemsChecked = false;
     return found->second;
   }
   sqlite3_stmt* stmt = nullptr;

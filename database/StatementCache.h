@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "DataItemMap.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -41,12 +43,21 @@ class CPreparedStatement {
   };
   std::vector<Field> fields;
   bool fieldsRead = false;
-  // The fields' indexes in the code-page-932 order of their names (the
-  // order of a record's items), and the names it was worked out for: kept
-  // from use to use while the names stay the same.
-  std::vector<int> nameOrder;
-  std::vector<std::string> nameOrderNames;
-  bool nameOrderChecked = false;
+  // The items of a row without values, in the code-page-932 order of the
+  // field names (a record's order), one per name (of fields of the same
+  // name the later one wins); the field each takes its value from; whether
+  // its kind follows the value (a field without a declared type the table
+  // knows). Kept from use to use while the fields' names and types stay
+  // those it was made for.
+  struct RowItems {
+    DataItems items;
+    std::vector<int> fields;
+    std::vector<char> kindByValue;
+  };
+  RowItems rowItems;
+  std::vector<std::string> rowItemNames;
+  std::vector<int> rowItemTypes;
+  bool rowItemsChecked = false;
 
  private:
   friend class CStatementCache;

@@ -21,16 +21,26 @@ constexpr double kHalfSecond = 5.787037037037037e-6;
 // What a NULL date column reads as: before every date the records show.
 constexpr double kNoDateValue = 1.0;
 
+// Whether two item sets have the same keys in the same order.
+bool SameKeys(const DataItems& a, const DataItems& b) {
+  if (a.size() != b.size()) return false;
+  for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+    if (i->first != j->first) return false;
+  return true;
+}
+
 void SetNull(DataItem& item, int kind) {
   item.kind = kind;
   item.value.Reset();
   item.value.vt = kKindNull;
 }
 
-// One field of the current row as an item, by the field's type.
-DataItem MakeItem(const CRecordset& rs, int i) {
-  const int kind = ItemKindOfAdoType(rs.GetFieldType(i));
-  DataItem item(std::string(rs.GetFieldName(i)), kind);
+int ItemKindOf(const CRecordset& rs, int i) { return ItemKindOfAdoType(rs.GetFieldType(i)); }
+
+// The value of one field of the current row into an item made for the
+// field (its name and ItemKindOf), by the field's type.
+void SetItemValue(const CRecordset& rs, int i, DataItem& item) {
+  const int kind = item.kind;
   const int storage = rs.GetStorageType(i);
   const bool isNull = storage == SQLITE_NULL;
   switch (kind) {
@@ -91,6 +101,12 @@ DataItem MakeItem(const CRecordset& rs, int i) {
       }
       break;
   }
+}
+
+// One field of the current row as an item.
+DataItem MakeItem(const CRecordset& rs, int i) {
+  DataItem item(std::string(rs.GetFieldName(i)), ItemKindOf(rs, i));
+  SetItemValue(rs, i, item);
   return item;
 }
 
@@ -248,22 +264,43 @@ CDBConnection& CTableBase::Conn() const {
 
 std::string CTableBase::TableIdent() const { return QuoteSqlIdent(m_strTableName); }
 
-void CTableBase::FillRecord(const CRecordset& rs, DataItemMap& record, bool addNames) {
+void CTableBase::FillRecord(const CRecordset& rs, DataItemMap& record, bool addNames, bool replaceItems) {
   if (addNames) {
     const int n = rs.GetFieldCount();
     record.nameList.reserve(record.nameList.size() + static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) record.nameList.emplace_back(rs.GetFieldName(i));
   }
-  // In the order of the names each item goes in behind the last one, with
-  // one comparison, as long as the record had no items before.
-  for (const int i : rs.FieldsInNameOrder()) {
-    DataItem item = MakeItem(rs, i);
-    std::string key = item.name;
-    const std::size_t before = record.items.size();
-    const auto at = record.items.emplace_hint(record.items.end(), std::move(key), std::move(item));
-    // An item of the same name (a record read into before, a column of the
-    // same name earlier in a joined row) is replaced by one made anew.
-    if (record.items.size() == before) at->second = MakeItem(rs, i);
+  const CPreparedStatement::RowItems& row = rs.ItemsOfRow();
+  std::size_t k = 0;
+  auto fill = [&](DataItem& item) {
+    const int i = row.fields[k];
+    if (row.kindByValue[k]) item.kind = ItemKindOf(rs, i);
+    SetItemValue(rs, i, item);
+    ++k;
+  };
+  if (replaceItems && !SameKeys(record.items, row.items)) record.items.clear();
+  if (record.items.empty()) {
+    // A copy of the row's blank items is in order already: no key is compared.
+    record.items = row.items;
+    for (auto& entry : record.items) fill(entry.second);
+    return;
+  }
+  if (replaceItems) {
+    // The items of the last read of the same fields are made blank again
+    // where they are: no item is allocated.
+    auto blank = row.items.begin();
+    for (auto& entry : record.items) {
+      entry.second = (blank++)->second;
+      fill(entry.second);
+    }
+    return;
+  }
+  // An item of the same name (a record read into before) is replaced by one
+  // made anew.
+  for (const auto& [name, blank] : row.items) {
+    const auto [at, added] = record.items.try_emplace(name, blank);
+    if (!added) at->second = blank;
+    fill(at->second);
   }
 }
 
@@ -286,14 +323,18 @@ int CTableBase::QueryList(const std::string& statement, std::vector<DataItemMap>
 }
 
 int CTableBase::QueryFirst(const std::string& statement, const std::vector<SqlValue>& params, DataItemMap& record,
-                           bool addNames) {
+                           bool addNames, bool replaceItems) {
   CRecordset rs = Conn().Execute(statement, params);
   if (!rs.IsOpen()) {
+    if (replaceItems) record.items.clear();
     m_strError = "(データ取得)";
     m_nError = ERR_NO_RECORDSET;
     return m_nError;
   }
-  if (!rs.IsEOF()) FillRecord(rs, record, addNames);
+  if (!rs.IsEOF())
+    FillRecord(rs, record, addNames, replaceItems);
+  else if (replaceItems)
+    record.items.clear();
   return 0;
 }
 
@@ -452,11 +493,18 @@ int CTableBase::ReadAll(std::vector<DataItemMap>& list) {
 int CTableBase::Get(int id, DataItemMap& record) {
   m_nError = 0;
   m_strError.clear();
-  record.Clear();
+  // The items go when the row is read: a record read into again keeps
+  // those of the same names where they are.
+  record.name.clear();
+  record.nameList.clear();
+  if (m_getByIdTable != m_strTableName || m_getByIdSql.empty()) {
+    m_getByIdSql = "SELECT * FROM " + TableIdent() + " WHERE ID=?";
+    m_getByIdTable = m_strTableName;
+  }
   try {
-    if (QueryFirst("SELECT * FROM " + TableIdent() + " WHERE ID=?", {std::int64_t{id}}, record, true) != 0)
-      return m_nError;
+    if (QueryFirst(m_getByIdSql, {std::int64_t{id}}, record, true, true) != 0) return m_nError;
   } catch (const CDbError& e) {
+    record.items.clear();
     WriteTrace("[CTableBase::Get] *** Com ERROR ***%s \n", e.what());
     throw;
   }

@@ -136,14 +136,17 @@ class CTableBase {
   // This table's name as a quoted identifier.
   std::string TableIdent() const;
   // Puts every field of the recordset's current row into the record as an
-  // item; with addNames the names are appended to its name list as well.
-  static void FillRecord(const CRecordset& rs, DataItemMap& record, bool addNames);
+  // item; with addNames the names are appended to its name list as well;
+  // with replaceItems the record keeps no other item.
+  static void FillRecord(const CRecordset& rs, DataItemMap& record, bool addNames, bool replaceItems = false);
   // Runs a query and reads every row into list (item fill).
   int QueryList(const std::string& statement, std::vector<DataItemMap>& list, const char* noRecordsetText,
                 const std::vector<SqlValue>& params = {});
-  // Runs a query and reads its first row, if any, into record (item fill).
+  // Runs a query and reads its first row, if any, into record (item fill);
+  // with replaceItems the record ends with the row's items only (none
+  // without a row).
   int QueryFirst(const std::string& statement, const std::vector<SqlValue>& params, DataItemMap& record,
-                 bool addNames);
+                 bool addNames, bool replaceItems = false);
   // Runs one statement in a transaction of its own; rows changed.
   int ExecuteInTransaction(const std::string& statement, const std::vector<SqlValue>& params = {});
   // Runs the work in one transaction, committed when the work gives 0. A
@@ -171,6 +174,9 @@ class CTableBase {
   std::string m_strCounterTableName;
 
  private:
+  // The read by ID of the table it was made for.
+  std::string m_getByIdSql;
+  std::string m_getByIdTable;
   void KeepDbError(const char* caller, const CDbError& error, int dbErrorCode);
   // The record forms of Update with no column to set: 0, and no statement.
   int NothingToSet();

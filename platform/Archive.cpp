@@ -8,7 +8,11 @@
 
 Archive::Archive() : storing_(true) {
   // Room for a record's image without growing step by step.
-  buf_.reserve(kInitialBytes);
+  buf_.resize(kInitialBytes);
+}
+
+void Archive::grow(std::size_t n) {
+  buf_.resize(std::max(buf_.size() * 2, pos_ + n));
 }
 Archive::Archive(std::string_view bytes) : storing_(false), buf_(bytes) {}
 
@@ -37,7 +41,7 @@ void Archive::Require(std::size_t n) const {
 
 void Archive::WriteBytes(const void* data, std::size_t n) {
   checkStoring();
-  buf_.append(static_cast<const char*>(data), n);
+  if (n > 0) std::memcpy(room(n), data, n);
 }
 
 void Archive::ReadBytes(void* data, std::size_t n) {
@@ -66,7 +70,7 @@ void Archive::WriteString(std::string_view s) {
     *this << static_cast<std::uint8_t>(0xFF) << static_cast<std::uint16_t>(0xFFFF)
           << static_cast<std::uint32_t>(n);
   }
-  buf_.append(s.data(), s.size());
+  if (!s.empty()) std::memcpy(room(s.size()), s.data(), s.size());
 }
 
 std::string Archive::ReadString() {

@@ -40,9 +40,17 @@ class Archive {
   bool IsLoading() const { return !storing_; }
 
   // The bytes written so far (storing) or the whole image (loading).
-  const std::string& buffer() const { return buf_; }
+  const std::string& buffer() const {
+    if (storing_) buf_.resize(pos_);
+    return buf_;
+  }
   // The bytes written, handed over; the archive is empty after.
-  std::string TakeBuffer() { return std::move(buf_); }
+  std::string TakeBuffer() {
+    buffer();
+    pos_ = 0;
+    return std::move(buf_);
+  }
+  // The bytes written (storing) or read (loading) so far.
   std::size_t position() const { return pos_; }
   std::size_t remaining() const { return storing_ ? 0 : buf_.size() - pos_; }
 
@@ -106,7 +114,7 @@ class Archive {
     unsigned char b[sizeof(T)];
     std::memcpy(b, &v, sizeof(T));
     if constexpr (std::endian::native == std::endian::big) std::reverse(b, b + sizeof(T));
-    buf_.append(reinterpret_cast<const char*>(b), sizeof(T));
+    std::memcpy(room(sizeof(T)), b, sizeof(T));
     return *this;
   }
   template <typename T>
@@ -118,10 +126,21 @@ class Archive {
     return *this;
   }
   static void fromLittle(const char* in, void* v, std::size_t n);
+  // Where the next n bytes of a storing archive go; they count as written.
+  // The buffer runs ahead of what is written, so that writing a number is
+  // a copy and not an append with its checks each time.
+  char* room(std::size_t n) {
+    if (buf_.size() - pos_ < n) grow(n);
+    char* at = buf_.data() + pos_;
+    pos_ += n;
+    return at;
+  }
+  void grow(std::size_t n);
   void checkStoring() const;
   void checkLoading() const;
 
   bool storing_;
-  std::string buf_;
+  // Storing: the bytes written are the first pos_; buffer() cuts the rest.
+  mutable std::string buf_;
   std::size_t pos_ = 0;
 };

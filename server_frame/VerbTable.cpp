@@ -88,10 +88,7 @@ void LoadRecordImage(std::string_view image, Serializable& record) {
 
 std::string BodyNumber(int value) { return IntToBytes(value); }
 
-std::string BodyRecord(Serializable& record) {
-  std::string image = Serialize(record);
-  return image.insert(0, IntToBytes(static_cast<int>(image.size())));
-}
+std::string BodyRecord(Serializable& record) { return SerializeCounted(record); }
 
 std::string BodyCounted(const std::string& bytes) { return IntToBytes(static_cast<int>(bytes.size())) + bytes; }
 

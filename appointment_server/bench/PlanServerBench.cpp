@@ -21,12 +21,19 @@
 #include "PlanSvrIniFile.h"
 #include "SCH_SvrDataManager.h"
 #include "../../chart_server/tests/ServerProcess.h"
-#include "../../server_frame/tests/ServerLoad.h"
+#include "LoadClient.h"
+#include "LoadRun.h"
 
 namespace fs = std::filesystem;
-using serverload::Clock;
+using Clock = std::chrono::steady_clock;
 
 namespace {
+
+void Print(const char* where, const char* what, int clients, const serverload::LoadFigures& f) {
+  std::printf("%-10s %-17s clients %2d: %9.0f req/s  median %7.3f ms  p99 %7.3f ms%s\n", where, what, clients,
+              f.PerSecond(), f.p50Ms, f.p99Ms, f.failures ? "  (failures!)" : "");
+  std::fflush(stdout);
+}
 
 constexpr int kAppointments = 100000;
 constexpr int kFirstYear = 2020;
@@ -128,7 +135,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     for (Work work : {kAdd, kDay, kMonth}) {
-      serverload::Print("in-process", kWorkNames[work], 1, serverload::RunInProcess(
+      Print("in-process", kWorkNames[work], 1, serverload::RunInProcess(
                                                               [&](std::mt19937& rng) {
                                                                 const Request r = MakeRequest(work, rng);
                                                                 const std::string* block =
@@ -153,11 +160,11 @@ int main(int argc, char** argv) {
   if (listening) {
     for (int clients : {1, 4, 16}) {
       for (Work work : {kAdd, kDay, kMonth}) {
-        serverload::Print("server", kWorkNames[work], clients,
-                          serverload::RunClients(port, clients, seconds, [work](std::mt19937& rng) {
-                            const Request r = MakeRequest(work, rng);
-                            return serverload::Frame(r.text, r.block);
-                          }));
+        Print("server", kWorkNames[work], clients,
+              serverload::RunClients(port, clients, seconds, [work](serverload::LoadSession& s) {
+                const Request r = MakeRequest(work, s.Random());
+                s.Send(serverload::Frame(r.text, r.block));
+              }));
       }
     }
   } else {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ChartDbFixture.h"
 #include "DovraTable.h"
 #include "IniDovraTable.h"
@@ -70,6 +72,68 @@ TEST_F(ChartTablesTest, TemplateRowCarriesParentIdAndFirstVisitFee) {
   EXPECT_EQ("I\\標準", back.templateName);
   EXPECT_EQ("張りあり", back.templateItems["所見"].GetText());
   EXPECT_EQ("3000", back.templateItems["初診料"].GetText());
+}
+
+// A read of another patient's or chart's rows runs on the statement the
+// connection kept from the last one: the IDs are parameters, not SQL text.
+TEST_F(ChartTablesTest, ReadsOfOtherRecordsRunOnTheStatementsKept) {
+  struct Ids {
+    int patient, first, visit;
+  } ids[2];
+  for (int i = 0; i < 2; ++i) {
+    int patient = patientId;
+    if (i == 1) {
+      CPerson other = Patient("鈴木花子", "スズキハナコ", 1990, 2);
+      patient = -1;
+      ASSERT_EQ(0, persons.AddWithID(other, &patient));
+    }
+    CIniDovraData chart = FirstVisit(patient, 2010, 4, 5 + i, "肩こり");
+    chart["雛型ID"] = Long("雛型ID", 2);
+    chart.templateName = "I\\標準";
+    Put(chart.templateItems, Text("所見", "張りあり", kKindLongText));
+    const int first = AddFirst(chart);
+    ids[i] = {patient, first, AddVisit(Visit(patient, first, 2010, 5, 1 + i))};
+  }
+  struct Case {
+    const char* what;
+    std::function<std::size_t(const Ids&)> read;  // the rows or items read
+  } cases[] = {
+      {"first-visit charts of a patient",
+       [&](const Ids& r) {
+         std::vector<CIniDovraData> list;
+         EXPECT_EQ(0, inis.GetByPerson(r.patient, "", list));
+         return list.size();
+       }},
+      {"visits of a first-visit chart",
+       [&](const Ids& r) {
+         std::vector<CDovraData> list;
+         EXPECT_EQ(0, visits.GetByIniDovra(r.first, "", list));
+         return list.size();
+       }},
+      {"the visit row of a first-visit chart",
+       [&](const Ids& r) {
+         CDovraData row;
+         EXPECT_EQ(0, visits.GetFirstVisitRecord(r.first, row));
+         return row.items.size();
+       }},
+      {"a first-visit chart with its template row",
+       [&](const Ids& r) {
+         CIniDovraData chart;
+         EXPECT_EQ(0, inis.GetByID(r.first, chart));
+         return chart.templateItems.items.size();
+       }},
+      {"a visit", [&](const Ids& r) {
+         CDovraData visit;
+         EXPECT_EQ(0, visits.GetByID(r.visit, visit));
+         return visit.items.size();
+       }},
+  };
+  for (const Case& c : cases) {
+    EXPECT_GT(c.read(ids[0]), 0u) << c.what;
+    const std::size_t kept = conn.KeptStatementCount();
+    EXPECT_GT(c.read(ids[1]), 0u) << c.what;
+    EXPECT_EQ(kept, conn.KeptStatementCount()) << c.what;
+  }
 }
 
 TEST_F(ChartTablesTest, TemplateNameMustBeAStoredTemplateOfTheChartsKind) {

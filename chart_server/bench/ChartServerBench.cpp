@@ -24,18 +24,21 @@
 #include <unistd.h>
 #include <vector>
 
-#include "BenchClient.h"
 #include "BenchDataSet.h"
 #include "BenchLimits.h"
 #include "DOV_SvrDataManager.h"
 #include "DovraSvrIniFile.h"
 #include "IniFile.h"
 #include "KnownFolders.h"
+#include "LoadClient.h"
 #include "LoadRun.h"
+#include "MsPerCall.h"
+#include "PracticeLoad.h"
 #include "../tests/ServerProcess.h"
 
 namespace fs = std::filesystem;
 using namespace bench;
+using serverload::BlockingClient;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -182,12 +185,12 @@ bool TimeDataSet(Run& run, const DataSetSize& size, const std::string& name, dou
   if (port == 0) return false;
   BlockingClient client(port);
   std::string answer;
-  if (!client.Exchange(bench::Frame(texts[0]), &answer)) {
+  if (!client.Exchange(serverload::Frame(texts[0]), &answer)) {
     std::fprintf(stderr, "the server does not answer PERSON.GETBYID\n");
     return false;
   }
   std::vector<std::string> frames;
-  for (const std::string& text : texts) frames.push_back(bench::Frame(text));
+  for (const std::string& text : texts) frames.push_back(serverload::Frame(text));
   EchoServer echo(answer);
   BlockingClient echoClient(echo.Port());
   const auto served = MsPerCall({[&] { client.Exchange(frames[k++ % frames.size()]); }, readRaw,
@@ -205,10 +208,10 @@ int TimeLoad(Run& run, double seconds, int clients) {
   servertest::ServerProcess server;
   const int port = StartServer(run, server, db);
   if (port == 0) return 1;
-  const LoadFigures f = RunLoad(port, clients, seconds, kSmall);
+  const serverload::LoadFigures f = serverload::RunClients(port, clients, seconds, PracticeStep(kSmall));
   server.Stop();
   std::printf("  %d clients, mixed reads and writes, %.0f s: %ld answers (%.0f/s), %ld failures\n", clients,
-              f.seconds, f.requests, static_cast<double>(f.requests) / f.seconds, f.failures);
+              f.seconds, f.requests, f.PerSecond(), f.failures);
   std::printf("  p50 %.1f ms, p99 %.1f ms, max %.1f ms\n", f.p50Ms, f.p99Ms, f.maxMs);
   const double spread = f.p50Ms > 0 ? f.p99Ms / f.p50Ms : 0;
   std::printf("  p99 / p50 %7.2f  <=10    %s\n", spread, spread <= 10 ? "ok" : "MISS");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ColumnTypes.h"
 #include "DbError.h"
 #include "DbTestSupport.h"
@@ -334,6 +336,53 @@ TEST_F(TableBaseTest, RowsFillRecordsWhateverTheOrderOfTheirColumns) {
   ASSERT_EQ(0, persons.GetSingle(kept));
   EXPECT_EQ("x", kept["_印"].GetText());
   EXPECT_EQ("b", kept["名前"].GetText());
+}
+
+// A read by ID into a record that an earlier read filled (whose items it
+// reuses) gives the same record, byte for byte, as a read into a new one.
+TEST_F(TableBaseTest, AReadIntoAUsedRecordGivesWhatAReadIntoANewOneGives) {
+  DataItemMap full;
+  full["名前"] = Text("名前", "長い名前の患者さんですよ");
+  full["メモ"] = Text("メモ", "メモ", kKindLongText);
+  full["番号"] = Text("番号", "7", kKindLong);
+  persons.Add(full);
+  DataItemMap sparse;
+  sparse["名前"] = Text("名前", "x");
+  persons.Add(sparse);
+  struct Case {
+    const char* what;
+    int id;
+    int code;
+    std::function<void(DataItemMap&)> before;  // done to the used record first
+  } cases[] = {
+      {"a row with values", 1, 0, nullptr},
+      {"a row with nulls where the last had values", 2, 0, nullptr},
+      {"a row after the last read was changed", 1, 0,
+       [](DataItemMap& r) {
+         r["名前"] = Text("名前", "変えた");
+         r["番号"].unit = "円";
+         r.name = "名";
+       }},
+      {"a record with an item the table lacks in place of one", 2, 0,
+       [](DataItemMap& r) {
+         r.items.erase("メモ");
+         r["_印"] = Text("_印", "x");
+       }},
+      {"a record with an item more", 1, 0, [](DataItemMap& r) { r["_印"] = Text("_印", "x"); }},
+      {"a row that is not there", 99, CTableBase::ERR_RECORD_NOT_FOUND, nullptr},
+      {"a column added since", 1, 0, [&](DataItemMap&) { conn.Execute("ALTER TABLE 個人情報 ADD COLUMN 追加 LONG"); }},
+  };
+  DataItemMap used;
+  for (const Case& c : cases) {
+    if (c.before) c.before(used);
+    EXPECT_EQ(c.code, persons.Get(c.id, used)) << c.what;
+    DataItemMap fresh;
+    EXPECT_EQ(c.code, persons.Get(c.id, fresh)) << c.what;
+    EXPECT_EQ(Serialize(fresh), Serialize(used)) << c.what;
+    if (c.code != 0) {
+      EXPECT_TRUE(used.items.empty()) << c.what;
+    }
+  }
 }
 
 TEST_F(TableBaseTest, SchemaReaders) {

@@ -1,8 +1,8 @@
-#include "BenchClient.h"
+#include "LoadClient.h"
 
-#include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
+#include <cstdint>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -11,9 +11,7 @@
 
 #include "ByteImage.h"
 
-namespace bench {
-
-using Clock = std::chrono::steady_clock;
+namespace serverload {
 
 std::string Frame(const std::string& text, const std::string& block) {
   return IntToBytes(static_cast<int>(8 + text.size() + block.size())) + IntToBytes(static_cast<int>(text.size())) +
@@ -29,11 +27,11 @@ BlockingClient::BlockingClient(int port) {
   ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   sockaddr_in a{};
   a.sin_family = AF_INET;
-  a.sin_port = htons(static_cast<uint16_t>(port));
+  a.sin_port = htons(static_cast<std::uint16_t>(port));
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const auto start = Clock::now();
+  const auto start = std::chrono::steady_clock::now();
   m_ok = ::connect(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  m_connectMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  m_connectMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 BlockingClient::~BlockingClient() { ::close(m_fd); }
@@ -54,36 +52,4 @@ bool BlockingClient::Exchange(const std::string& frame, std::string* answer) {
   return m_buffer.compare(0, 2, "OK") == 0;
 }
 
-std::vector<double> MsPerCall(const std::vector<std::function<void()>>& calls, double seconds) {
-  // First calls warm the caches and say how many calls make a batch.
-  std::vector<int> perBatch;
-  for (const auto& call : calls) {
-    const auto start = Clock::now();
-    for (int i = 0; i < 3; ++i) call();
-    const double each = std::chrono::duration<double>(Clock::now() - start).count() / 3;
-    perBatch.push_back(std::max(1, static_cast<int>(0.02 / std::max(each, 1e-7))));
-  }
-  std::vector<std::vector<double>> means(calls.size());
-  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-  while (Clock::now() < end || means[0].size() < 3) {
-    for (std::size_t c = 0; c < calls.size(); ++c) {
-      const auto start = Clock::now();
-      for (int i = 0; i < perBatch[c]; ++i) calls[c]();
-      means[c].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count() / perBatch[c]);
-    }
-  }
-  std::vector<double> medians;
-  for (auto& m : means) {
-    std::sort(m.begin(), m.end());
-    medians.push_back(m[m.size() / 2]);
-  }
-  return medians;
-}
-
-double Percentile(const std::vector<double>& sorted, double q) {
-  if (sorted.empty()) return 0;
-  const auto at = static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1) + 0.5);
-  return sorted[std::min(at, sorted.size() - 1)];
-}
-
-}  // namespace bench
+}  // namespace serverload
