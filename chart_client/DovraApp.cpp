@@ -290,6 +290,8 @@ bool CDovraApp::InitInstance(int argc, char** argv, int* status) {
     tree->SpeakSelection();
   }
   m_socket.SetOwner(m_mainFrame.get());
+  // The link is a convenience: the client works on without it.
+  m_linker.Initialize(frame, [frame] { frame->OnRecvLinkMessage(); });
   WriteTrace("[CDovraApp::InitInstance] メインウィンドウ表示終了\n");
   if (m_bEndRequested) {
     m_mainFrame->CloseFromSignal();
@@ -305,6 +307,7 @@ bool CDovraApp::InitInstance(int argc, char** argv, int* status) {
 }
 
 int CDovraApp::ExitInstance() {
+  m_linker.Close();
   m_voice.StopRead();
   m_serverIni.WriteServerInfo(m_serverInfo);
   m_ini.SetConnectionTimeout(m_socket.GetConnectTimeout());

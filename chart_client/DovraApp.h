@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ScreenAppContext.h"
+#include "CardSheetIniFile.h"
 #include "ClientSocket.h"
 #include "CommandRules.h"
 #include "DovraDoc.h"
@@ -20,7 +21,9 @@
 #include "LogFile.h"
 #include "MailSender.h"
 #include "Person.h"
+#include "PrintSettingFile.h"
 #include "ServerIniFile.h"
+#include "ServerLinker.h"
 #include "ServerSettings.h"
 #include "TreeNodeInfo.h"
 #include "VoiceReader.h"
@@ -114,6 +117,7 @@ class CDovraApp : public CScreenAppContext, public IDovraDocHost {
   std::string ProgramPath(const std::string& exeName) const { return m_strExeFolder + "/" + exeName; }
 
   CDovraIniFile& Ini() { return m_ini; }
+  CServerLinker& Linker() { return m_linker; }
   CClientSocket& Socket() { return m_socket; }
   CVoiceReader& Voice() { return m_voice; }
   CDovraDoc* Document() { return m_doc.get(); }
@@ -139,6 +143,10 @@ class CDovraApp : public CScreenAppContext, public IDovraDocHost {
   CPerson m_person;
   CIniDovraData m_iniDovra;
   CDovraData m_dovra;
+  // The print settings of each kind of printed matter, and the card sheets
+  // that fit the card print.
+  CPrintSettingFile m_printSettingFile;
+  CCardSheetIniFile m_cardSheetFile;
 
  private:
   void SetupFolders();
@@ -173,4 +181,5 @@ class CDovraApp : public CScreenAppContext, public IDovraDocHost {
   std::unique_ptr<CDovraDoc> m_doc;
   std::unique_ptr<CMainFrame> m_mainFrame;
   std::unique_ptr<CKeyFeed> m_keyFeed;
+  CServerLinker m_linker;
 };

@@ -166,6 +166,12 @@ void CDovraDoc::OnSendMail() {
   m_host.SendMail(mail);
 }
 
+void CDovraDoc::OnConditionSearch(CSearchConditions& conditions) {
+  m_host.SetBusy(true);
+  UpdateAllViews(nullptr, ID_CONDITION_SEARCH, static_cast<Serializable*>(&conditions));
+  m_host.SetBusy(false);
+}
+
 bool CDovraDoc::IsAnyViewModified() {
   for (CZvView* view : Views()) {
     if (auto* record = dynamic_cast<IRecordView*>(view)) {
@@ -186,5 +192,14 @@ bool CDovraDoc::SaveModified() {
     WriteTrace("[CDovraDoc::SaveModified] ▲ 保存できなかったデータがあるため終了を中止\n");
     return false;
   }
+  return true;
+}
+
+bool CDovraDoc::OpenReceiptDialog(const ReceiptDialogRequest& request) {
+  if (!onOpenReceipt) {
+    WriteTrace("[CDovraDoc::OpenReceiptDialog] 領収書ダイアログなし\n");
+    return false;
+  }
+  onOpenReceipt(request);
   return true;
 }

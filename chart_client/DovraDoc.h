@@ -51,6 +51,18 @@ class IRecordView {
   virtual bool IsModified() const = 0;
 };
 
+class QWidget;
+
+// What the receipt dialog opens with: the chart views ask for it (kind 0 a
+// first-visit chart, 1 a return visit) with copies of their records.
+struct ReceiptDialogRequest {
+  QWidget* parent = nullptr;
+  int kind = 0;
+  CIniDovraData firstVisit;
+  CDovraData returnVisit;
+  CPerson person;
+};
+
 class CDovraDoc : public CZvDocument {
  public:
   CDovraDoc(CClientSocket& socket, IDovraDocHost& host);
@@ -69,6 +81,9 @@ class CDovraDoc : public CZvDocument {
   void OnDeleteRedovra();
   void OnSave();
   void OnSendMail();
+  // The patient tree loads the patients that match (hint 1034 with the
+  // conditions as its Serializable payload).
+  void OnConditionSearch(CSearchConditions& conditions);
 
   // Lets every record view collect its values; true at the first modified one.
   bool IsAnyViewModified();
@@ -87,6 +102,11 @@ class CDovraDoc : public CZvDocument {
   CPrintTemplateRequest& PrintTemplate() { return m_printTemplate; }
   CRendoHelperRequest& Rendo() { return m_rendo; }
   CGeneralRequest& General() { return m_general; }
+
+  // Opens the receipt dialog through onOpenReceipt; false (nothing opened)
+  // while no receipt dialog is there.
+  bool OpenReceiptDialog(const ReceiptDialogRequest& request);
+  std::function<void(const ReceiptDialogRequest&)> onOpenReceipt;
 
   // The cash-book link settings, fetched at every connection.
   RendoKey m_rendoKey;

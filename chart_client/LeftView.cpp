@@ -11,6 +11,7 @@
 #include "AppContext.h"
 #include "DovraIds.h"
 #include "MessageBoxService.h"
+#include "PaneView.h"
 #include "QueuedCall.h"
 #include "ScreenSupport.h"
 #include "Trace.h"
@@ -18,7 +19,7 @@
 using namespace dovra;
 
 CLeftView::CLeftView(CDovraApp& app, CDovraDoc& document, QWidget* parent)
-    : QTreeWidget(parent), m_app(app), m_doc(document), m_source(document.Person(), document.IniDovra(), document.Dovra()), m_model(m_source) {
+    : QTreeWidget(parent), m_app(app), m_doc(document), m_source(document.Person(), document.IniDovra(), document.Dovra(), document.Search()), m_model(m_source) {
   setAccessibleName(QString::fromUtf8(kName));
   setHeaderHidden(true);
   setRootIsDecorated(true);
@@ -28,6 +29,13 @@ CLeftView::CLeftView(CDovraApp& app, CDovraDoc& document, QWidget* parent)
   m_model.onMessage = [this](const std::string& text) { ShowMessage(text); };
   m_model.onSpeak = [](const std::string& text) { ZvSpeak(text); };
   m_model.errorText = [this](int code) { return m_app.GetErrorText(code); };
+  m_model.onAskYesNo = [this](const std::string& text) {
+    return AppContext().MessageBoxes().Show(this, text, AppContext().ProductName(), mb::kYesNo | mb::kIconQuestion) ==
+           IDYES;
+  };
+  m_model.onRegister = [this](const std::string& column, const std::string& value) {
+    if (onRegisterPerson) onRegisterPerson(column, value);
+  };
   connect(this, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* current) { OnCurrentChanged(current); });
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { OnScrolled(); });
@@ -98,21 +106,52 @@ void CLeftView::Reset() {
   ClearTree();
 }
 
-int CLeftView::LoadAndBuild(bool quiet) {
+void CLeftView::ApplySettings() {
   m_model.sortKind = m_nSortKind;
   m_model.sortDirection = m_nSortDirection;
   m_model.labelPrefix = m_nLabelPrefix;
   m_model.labelAddress = m_bLabelAddress;
   m_model.expandLevel = m_nExpandLevel;
+}
+
+int CLeftView::Build(const std::function<int()>& load) {
+  WaitScope wait(*this);
+  ApplySettings();
   m_bSelectReady = false;
-  int result = m_model.DoLoad(quiet);
+  int result = load();
   if (result == 0) result = m_model.MakeTree(VisibleRows());
   m_model.top = m_model.FirstTop();
   // After a rebuild no node has the caret until the user moves it.
   Sync(nullptr);
   m_bSelectReady = true;
-  setFocus(Qt::OtherFocusReason);
+  // A new patient form opened for an unknown link keeps the focus.
+  if (result != -2) setFocus(Qt::OtherFocusReason);
   return result;
+}
+
+int CLeftView::LoadAndBuild(bool quiet) {
+  return Build([&] { return m_model.DoLoad(quiet); });
+}
+
+int CLeftView::DoLoadPerson(const std::string& text) {
+  if (m_waiting > 0) {
+    m_pendingLink = text;
+    m_linkPending = true;
+    return 1;
+  }
+  Reset();
+  m_model.mode = 0;
+  return Build([&] { return m_model.DoLoadPerson(text); });
+}
+
+CLeftView::WaitScope::~WaitScope() {
+  if (--m_view.m_waiting > 0 || !m_view.m_linkPending) return;
+  CLeftView* view = &m_view;
+  PostCall(view, [view] {
+    if (!view->m_linkPending || view->m_waiting > 0) return;
+    view->m_linkPending = false;
+    view->DoLoadPerson(view->m_pendingLink);
+  });
 }
 
 PatientTreeNode* CLeftView::NodeOf(const QTreeWidgetItem* item) const {
@@ -184,7 +223,19 @@ void CLeftView::HandleMove() {
   // A move made while another one waits for the server is taken up after it.
   if (m_moving || !m_bSelectReady) return;
   PatientTreeNode* node = m_model.FindNode(m_pendingCaret);
-  if (!node || !m_model.SelChanging(m_model.FindNode(m_caretInfo), node)) return;
+  if (!node || !m_model.SelectReady() || node == m_model.FindNode(m_caretInfo)) return;
+  WaitScope wait(*this);
+  m_moving = true;
+  if (!LeavePaneAllowed()) {
+    // The caret goes back to the record the pane keeps.
+    m_syncing = true;
+    if (QTreeWidgetItem* item = ItemOf(m_model.FindNode(m_caretInfo))) setCurrentItem(item);
+    m_syncing = false;
+    m_moving = false;
+    return;
+  }
+  m_moving = false;
+  if (!m_model.SelChanging(m_model.FindNode(m_caretInfo), node)) return;
   TakeScroll();
   m_moving = true;
   m_caretInfo = node->info;
@@ -228,6 +279,15 @@ bool CLeftView::TakeScroll() {
   return true;
 }
 
+bool CLeftView::LeavePaneAllowed() {
+  IPaneView* pane = dataPane ? dataPane() : nullptr;
+  if (!pane || !pane->HasUnsavedEdits()) return true;
+  const int answer = AppContext().MessageBoxes().Show(this, "保存しますか？", AppContext().ProductName(),
+                                                        mb::kYesNoCancel | mb::kIconQuestion);
+  if (answer == IDCANCEL) return false;
+  return answer == IDNO || pane->SaveEdits();
+}
+
 void CLeftView::OnScrolled() {
   if (m_syncing || m_scrollPending) return;
   m_scrollPending = true;
@@ -240,6 +300,7 @@ void CLeftView::HandleScroll() {
   const int before = m_lastScroll;
   if (!TakeScroll()) return;
   const bool down = m_lastScroll > before;
+  WaitScope wait(*this);
   const int rowsBefore = m_model.VisibleCount();
   m_model.UpdateVisibleRegion(down ? 5 : 4, nullptr, VisibleRows());
   if (m_model.VisibleCount() != rowsBefore) Sync(NodeOf(currentItem()));
@@ -253,6 +314,7 @@ void CLeftView::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Down) {
     QTreeWidgetItem* item = currentItem() ? currentItem() : topLevelItem(0);
     if (item && !itemBelow(item)) {
+      WaitScope wait(*this);
       const int added = m_model.AddPersonNodes(NodeOf(item), VisibleRows());
       if (m_model.requestedCaret) {
         PatientTreeNode* caret = m_model.requestedCaret;
@@ -268,11 +330,13 @@ void CLeftView::keyPressEvent(QKeyEvent* event) {
 void CLeftView::resizeEvent(QResizeEvent* event) {
   QTreeWidget::resizeEvent(event);
   if (m_app.m_bClosing || !m_bSelectReady || m_model.Root().children.empty()) return;
+  WaitScope wait(*this);
   m_model.UpdateVisibleRegion(2, nullptr, VisibleRows());
   Sync(NodeOf(currentItem()));
 }
 
 void CLeftView::OnUpdate(CZvView*, int hint, const HintPayload& payload) {
+  WaitScope wait(*this);
   const int* number = std::get_if<int>(&payload);
   PatientTreeNode* caret = nullptr;
   switch (hint) {
@@ -280,6 +344,24 @@ void CLeftView::OnUpdate(CZvView*, int hint, const HintPayload& payload) {
       Reset();
       const std::string* text = std::get_if<std::string>(&payload);
       m_model.nameSearch = text ? *text : std::string();
+      m_model.mode = 0;
+      LoadAndBuild(false);
+      return;
+    }
+    case ID_LINK_SELECT_PERSON:
+      if (const auto* text = std::get_if<std::string>(&payload)) {
+        // Taken up once this hint is over, like a link that arrives while
+        // the tree waits for the server.
+        m_pendingLink = *text;
+        m_linkPending = true;
+      }
+      return;
+    case ID_CONDITION_SEARCH: {
+      m_model.mode = 1;
+      const auto* conditions = RecordOf<CSearchConditions>(payload);
+      if (!conditions) return;
+      m_model.conditions = *conditions;
+      if (!conditions->HasActiveCondition()) return;
       LoadAndBuild(false);
       return;
     }
@@ -377,6 +459,7 @@ void CLeftView::ExpandTree(int level) {
   }
   m_app.Ini().SetExpandLevel(level);
   PatientTreeNode* caret = NodeOf(currentItem());
+  WaitScope wait(*this);
   m_model.ExpandTree(level, VisibleRows());
   Sync(caret);
 }

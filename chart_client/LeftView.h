@@ -17,6 +17,7 @@
 
 class CDovraApp;
 class CDovraDoc;
+class IPaneView;
 
 class CLeftView : public QTreeWidget, public CZvView {
  public:
@@ -39,13 +40,28 @@ class CLeftView : public QTreeWidget, public CZvView {
   void ShowEmptyPane();
   // Called to put the empty view into the data pane (set by the split frame).
   std::function<void()> onShowEmptyPane;
+  // The view in the data pane (set by the split frame).
+  std::function<IPaneView*()> dataPane;
+  // Before the caret leaves the record the data pane shows with unsaved
+  // edits: asks "保存しますか？"; false when the caret is to stay (Cancel,
+  // or the save failed).
+  bool LeavePaneAllowed();
   // Called before a selected record goes out, to put the view of its kind
   // (dovra::RecordKind) into the data pane.
   std::function<void(int kind)> onShowRecordPane;
 
-  // Loads the patients of the current name search and builds the first
-  // window of them; -1 when the load failed.
+  // Loads the patients of the current name or condition search and builds
+  // the first window of them; -1 when the load failed.
   int LoadAndBuild(bool quiet);
+  // Loads the patients another program's link names ("column=value", such
+  // as "顧客ID=12" or "フリガナ=ヤマダ") and builds the tree of them: 0 when
+  // some were found or the user declined to register one, -1 after a
+  // failure or for an unknown card number, -2 when a new patient form was
+  // opened. While the tree is waiting for the server the link is taken up
+  // once that step is over, and 1 is returned.
+  int DoLoadPerson(const std::string& text);
+  // Opens a new patient form with one item preset (set by the main frame).
+  std::function<void(const std::string& column, const std::string& value)> onRegisterPerson;
   PatientTreeModel& Model() { return m_model; }
   // The rows the window shows, less two as the tree counts them.
   int VisibleRows() const;
@@ -81,6 +97,18 @@ class CLeftView : public QTreeWidget, public CZvView {
   void HandleScroll();
   void SendSelected(const PatientTreeNode& node);
   void Reset();
+  void ApplySettings();
+  // Loads with `load`, then builds the first window when it succeeded.
+  int Build(const std::function<int()>& load);
+  // Marks a step that may wait for the server; the wait runs the event
+  // loop, and a link that arrives meanwhile waits until the step is over.
+  class WaitScope {
+   public:
+    explicit WaitScope(CLeftView& view) : m_view(view) { ++view.m_waiting; }
+    ~WaitScope();
+   private:
+    CLeftView& m_view;
+  };
   void ShowMessage(const std::string& text);
 
   CDovraApp& m_app;
@@ -102,5 +130,8 @@ class CLeftView : public QTreeWidget, public CZvView {
   bool m_movePending = false;
   bool m_moving = false;         // a move is being taken up (its fetches wait)
   bool m_scrollPending = false;
+  int m_waiting = 0;
+  std::string m_pendingLink;
+  bool m_linkPending = false;
   int m_lastScroll = 0;
 };

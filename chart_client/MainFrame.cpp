@@ -16,14 +16,18 @@
 
 #include <chrono>
 
+#include "AdminCommands.h"
+#include "ChartPanes.h"
 #include "ChildFrame.h"
 #include "DovraApp.h"
 #include "DovraIds.h"
 #include "FileHelpers.h"
+#include "FixedChargeDlg.h"
 #include "KnownFolders.h"
 #include "LeftView.h"
 #include "PersonSearchDlg.h"
 #include "MainMenu.h"
+#include "PersonalView.h"
 #include "MessageBoxService.h"
 #include "Printers.h"
 #include "ProgramHelpers.h"
@@ -31,7 +35,9 @@
 #include "QueuedCall.h"
 #include "ScreenSupport.h"
 #include "SplitFrame.h"
+#include "SummaryCommands.h"
 #include "TextHelpers.h"
+#include "ViewCommands.h"
 #include "Trace.h"
 #include "WaitCursor.h"
 #include "WindowHelpers.h"
@@ -65,7 +71,11 @@ constexpr unsigned kFrameCommands[] = {
     ID_EXPAND_PERSON,    ID_EXPAND_INIDOVRA,  ID_EXPAND_REDOVRA,    ID_COLOR_SETTING,    ID_PASSWORD_SETTING,
     ID_PASSWORD_CHANGE,  ID_START_ACUPOINT,   ID_START_APPOINTMENT, ID_OPEN_SERVER,      ID_HELP_VIEW,
     ID_WINDOW_CASCADE,   ID_WINDOW_TILE,      ID_APP_ABOUT,         ID_APP_EXIT,         ID_FILE_PRINT_SETUP,
-    ID_SEARCH_NAME,
+    ID_NEW_PERSON,       ID_SEARCH_NAME,      ID_YUBIN_SEARCH,      ID_MAILER_SETTING,
+    ID_FIXED_CHARGE,
+    ID_NEW_INIDOVRA,     ID_NEW_REDOVRA,
+    ID_SEARCH_CONDITION, ID_SUMMARY,
+    ID_PRINT_POSTCARD,   ID_PRINT_CARD_FRONT, ID_PRINT_CARD_BACK,
 };
 
 std::string NowText() { return QDateTime::currentDateTime().toString("yyyy/MM/dd HH:mm:ss").toStdString(); }
@@ -98,6 +108,7 @@ CMainFrame::CMainFrame(CDovraApp& app)
   BuildMenus();
   for (const FunctionKey& f : kFunctionKeys) m_fkeyMenu.AddCommand(static_cast<unsigned>(f.key), f.label, f.command);
   m_fkeyMenu.SetOwner(this);
+  m_adminCommands = std::make_unique<CAdminCommands>(app, this);
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -138,8 +149,11 @@ QAction* CMainFrame::Action(unsigned id) const {
 }
 
 bool CMainFrame::HasHandler(unsigned id) const {
+  bool enabled = false;
+  if (IViewCommands* view = CommandView(); view && view->CommandState(id, enabled)) return true;
   for (unsigned own : kFrameCommands)
     if (own == id) return true;
+  if (CAdminCommands::Handles(id)) return true;
   const CDovraDoc* doc = m_app.Document();
   return doc && doc->HasCommand(id);
 }
@@ -147,13 +161,21 @@ bool CMainFrame::HasHandler(unsigned id) const {
 bool CMainFrame::CommandEnabled(unsigned id) {
   // A command nobody carries out is off, as its menu item shows.
   if (!HasHandler(id)) return false;
+  bool viewEnabled = false;
+  if (IViewCommands* view = CommandView(); view && view->CommandState(id, viewEnabled)) return viewEnabled;
   CommandUi ui;
   return !UpdateCommand(id, m_app.CommandState(), ui) || ui.enabled;
 }
 
 void CMainFrame::UpdateMenus() {
   const DovraAppState state = m_app.CommandState();
+  IViewCommands* view = CommandView();
   for (const auto& [id, action] : m_actions) {
+    bool viewEnabled = false;
+    if (view && view->CommandState(id, viewEnabled)) {
+      action->setEnabled(viewEnabled);
+      continue;
+    }
     CommandUi ui;
     const bool ruled = UpdateCommand(id, state, ui);
     action->setEnabled(HasHandler(id) && (!ruled || ui.enabled));
@@ -176,6 +198,11 @@ void CMainFrame::OnCommand(unsigned id) {
 void CMainFrame::RunCommand(unsigned id) {
   WriteTrace("[CMainFrame::OnCommand] コマンド %u\n", id);
   CommandScope scope(m_nCommandDepth);
+  bool enabled = false;
+  if (IViewCommands* view = CommandView(); view && view->CommandState(id, enabled)) {
+    view->RunCommand(id);
+    return;
+  }
   if (RunFrameCommand(id)) return;
   if (CDovraDoc* doc = m_app.Document()) doc->OnCommand(id);
 }
@@ -195,6 +222,11 @@ bool CMainFrame::RunFrameCommand(unsigned id) {
       return true;
     case ID_COLOR_SETTING: OnColorSetting(); return true;
     case ID_SEARCH_NAME: OnSearchName(); return true;
+    case ID_NEW_INIDOVRA: OpenNewChart(m_app, *this, kKindIniDovra); return true;
+    case ID_NEW_REDOVRA: OpenNewChart(m_app, *this, kKindReDovra); return true;
+    case ID_FIXED_CHARGE:
+      if (CDovraDoc* doc = m_app.Document()) CFixedChargeDlg::Run(this, *doc, m_app.CurrentSelection().personId);
+      return true;
     case ID_PASSWORD_SETTING:
       ZvPasswordSetOrRemove(this, CDovraApp::kRegistryKey, [this](const std::string& text) { m_app.Message(text); });
       UpdateMenus();
@@ -213,11 +245,19 @@ bool CMainFrame::RunFrameCommand(unsigned id) {
     }
     case ID_HELP_VIEW: OnHelp(); return true;
     case ID_FILE_PRINT_SETUP: OnPrintSetup(); return true;
+    case ID_PRINT_POSTCARD: OnPrintPostcard(); return true;
+    case ID_PRINT_CARD_FRONT: OnPrintCard(8); return true;
+    case ID_PRINT_CARD_BACK: OnPrintCard(9); return true;
     case ID_WINDOW_CASCADE: m_mdi->cascadeSubWindows(); return true;
     case ID_WINDOW_TILE: m_mdi->tileSubWindows(); return true;
     case ID_APP_ABOUT: m_app.OnAppAbout(); return true;
     case ID_APP_EXIT: m_app.OnAppExit(); return true;
-    default: return false;
+    case ID_NEW_PERSON: OnNewPersonal(); return true;
+    case ID_YUBIN_SEARCH: OnYubinSearch(); return true;
+    case ID_MAILER_SETTING: OnMailerSetting(); return true;
+    case ID_SEARCH_CONDITION: RunConditionSearch(m_app, *this); return true;
+    case ID_SUMMARY: RunSummary(m_app, *this); return true;
+    default: return m_adminCommands->Run(id);
   }
 }
 
@@ -333,6 +373,8 @@ bool CMainFrame::OpenMainSplitFrame() {
   auto* frame = new CSplitFrame(m_app, *doc);
   m_mdi->addSubWindow(frame);  // the area owns the frame
   m_splitFrame = frame;
+  InstallPersonPane(m_app, frame);
+  InstallChartPanes(m_app, *doc, frame);
   frame->showMaximized();
   if (CLeftView* tree = GetTreePane()) tree->OnInitialUpdate();
   return true;
@@ -442,9 +484,7 @@ void CMainFrame::Pause(int milliseconds) {
   loop.exec();
 }
 
-// Patient selections from the appointment program are taken once the link
-// receiver exists; until then there is nothing to tell.
-void CMainFrame::SetLinkReady(bool) {}
+void CMainFrame::SetLinkReady(bool ready) { m_app.Linker().SetReady(ready); }
 
 std::string CMainFrame::FocusClassName() {
   const QWidget* focus = QApplication::focusWidget();

@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "CommandRules.h"
@@ -22,9 +23,12 @@
 class QAction;
 class QMdiArea;
 class QMenu;
+class CAdminCommands;
 class CChildFrame;
 class CDovraApp;
 class CLeftView;
+class IViewCommands;
+class CPrintHagakiAtenaView;
 struct MenuEntry;
 
 class CMainFrame : public QMainWindow,
@@ -53,6 +57,10 @@ class CMainFrame : public QMainWindow,
   CChildFrame* OpenViewFrame(QWidget* view, bool activate);
   // Closes every separate record window; the main split frame stays.
   void CloseChildFrames();
+  // The print commands of postcard address sides and patient cards.
+  void OnPrintPostcard();
+  void OnPrintCard(int kind);
+  CPrintHagakiAtenaView* FindHagakiAtenaView() const;
 
   int DoConnectToServer();
   int DoDisconnct();
@@ -72,6 +80,14 @@ class CMainFrame : public QMainWindow,
   // The end the system asks for (a stop signal): the window closes as on the
   // exit command, once no wait runs under it.
   void CloseFromSignal();
+
+  // A text from the program link: a patient selection goes to the tree.
+  void OnRecvLinkMessage();
+  // A new patient in a frame of its own; AddNewPersonal presets one item.
+  bool OnNewPersonal();
+  bool AddNewPersonal(const std::string& itemName, const std::string& itemValue);
+  void OnYubinSearch();
+  void OnMailerSetting();
 
   // IZvCommandTarget: a menu command, a function key's second press.
   void OnCommand(unsigned id) override;
@@ -105,6 +121,10 @@ class CMainFrame : public QMainWindow,
   void OnHelp();
   void OnPrintSetup();
   bool CloseAllowed();
+  // The view that takes the menu commands first: the one the keyboard is
+  // in, else the active record window's, else the data pane's.
+  IViewCommands* CommandView() const;
+  int NewPersonTemplate();
 
   CDovraApp& m_app;
   CZvVFKeyMenu m_fkeyMenu;
@@ -116,4 +136,5 @@ class CMainFrame : public QMainWindow,
   int m_nCommandDepth = 0;
   bool m_bClosed = false;
   bool m_bCloseRequested = false;
+  std::unique_ptr<CAdminCommands> m_adminCommands;
 };

@@ -7,6 +7,7 @@
 #include "DovraRequest.h"
 #include "IniDovraRequest.h"
 #include "PersonRequest.h"
+#include "SearchRequest.h"
 #include "ZvDate.h"
 
 namespace {
@@ -64,6 +65,15 @@ int RequestTreeSource::GetIniDovraList(int personId, const std::string& order,
 int RequestTreeSource::GetReDovraList(int iniDovraId, const std::string& order,
                                   std::vector<CDovraData>& list) {
   return m_dovra.GetAll(iniDovraId, order, list);
+}
+
+int RequestTreeSource::GetPersonList(const std::string& column, const std::string& value, const std::string& order,
+                                     std::vector<CPerson>& list) {
+  return m_person.GetList(column, value, order, list);
+}
+int RequestTreeSource::GetSearchList(const CSearchConditions& conditions, const std::string& order,
+                                     std::vector<CPersonTreeElem>& list) {
+  return m_search.GetSearchList(conditions, order, list);
 }
 
 // ---------------------------------------------------------------- nodes
@@ -135,11 +145,36 @@ void PatientTreeModel::Fail(const std::string& message) {
 
 // ---------------------------------------------------------------- loading
 
+namespace {
+std::string CountText(std::size_t count) {
+  char text[96];
+  std::snprintf(text, sizeof text, "個人情報該当件数は%d件です。", static_cast<int>(count));
+  return text;
+}
+}  // namespace
+
 int PatientTreeModel::DoLoad(bool quiet) {
   m_personIds.clear();
   m_personElems.clear();
   m_marker = m_personIds.end();
   m_loadFailed = false;
+  if (mode == 1) {
+    const int code = m_source.GetSearchList(conditions, GetOrderClause(), m_personElems);
+    if (code != 0) {
+      m_personElems.clear();
+      ShowError(code);
+      return -1;
+    }
+    if (!quiet) {
+      if (!m_personElems.empty()) {
+        if (onSpeak) onSpeak(CountText(m_personElems.size()));
+      } else if (onMessage) {
+        onMessage("対象データがありませんでした。");
+      }
+    }
+    for (const CPersonTreeElem& element : m_personElems) m_personIds.push_back({IdItem(element.person, "ID"), 0});
+    return 0;
+  }
   std::vector<int> ids;
   int code;
   if (!nameSearch.empty()) {
@@ -158,10 +193,52 @@ int PatientTreeModel::DoLoad(bool quiet) {
     return -1;
   }
   for (int id : ids) m_personIds.push_back({id, 0});
-  if (!quiet && onSpeak) {
-    char text[96];
-    std::snprintf(text, sizeof text, "個人情報該当件数は%d件です。", static_cast<int>(ids.size()));
-    onSpeak(ids.empty() ? std::string("該当する個人情報はありませんでした。") : std::string(text));
+  if (!quiet && onSpeak) onSpeak(ids.empty() ? std::string("該当する個人情報はありませんでした。") : CountText(ids.size()));
+  return 0;
+}
+
+int PatientTreeModel::DoLoadPerson(const std::string& text) {
+  m_personIds.clear();
+  m_personElems.clear();
+  m_marker = m_personIds.end();
+  m_loadFailed = false;
+  const auto eq = text.find('=');
+  const std::string column = text.substr(0, eq);
+  std::string value;
+  if (eq != std::string::npos) {
+    // Names typed in the other program may hold spaces of either width.
+    const std::string rest = text.substr(eq + 1);
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+      if (rest[i] == ' ') continue;
+      if (rest.compare(i, 3, "　") == 0) {
+        i += 2;
+        continue;
+      }
+      value += rest[i];
+    }
+  }
+  std::vector<CPerson> found;
+  const int code = m_source.GetPersonList(column, value, GetOrderClause(), found);
+  if (code != 0) {
+    m_loadFailed = true;
+    ShowError(code);
+    return -1;
+  }
+  if (!found.empty()) {
+    if (onSpeak) onSpeak(CountText(found.size()));
+    for (const CPerson& person : found) {
+      m_personElems.emplace_back(person);
+      m_personIds.push_back({IdItem(person, "ID"), 0});
+    }
+    return 0;
+  }
+  if (column == "顧客ID") {
+    if (onMessage) onMessage("該当データは取得できません。");
+    return -1;
+  }
+  if (onAskYesNo && onAskYesNo("該当データは見つかりませんでした。\nこの情報を登録しますか？")) {
+    if (onRegister) onRegister(column, value);
+    return -2;
   }
   return 0;
 }
@@ -175,6 +252,7 @@ void PatientTreeModel::ClearTree() {
 
 int PatientTreeModel::MakeTree(int visibleRows) {
   ClearTree();
+  if (mode == 1) return MakeSearchTree(visibleRows);
   PatientTreeNode* first = nullptr;
   for (auto it = m_personIds.begin(); it != m_personIds.end(); ++it) {
     CPerson record;
@@ -192,6 +270,45 @@ int PatientTreeModel::MakeTree(int visibleRows) {
   }
   top = FirstTop();
   ExpandTree(expandLevel, visibleRows);
+  return 0;
+}
+
+// The patients found with the charts that matched, each record fetched again
+// as the tree shows it, until a window is full.
+int PatientTreeModel::MakeSearchTree(int visibleRows) {
+  auto element = m_personElems.begin();
+  for (auto it = m_personIds.begin(); it != m_personIds.end() && element != m_personElems.end(); ++it, ++element) {
+    int code = m_source.GetPerson(it->id, element->person);
+    if (code != 0) {
+      ShowError(code);
+      return -1;
+    }
+    PatientTreeNode* person = AddPersonNode(nullptr, element->person, static_cast<int>(m_root.children.size()));
+    it->state = 2;
+    m_marker = it;
+    for (std::size_t i = 0; i < element->charts.size(); ++i) {
+      CDovraTree& chart = element->charts[i];
+      code = m_source.GetIniDovra(IdItem(chart.iniData, "ID"), chart.iniData);
+      if (code != 0) {
+        ShowError(code);
+        return -1;
+      }
+      PatientTreeNode* ini = AddIniDovraNode(*person, chart.iniData, static_cast<int>(i));
+      person->info.filled = 1;
+      for (std::size_t k = 0; k < chart.visits.size(); ++k) {
+        code = m_source.GetReDovra(IdItem(chart.visits[k], "ID"), chart.visits[k]);
+        if (code != 0) {
+          ShowError(code);
+          return -1;
+        }
+        AddReDovraNode(*ini, chart.visits[k], static_cast<int>(k));
+        ini->info.filled = 1;
+      }
+    }
+    ApplyLevel(*person, expandLevel);
+    if (CountRowsBetween(FirstTop(), person) >= visibleRows) break;
+  }
+  top = FirstTop();
   return 0;
 }
 
@@ -243,6 +360,7 @@ PatientTreeNode* PatientTreeModel::AddReDovraNode(PatientTreeNode& parent, const
 }
 
 void PatientTreeModel::AddIniDovraNodes(PatientTreeNode& person, bool withReturnVisits) {
+  if (mode == 1) return;  // a search result shows only the charts that matched
   std::vector<CIniDovraData> charts;
   int code = m_source.GetIniDovraList(person.info.personId, "初診日 DESC", charts);
   if (code != 0) {
@@ -259,6 +377,7 @@ void PatientTreeModel::AddIniDovraNodes(PatientTreeNode& person, bool withReturn
 }
 
 void PatientTreeModel::AddReDovraNodes(PatientTreeNode& ini) {
+  if (mode == 1) return;
   std::vector<CDovraData> visits;
   int code = m_source.GetReDovraList(ini.info.iniDovraId, "診療日 DESC", visits);
   if (code != 0) {
@@ -372,19 +491,23 @@ PatientTreeNode* PatientTreeModel::FindNode(const TreeNodeInfo& info) const {
 
 // ---------------------------------------------------------------- expansion
 
+void PatientTreeModel::ApplyLevel(PatientTreeNode& person, int level) {
+  person.expanded = level > 1;
+  for (auto& ini : person.children) ini->expanded = level == 3;
+}
+
 void PatientTreeModel::FillPerson(PatientTreeNode& person, int level) {
   if (!person.info.filled) {
     AddIniDovraNodes(person, level == 3);
     person.info.filled = 1;
   }
-  person.expanded = true;
   for (auto& ini : person.children) {
     if (level == 3 && !ini->info.filled) {
       AddReDovraNodes(*ini);
       ini->info.filled = 1;
     }
-    ini->expanded = level == 3;
   }
+  ApplyLevel(person, level);
 }
 
 // Fills and opens the patients from the window's top down until a window of
@@ -415,7 +538,7 @@ void PatientTreeModel::ExpandTree(int level, int visibleRows) {
 }
 
 void PatientTreeModel::UpdateVisibleRegion(int reason, PatientTreeNode* node, int visibleRows) {
-  if (m_root.children.empty()) return;
+  if (m_root.children.empty() || mode == 1) return;
   if (reason == 1 && node && !node->info.filled) {
     if (node->info.kind == kPerson) {
       AddIniDovraNodes(*node, expandLevel == 3);
@@ -583,6 +706,21 @@ PatientTreeNode* PatientTreeModel::AddNewPerson(const CPerson& record) {
   return node;
 }
 
+// A new chart goes among its siblings newest first, before those of the same
+// day; it takes the number after the node before it, and the ones after it
+// move up by one.
+PatientTreeNode* PatientTreeModel::InsertChartByDate(PatientTreeNode& parent, std::unique_ptr<PatientTreeNode> node,
+                                                     const std::string& text) {
+  const long day = DayOf(node->info.nodeDate);
+  std::size_t at = 0;
+  while (at < parent.children.size() && DayOf(parent.children[at]->info.nodeDate) > day) ++at;
+  const int number = at == 0 ? 1 : LeadingNumber(parent.children[at - 1]->label) + 1;
+  node->label = Numbered(number, text);
+  PatientTreeNode* added = Insert(parent, at, std::move(node));
+  RenumberFrom(added, number);
+  return added;
+}
+
 PatientTreeNode* PatientTreeModel::AddNewIniDovra(const CIniDovraData& record) {
   m_loadFailed = false;
   PatientTreeNode* person = FindPersonNode(IdItem(record, "顧客ID"));
@@ -590,28 +728,21 @@ PatientTreeNode* PatientTreeModel::AddNewIniDovra(const CIniDovraData& record) {
     Fail("初診カルテの新規追加に失敗しました。");
     return nullptr;
   }
-  int id = IdItem(record, "ID");
+  const int id = IdItem(record, "ID");
   if (!person->info.filled) {
     // Filling now brings the new chart with the others, each once.
     AddIniDovraNodes(*person, expandLevel == 3);
     person->info.filled = 1;
     return FindIniDovraNode(person->info.personId, id);
   }
-  std::string date = DateText(record, "初診日");
-  long day = DayOf(date);
-  std::size_t at = 0;
-  while (at < person->children.size() && DayOf(person->children[at]->info.firstDate) > day) ++at;
-  int number = at == 0 ? 1 : LeadingNumber(person->children[at - 1]->label) + 1;
   auto node = std::make_unique<PatientTreeNode>();
   node->info.kind = kIniDovra;
   node->info.personId = person->info.personId;
   node->info.name = person->info.name;
   node->info.iniDovraId = node->info.recordId = id;
-  node->info.firstDate = node->info.nodeDate = date;
-  node->label = Numbered(number, record.ItemText("主訴・病名") + " " + date);
-  PatientTreeNode* added = Insert(*person, at, std::move(node));
-  RenumberFrom(added, number);
-  return added;
+  node->info.firstDate = node->info.nodeDate = DateText(record, "初診日");
+  const std::string text = record.ItemText("主訴・病名") + " " + node->info.firstDate;
+  return InsertChartByDate(*person, std::move(node), text);
 }
 
 PatientTreeNode* PatientTreeModel::AddNewReDovra(const CDovraData& record) {
@@ -621,17 +752,12 @@ PatientTreeNode* PatientTreeModel::AddNewReDovra(const CDovraData& record) {
     Fail("再診カルテの新規追加に失敗しました。");
     return nullptr;
   }
-  int id = IdItem(record, "ID");
+  const int id = IdItem(record, "ID");
   if (!ini->info.filled) {
     AddReDovraNodes(*ini);
     ini->info.filled = 1;
     return FindReDovraNode(ini->info.personId, ini->info.iniDovraId, id);
   }
-  std::string date = DateText(record, "診療日");
-  long day = DayOf(date);
-  std::size_t at = 0;
-  while (at < ini->children.size() && DayOf(ini->children[at]->info.nodeDate) > day) ++at;
-  int number = at == 0 ? 1 : LeadingNumber(ini->children[at - 1]->label) + 1;
   auto node = std::make_unique<PatientTreeNode>();
   node->info.kind = kReDovra;
   node->info.personId = ini->info.personId;
@@ -639,11 +765,9 @@ PatientTreeNode* PatientTreeModel::AddNewReDovra(const CDovraData& record) {
   node->info.name = ini->info.name;
   node->info.firstDate = ini->info.firstDate;
   node->info.recordId = id;
-  node->info.nodeDate = date;
-  node->label = Numbered(number, date);
-  PatientTreeNode* added = Insert(*ini, at, std::move(node));
-  RenumberFrom(added, number);
-  return added;
+  node->info.nodeDate = DateText(record, "診療日");
+  const std::string text = node->info.nodeDate;
+  return InsertChartByDate(*ini, std::move(node), text);
 }
 
 PatientTreeNode* PatientTreeModel::RemovePerson(const TreeNodeInfo& info) {

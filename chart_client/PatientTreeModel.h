@@ -14,11 +14,13 @@
 #include "IniDovraData.h"
 #include "Person.h"
 #include "PersonTreeElem.h"
+#include "SearchConditions.h"
 #include "TreeNodeInfo.h"
 
 class CDovraRequest;
 class CIniDovraRequest;
 class CPersonRequest;
+class CSearchRequest;
 
 // Where the tree's records come from; every call answers a result code
 // (0 success).
@@ -35,13 +37,19 @@ class PatientTreeSource {
                               std::vector<CIniDovraData>& list) = 0;
   virtual int GetReDovraList(int iniDovraId, const std::string& order,
                              std::vector<CDovraData>& list) = 0;
+  virtual int GetPersonList(const std::string& column, const std::string& value, const std::string& order,
+                            std::vector<CPerson>& list) = 0;
+  // The patients a condition search finds, each with the charts that matched.
+  virtual int GetSearchList(const CSearchConditions& conditions, const std::string& order,
+                            std::vector<CPersonTreeElem>& list) = 0;
 };
 
 // The server, through the patient and chart request objects.
 class RequestTreeSource : public PatientTreeSource {
  public:
-  RequestTreeSource(CPersonRequest& person, CIniDovraRequest& iniDovra, CDovraRequest& dovra)
-      : m_person(person), m_iniDovra(iniDovra), m_dovra(dovra) {}
+  RequestTreeSource(CPersonRequest& person, CIniDovraRequest& iniDovra, CDovraRequest& dovra,
+                    CSearchRequest& search)
+      : m_person(person), m_iniDovra(iniDovra), m_dovra(dovra), m_search(search) {}
   int GetIdList(const std::string& order, std::vector<int>& ids) override;
   int GetIdList2(const std::string& column, const std::string& value, const std::string& order,
                  std::vector<int>& ids) override;
@@ -52,11 +60,16 @@ class RequestTreeSource : public PatientTreeSource {
                       std::vector<CIniDovraData>& list) override;
   int GetReDovraList(int iniDovraId, const std::string& order,
                      std::vector<CDovraData>& list) override;
+  int GetPersonList(const std::string& column, const std::string& value, const std::string& order,
+                    std::vector<CPerson>& list) override;
+  int GetSearchList(const CSearchConditions& conditions, const std::string& order,
+                    std::vector<CPersonTreeElem>& list) override;
 
  private:
   CPersonRequest& m_person;
   CIniDovraRequest& m_iniDovra;
   CDovraRequest& m_dovra;
+  CSearchRequest& m_search;
 };
 
 struct PatientTreeNode {
@@ -84,6 +97,10 @@ class PatientTreeModel {
   std::function<void(const std::string&)> onMessage;  // a message box
   std::function<void(const std::string&)> onSpeak;    // interrupting speech
   std::function<std::string(int)> errorText;          // the text of a result code
+  std::function<bool(const std::string&)> onAskYesNo; // a Yes/No question; unset: No
+  // Opens a new patient form with one item preset (the linked patient was
+  // not found and the user wants it registered).
+  std::function<void(const std::string& column, const std::string& value)> onRegister;
   // A node is about to go: the view drops its row and closes its windows.
   std::function<void(const PatientTreeNode&)> onRemoving;
 
@@ -94,6 +111,11 @@ class PatientTreeModel {
   int labelAddress = 0;
   int expandLevel = 3;
   std::string nameSearch;  // column "=" value; empty: every patient
+  // 0 normal: the patients of the name search, charts fetched as needed;
+  // 1 condition search: the patients found, with exactly the charts that
+  // matched; -1 before the first load.
+  int mode = -1;
+  CSearchConditions conditions;  // of the last condition search
 
   std::string GetOrderClause() const;
   static std::string MakePersonLabel(int prefix, int address, const TreeNodeInfo& info,
@@ -102,6 +124,10 @@ class PatientTreeModel {
 
   // Loading and building.
   int DoLoad(bool quiet);
+  // The patients another program's link names ("column=value"): 0 when some
+  // were found or the user declined to register one, -1 after a failure or
+  // for an unknown card number, -2 when a new patient form was opened.
+  int DoLoadPerson(const std::string& text);
   // Clears the tree and adds patients until a window of the given rows is full.
   int MakeTree(int visibleRows);
   void ClearTree();
@@ -179,9 +205,13 @@ class PatientTreeModel {
   PatientTreeNode* AddReDovraNode(PatientTreeNode& parent, const CDovraData& record, int index);
   PatientTreeNode* Insert(PatientTreeNode& parent, std::size_t at, std::unique_ptr<PatientTreeNode> node);
   void Delete(PatientTreeNode* node);
+  PatientTreeNode* InsertChartByDate(PatientTreeNode& parent, std::unique_ptr<PatientTreeNode> node,
+                                     const std::string& text);
   // Renumbers `node` and the siblings after it from `number`.
   static void RenumberFrom(PatientTreeNode* node, int number);
   void FillPerson(PatientTreeNode& person, int level);
+  static void ApplyLevel(PatientTreeNode& person, int level);
+  int MakeSearchTree(int visibleRows);
   void ExpandPass(int level, int visibleRows);
   void ShowError(int code);
   void Fail(const std::string& message);

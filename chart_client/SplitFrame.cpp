@@ -26,6 +26,7 @@ CSplitFrame::CSplitFrame(CDovraApp& app, CDovraDoc& document, QWidget* parent)
   m_splitter->addWidget(new CNullView(document));
   m_splitter->setSizes({kTreeWidth, kDataWidth});
   tree->onShowEmptyPane = [this] { ShowNullView(); };
+  tree->dataPane = [this] { return dynamic_cast<IPaneView*>(DataPane()); };
   m_bPanesCreated = true;
 }
 

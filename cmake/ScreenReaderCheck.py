@@ -33,13 +33,18 @@ Screens file (JSON):
                         "port": "@port@"},         environment, waited for
                                                    until it listens on the
                                                    port, ended with the run
+             "setup": [{"program": "SeedChartServer",  optional: run in turn
+                        "args": ["@port@"]}],      once the server listens
+                                                   (records the screens
+                                                   need); each must end
+                                                   with status 0
              "spoken": ["..."],                    optional, see above
              "screens": [{"title": "...",          window title
                           "open": ["alt+s", "c"],  keys that open it, sent
                                                    to the run's first window
                                                    (or "from": its title)
                           "close": ["Escape"]}]}]} keys that close it
-Keys: "alt+x" (the menu with access key x), "Escape", "Return", "Tab",
+Keys: "alt+x" (the menu with access key x), "Escape", "Return", "Tab", "Up", "Down", "Left", "Right",
 "F1".."F12", or one character.
 
 Usage: ScreenReaderCheck.py <screens.json> <bin folder>
@@ -65,6 +70,7 @@ from gi.repository import GLib
 # Limits, in seconds.
 APP_START_LIMIT = 40
 SERVER_START_LIMIT = 30
+SETUP_LIMIT = 60
 WINDOW_LIMIT = 15
 EVENT_LIMIT = 5
 MENU_LIMIT = 5
@@ -76,7 +82,7 @@ CALL_LIMIT_MS = 5000
 READER_LOCK = "/tmp/orlo-voice-reader-processes.lock"
 READER_LOCK_LIMIT = 50
 
-KEYSYMS = {"Escape": 0xFF1B, "Return": 0xFF0D, "Tab": 0xFF09}
+KEYSYMS = {"Escape": 0xFF1B, "Return": 0xFF0D, "Tab": 0xFF09, "Up": 0xFF52, "Down": 0xFF54, "Left": 0xFF51, "Right": 0xFF53}
 ALT_MASK = 1 << 3  # Mod1
 
 failures = []
@@ -298,8 +304,10 @@ def press(keysym):
 
 
 def menu_open(app):
+    # The menu of a window inside the main window (an MDI child's own menu
+    # bar) lies deeper than the main window's.
     def walk(acc, depth):
-        if depth > 6:
+        if depth > 10:
             return False
         if acc.getRole() in (pyatspi.ROLE_POPUP_MENU, pyatspi.ROLE_MENU) and \
                 state_of(acc).contains(pyatspi.STATE_SHOWING):
@@ -409,11 +417,52 @@ class SpeechLog:
             return []
 
 
+def child_frame_of(acc, window):
+    """The frame inside the window (a document window of a multi-document
+    main window) that is or holds acc, or None."""
+    try:
+        node = acc
+        for _ in range(12):
+            if node is None or same(node, window):
+                return None
+            if node.getRole() in (pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW, pyatspi.ROLE_INTERNAL_FRAME):
+                return node
+            node = node.parent
+    except Exception:
+        return None
+    return None
+
+
+def focused_in(window):
+    """The object inside the window that has the keyboard focus, or None."""
+    def walk(acc, depth):
+        if depth > 25:
+            return None
+        try:
+            if acc is not window and state_of(acc).contains(pyatspi.STATE_FOCUSED):
+                return acc
+            kids = children(acc)
+        except Exception:
+            return None
+        for child in kids:
+            hit = walk(child, depth + 1)
+            if hit is not None:
+                return hit
+        return None
+    return walk(window, 0)
+
+
 def check_focus(focus, window, found, where, speech):
     """Tabs once round the window: each Tab raises a focus event naming the
     control it reached, and every control that can take the focus is reached.
-    With a screen reader that reads the focus, the program says nothing."""
+    With a screen reader that reads the focus, the program says nothing.
+    In a window of document windows the round is that of the document window
+    holding the focus: Tab never leaves a document window."""
     usable = [acc for acc, _ in found if state_of(acc).contains(pyatspi.STATE_SENSITIVE)]
+    holder = focused_in(window)
+    frame = child_frame_of(holder, window) if holder is not None else None
+    if frame is not None:
+        usable = [acc for acc in usable if same(child_frame_of(acc, window) or window, frame)]
     if len(usable) == 1:
         # The only control of a window keeps the focus: Tab has nowhere to go.
         if not state_of(usable[0]).contains(pyatspi.STATE_FOCUSED):
@@ -463,6 +512,50 @@ def same_radio_group(a, b):
         return False
 
 
+def focused_control(acc, depth=0):
+    if depth > 30:
+        return None
+    try:
+        if state_of(acc).contains(pyatspi.STATE_FOCUSED):
+            return acc
+    except Exception:
+        return None
+    for child in children(acc):
+        hit = focused_control(child, depth + 1)
+        if hit is not None:
+            return hit
+    return None
+
+
+def active_frame_controls(window, found):
+    """In a window of several frames (the MDI children of a main window) the
+    keyboard stays in the frame that has it, as Tab does: the controls of
+    the other frames are not this screen's."""
+    frames = []
+
+    def walk(acc, depth):
+        if depth > 30:
+            return
+        for child in children(acc):
+            try:
+                role = child.getRole()
+            except Exception:
+                continue
+            if role in (pyatspi.ROLE_INTERNAL_FRAME, pyatspi.ROLE_WINDOW, pyatspi.ROLE_FRAME):
+                frames.append(child)
+            walk(child, depth + 1)
+
+    walk(window, 0)
+    holding = [f for f in frames if any(inside(acc, f) for acc, _ in found)]
+    if len(holding) < 2:
+        return found
+    focused = focused_control(window)
+    active = next((f for f in holding if focused is not None and inside(focused, f)), None)
+    if active is None:
+        return found
+    return [(acc, path) for acc, path in found if inside(acc, active)]
+
+
 def check_screen(app, focus, screen, where, speech):
     title = screen["title"]
     window = wait_for(lambda: find_window(app, title), WINDOW_LIMIT)
@@ -476,6 +569,7 @@ def check_screen(app, focus, screen, where, speech):
     # child) is no control of its own: the keyboard goes to what it holds.
     found = [(acc, path) for acc, path in found
              if not any(other is not acc and inside(other, acc) for other, _ in found)]
+    found = active_frame_controls(window, found)
     if not found:
         fail(where, "no control takes the focus")
     for acc, path in found:
@@ -589,6 +683,17 @@ def run_program(run, bin_dir, focus):
             if not server or server.poll() is not None:
                 fail(run["program"], f"the server {run['server']['program']} did not listen "
                                      f"within {SERVER_START_LIMIT} s")
+                return
+        for setup in run.get("setup", []):
+            command = [os.path.join(bin_dir, setup["program"])] + [expand(a, values) for a in setup.get("args", [])]
+            try:
+                done = subprocess.run(command, env=dict(env, QT_QPA_PLATFORM="offscreen"), stdin=subprocess.DEVNULL,
+                                      stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=SETUP_LIMIT)
+            except subprocess.TimeoutExpired:
+                fail(run["program"], f"{setup['program']} did not end within {SETUP_LIMIT} s")
+                return
+            if done.returncode != 0:
+                fail(run["program"], f"{setup['program']} failed: {done.stdout.decode('utf-8', 'replace')}")
                 return
         if run.get("reader"):
             reader, lock = start_reader(root, run["reader"])

@@ -443,6 +443,12 @@ std::string ToKatakana(const std::string& text) {
   return out;
 }
 
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+  if (from.empty()) return;
+  for (std::size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
+    text.replace(pos, from.size(), to);
+}
+
 std::string TrimFullWidthSpaces(const std::string& text) {
   static constexpr std::string_view kFullSpace = "\xE3\x80\x80";  // "　"
   std::string_view s = text;

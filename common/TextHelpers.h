@@ -89,6 +89,8 @@ std::string ToKatakana(const std::string& text);
 std::string TrimBlanks(std::string_view text);
 // Trims ASCII white space, then full-width spaces ("　") at both ends.
 std::string TrimFullWidthSpaces(const std::string& text);
+// Replaces every occurrence of from, left to right; a replacement is not searched again.
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to);
 // True when the text holds one of the symbol characters names and search
 // texts may not contain.
 bool HasSymbolChars(const std::string& text);

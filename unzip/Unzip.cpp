@@ -162,6 +162,14 @@ int extractEntry(zip_t* za, int root, const Entry& e, const char** errorText) {
       left -= static_cast<std::size_t>(w);
     }
   }
+  // The file keeps the entry's time, so that a list unpacked again compares
+  // equal to the one unpacked before.
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(za, e.index, 0, &st) == 0 && (st.valid & ZIP_STAT_MTIME) && st.mtime > 0) {
+    const timespec times[2] = {{0, UTIME_OMIT}, {st.mtime, 0}};
+    ::futimens(out.fd, times);
+  }
   if (::close(out.fd) != 0) {
     out.fd = -1;
     discard();

@@ -43,6 +43,11 @@ std::string FieldSpeechText(const std::string& label, const std::string& value) 
 
 CZvEdit::CZvEdit(QWidget* parent) : QLineEdit(parent) { CZvKeyRouter::Ensure(); }
 
+void CZvEdit::focusOutEvent(QFocusEvent* event) {
+  m_bFocusRead = false;
+  QLineEdit::focusOutEvent(event);
+}
+
 QValidator* CZvEdit::MakeValidator(int maxBytes) {
   return maxBytes > 0 ? new CZvByteLimitValidator(maxBytes, this) : nullptr;
 }
@@ -71,6 +76,8 @@ void CZvEdit::ApplyInputModeWithReaderOff() {
 void CZvEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
   ApplyInputModeWithReaderOff();
+  if (m_bFocusRead) return;
+  m_bFocusRead = true;
   // The reading a screen reader gives a field that gets the focus; a field
   // that hides what is typed says only its label, never its text.
   const std::string label = m_strSpeechName.empty() ? ControlLabelText(this) : m_strSpeechName;

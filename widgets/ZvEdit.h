@@ -52,9 +52,14 @@ class CZvEdit : public QLineEdit, public IZvKeyHook {
   // commits, pastes, drops); none for no limit. The field owns it.
   virtual QValidator* MakeValidator(int maxBytes);
   void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   // The input-mode step of a focus gain.
   void ApplyInputModeWithReaderOff();
 
   int m_nInputMode = 0;
   std::string m_strSpeechName;
+  // Set from a focus gain to the next loss: a dialog that opens tells its
+  // focused field once before the window is active and once as it gets
+  // active, and the field is read once.
+  bool m_bFocusRead = false;
 };

@@ -70,6 +70,9 @@ class CYubin {
   // The list's path: the file of that name in the folder whatever its letter
   // case, else the folder followed by "/KEN_ALL.csv".
   std::string GetDataFile() const;
+  // The paths of the two index files in the folder.
+  const std::string& GetNoIndexFile() const { return m_sNoIndexFile; }
+  const std::string& GetAddrIndexFile() const { return m_sAddrIndexFile; }
   int GetStatus() const { return m_nStatus; }
 
   // Sets the folder and loads both index files; 1 when both loaded.

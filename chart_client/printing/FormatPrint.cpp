@@ -38,11 +38,6 @@ std::string Str(const DataItemMap& map, const char* key) {
   return item ? item->GetText() : std::string();
 }
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (std::size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
-    text.replace(pos, from.size(), to);
-}
-
 // Lines of a drawn text, broken at CR LF.
 std::vector<std::string> SplitCrLf(const std::string& text) {
   std::vector<std::string> lines;

@@ -22,6 +22,7 @@
 #include <sstream>
 #include <thread>
 
+#include "ClientSocket.h"
 #include "ClientTestSupport.h"
 #include "ReaderProcess.h"
 #include "TestSupport.h"
@@ -86,6 +87,8 @@ class ClientProcess {
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.setStandardOutputFile(QProcess::nullDevice());
+    // Files the client saves under their bare name land in the test's root.
+    m_process.setWorkingDirectory(QString::fromStdString(root));
     m_process.start(QString::fromStdString(testsupport::binDir() + "/Dovra4"), {});
     m_started = m_process.waitForStarted(10000);
   }
@@ -178,6 +181,24 @@ class ClientProcessFixture : public ::testing::Test {
   }
   bool Traced(const std::string& text, std::chrono::milliseconds limit = 20s) const {
     return WaitFor([&] { return CountLines(ClientTrace(), text) > 0; }, limit);
+  }
+
+  // A connection to the test's server, as another client's (to add records).
+  void ConnectAsAnotherClient(CClientSocket& socket) const {
+    socket.SetServer("127.0.0.1", m_port);
+    socket.SetConnectTimeout(2000);
+    socket.SetResponseTimeout(20000);
+    ASSERT_EQ(socket.Connect(), 0);
+  }
+
+  // F1 says its item, the second press opens the name search; an empty
+  // search lists every patient in the tree, and says how many.
+  void SearchEveryPatient(ClientProcess& client, const std::string& countSaid) {
+    client.Type("F1");
+    client.Type("F1");
+    ASSERT_TRUE(Traced("コマンド 32809"));
+    client.AnswerBox();
+    ASSERT_TRUE(Said(countSaid)) << ::testing::PrintToString(Spoken());
   }
 
   std::string m_root;

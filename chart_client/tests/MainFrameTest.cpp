@@ -43,8 +43,16 @@ class FieldView : public CZvFormViewBase, public IPaneView, public IRecordView {
   DataPaneView PaneKind() const override { return DataPaneView::kPerson; }
   void CollectValues() override {}
   bool IsModified() const override { return modified; }
+  bool HasUnsavedEdits() override { return modified; }
+  bool SaveEdits() override {
+    ++saves;
+    if (saveWorks) modified = false;
+    return saveWorks;
+  }
   QLineEdit field;
   bool modified = false;
+  bool saveWorks = true;
+  int saves = 0;
 
  private:
   CDovraDoc& m_doc;
@@ -367,6 +375,39 @@ TEST_F(FixedChargeTextTest, TheNthChargeOfTheFieldsKindFillsTheField) {
   server.Add(clienttest::Answer(false, 17, "FIXCHRG.GET 12 2"));
   EXPECT_EQ(app->GetFixedChargeText(&field, 12, 1), "");
   EXPECT_EQ(boxes, std::vector<std::string>{"データ検索に失敗しました。"});
+}
+
+TEST_F(MainFrameTest, TheTreeAsksToSaveBeforeLeavingAnEditedRecord) {
+  Open();
+  ASSERT_TRUE(Split()->SwitchViewInSplitter(CSplitFrame::kDataColumn, typeid(FieldView),
+                                            [](CDovraDoc& doc) { return new FieldView(doc); }));
+  auto* view = dynamic_cast<FieldView*>(Split()->DataPane());
+  ASSERT_TRUE(view);
+  struct Case {
+    const char* name;
+    bool modified;
+    int answer;
+    bool saveWorks;
+    bool leaves;
+    int saves;
+    bool asked;
+  } cases[] = {
+      {"nothing changed", false, IDCANCEL, true, true, 0, false},
+      {"cancel keeps the caret", true, IDCANCEL, true, false, 0, true},
+      {"no leaves without saving", true, IDNO, true, true, 0, true},
+      {"yes saves, then leaves", true, IDYES, true, true, 1, true},
+      {"a failed save keeps the caret", true, IDYES, false, false, 1, true},
+  };
+  for (const Case& c : cases) {
+    view->modified = c.modified;
+    view->saveWorks = c.saveWorks;
+    view->saves = 0;
+    answer = c.answer;
+    boxes.clear();
+    EXPECT_EQ(Tree()->LeavePaneAllowed(), c.leaves) << c.name;
+    EXPECT_EQ(view->saves, c.saves) << c.name;
+    EXPECT_EQ(boxes, c.asked ? std::vector<std::string>{"保存しますか？"} : std::vector<std::string>()) << c.name;
+  }
 }
 
 }  // namespace

@@ -24,6 +24,9 @@ class ScriptedSource : public PatientTreeSource {
   std::map<int, int> failPerson;                // patient ID -> result code
   std::vector<std::string> log;
   std::string lastOrder, lastColumn, lastValue;
+  std::vector<CPersonTreeElem> found;  // what a condition search finds
+  int searchCode = 0;
+  int listCode = 0;
 
   void AddPatients(int count) {
     for (int id = 1; id <= count; ++id) {
@@ -87,6 +90,27 @@ class ScriptedSource : public PatientTreeSource {
     list.clear();
     for (auto& c : reCharts[iniId]) list.push_back(MakeRe(iniId, c));
     return 0;
+  }
+
+  int GetPersonList(const std::string& column, const std::string& value, const std::string& order,
+                    std::vector<CPerson>& list) override {
+    lastColumn = column;
+    lastValue = value;
+    lastOrder = order;
+    list.clear();
+    for (int id : ids)
+      if (value == furigana[id] || value == std::to_string(id)) {
+        CPerson record;
+        GetPerson(id, record);
+        list.push_back(record);
+      }
+    return listCode;
+  }
+  int GetSearchList(const CSearchConditions&, const std::string& order, std::vector<CPersonTreeElem>& list) override {
+    log.push_back("S");
+    lastOrder = order;
+    list = found;
+    return searchCode;
   }
 
   static CIniDovraData MakeIni(int personId, const Chart& c) {
@@ -182,6 +206,48 @@ TEST(PatientTreeLoad, NameSearchWidensSpacesAndPassesOrder) {
   EXPECT_EQ(source.lastOrder, "ID DESC");
   ASSERT_EQ(speech.size(), 1u);
   EXPECT_EQ(speech[0], "個人情報該当件数は3件です。");
+}
+
+TEST(PatientTreeLoad, LinkedPatientFoundMissingOrOfferedForRegistration) {
+  struct Case {
+    const char* name;
+    const char* text;
+    int code;
+    bool yes;  // the answer to the registration question
+    int result;
+    const char* sentValue;
+    std::size_t ids;
+    std::vector<std::string> speech, messages, questions, registered;
+  } cases[] = {
+      {"found, spaces of both widths dropped", "フリガナ=カナ 　2", 0, false, 0, "カナ2", 1, {"個人情報該当件数は1件です。"}, {}, {}, {}},
+      {"unknown card number", "顧客ID=77", 0, false, -1, "77", 0, {}, {"該当データは取得できません。"}, {}, {}},
+      {"unknown name, declined", "フリガナ=ナイ", 0, false, 0, "ナイ", 0, {}, {}, {"該当データは見つかりませんでした。\nこの情報を登録しますか？"}, {}},
+      {"unknown name, registered", "電話番号=03 1234", 0, true, -2, "031234", 0, {}, {}, {"該当データは見つかりませんでした。\nこの情報を登録しますか？"}, {"電話番号=031234"}},
+      {"failed", "フリガナ=カナ1", 107, false, -1, "カナ1", 0, {}, {"107"}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    ScriptedSource source;
+    source.AddPatients(3);
+    source.listCode = c.code;
+    PatientTreeModel model(source);
+    std::vector<std::string> speech, messages, questions, registered;
+    model.onSpeak = [&](const std::string& s) { speech.push_back(s); };
+    model.onMessage = [&](const std::string& m) { messages.push_back(m); };
+    model.onAskYesNo = [&](const std::string& q) {
+      questions.push_back(q);
+      return c.yes;
+    };
+    model.onRegister = [&](const std::string& column, const std::string& value) { registered.push_back(column + "=" + value); };
+    EXPECT_EQ(model.DoLoadPerson(c.text), c.result) << c.name;
+    EXPECT_EQ(source.lastValue, c.sentValue) << c.name;
+    EXPECT_EQ(source.lastOrder, "フリガナ ASC") << c.name;
+    EXPECT_EQ(model.PersonIds().size(), c.ids) << c.name;
+    EXPECT_EQ(speech, c.speech) << c.name;
+    EXPECT_EQ(messages, c.messages) << c.name;
+    EXPECT_EQ(questions, c.questions) << c.name;
+    EXPECT_EQ(registered, c.registered) << c.name;
+    EXPECT_EQ(model.LoadFailed(), c.code != 0) << c.name;
+  }
 }
 
 TEST_F(TwoPatients, ChartsNewestFirstWithNumbersAndDates) {
@@ -280,6 +346,20 @@ TEST_F(TwoPatients, NewFirstVisitChartGoesByDate) {
   }
 }
 
+TEST_F(TwoPatients, NewReturnVisitGoesByDateAndRenumbers) {
+  // The chart 11 holds 111 (3/10) and 112 (3/5).
+  CDovraData record = ScriptedSource::MakeRe(11, {113, "2026/03/05", ""});
+  PatientTreeNode* added = model.AddNewReDovra(record);
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(Labels(model.FindIniDovraNode(1, 11)),
+            (std::vector<std::string>{"1 2026年 3月10日(火)", "2 2026年 3月 5日(木)", "3 2026年 3月 5日(木)"}));
+  EXPECT_EQ(added->Index(), 1) << "same day goes first";
+  EXPECT_EQ(added->info.firstDate, "2026年 3月 1日(日)");
+  EXPECT_EQ(model.AddNewReDovra(ScriptedSource::MakeRe(99, {114, "2026/03/05", ""})), nullptr);
+  EXPECT_TRUE(model.LoadFailed());
+  EXPECT_EQ(messages.back(), "再診カルテの新規追加に失敗しました。");
+}
+
 TEST_F(TwoPatients, RemovalMovesTheCaretOn) {
   PatientTreeNode* ini = model.FindIniDovraNode(1, 11);
   TreeNodeInfo first = Re(1, 11, 111)->info;
@@ -336,6 +416,72 @@ TEST(PatientTreeOnDemand, FailedFetchIsTriedAgain) {
   source.failPerson.clear();
   EXPECT_EQ(model.AddPersonNodes(model.Root().children.back().get(), 3), 1);
   EXPECT_EQ(model.Root().children.back()->info.personId, 5);
+}
+
+// A search result: patient 2 with the return visit 212 of its chart 21, and
+// patient 1 with its chart 11 alone; the elements carry IDs only, as found.
+struct ConditionSearch : TwoPatients {
+  void SetUp() override {
+    TwoPatients::SetUp();
+    CPersonTreeElem second{CPerson(2)};
+    CDovraTree chart21(21);
+    chart21.visits.emplace_back(212);
+    second.AddChart(chart21);
+    CPersonTreeElem first{CPerson(1)};
+    first.AddChart(CDovraTree(11));
+    result = {second, first};
+    model.mode = 1;
+  }
+  std::vector<CPersonTreeElem> result;
+};
+
+TEST_F(ConditionSearch, LoadsSaysAndBuildsOnlyTheChartsThatMatched) {
+  struct Case {
+    const char* name;
+    bool quiet;
+    bool none;
+    int code;
+    int result;
+    std::vector<std::string> speech, messages;
+  } cases[] = {
+      {"found", false, false, 0, 0, {"個人情報該当件数は2件です。"}, {}},
+      {"found, quiet", true, false, 0, 0, {}, {}},
+      {"none", false, true, 0, 0, {}, {"対象データがありませんでした。"}},
+      {"none, quiet", true, true, 0, 0, {}, {}},
+      {"failed", false, false, 108, -1, {}, {"108"}},
+  };
+  for (const Case& c : cases) {
+    source.found = c.none ? std::vector<CPersonTreeElem>() : result;
+    source.searchCode = c.code;
+    speech.clear();
+    messages.clear();
+    EXPECT_EQ(model.DoLoad(c.quiet), c.result) << c.name;
+    EXPECT_EQ(speech, c.speech) << c.name;
+    EXPECT_EQ(messages, c.messages) << c.name;
+    EXPECT_EQ(source.lastOrder, "フリガナ ASC") << c.name;
+    EXPECT_EQ(model.PersonIds().size(), c.result == 0 && !c.none ? 2u : 0u) << c.name;
+  }
+  source.found = result;
+  source.searchCode = 0;
+  ASSERT_EQ(model.DoLoad(true), 0);
+  source.log.clear();
+  ASSERT_EQ(model.MakeTree(40), 0);
+  EXPECT_EQ(source.log, (std::vector<std::string>{"P2", "I21", "R212", "P1", "I11"})) << "each record fetched again";
+  ASSERT_EQ(model.Root().children.size(), 2u);
+  PatientTreeNode* second = model.FirstTop();
+  EXPECT_EQ(second->info.personId, 2) << "the server's order";
+  ASSERT_EQ(second->children.size(), 1u);
+  EXPECT_EQ(Labels(second->children[0].get()), (std::vector<std::string>{"1 2026年 2月 5日(木)"}))
+      << "only the visit that matched";
+  EXPECT_TRUE(model.FindIniDovraNode(1, 11)->children.empty());
+  EXPECT_EQ(model.PersonElems()[0].person.ItemText("フリガナ"), "カナ2") << "the element holds the whole record";
+  // Selecting and filling fetch no chart lists: the result stays as found.
+  source.log.clear();
+  PatientTreeNode* chart = model.FindIniDovraNode(1, 11);
+  ASSERT_TRUE(model.SelChanging(nullptr, chart));
+  EXPECT_EQ(model.SelectNode(*chart, 40), 0);
+  model.ExpandTree(3, 40);
+  EXPECT_EQ(source.log, (std::vector<std::string>{"I11", "P1"}));
 }
 
 TEST(PatientTreeExpand, LevelTwoFetchesOnlyTheWindow) {

@@ -26,10 +26,8 @@ class PatientTreeProcess : public ClientProcessFixture {
   // Adds patients and charts as another client would; the IDs by name.
   void AddRecords() {
     CClientSocket socket;
-    socket.SetServer("127.0.0.1", m_port);
-    socket.SetConnectTimeout(2000);
-    socket.SetResponseTimeout(20000);
-    ASSERT_EQ(socket.Connect(), 0);
+    ConnectAsAnotherClient(socket);
+    if (HasFatalFailure()) return;
     CPersonRequest persons(socket);
     CIniDovraRequest iniDovra(socket);
     CDovraRequest dovra(socket);
@@ -87,13 +85,8 @@ TEST_F(PatientTreeProcess, KeysWalkTheTreeSpeakingEachNodeAndShowingItsRecord) {
   AddRecords();
   auto client = StartClient(m_port);
   ASSERT_TRUE(Said(kConnected)) << ::testing::PrintToString(Spoken());
-  // F1 says its item, the second press opens the name search; an empty
-  // search lists every patient.
-  client->Type("F1");
-  client->Type("F1");
-  ASSERT_TRUE(Traced("コマンド 32809"));
-  client->AnswerBox();
-  ASSERT_TRUE(Said("個人情報該当件数は3件です。")) << ::testing::PrintToString(Spoken());
+  SearchEveryPatient(*client, "個人情報該当件数は3件です。");
+  if (HasFatalFailure()) return;
   EXPECT_EQ(CountLines(Spoken(), "フリガナまたは診察券番号の文字入力または選択　"), 1) << "the search text speaks once";
 
   const std::string visit15 = "1 2026年 2月15日(日)";
@@ -148,9 +141,24 @@ TEST_F(PatientTreeProcess, KeysWalkTheTreeSpeakingEachNodeAndShowingItsRecord) {
       EXPECT_EQ(Shown().size(), shownBefore) << step.key << " showed something";
     }
   }
+  // Deleting the last patient puts the caret on the one before, whose
+  // record the data pane then shows.
+  const std::size_t shownBefore = Shown().size();
+  client->Type("Ctrl+D");
+  ASSERT_TRUE(Traced("コマンド 32832"));
+  client->AnswerBox();
+  ASSERT_TRUE(WaitFor([&] { return Shown().size() > shownBefore; }, 10s)) << "nothing shown after the delete";
+  EXPECT_EQ(Shown().back(), Pane(1, "イトウハナコ"));
+  EXPECT_EQ(Spoken().back(), "イトウハナコ");
+  client->Type("End");
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(Shown().back(), Pane(1, "イトウハナコ")) << "the deleted patient's row is gone";
+
   client->Type("Alt+F");
   client->Type("X");
   EXPECT_EQ(client->WaitExit(20s), 0) << "the program still answers keys";
+  EXPECT_TRUE(InOrder(ServerTrace(), {"PERSON.DEL " + std::to_string(ids["ウエダジロウ"])}))
+      << ::testing::PrintToString(ServerTrace());
 
   // Moving between two return visits of one chart fetched only the chart
   // itself; moving to a chart of the same patient fetched no patient again.
@@ -159,7 +167,7 @@ TEST_F(PatientTreeProcess, KeysWalkTheTreeSpeakingEachNodeAndShowingItsRecord) {
                                "REDOV.GETBYID " + std::to_string(ids["2026/02/08"]),
                                "REDOV.GETBYID " + std::to_string(ids["2026/02/15"])}))
       << ::testing::PrintToString(server);
-  EXPECT_EQ(CountLines(ClientTrace(), "[CDovraApp::Message]"), 0) << "no box at all";
+  EXPECT_EQ(CountLines(ClientTrace(), "[CDovraApp::Message]"), 0) << "no box but the question";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "IniDovraRequest.h"
 #include "PatientTreeModel.h"
 #include "PersonRequest.h"
+#include "SearchRequest.h"
 #include "../../chart_server/tests/ServerProcess.h"
 #include "TestSupport.h"
 
@@ -101,7 +102,8 @@ TEST_F(PatientTreeServer, FirstWindowInBothOrdersAndScrollingFillsTheRest) {
   CPersonRequest persons(*s_socket);
   CIniDovraRequest iniDovra(*s_socket);
   CDovraRequest dovra(*s_socket);
-  RequestTreeSource source(persons, iniDovra, dovra);
+  CSearchRequest search(*s_socket);
+  RequestTreeSource source(persons, iniDovra, dovra, search);
   struct Case {
     const char* name;
     int direction;
@@ -131,7 +133,8 @@ TEST_F(PatientTreeServer, ChartsComeNewestFirst) {
   CPersonRequest persons(*s_socket);
   CIniDovraRequest iniDovra(*s_socket);
   CDovraRequest dovra(*s_socket);
-  RequestTreeSource source(persons, iniDovra, dovra);
+  CSearchRequest search(*s_socket);
+  RequestTreeSource source(persons, iniDovra, dovra, search);
   PatientTreeModel model(source);
   model.expandLevel = 2;
   ASSERT_EQ(model.DoLoad(true), 0);

@@ -21,6 +21,7 @@ struct ZipEntry {
   std::string data;
   zip_flags_t encoding = ZIP_FL_ENC_UTF_8;
   bool symlink = false;
+  time_t mtime = 0;  // 0: the time libzip gives
 };
 
 // Writes a zip archive with libzip; false when libzip refuses.
@@ -36,6 +37,7 @@ bool makeZip(const std::string& path, const std::vector<ZipEntry>& entries) {
       zip_discard(za);
       return false;
     }
+    if (e.mtime != 0) zip_file_set_mtime(za, static_cast<zip_uint64_t>(idx), e.mtime, 0);
     if (e.symlink)
       zip_file_set_external_attributes(za, static_cast<zip_uint64_t>(idx), 0, ZIP_OPSYS_UNIX,
                                        static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
@@ -67,6 +69,18 @@ TEST(Unzip, ExtractsFilesAndFoldersWithJapaneseNames) {
   ASSERT_TRUE(makeZip(archive, {{"KEN_ALL.CSV", "new"}}));
   ASSERT_EQ(Unzip(archive.c_str(), dest.c_str(), nullptr), 0);
   EXPECT_EQ(readFile(dest + "/KEN_ALL.CSV"), "new");
+}
+
+TEST(Unzip, UnpackedFilesKeepTheTimeOfTheirEntry) {
+  const std::string dir = makeTempDir("unzip-time");
+  const std::string archive = dir + "/ken_all.zip";
+  // Zip times count in steps of two seconds.
+  const time_t when = 1700000000;
+  ASSERT_TRUE(makeZip(archive, {{"KEN_ALL.CSV", "list", ZIP_FL_ENC_UTF_8, false, when}}));
+  ASSERT_EQ(Unzip(archive.c_str(), (dir + "/out").c_str(), nullptr), 0);
+  struct stat st {};
+  ASSERT_EQ(::stat((dir + "/out/KEN_ALL.CSV").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtime, when) << "a list unpacked twice must compare equal by time";
 }
 
 TEST(Unzip, DamagedOrMissingArchivesFailWithAMessage) {

@@ -109,9 +109,9 @@ int CountOps(const CRecordingPrintDevice& dc, RecordedOp::Kind kind) {
   return n;
 }
 
-std::vector<PdfWord> PdfWords(const std::string& pdfPath) {
+std::vector<PdfWord> PdfWords(const std::string& pdfPath, int page) {
   std::vector<PdfWord> words;
-  for (const auto& w : testsupport::PdfWords(pdfPath))
+  for (const auto& w : testsupport::PdfWords(pdfPath, page))
     words.push_back(
         {w.text, w.xMin / kPointsPerMm, w.yMin / kPointsPerMm, w.xMax / kPointsPerMm, w.yMax / kPointsPerMm});
   return words;

@@ -84,7 +84,7 @@ struct PdfWord {
   std::string text;
   double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
 };
-// The words of the PDF's first page; empty when pdftotext cannot read it.
-std::vector<PdfWord> PdfWords(const std::string& pdfPath);
+// The words of a page of the PDF (from 1); empty when pdftotext cannot read it.
+std::vector<PdfWord> PdfWords(const std::string& pdfPath, int page = 1);
 
 }  // namespace printingtest

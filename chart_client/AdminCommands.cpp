@@ -1,0 +1,63 @@
+#include "AdminCommands.h"
+
+#include <QApplication>
+
+#include "ClinicInfoDlg.h"
+#include "DovraApp.h"
+#include "DovraIds.h"
+#include "KnownFolders.h"
+#include "RendoSettingsDialog.h"
+#include "Trace.h"
+#include "YubinNoUpdateDialog.h"
+
+using namespace dovra;
+
+CAdminCommands::CAdminCommands(CDovraApp& app, QWidget* owner) : m_app(app), m_owner(owner) {}
+
+CAdminCommands::~CAdminCommands() = default;
+
+bool CAdminCommands::Handles(unsigned id) {
+  return id == ID_CLINIC_INFO || id == ID_RENDO_SETTING || id == ID_YUBIN_UPDATE;
+}
+
+bool CAdminCommands::Run(unsigned id) {
+  switch (id) {
+    case ID_CLINIC_INFO: OnClinicInfo(); return true;
+    case ID_RENDO_SETTING: OnRendoSetting(); return true;
+    case ID_YUBIN_UPDATE: OnYubinUpdate(); return true;
+    default: return false;
+  }
+}
+
+std::string CAdminCommands::ServerYubinFolder() {
+  return AppDataFolder() + "/Orlo/" + CDovraApp::kServerProductName + "/YubinData";
+}
+
+void CAdminCommands::OnClinicInfo() {
+  CDovraDoc* doc = m_app.Document();
+  if (!doc) return;
+  CClinicInfoRequestSource source(doc->ClinicInfo());
+  CClinicInfoDlg dlg(source, m_owner);
+  dlg.DoModal();
+}
+
+void CAdminCommands::OnRendoSetting() {
+  CDovraDoc* doc = m_app.Document();
+  if (!doc) return;
+  CRendoRequestSource source(doc->Rendo(), doc->Template());
+  CRendoSettingsDialog dlg(source, doc->m_rendoKey, m_owner);
+  dlg.DoModal();
+}
+
+void CAdminCommands::OnYubinUpdate() {
+  if (!m_yubin) {
+    m_yubin = std::make_unique<CYubin>();
+    const std::string folder = ServerYubinFolder();
+    WriteTrace("[CYubinUtil::Init] □ 郵便番号フォルダ = <%s>\n", folder.c_str());
+    if (!m_yubin->Init(folder)) WriteTrace("[CYubinUtil::Init] ▲ 初期化エラー　郵便番号ファイルなし\n");
+  }
+  QApplication::beep();
+  CYubinNoUpdateDialog dlg(m_app.Ini(), *m_yubin, m_app.AppDataFolder() + "/" + CYubinNoUpdateModel::kTempFolderName,
+                           m_owner);
+  dlg.DoModal();
+}

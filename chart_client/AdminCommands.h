@@ -1,0 +1,36 @@
+// The administration commands of the admin client's menu that open a dialog
+// of their own: the clinic information, the cash-book link settings and the
+// postal data update. The postal data update works on the chart server's
+// postal-code folder on this computer.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class CDovraApp;
+class CYubin;
+class QWidget;
+
+class CAdminCommands {
+ public:
+  CAdminCommands(CDovraApp& app, QWidget* owner);
+  ~CAdminCommands();
+  CAdminCommands(const CAdminCommands&) = delete;
+  CAdminCommands& operator=(const CAdminCommands&) = delete;
+
+  static bool Handles(unsigned id);
+  // Runs the command; false for one that is not among these.
+  bool Run(unsigned id);
+
+  // The chart server's postal-code folder on this computer.
+  static std::string ServerYubinFolder();
+
+ private:
+  void OnClinicInfo();
+  void OnRendoSetting();
+  void OnYubinUpdate();
+
+  CDovraApp& m_app;
+  QWidget* m_owner;
+  std::unique_ptr<CYubin> m_yubin;  // made at the first postal data update
+};

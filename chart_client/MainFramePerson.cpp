@@ -1,0 +1,86 @@
+// The main window's commands that open the patient form in a frame of its
+// own, and the routing of menu commands to the view that carries them out.
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "ChildFrame.h"
+#include "LeftView.h"
+#include "DovraIds.h"
+#include "DovraApp.h"
+#include "MailerPathDlg.h"
+#include "MainFrame.h"
+#include "MessageBoxService.h"
+#include "PersonalView.h"
+#include "Template.h"
+#include "Trace.h"
+#include "ViewCommands.h"
+#include "WaitCursor.h"
+#include "YubinSearchDlg.h"
+
+IViewCommands* CMainFrame::CommandView() const {
+  for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+    if (auto* view = dynamic_cast<IViewCommands*>(w)) return view;
+  if (QMdiSubWindow* active = m_mdi->activeSubWindow())
+    if (auto* view = dynamic_cast<IViewCommands*>(active->widget())) return view;
+  return dynamic_cast<IViewCommands*>(GetDataPane());
+}
+
+// The patient template a new patient starts from: the first one stored
+// (the choice among several is the template choice dialog's).
+int CMainFrame::NewPersonTemplate() {
+  CDovraDoc* doc = m_app.Document();
+  std::vector<CTemplate> templates;
+  if (!doc || doc->Template().GetAllByKind(CTemplate::kPerson, templates) != 0 || templates.empty()) return 0;
+  return templates.front().id;
+}
+
+bool CMainFrame::OnNewPersonal() {
+  CDovraDoc* doc = m_app.Document();
+  if (!doc) return false;
+  m_app.SetBusy(true);
+  const int templateId = NewPersonTemplate();
+  auto* view = new CPersonalView(m_app, *doc);
+  OpenViewFrame(view, true);  // the frame owns the view
+  view->StartNewRecord(templateId);
+  m_app.SetBusy(false);
+  return true;
+}
+
+bool CMainFrame::AddNewPersonal(const std::string& itemName, const std::string& itemValue) {
+  CDovraDoc* doc = m_app.Document();
+  if (!doc) return false;
+  m_app.SetBusy(true);
+  const int templateId = NewPersonTemplate();
+  auto* view = new CPersonalView(m_app, *doc);
+  OpenViewFrame(view, true);
+  view->InitialUpdateNew(templateId, itemName, itemValue);
+  WriteTrace("[CMainFrame::AddNewPersonal] Focus = <%s>\n", FocusClassName().c_str());
+  m_app.SetBusy(false);
+  return true;
+}
+
+void InstallPersonPane(CDovraApp& app, CSplitFrame* frame) {
+  CLeftView* tree = frame ? frame->TreePane() : nullptr;
+  if (!tree) return;
+  // The tree names the kind of record it is about to show; the patient form
+  // takes the data pane for a patient, the other kinds go on as before.
+  QPointer<CSplitFrame> split = frame;
+  tree->onShowRecordPane = [&app, split, next = tree->onShowRecordPane](int kind) {
+    if (kind != dovra::kKindPerson) {
+      if (next) next(kind);
+      return;
+    }
+    if (split) split->SwitchViewInSplitter(CSplitFrame::kDataColumn, typeid(CPersonalView), CPersonalView::PaneFactory(app));
+  };
+}
+
+void CMainFrame::OnYubinSearch() {
+  CYubinSearchDlg dlg(m_app.Socket(), this);
+  dlg.DoModal();
+}
+
+void CMainFrame::OnMailerSetting() {
+  CMailerPathDlg dlg(m_app.Ini(), this);
+  dlg.DoModal();
+}

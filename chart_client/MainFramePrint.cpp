@@ -1,0 +1,64 @@
+// The main window's print commands for postcard address sides and patient
+// cards: each starts with the choice of a print template of its kind.
+#include "DovraApp.h"
+#include "DovraDoc.h"
+#include "LeftView.h"
+#include "MainFrame.h"
+#include "MessageBoxService.h"
+#include "PrintCardDlg.h"
+#include "PrintHagakiAtenaView.h"
+#include "SelectTemplateDlg.h"
+#include "ChildFrame.h"
+
+#include <QMdiArea>
+
+namespace {
+
+// The patients of the tree, in the order the tree lists them.
+std::vector<int> TreePersonIds(CLeftView* tree) {
+  std::vector<int> ids;
+  if (!tree) return ids;
+  for (const PatientTreeModel::IdEntry& entry : tree->Model().PersonIds()) ids.push_back(entry.id);
+  return ids;
+}
+
+}  // namespace
+
+CPrintHagakiAtenaView* CMainFrame::FindHagakiAtenaView() const {
+  for (QMdiSubWindow* window : m_mdi->subWindowList())
+    if (auto* view = dynamic_cast<CPrintHagakiAtenaView*>(window->widget())) return view;
+  return nullptr;
+}
+
+void CMainFrame::OnPrintPostcard() {
+  CDovraDoc* doc = m_app.Document();
+  if (!doc) return;
+  CSelectTemplateDlg choice(*doc, CSelectTemplateModel::kPostcardKind, this);
+  if (choice.DoModal() != IDOK) return;
+  if (CPrintHagakiAtenaView* open = FindHagakiAtenaView()) {
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(open->parentWidget())) m_mdi->setActiveSubWindow(frame);
+    return;
+  }
+  auto* view = new CPrintHagakiAtenaView(m_app, *doc);
+  OpenViewFrame(view, false);  // the frame owns the view
+  view->SetTemplate(choice.Kind(), choice.TemplateId(), choice.TemplateName());
+  view->SetPersonId(-1);
+  view->personIdList = [this] { return TreePersonIds(GetTreePane()); };
+  view->ShowTargetList(true, false);
+}
+
+void CMainFrame::OnPrintCard(int kind) {
+  CDovraDoc* doc = m_app.Document();
+  if (!doc) return;
+  CSelectTemplateDlg choice(*doc, kind, this);
+  if (choice.DoModal() != IDOK) return;
+  QWidget* parent = GetTreePane() ? static_cast<QWidget*>(GetTreePane()) : this;
+  CPrintCardDlg dialog(m_app, parent);
+  dialog.SetTemplate(choice.Kind(), choice.TemplateName(), choice.TemplateId());
+  dialog.SetTitle(CPrintCardModel::TitleFor(choice.TemplateName()));
+  dialog.DoModal();
+  // The keyboard goes back to where the command was given, also when the
+  // print's own windows came and went meanwhile.
+  activateWindow();
+  if (parent != this) parent->setFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,62 @@
+#include "SelectTemplateDlg.h"
+
+#include "DovraDoc.h"
+#include "MessageBoxService.h"
+#include "Trace.h"
+
+#include <QKeyEvent>
+
+CSelectTemplateDlg::CSelectTemplateDlg(CDovraDoc& doc, int kind, QWidget* parent)
+    : CZvVDialogBase(kTemplateId, parent), m_doc(doc), m_model(kind) {
+  setWindowTitle("雛型の選択");
+  SetTemplateSize(200, 150);
+  AddControl(&m_staticHeading, kIdHeading, 7, 7, 186, 10);
+  AddControl(&m_listTemplates, kIdList, 7, 20, 186, 100);
+  AddControl(&m_btnOK, kIdOk, 85, 128, 52, 14);
+  AddControl(&m_btnCancel, kIdCancel, 141, 128, 52, 14);
+  m_btnOK.setText("OK(&O)");
+  m_btnCancel.setText("ｷｬﾝｾﾙ(&C)");
+}
+
+CSelectTemplateDlg::~CSelectTemplateDlg() = default;
+
+bool CSelectTemplateDlg::OnInitDialog() {
+  CZvVDialogBase::OnInitDialog();
+  const std::string heading = m_model.Heading();
+  m_staticHeading.setText(QString::fromStdString(heading));
+  m_listTemplates.setAccessibleName(QString::fromStdString(heading));
+  m_listTemplates.InsertColumn(0, "名称", 300);
+  CPrintTemplateRequest& request = m_doc.PrintTemplate();
+  if (!m_model.Load([&request](int kind, std::vector<DataItemMap>& list) { return request.GetList(kind, list); })) {
+    WriteTrace("[CSelectTemplateDlg::OnInitDialog] 雛型リスト取得失敗\n");
+    std::string text;
+    ZvMessageBox(this, request.GetErrorText(text, CRequestBase::kLastResult));
+    m_listTemplates.setFocus();
+    return false;
+  }
+  for (std::size_t i = 0; i < m_model.lines.size(); ++i) {
+    m_listTemplates.InsertItem(static_cast<int>(i), m_model.lines[i].name);
+    m_listTemplates.SetItemData(static_cast<int>(i), m_model.lines[i].id);
+  }
+  if (!m_model.lines.empty()) m_listTemplates.setCurrentItem(m_listTemplates.topLevelItem(0));
+  setWindowTitle(QString::fromStdString(m_model.Title()));
+  m_listTemplates.setFocus();
+  return false;
+}
+
+void CSelectTemplateDlg::OnOK() {
+  if (!m_model.Choose(m_listTemplates.GetFirstSelectedRow())) {
+    EndDialog(IDCANCEL);
+    return;
+  }
+  CZvVDialogBase::OnOK();
+}
+
+bool CSelectTemplateDlg::PreTranslateKey(QKeyEvent* event) {
+  if (event->type() == QEvent::KeyPress && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      focusWidget() == &m_listTemplates) {
+    OnOK();
+    return true;
+  }
+  return CZvVDialogBase::PreTranslateKey(event);
+}

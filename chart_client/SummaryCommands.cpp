@@ -1,0 +1,42 @@
+#include "SummaryCommands.h"
+
+#include "ChildFrame.h"
+#include "DovraApp.h"
+#include "DovraSearchDlg.h"
+#include "DovraSummaryView.h"
+#include "MainFrame.h"
+#include "MessageBoxService.h"
+#include "TemplateCatalog.h"
+
+CDovraSummaryView* FindSummaryView(CDovraDoc& document) {
+  for (CZvView* view : document.Views())
+    if (auto* summary = dynamic_cast<CDovraSummaryView*>(view)) return summary;
+  return nullptr;
+}
+
+void RunConditionSearch(CDovraApp& app, CMainFrame& frame) {
+  CDovraDoc* doc = app.Document();
+  if (!doc) return;
+  CTemplateRequestCatalog catalog(doc->Template());
+  CDovraSearchDlg dlg(catalog, app.Ini(), &frame);
+  dlg.mode = CDovraSearchModel::kDataSearchMode;
+  if (dlg.DoModal() != IDOK) return;
+  doc->OnConditionSearch(dlg.conditions);
+}
+
+void RunSummary(CDovraApp& app, CMainFrame& frame) {
+  CDovraDoc* doc = app.Document();
+  if (!doc) return;
+  if (CDovraSummaryView* open = FindSummaryView(*doc)) {
+    open->StartSummary(0, CSearchConditions());
+    return;
+  }
+  CTemplateRequestCatalog catalog(doc->Template());
+  CDovraSearchDlg dlg(catalog, app.Ini(), &frame);
+  dlg.mode = CDovraSearchModel::kSummaryMode;
+  if (dlg.DoModal() != IDOK) return;
+  auto* view = new CDovraSummaryView(*doc, app.Ini(), app);
+  // The frame owns the view; it shows once the first answer is in.
+  frame.OpenViewFrame(view, false);
+  view->StartSummary(1, dlg.conditions);
+}

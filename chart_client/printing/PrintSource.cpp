@@ -1,0 +1,3 @@
+#include "PrintSource.h"
+
+IPrintSource::~IPrintSource() = default;

@@ -1,0 +1,123 @@
+// The chart screens of the real client against the real server, by keys
+// alone: a stored first-visit chart is opened from the tree, gets a fixed
+// charge by Ctrl+2 and is saved; new first-visit and return-visit charts are
+// made from the function keys, typed and saved. The speech and the server's
+// records are what is checked.
+#include "ChartSeed.h"
+#include "ClientProcessFixture.h"
+
+namespace {
+
+using namespace clienttest;
+using namespace std::chrono_literals;
+
+// Lines as they read, for failure messages.
+std::string Joined(const Texts& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+class ChartViewProcessTest : public ClientProcessFixture {
+ protected:
+  // The server with the seed records, a connection of the test's own to read
+  // what the client stored, and the client with the whole tree open.
+  std::unique_ptr<ClientProcess> Start() {
+    StartServer();
+    m_socket.SetServer("127.0.0.1", m_port);
+    m_socket.SetConnectTimeout(2000);
+    m_socket.SetResponseTimeout(20000);
+    EXPECT_EQ(m_socket.Connect(), 0);
+    EXPECT_EQ(SeedCharts(m_socket, m_seed), "");
+    EXPECT_TRUE(testsupport::writeFile(m_root + kClientFolder + "/Dovra4.ini",
+                                       "[Setup]\nLog=1\nExpandLevel=3\n[Socket]\nConnectionTimeout=5\n"));
+    auto client = StartClient(m_port);
+    EXPECT_TRUE(Said(kConnected)) << Joined(Spoken());
+    // An empty name search lists every patient; the caret then goes to the
+    // patient and on to the first-visit chart.
+    client->Type("F1");
+    client->Type("F1");
+    EXPECT_TRUE(Traced("コマンド 32809"));
+    client->AnswerBox();
+    EXPECT_TRUE(Said("個人情報該当件数は1件です。")) << Joined(Spoken());
+    client->Type("Down");
+    EXPECT_TRUE(Said("ヤマダタロウ")) << Joined(Spoken());
+    client->Type("Down");
+    EXPECT_TRUE(Said("腰痛")) << Joined(Spoken());
+    return client;
+  }
+  // Keys one by one.
+  static void Keys(ClientProcess& client, const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) client.Type(key);
+  }
+  void Quit(ClientProcess& client) {
+    client.Type("Alt+F");
+    client.Type("X");
+    EXPECT_EQ(client.WaitExit(30s), 0) << Joined(Spoken()) << Joined(ClientTrace()) << Joined(ServerTrace());
+  }
+
+  CClientSocket m_socket;
+  ChartSeed m_seed;
+};
+
+TEST_F(ChartViewProcessTest, AStoredFirstVisitChartTakesTheSecondFixedChargeAndIsSaved) {
+  auto client = Start();
+  // F5 takes the keyboard into the data pane, which names the screen and its date.
+  client->Type("F5");
+  ASSERT_TRUE(Said("初診カルテ画面　診療日　2024")) << Joined(Spoken());
+  // Year, month, day, then the treatment fee.
+  Keys(*client, {"Tab", "Tab", "Tab", "Tab"});
+  client->Type("Ctrl+2");
+  ASSERT_TRUE(Said("治療代に4500を設定しました。")) << Joined(Spoken());
+  client->Type("Ctrl+S");
+  ASSERT_TRUE(Said("保存しました。")) << Joined(Spoken());
+
+  CIniDovraData stored;
+  ASSERT_EQ(CIniDovraRequest(m_socket).GetById(m_seed.firstVisit, stored), 0);
+  EXPECT_EQ(stored.feeItems["治療代"].GetInt(), 4500);
+  EXPECT_EQ(stored.ItemText("主訴・病名"), "腰痛");
+  EXPECT_EQ(stored.templateItems["所見"].GetText(), "張りあり") << "the optional items travel back unchanged";
+  std::vector<CIniDovraData> charts;
+  ASSERT_EQ(CIniDovraRequest(m_socket).GetAll(m_seed.patient, "初診日", charts), 0);
+  EXPECT_EQ(charts.size(), 1u) << "saving a stored chart adds nothing";
+  EXPECT_EQ(CountLines(Spoken(), "初診カルテ画面　診療日　2024"), 1) << "the screen is named once";
+  Quit(*client);
+}
+
+TEST_F(ChartViewProcessTest, NewChartsAreMadeTypedAndStoredFromTheFunctionKeys) {
+  auto client = Start();
+  // A new return visit of the first-visit chart under the caret: F4 says
+  // its item, the second F4 opens the chart in a window of its own.
+  const std::string today = std::to_string(GetToday().GetYear());
+  Keys(*client, {"F4", "F4"});
+  ASSERT_TRUE(Said("再診カルテ画面　診療日　" + today)) << Joined(Spoken());
+  // Year, month, day, then the treatment fee.
+  Keys(*client, {"Tab", "Tab", "Tab", "Tab", "1", "2", "0", "0"});
+  client->Type("Ctrl+S");
+  ASSERT_TRUE(Said("保存しました。")) << Joined(Spoken());
+  std::vector<CDovraData> visits;
+  ASSERT_EQ(CDovraRequest(m_socket).GetAll(m_seed.firstVisit, "診療日", visits), 0);
+  EXPECT_EQ(visits.size(), 2u);
+  bool found = false;
+  for (CDovraData& visit : visits) found = found || visit["治療代"].GetInt() == 1200;
+  EXPECT_TRUE(found) << "the typed fee is stored";
+
+  // A new first-visit chart of the same patient.
+  Keys(*client, {"F3", "F3"});
+  ASSERT_TRUE(Said("初診カルテ画面　診療日　" + today))
+      << Joined(Spoken()) << Joined(ClientTrace());
+  // Year, month, day, three fees, then the complaint.
+  Keys(*client, {"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "頭", "痛"});
+  client->Type("Ctrl+S");
+  ASSERT_TRUE(WaitFor([&] { return CountLines(Spoken(), "保存しました。") == 2; }, 20s))
+      << Joined(Spoken());
+  std::vector<CIniDovraData> charts;
+  ASSERT_EQ(CIniDovraRequest(m_socket).GetAll(m_seed.patient, "初診日", charts), 0);
+  ASSERT_EQ(charts.size(), 2u);
+  bool typed = false;
+  for (CIniDovraData& chart : charts) typed = typed || chart.ItemText("主訴・病名") == "頭痛";
+  EXPECT_TRUE(typed) << "the typed complaint is stored";
+  EXPECT_EQ(CountLines(Spoken(), "初診カルテ画面　診療日　" + today), 1) << "the new screen is named once";
+}
+
+}  // namespace
