@@ -75,7 +75,7 @@ constexpr unsigned kFrameCommands[] = {
     ID_WINDOW_CASCADE,   ID_WINDOW_TILE,      ID_APP_ABOUT,         ID_APP_EXIT,         ID_FILE_PRINT_SETUP,
     ID_NEW_PERSON,       ID_SEARCH_NAME,      ID_YUBIN_SEARCH,      ID_MAILER_SETTING,
     ID_FIXED_CHARGE,
-    ID_NEW_INIDOVRA,     ID_NEW_REDOVRA,      ID_PRINT_ISSUED,
+    ID_NEW_INIDOVRA,     ID_NEW_REDOVRA,
     ID_SEARCH_CONDITION, ID_SUMMARY,
     ID_PRINT_POSTCARD,   ID_PRINT_CARD_FRONT, ID_PRINT_CARD_BACK,
     ID_PRINT_ISSUED,
@@ -228,8 +228,12 @@ bool CMainFrame::RunFrameCommand(unsigned id) {
     case ID_NEW_INIDOVRA: OpenNewChart(m_app, *this, kKindIniDovra); return true;
     case ID_NEW_REDOVRA: OpenNewChart(m_app, *this, kKindReDovra); return true;
     case ID_PRINT_ISSUED:
-      // The receipt of the chart the data pane shows.
-      if (auto* view = dynamic_cast<CChartViewBase*>(GetDataPane())) view->OnOpenReceiptDlg();
+      // The receipt of the chart the data pane shows, else of the chart
+      // selected in the tree.
+      if (auto* view = dynamic_cast<CChartViewBase*>(GetDataPane()))
+        view->OnOpenReceiptDlg();
+      else
+        OpenPrintReceiptForSelection(m_app, this);
       return true;
     case ID_FIXED_CHARGE:
       if (CDovraDoc* doc = m_app.Document()) CFixedChargeDlg::Run(this, *doc, m_app.CurrentSelection().personId);
@@ -255,7 +259,6 @@ bool CMainFrame::RunFrameCommand(unsigned id) {
     case ID_PRINT_POSTCARD: OnPrintPostcard(); return true;
     case ID_PRINT_CARD_FRONT: OnPrintCard(8); return true;
     case ID_PRINT_CARD_BACK: OnPrintCard(9); return true;
-    case ID_PRINT_ISSUED: OpenPrintReceiptForSelection(m_app, this); return true;
     case ID_WINDOW_CASCADE: m_mdi->cascadeSubWindows(); return true;
     case ID_WINDOW_TILE: m_mdi->tileSubWindows(); return true;
     case ID_APP_ABOUT: m_app.OnAppAbout(); return true;
