@@ -74,18 +74,15 @@ bool isNamed(const ProcessInfo& p, std::string_view name) {
 // with stand-in screen readers of its own, never see each other's readers.
 bool inScope(const ProcessInfo& p) {
   const char* scope = std::getenv("ORLO_READER_SCOPE");
-  if (!scope || !*scope) return true;
+  // Stand-ins are started by the tests' own user: another user's process
+  // counts as it would without a scope.
+  if (!scope || !*scope || p.uid != ::getuid()) return true;
   std::ifstream in("/proc/" + std::to_string(p.pid) + "/environ", std::ios::binary);
   const std::string wanted = std::string("ORLO_READER_SCOPE=") + scope;
   std::string entry;
-  bool readable = false;
-  while (std::getline(in, entry, '\0')) {
-    readable = true;
+  while (std::getline(in, entry, '\0'))
     if (entry == wanted) return true;
-  }
-  // Another user's process keeps its environment to itself: it is no test's
-  // stand-in, so it counts as it would without a scope.
-  return !readable;
+  return false;
 }
 }  // namespace
 
