@@ -24,11 +24,6 @@ void SetLong(DataItemMap& map, const std::string& name, int value) { ItemOf(map,
 
 bool IsNumericKind(std::int32_t kind) { return kind >= kKindShort && kind <= kKindDate; }
 
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
 }  // namespace
 
 ChartFormModel::ChartFormModel(Kind kind, IChartFormHost& host) : m_kind(kind), m_host(host) {
@@ -219,7 +214,9 @@ ChartFormFill ChartFormModel::Fill(const CZvDate& today) {
   }
   for (const OptionalItemSpec& spec : OptionalItems()) {
     DataItem& item = ItemOf(chart.templateItems, spec.name);
-    fill.optional.push_back(ReplaceAll(item.GetDisplayText(), "\t", "\n"));
+    std::string text = item.GetDisplayText();
+    ReplaceAll(text, "\t", "\n");
+    fill.optional.push_back(std::move(text));
   }
   return fill;
 }

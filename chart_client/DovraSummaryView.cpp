@@ -477,10 +477,19 @@ void CDovraSummaryView::CloseFrame() {
     return;
   }
   QMdiArea* area = frame->mdiArea();
+  // The window used last before this one takes the keyboard back.
+  QMdiSubWindow* previous = nullptr;
+  if (area)
+    for (QMdiSubWindow* window : area->subWindowList(QMdiArea::ActivationHistoryOrder))
+      if (window != frame) previous = window;
+  const bool maximized = frame->isMaximized();
   frame->close();
-  // The keyboard goes back to the window that was active before.
-  if (area && area->currentSubWindow() == frame) area->activatePreviousSubWindow();
-  if (QMdiSubWindow* next = area ? area->activeSubWindow() : nullptr) next->setFocus();
+  if (previous) {
+    area->setActiveSubWindow(previous);
+    // It was shown maximized under this one, as the main frame always is.
+    if (maximized) previous->showMaximized();
+    previous->setFocus();
+  }
 }
 
 // --- commands --------------------------------------------------------------------

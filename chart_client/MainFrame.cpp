@@ -18,6 +18,7 @@
 
 #include "AdminCommands.h"
 #include "ChartPanes.h"
+#include "ChartViewBase.h"
 #include "ChildFrame.h"
 #include "DovraApp.h"
 #include "DovraIds.h"
@@ -33,6 +34,7 @@
 #include "ProgramHelpers.h"
 #include "ProgramStart.h"
 #include "QueuedCall.h"
+#include "ReceiptDocData.h"
 #include "ScreenSupport.h"
 #include "SplitFrame.h"
 #include "SummaryCommands.h"
@@ -77,6 +79,7 @@ constexpr unsigned kFrameCommands[] = {
     ID_NEW_INIDOVRA,     ID_NEW_REDOVRA,
     ID_SEARCH_CONDITION, ID_SUMMARY,
     ID_PRINT_POSTCARD,   ID_PRINT_CARD_FRONT, ID_PRINT_CARD_BACK,
+    ID_PRINT_ISSUED,
 };
 
 std::string NowText() { return QDateTime::currentDateTime().toString("yyyy/MM/dd HH:mm:ss").toStdString(); }
@@ -226,6 +229,14 @@ bool CMainFrame::RunFrameCommand(unsigned id) {
     case ID_SEARCH_NAME: OnSearchName(); return true;
     case ID_NEW_INIDOVRA: OpenNewChart(m_app, *this, kKindIniDovra); return true;
     case ID_NEW_REDOVRA: OpenNewChart(m_app, *this, kKindReDovra); return true;
+    case ID_PRINT_ISSUED:
+      // The receipt of the chart the data pane shows, else of the chart
+      // selected in the tree.
+      if (auto* view = dynamic_cast<CChartViewBase*>(GetDataPane()))
+        view->OnOpenReceiptDlg();
+      else
+        OpenPrintReceiptForSelection(m_app, this);
+      return true;
     case ID_FIXED_CHARGE:
       if (CDovraDoc* doc = m_app.Document()) CFixedChargeDlg::Run(this, *doc, m_app.CurrentSelection().personId);
       return true;

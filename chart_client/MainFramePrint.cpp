@@ -6,6 +6,7 @@
 #include "MainFrame.h"
 #include "MessageBoxService.h"
 #include "PrintCardDlg.h"
+#include "PersonalView.h"
 #include "PrintHagakiAtenaView.h"
 #include "SelectTemplateDlg.h"
 #include "ChildFrame.h"
@@ -44,6 +45,12 @@ void CMainFrame::OnPrintPostcard() {
   view->SetTemplate(choice.Kind(), choice.TemplateId(), choice.TemplateName());
   view->SetPersonId(-1);
   view->personIdList = [this] { return TreePersonIds(GetTreePane()); };
+  // A patient's record in a window of its own, the focus on the item named.
+  view->openPersonal = [this, doc](const CPerson& person, const std::string& itemName) {
+    auto* personal = new CPersonalView(m_app, *doc);
+    OpenViewFrame(personal, true);  // the frame owns the view
+    personal->ShowRecord(person, true, itemName);
+  };
   view->ShowTargetList(true, false);
 }
 

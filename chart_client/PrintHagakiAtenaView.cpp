@@ -5,6 +5,7 @@
 #include "DovraIds.h"
 #include "FormatPrintRun.h"
 #include "MessageBoxService.h"
+#include "QueuedCall.h"
 #include "PrintScreenSupport.h"
 #include "ScreenSupport.h"
 #include "Trace.h"
@@ -15,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 
 namespace {
 
@@ -95,6 +97,12 @@ void CPrintHagakiAtenaView::ShowTargetList(bool maximize, bool second) {
     if (frame->mdiArea()) frame->mdiArea()->setActiveSubWindow(frame);
   }
   m_listTargets.setFocus();
+  // The window that opened the view may get the activation back once the
+  // template choice has closed; the list keeps the keyboard all the same.
+  QPointer<CZvVListCtrl> list = &m_listTargets;
+  PostCall(this, [list] {
+    if (list && list->isVisible()) list->setFocus(Qt::OtherFocusReason);
+  });
 }
 
 void CPrintHagakiAtenaView::ShowRow(int row) {

@@ -149,13 +149,12 @@ bool CPrintReceiptDlg::OnInitDialog() {
   m_editProviso.SetLimitText(80);
   m_editProviso.SetInputMode(1);
   m_list.SetCheckBoxes(true);
-  m_comboTitle.setFocus();
 
   std::string message;
   const CPrintReceiptModel::OpenResult opened = m_model.Open(OleDateTime::GetCurrentTime(), message);
   if (opened == CPrintReceiptModel::OpenResult::PatientFailed) {
     Message(message);
-    return false;
+    return true;
   }
   for (const std::string& title : CPrintReceiptModel::Titles()) m_comboTitle.AddString(title);
   m_comboTitle.setCurrentIndex(0);
@@ -173,13 +172,20 @@ bool CPrintReceiptDlg::OnInitDialog() {
   }
   if (opened == CPrintReceiptModel::OpenResult::TemplatesFailed) {
     Message(message);
-    return false;
+    return true;
   }
   ShowData();
   m_bPrepared = true;
   RunSelection(false);
   LoadSettings();
-  return false;
+  return true;
+}
+
+void CPrintReceiptDlg::setVisible(bool visible) {
+  CZvVDialogBase::setVisible(visible);
+  // The title is where the user starts: the activation brings the focus
+  // there (given before, it would be announced twice).
+  if (visible) m_comboTitle.setFocus(Qt::OtherFocusReason);
 }
 
 // --- data between the model and the controls ----------------------------------------
@@ -396,13 +402,14 @@ void CPrintReceiptDlg::DoPrint(const ReceiptRequest& request, const DataItemMapM
   }
   if (m_engine.GetResult() == CPrintReceipt::Result::NoDeviceContext) Message("プリンタが接続されていません。");
   if (m_engine.GetResult() != CPrintReceipt::Result::TextDoesNotFit || !editClinicInfo) return;
-  // Only the clinic's own texts are mended there; the others are the dialog's.
+  // Only the clinic's own texts are mended there, each under its field's
+  // name; the others are the dialog's.
   PrintItemList overruns;
   for (std::size_t i = 0; i < m_engine.headerItems.size() && i < m_engine.HeaderItems().size(); ++i) {
-    const int id = m_engine.HeaderItems()[i].id;
-    if (id >= CPrintReceipt::kIdClinicFirst && id <= CPrintReceipt::kIdClinicLast &&
-        m_engine.headerItems[i].HasOverrun())
-      overruns.push_back(m_engine.headerItems[i]);
+    const std::string field = CPrintReceipt::ClinicFieldName(m_engine.HeaderItems()[i].id);
+    if (field.empty() || !m_engine.headerItems[i].HasOverrun()) continue;
+    overruns.push_back(m_engine.headerItems[i]);
+    overruns.back().name = field;
   }
   if (!overruns.empty()) editClinicInfo(overruns);
 }

@@ -98,6 +98,7 @@ class CPrintReceiptDlg : public CZvVDialogBase {
   CZvButton m_btnClose;
 
  protected:
+  void setVisible(bool visible) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

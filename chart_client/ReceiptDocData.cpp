@@ -1,5 +1,6 @@
 #include "ReceiptDocData.h"
 
+#include "ClinicInfoDlg.h"
 #include "CurrentPrinter.h"
 #include "DovraApp.h"
 #include "DovraDoc.h"
@@ -40,6 +41,11 @@ int RunPrintReceiptDialog(CDovraApp& app, const ReceiptOpening& opening, QWidget
   CReceiptDocData data(*doc);
   CurrentPrinter printer{app.m_strPrinter, app.m_nPaperSize};
   CPrintReceiptDlg dialog(data, opening, printer, parent);
+  dialog.editClinicInfo = [doc, &dialog](const PrintItemList& overruns) {
+    CClinicInfoRequestSource source(doc->ClinicInfo());
+    CClinicInfoDlg clinic(source, &dialog, &overruns);
+    clinic.DoModal();
+  };
   const int result = dialog.DoModal();
   app.m_strPrinter = printer.name;
   app.m_nPaperSize = printer.paperSize;
@@ -74,4 +80,14 @@ bool ReceiptOpeningFromNode(CDovraApp& app, const TreeNodeInfo& node, ReceiptOpe
   if (code == 0) code = data.GetPerson(node.personId, opening.patient);
   if (code != 0) message = data.ErrorText(code);
   return code == 0;
+}
+
+void OpenPrintReceiptForSelection(CDovraApp& app, QWidget* parent) {
+  ReceiptOpening opening;
+  std::string message;
+  if (!ReceiptOpeningFromNode(app, app.CurrentSelection(), opening, message)) {
+    if (!message.empty()) app.Message(message);
+    return;
+  }
+  RunPrintReceiptDialog(app, opening, parent);
 }

@@ -44,3 +44,7 @@ ReceiptOpening ReceiptOpeningFromReDovra(const CDovraApp& app, const CDovraData&
 // false with the request's text when a record could not be fetched or the
 // node is no chart.
 bool ReceiptOpeningFromNode(CDovraApp& app, const TreeNodeInfo& node, ReceiptOpening& opening, std::string& message);
+
+// The print command of issued documents: the dialog for the chart selected
+// in the patient tree.
+void OpenPrintReceiptForSelection(CDovraApp& app, QWidget* parent);

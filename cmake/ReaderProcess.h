@@ -1,16 +1,15 @@
 // Screen-reader stand-ins for tests: a process that passes for a running
-// screen reader, and the machine-wide turn that tests starting such
-// processes take. For test programs that link the platform library.
+// screen reader, and the scope that keeps it to the test that started it.
+// For test programs that link the platform library.
 #pragma once
 
 #include "ProcessList.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <string>
-#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -19,32 +18,18 @@
 
 namespace testsupport {
 
-// Screen readers are found by process name across the whole machine, so
-// test programs that start reader processes take turns through one lock.
-class MachineLock {
+// Screen readers are found by process name across the whole machine. A test
+// gives itself a reader scope, which the programs and the stand-in readers it
+// starts inherit: the voice library then counts only processes of the same
+// scope, so tests running side by side never see each other's readers.
+class ReaderScope {
  public:
-  MachineLock() {
-    using namespace std::chrono_literals;
-    m_fd = open("/tmp/orlo-voice-reader-processes.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    const auto start = std::chrono::steady_clock::now();
-    while (m_fd >= 0 && flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-      if (std::chrono::steady_clock::now() - start > 110s) {  // under the tests' own 120 s limit
-        close(m_fd);
-        m_fd = -1;
-        return;
-      }
-      std::this_thread::sleep_for(20ms);
-    }
+  ReaderScope() {
+    const char* scope = getenv("ORLO_READER_SCOPE");
+    if (!scope || !*scope) setenv("ORLO_READER_SCOPE", ("test-" + std::to_string(getpid())).c_str(), 1);
   }
-  ~MachineLock() {
-    if (m_fd >= 0) close(m_fd);
-  }
-  MachineLock(const MachineLock&) = delete;
-  MachineLock& operator=(const MachineLock&) = delete;
-  bool held() const { return m_fd >= 0; }
-
- private:
-  int m_fd = -1;
+  ReaderScope(const ReaderScope&) = delete;
+  ReaderScope& operator=(const ReaderScope&) = delete;
 };
 
 // A copy of sleep running under a screen reader's executable name; killed

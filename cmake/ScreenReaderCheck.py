@@ -53,7 +53,6 @@ Exit status 0 when every screen passed, 1 otherwise.
 
 import ctypes
 import ctypes.util
-import fcntl
 import json
 import os
 import shutil
@@ -77,10 +76,6 @@ MENU_LIMIT = 5
 KEY_PAUSE = 0.25
 # AT-SPI calls into a program that does not answer give up after this (ms).
 CALL_LIMIT_MS = 5000
-# Screen readers are found by process name across the machine: tests that
-# start a reader's process take turns through this lock (as the C++ tests do).
-READER_LOCK = "/tmp/orlo-voice-reader-processes.lock"
-READER_LOCK_LIMIT = 50
 
 KEYSYMS = {"Escape": 0xFF1B, "Return": 0xFF0D, "Tab": 0xFF09, "Up": 0xFF52, "Down": 0xFF54, "Left": 0xFF51, "Right": 0xFF53}
 ALT_MASK = 1 << 3  # Mod1
@@ -599,30 +594,18 @@ def expand(text, values):
     return text
 
 
-def start_reader(root, name):
-    """A process that passes for the screen reader: sleep under its name."""
-    lock = open(READER_LOCK, "a+")
-    end = time.monotonic() + READER_LOCK_LIMIT
-    while True:
-        try:
-            fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
-            break
-        except OSError:
-            if time.monotonic() > end:
-                lock.close()
-                raise RuntimeError("no turn at the reader processes")
-            time.sleep(0.1)
+def start_reader(root, name, env):
+    """A process that passes for the screen reader: sleep under its name, in
+    the run's reader scope, which only the run's own programs see."""
     path = os.path.join(root, name)
     shutil.copy("/bin/sleep", path)
     os.chmod(path, 0o700)
-    reader = subprocess.Popen([name, "600"], executable=path, stdin=subprocess.DEVNULL)
-    return reader, lock
+    return subprocess.Popen([name, "600"], executable=path, stdin=subprocess.DEVNULL, env=env)
 
 
-def stop_reader(reader, lock):
+def stop_reader(reader):
     reader.kill()
     reader.wait(timeout=10)
-    lock.close()
 
 
 def listening(port):
@@ -657,7 +640,6 @@ def run_program(run, bin_dir, focus):
     process = None
     server = None
     reader = None
-    lock = None
     speech = None
     try:
         for sub in ("home/Documents", "data", "config"):
@@ -674,6 +656,8 @@ def run_program(run, bin_dir, focus):
             "QT_QPA_PLATFORM": "xcb",
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
             "QT_ACCESSIBILITY": "1",
+            # Stand-in readers of checks running side by side stay apart.
+            "ORLO_READER_SCOPE": root,
         })
         for name, value in run.get("env", {}).items():
             env[name] = expand(value, values)
@@ -696,7 +680,7 @@ def run_program(run, bin_dir, focus):
                 fail(run["program"], f"{setup['program']} failed: {done.stdout.decode('utf-8', 'replace')}")
                 return
         if run.get("reader"):
-            reader, lock = start_reader(root, run["reader"])
+            reader = start_reader(root, run["reader"], env)
             speech = SpeechLog(os.path.join(root, "speech.txt"))
             env["ORLO_SPEECH_LOG"] = speech.path
             env["ORLO_SPEECH_BUSY_MS"] = "0"
@@ -708,10 +692,9 @@ def run_program(run, bin_dir, focus):
         name = run["application"]
         app = wait_for(lambda: find_application(name), APP_START_LIMIT)
         if reader is not None:
-            # The program looks for its screen reader once, as it starts; the
-            # other tests get their turn at the reader processes back now.
-            stop_reader(reader, lock)
-            reader = lock = None
+            # The program looks for its screen reader once, as it starts.
+            stop_reader(reader)
+            reader = None
         if app is None:
             fail(name, f"the program did not appear on the desktop within {APP_START_LIMIT} s")
             return
@@ -746,7 +729,7 @@ def run_program(run, bin_dir, focus):
                 os.killpg(started.pid, signal.SIGKILL)
                 started.wait(timeout=10)
         if reader is not None:
-            stop_reader(reader, lock)
+            stop_reader(reader)
         if failures and os.path.exists(log_path):
             with open(log_path, "rb") as log:
                 output = log.read().decode("utf-8", "replace").strip()

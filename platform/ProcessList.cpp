@@ -68,16 +68,32 @@ bool isNamed(const ProcessInfo& p, std::string_view name) {
   const std::string arg0 = readSmallFile("/proc/" + std::to_string(p.pid) + "/cmdline");
   return !arg0.empty() && cp932::equalsNoCase(BaseName(arg0), name);
 }
+
+// A process with ORLO_READER_SCOPE in its environment sees only the
+// processes that carry the same value: tests that run side by side, each
+// with stand-in screen readers of its own, never see each other's readers.
+bool inScope(const ProcessInfo& p) {
+  const char* scope = std::getenv("ORLO_READER_SCOPE");
+  // Stand-ins are started by the tests' own user: another user's process
+  // counts as it would without a scope.
+  if (!scope || !*scope || p.uid != ::getuid()) return true;
+  std::ifstream in("/proc/" + std::to_string(p.pid) + "/environ", std::ios::binary);
+  const std::string wanted = std::string("ORLO_READER_SCOPE=") + scope;
+  std::string entry;
+  while (std::getline(in, entry, '\0'))
+    if (entry == wanted) return true;
+  return false;
+}
 }  // namespace
 
 bool IsProcessRunning(std::string_view name) {
   for (const auto& p : ListProcesses())
-    if (isNamed(p, name)) return true;
+    if (isNamed(p, name) && inScope(p)) return true;
   return false;
 }
 
 bool IsProcessRunning(std::string_view name, uid_t owner) {
   for (const auto& p : ListProcesses())
-    if (p.uid == owner && isNamed(p, name)) return true;
+    if (p.uid == owner && isNamed(p, name) && inScope(p)) return true;
   return false;
 }

@@ -184,11 +184,13 @@ void CSVRClientSocket::ContinueDraining(CRequestFrameReader::Result result) {
 }
 
 CSVRClientSocket::SendResult CSVRClientSocket::SendResponse(const std::string& answer, bool addCrLf) {
-  WriteTrace("[CSVRClientSocket::SendResponse] ... sock = %p 応答送信 電文長 = %d [%s]\n", static_cast<void*>(this),
-             static_cast<int>(answer.size()), answer.substr(0, 28).c_str());
+  WriteTrace("[CSVRClientSocket::SendResponse] ... sock = %p 応答送信 電文長 = %d [%.28s]\n", static_cast<void*>(this),
+             static_cast<int>(answer.size()), answer.c_str());
   if (!IsOpen()) return kFailed;
-  std::string bytes = answer;
-  if (addCrLf) bytes += "\r\n";
+  // The answer is written as it is; only a line end makes a copy.
+  std::string withLineEnd;
+  if (addCrLf) withLineEnd = answer + "\r\n";
+  const std::string& bytes = addCrLf ? withLineEnd : answer;
   const qint64 queued = m_socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
   if (queued != static_cast<qint64>(bytes.size())) {
     WriteTrace("[CSVRClientSocket::SendResponse] ▲▲ Send FAIL = %d len = %d\n", static_cast<int>(m_socket->error()),

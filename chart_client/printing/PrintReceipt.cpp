@@ -59,9 +59,30 @@ std::string TextOf(const DataItemMap& map, const char* key) {
 // The whole number a fee cell starts with; 0 for none.
 std::int64_t FeeValue(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
 
-// A prefix and a clinic field, or nothing when the field is empty.
-std::string Labelled(const char* prefix, const std::string& field) {
-  return field.empty() ? std::string() : prefix + field;
+// The clinic block: each item's field of the clinic information and the
+// label printed before a field that is not empty.
+struct ClinicItem {
+  int id;
+  const char* field;
+  const char* label;
+};
+constexpr ClinicItem kClinicItems[] = {
+    {7, "診療所名", ""},
+    {8, "施術者名", ""},
+    {9, "あん摩・マッサージ・指圧師_免許番号", "あん摩・マッサージ・指圧師 免許番号 "},
+    {10, "はり師免許番号", "はり師免許番号 "},
+    {11, "灸師免許番号", "灸師免許番号 "},
+    {12, "郵便番号", "〒 "},
+    {13, "住所１", ""},
+    {14, "住所２", ""},
+    {15, "電話番号", "TEL "},
+    {16, "ＦＡＸ", "FAX "},
+};
+
+const ClinicItem* FindClinicItem(int id) {
+  for (const ClinicItem& item : kClinicItems)
+    if (item.id == id) return &item;
+  return nullptr;
 }
 
 }  // namespace
@@ -160,9 +181,18 @@ bool CPrintReceipt::Init(IReceiptSource& dialog, const DataItemMap& patient, con
   return true;
 }
 
+std::string CPrintReceipt::ClinicFieldName(int id) {
+  const ClinicItem* item = FindClinicItem(id);
+  return item ? item->field : std::string();
+}
+
 void CPrintReceipt::BuildHeaderTexts(const DataItemMap& patient, const DataItemMap& clinic) {
-  const auto field = [&clinic](const char* name) { return TextOf(clinic, name); };
   for (ReceiptHeaderItem& item : m_header) {
+    if (const ClinicItem* source = FindClinicItem(item.id)) {
+      const std::string field = TextOf(clinic, source->field);
+      item.text = field.empty() ? std::string() : source->label + field;
+      continue;
+    }
     switch (item.id) {
       case 1: item.text = m_request.issueDate; break;
       case 2: item.text = "－ " + m_request.title + " －"; break;
@@ -173,18 +203,6 @@ void CPrintReceipt::BuildHeaderTexts(const DataItemMap& patient, const DataItemM
         item.text = m_request.title.find("領収") != std::string::npos ? "上記金額正に領収致しました"
                                                                         : "上記金額を請求致します";
         break;
-      case 7: item.text = field("診療所名"); break;
-      case 8: item.text = field("施術者名"); break;
-      case 9:
-        item.text = Labelled("あん摩・マッサージ・指圧師 免許番号 ", field("あん摩・マッサージ・指圧師_免許番号"));
-        break;
-      case 10: item.text = Labelled("はり師免許番号 ", field("はり師免許番号")); break;
-      case 11: item.text = Labelled("灸師免許番号 ", field("灸師免許番号")); break;
-      case 12: item.text = Labelled("〒 ", field("郵便番号")); break;
-      case 13: item.text = field("住所１"); break;
-      case 14: item.text = field("住所２"); break;
-      case 15: item.text = Labelled("TEL ", field("電話番号")); break;
-      case 16: item.text = Labelled("FAX ", field("ＦＡＸ")); break;
       case 17: item.text = "診療明細"; break;
       default: item.text.clear(); break;
     }

@@ -139,6 +139,8 @@ class CPrintReceipt {
 
   // The printed name of a header item id ("" for an unknown id).
   static std::string HeaderItemName(int id);
+  // The clinic information field a header item id prints ("" for none).
+  static std::string ClinicFieldName(int id);
 
  private:
   void BuildHeaderTexts(const DataItemMap& patient, const DataItemMap& clinic);

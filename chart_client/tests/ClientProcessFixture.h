@@ -141,6 +141,7 @@ class ClientProcessFixture : public ::testing::Test {
 
   // The chart server on the root's folders, listening.
   void StartServer() {
+    testsupport::ReaderScope scope;  // the server sees only this test's readers
     fs::create_directories(m_root + kServerFolder);
     std::string settings = testsupport::readFile(testsupport::binDir() + "/data/DEFAULT_DovraServer4.ini");
     const auto at = settings.find("Log=0");
@@ -153,12 +154,11 @@ class ClientProcessFixture : public ::testing::Test {
     ASSERT_EQ(failure, "");
   }
 
-  // Starts the client with a PC-Talker stand-in running while it looks for
-  // its screen reader; the turn at the reader processes ends once the start
-  // is through (it said it started, or traced `startedTrace`).
+  // Starts the client with a PC-Talker stand-in of the test's own reader
+  // scope running while it looks for its screen reader, until the start is
+  // through (it said it started, or traced `startedTrace`).
   std::unique_ptr<ClientProcess> StartClient(int port, const std::string& startedTrace = std::string()) {
-    testsupport::MachineLock lock;
-    EXPECT_TRUE(lock.held()) << "no turn at the reader processes";
+    testsupport::ReaderScope scope;
     testsupport::ReaderProcess reader(m_root, "PCTalker.exe");
     EXPECT_TRUE(reader.running());
     auto client = std::make_unique<ClientProcess>(m_root, port, m_speech);

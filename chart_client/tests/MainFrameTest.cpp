@@ -61,7 +61,6 @@ class FieldView : public CZvFormViewBase, public IPaneView, public IRecordView {
 class MainFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_lock.held()) << "no turn at the reader processes";
     m_dir = testsupport::makeTempDir("frame");
     m_speech = m_dir + "/spoken.txt";
     setenv("ORLO_SPEECH_LOG", m_speech.c_str(), 1);
@@ -130,7 +129,7 @@ class MainFrameTest : public ::testing::Test {
     return n;
   }
 
-  testsupport::MachineLock m_lock;
+  testsupport::ReaderScope m_scope;
   std::string m_dir;
   std::string m_speech;
   std::unique_ptr<testsupport::ReaderProcess> m_reader;

@@ -4,6 +4,7 @@
 // server holds it as typed. The appointment client's link, written by a
 // second program, is taken and answered with "ready".
 #include "ClientProcessFixture.h"
+#include "../../chart_server/tests/KenAllLine.h"
 
 #include <QProcess>
 
@@ -15,15 +16,6 @@ namespace {
 
 using namespace clienttest;
 using namespace std::chrono_literals;
-
-// One line of Japan Post's list, in code page 932.
-std::string KenAllLine(const char* code, const char* number, const char* prefecture, const char* city,
-                       const char* town) {
-  const std::string n(number);
-  return cp932::fromUtf8(std::string(code) + ",\"" + n.substr(0, 3) + "  \",\"" + n + "\",\"ｶﾅ\",\"ｶﾅ\",\"ｶﾅ\",\"" +
-                         prefecture + "\",\"" + city + "\",\"" + town + "\",0,0,0,0,0,0") +
-         "\r\n";
-}
 
 class PatientFormProcessTest : public ClientProcessFixture {
  protected:

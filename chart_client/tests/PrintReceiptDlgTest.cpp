@@ -219,13 +219,14 @@ TEST_F(PrintReceiptDlgTest, WhatStopsAPrintKeepsTheDialogOpen) {
 
 TEST_F(PrintReceiptDlgTest, ClinicTextsTooLongGoToTheClinicInformationAndNothingIsPrinted) {
   SetTextItem(m_data.clinic, "診療所名", std::string(120, 'W'));
+  SetTextItem(m_data.clinic, "電話番号", std::string(120, '0'));
   auto dialog = Open();
   std::vector<std::string> offered;
   dialog->editClinicInfo = [&](const PrintItemList& overruns) {
     for (const PrintItem& item : overruns) offered.push_back(item.name);
   };
   dialog->OnPrint();
-  EXPECT_EQ(offered, std::vector<std::string>{"診療所名"});
+  EXPECT_EQ(offered, (std::vector<std::string>{"診療所名", "電話番号"})) << "under the names of their fields";
   ASSERT_FALSE(m_boxes.empty());
   EXPECT_EQ(m_boxes.back().text,
             "診療所情報の文字列が枠内に収まりません。文字列を短くしてから再度印刷してください。");

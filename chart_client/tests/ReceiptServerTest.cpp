@@ -82,11 +82,11 @@ class ReceiptServerTest : public screentest::ScreenFixture {
     ASSERT_EQ(m_doc->IniDovra().Add("山田太郎", first, m_iniId), 0);
     m_first = first;
     for (const auto& [month, day, fee] : {std::tuple{6, 2, 3000}, std::tuple{12, 31, 2500}}) {
-      CDovraData visit = chartdb::Visit(m_patientId, m_iniId, m_year - 1, month, day, fee, 2);
+      CDovraData visit = chartdb::Visit(m_patientId, m_iniId, m_year - 1, month, day, fee);
       int id = 0;
       ASSERT_EQ(m_doc->Dovra().Add("山田太郎", visit, id), 0);
     }
-    CDovraData current = chartdb::Visit(m_patientId, m_iniId, m_year, 3, 5, 3000, 2);
+    CDovraData current = chartdb::Visit(m_patientId, m_iniId, m_year, 3, 5, 3000);
     ASSERT_EQ(m_doc->Dovra().Add("山田太郎", current, m_visitId), 0);
     ASSERT_EQ(m_doc->Dovra().GetById(m_visitId, m_visit), 0);
     DataItemMap clinic;

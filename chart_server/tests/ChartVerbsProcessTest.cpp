@@ -20,6 +20,7 @@
 #include "FixedChargeRequest.h"
 #include "GeneralRequest.h"
 #include "IniDovraRequest.h"
+#include "KenAllLine.h"
 #include "PersonRequest.h"
 #include "PrintFormatRequest.h"
 #include "PrintTemplateRequest.h"
@@ -34,14 +35,6 @@ namespace fs = std::filesystem;
 using namespace chartdb;
 
 namespace {
-
-std::string KenAllLine(const char* code, const char* number, const char* prefecture, const char* city,
-                       const char* town) {
-  const std::string n(number);
-  return cp932::fromUtf8(std::string(code) + ",\"" + n.substr(0, 3) + "  \",\"" + n + "\",\"ｶﾅ\",\"ｶﾅ\",\"ｶﾅ\",\"" +
-                         prefecture + "\",\"" + city + "\",\"" + town + "\",0,0,0,0,0,0") +
-         "\r\n";
-}
 
 std::string Head(const std::string& answer) { return answer.substr(0, 7); }
 std::string Body(const std::string& answer) { return answer.size() > 32 ? answer.substr(32) : std::string(); }

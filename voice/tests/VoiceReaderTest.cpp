@@ -40,7 +40,7 @@ long long msSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
 }
 
-using testsupport::MachineLock;
+using testsupport::ReaderScope;
 using testsupport::ReaderProcess;
 
 constexpr const char* kXP = "XPRD.exe";
@@ -51,7 +51,6 @@ constexpr const char* kOrca = "orca";
 class VoiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_lock.held()) << "no turn at the reader processes";
     m_dir = testsupport::makeTempDir("voice");
     m_log = m_dir + "/spoken.txt";
     setenv("ORLO_SPEECH_LOG", m_log.c_str(), 1);
@@ -86,7 +85,7 @@ class VoiceTest : public ::testing::Test {
     return texts;
   }
 
-  MachineLock m_lock;
+  ReaderScope m_scope;
   std::string m_dir;
   std::string m_log;
   std::vector<std::unique_ptr<ReaderProcess>> m_readers;

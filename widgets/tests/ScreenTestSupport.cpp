@@ -20,7 +20,6 @@ bool HaveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instan
 
 void ScreenFixture::SetUp() {
   if (!HaveWidgets()) GTEST_SKIP() << "no widget application in this test program";
-  ASSERT_TRUE(m_lock.held()) << "no turn at the reader processes";
   m_dir = testsupport::makeTempDir("screens");
   m_log = m_dir + "/spoken.txt";
   setenv("ORLO_SPEECH_LOG", m_log.c_str(), 1);

@@ -25,7 +25,7 @@ namespace screentest {
 // True when the test program runs with a widget application.
 bool HaveWidgets();
 
-using testsupport::MachineLock;
+using testsupport::ReaderScope;
 using testsupport::ReaderProcess;
 
 struct Answered {
@@ -67,7 +67,7 @@ class ScreenFixture : public ::testing::Test {
   // Shows and activates a window; false when it could not be activated.
   static bool ShowActive(QWidget& window);
 
-  MachineLock m_lock;
+  ReaderScope m_scope;
   std::string m_readerName;
   std::string m_dir;
   std::string m_log;
