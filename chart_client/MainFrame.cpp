@@ -230,6 +230,7 @@ bool CMainFrame::RunFrameCommand(unsigned id) {
     case ID_PRINT_ISSUED:
       // The receipt of the chart the data pane shows.
       if (auto* view = dynamic_cast<CChartViewBase*>(GetDataPane())) view->OnOpenReceiptDlg();
+      else OpenPrintReceiptForSelection(m_app, this);
       return true;
     case ID_FIXED_CHARGE:
       if (CDovraDoc* doc = m_app.Document()) CFixedChargeDlg::Run(this, *doc, m_app.CurrentSelection().personId);
@@ -255,7 +256,6 @@ bool CMainFrame::RunFrameCommand(unsigned id) {
     case ID_PRINT_POSTCARD: OnPrintPostcard(); return true;
     case ID_PRINT_CARD_FRONT: OnPrintCard(8); return true;
     case ID_PRINT_CARD_BACK: OnPrintCard(9); return true;
-    case ID_PRINT_ISSUED: OpenPrintReceiptForSelection(m_app, this); return true;
     case ID_WINDOW_CASCADE: m_mdi->cascadeSubWindows(); return true;
     case ID_WINDOW_TILE: m_mdi->tileSubWindows(); return true;
     case ID_APP_ABOUT: m_app.OnAppAbout(); return true;
