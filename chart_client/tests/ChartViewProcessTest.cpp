@@ -54,6 +54,7 @@ class ChartViewProcessTest : public ClientProcessFixture {
     client.Type("Alt+F");
     client.Type("X");
     EXPECT_EQ(client.WaitExit(30s), 0) << Joined(Spoken()) << Joined(ClientTrace()) << Joined(ServerTrace());
+    EXPECT_EQ(CountLines(ClientTrace(), "応答待ち中の要求は送信できません"), 0) << Joined(ClientTrace());
   }
 
   CClientSocket m_socket;
@@ -108,6 +109,9 @@ TEST_F(ChartViewProcessTest, NewChartsAreMadeTypedAndStoredFromTheFunctionKeys) 
       << Joined(Spoken()) << Joined(ClientTrace());
   // Year, month, day, three fees, then the complaint.
   Keys(*client, {"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "頭", "痛"});
+  // Named once while it is typed; once saved, the tree selects it and the
+  // data pane shows it again.
+  EXPECT_EQ(CountLines(Spoken(), "初診カルテ画面　診療日　" + today), 1) << "the new screen is named once\n" << Joined(Spoken());
   client->Type("Ctrl+S");
   ASSERT_TRUE(WaitFor([&] { return CountLines(Spoken(), "保存しました。") == 2; }, 20s))
       << Joined(Spoken());
@@ -117,7 +121,9 @@ TEST_F(ChartViewProcessTest, NewChartsAreMadeTypedAndStoredFromTheFunctionKeys) 
   bool typed = false;
   for (CIniDovraData& chart : charts) typed = typed || chart.ItemText("主訴・病名") == "頭痛";
   EXPECT_TRUE(typed) << "the typed complaint is stored";
-  EXPECT_EQ(CountLines(Spoken(), "初診カルテ画面　診療日　" + today), 1) << "the new screen is named once";
+  // The tree took both new charts while their requests ran; the program
+  // still ends from its menu.
+  Quit(*client);
 }
 
 }  // namespace
