@@ -248,6 +248,7 @@ void CLeftView::HandleMove() {
   if (!node || !m_model.SelectReady() || node == m_model.FindNode(m_caretInfo)) return;
   WaitScope wait(*this);
   m_moving = true;
+  const TreeNodeInfo target = node->info;
   if (!LeavePaneAllowed()) {
     // The caret goes back to the record the pane keeps.
     m_syncing = true;
@@ -257,6 +258,9 @@ void CLeftView::HandleMove() {
     return;
   }
   m_moving = false;
+  // A save tells the views, and the tree may have changed meanwhile.
+  node = m_model.FindNode(target);
+  if (!node) return;
   if (!m_model.SelChanging(m_model.FindNode(m_caretInfo), node)) return;
   TakeScroll();
   m_moving = true;

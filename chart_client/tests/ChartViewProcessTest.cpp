@@ -85,6 +85,29 @@ TEST_F(ChartViewProcessTest, AStoredFirstVisitChartTakesTheSecondFixedChargeAndI
   Quit(*client);
 }
 
+TEST_F(ChartViewProcessTest, LeavingAnEditedChartFromTheTreeAsksAndSavesOnYes) {
+  auto client = Start();
+  client->Type("F5");
+  ASSERT_TRUE(Said("初診カルテ画面　診療日　2024")) << Joined(Spoken());
+  Keys(*client, {"Tab", "Tab", "Tab", "Tab"});
+  client->Type("Ctrl+2");
+  ASSERT_TRUE(Said("治療代に4500を設定しました。")) << Joined(Spoken());
+  // Back in the tree, the caret goes up to the patient: the edit is offered
+  // for saving first, and Return takes the default answer, Yes.
+  client->Type("F5");
+  client->Type("Up");
+  client->AnswerBox();
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        CIniDovraData stored;
+        return CIniDovraRequest(m_socket).GetById(m_seed.firstVisit, stored) == 0 &&
+               stored.feeItems["治療代"].GetInt() == 4500;
+      },
+      20s))
+      << Joined(Spoken()) << Joined(ClientTrace());
+  Quit(*client);
+}
+
 TEST_F(ChartViewProcessTest, NewChartsAreMadeTypedAndStoredFromTheFunctionKeys) {
   auto client = Start();
   // A new return visit of the first-visit chart under the caret: F4 says
