@@ -50,6 +50,17 @@ class ChartViewProcessTest : public ClientProcessFixture {
   static void Keys(ClientProcess& client, const std::vector<std::string>& keys) {
     for (const std::string& key : keys) client.Type(key);
   }
+  // F5 takes the keyboard into the data pane, which names the screen and
+  // its date; the treatment fee (after year, month, day) takes the second
+  // fixed charge.
+  ::testing::AssertionResult SetSecondFixedCharge(ClientProcess& client) {
+    client.Type("F5");
+    if (!Said("初診カルテ画面　診療日　2024")) return ::testing::AssertionFailure() << Joined(Spoken());
+    Keys(client, {"Tab", "Tab", "Tab", "Tab"});
+    client.Type("Ctrl+2");
+    if (!Said("治療代に4500を設定しました。")) return ::testing::AssertionFailure() << Joined(Spoken());
+    return ::testing::AssertionSuccess();
+  }
   void Quit(ClientProcess& client) {
     client.Type("Alt+F");
     client.Type("X");
@@ -63,13 +74,7 @@ class ChartViewProcessTest : public ClientProcessFixture {
 
 TEST_F(ChartViewProcessTest, AStoredFirstVisitChartTakesTheSecondFixedChargeAndIsSaved) {
   auto client = Start();
-  // F5 takes the keyboard into the data pane, which names the screen and its date.
-  client->Type("F5");
-  ASSERT_TRUE(Said("初診カルテ画面　診療日　2024")) << Joined(Spoken());
-  // Year, month, day, then the treatment fee.
-  Keys(*client, {"Tab", "Tab", "Tab", "Tab"});
-  client->Type("Ctrl+2");
-  ASSERT_TRUE(Said("治療代に4500を設定しました。")) << Joined(Spoken());
+  ASSERT_TRUE(SetSecondFixedCharge(*client));
   client->Type("Ctrl+S");
   ASSERT_TRUE(Said("保存しました。")) << Joined(Spoken());
 
@@ -87,11 +92,7 @@ TEST_F(ChartViewProcessTest, AStoredFirstVisitChartTakesTheSecondFixedChargeAndI
 
 TEST_F(ChartViewProcessTest, LeavingAnEditedChartFromTheTreeAsksAndSavesOnYes) {
   auto client = Start();
-  client->Type("F5");
-  ASSERT_TRUE(Said("初診カルテ画面　診療日　2024")) << Joined(Spoken());
-  Keys(*client, {"Tab", "Tab", "Tab", "Tab"});
-  client->Type("Ctrl+2");
-  ASSERT_TRUE(Said("治療代に4500を設定しました。")) << Joined(Spoken());
+  ASSERT_TRUE(SetSecondFixedCharge(*client));
   // Back in the tree, the caret goes up to the patient: the edit is offered
   // for saving first, and Return takes the default answer, Yes.
   client->Type("F5");
