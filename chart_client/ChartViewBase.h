@@ -75,6 +75,11 @@ class CChartViewBase : public CZvFormViewBase, public IPaneView, public IRecordV
   // IRecordView
   void CollectValues() override { m_model.Collect(FormValues()); }
   bool IsModified() const override { return m_model.IsModified(); }
+  bool HasUnsavedEdits() override {
+    CollectValues();
+    return IsModified();
+  }
+  bool SaveEdits() override { return DoSave(); }
 
   bool PreTranslateKey(QKeyEvent* event) override;
 

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <any>
 
@@ -147,11 +148,25 @@ int CLeftView::DoLoadPerson(const std::string& text) {
 CLeftView::WaitScope::~WaitScope() {
   if (--m_view.m_waiting > 0 || !m_view.m_linkPending) return;
   CLeftView* view = &m_view;
-  PostCall(view, [view] {
-    if (!view->m_linkPending || view->m_waiting > 0) return;
-    view->m_linkPending = false;
-    view->DoLoadPerson(view->m_pendingLink);
-  });
+  PostCall(view, [view] { view->TakeUpLink(); });
+}
+
+void CLeftView::TakeUpLink() {
+  if (!m_linkPending || m_app.m_bClosing) return;
+  if (RequestWaiting()) return Postpone(&CLeftView::TakeUpLink);
+  m_linkPending = false;
+  DoLoadPerson(m_pendingLink);
+}
+
+bool CLeftView::RequestWaiting() const {
+  return m_waiting > 0 || m_app.Socket().IsWaiting();
+}
+
+void CLeftView::Postpone(void (CLeftView::*step)()) {
+  // A timer, not a posted call: a posted call would come round at once and
+  // keep the wait's event loop spinning.
+  constexpr int kRetryMs = 20;
+  QTimer::singleShot(kRetryMs, this, [this, step] { (this->*step)(); });
 }
 
 PatientTreeNode* CLeftView::NodeOf(const QTreeWidgetItem* item) const {
@@ -219,13 +234,21 @@ void CLeftView::OnCurrentChanged(QTreeWidgetItem* current) {
 }
 
 void CLeftView::HandleMove() {
+  // A move that would fetch while the program closes would hold the close up.
+  if (m_app.m_bClosing) return;
+  if (RequestWaiting() && !m_moving) {
+    // Taken up once the answer is in, where the caret is by then.
+    return Postpone(&CLeftView::HandleMove);
+  }
   m_movePending = false;
+  if (const PatientTreeNode* now = NodeOf(currentItem())) m_pendingCaret = now->info;
   // A move made while another one waits for the server is taken up after it.
   if (m_moving || !m_bSelectReady) return;
   PatientTreeNode* node = m_model.FindNode(m_pendingCaret);
   if (!node || !m_model.SelectReady() || node == m_model.FindNode(m_caretInfo)) return;
   WaitScope wait(*this);
   m_moving = true;
+  const TreeNodeInfo target = node->info;
   if (!LeavePaneAllowed()) {
     // The caret goes back to the record the pane keeps.
     m_syncing = true;
@@ -235,6 +258,9 @@ void CLeftView::HandleMove() {
     return;
   }
   m_moving = false;
+  // A save tells the views, and the tree may have changed meanwhile.
+  node = m_model.FindNode(target);
+  if (!node) return;
   if (!m_model.SelChanging(m_model.FindNode(m_caretInfo), node)) return;
   TakeScroll();
   m_moving = true;
@@ -295,6 +321,8 @@ void CLeftView::OnScrolled() {
 }
 
 void CLeftView::HandleScroll() {
+  if (m_app.m_bClosing) return;
+  if (RequestWaiting()) return Postpone(&CLeftView::HandleScroll);
   m_scrollPending = false;
   if (m_model.Root().children.empty()) return;
   const int before = m_lastScroll;

@@ -110,6 +110,13 @@ class CLeftView : public QTreeWidget, public CZvView {
     CLeftView& m_view;
   };
   void ShowMessage(const std::string& text);
+  // Whether a request (the tree's or anyone's) is waiting for its answer:
+  // the socket takes one exchange at a time, and a step of the tree's own
+  // may be half done.
+  bool RequestWaiting() const;
+  // Runs `step` again a little later, once the wait may be over.
+  void Postpone(void (CLeftView::*step)());
+  void TakeUpLink();
 
   CDovraApp& m_app;
   CDovraDoc& m_doc;

@@ -95,6 +95,11 @@ class CPersonalView : public CZvFormViewBase, public IPaneView, public IRecordVi
   DataPaneView PaneKind() const override { return DataPaneView::kPerson; }
   void CollectValues() override { ExchangeData(true); }
   bool IsModified() const override { return m_model.modified; }
+  bool HasUnsavedEdits() override {
+    CollectValues();
+    return IsModified();
+  }
+  bool SaveEdits() override { return DoSave(); }
   bool CommandState(unsigned id, bool& enabled) override;
   void RunCommand(unsigned id) override;
 

@@ -50,10 +50,22 @@ class ChartViewProcessTest : public ClientProcessFixture {
   static void Keys(ClientProcess& client, const std::vector<std::string>& keys) {
     for (const std::string& key : keys) client.Type(key);
   }
+  // F5 takes the keyboard into the data pane, which names the screen and
+  // its date; the treatment fee (after year, month, day) takes the second
+  // fixed charge.
+  ::testing::AssertionResult SetSecondFixedCharge(ClientProcess& client) {
+    client.Type("F5");
+    if (!Said("初診カルテ画面　診療日　2024")) return ::testing::AssertionFailure() << Joined(Spoken());
+    Keys(client, {"Tab", "Tab", "Tab", "Tab"});
+    client.Type("Ctrl+2");
+    if (!Said("治療代に4500を設定しました。")) return ::testing::AssertionFailure() << Joined(Spoken());
+    return ::testing::AssertionSuccess();
+  }
   void Quit(ClientProcess& client) {
     client.Type("Alt+F");
     client.Type("X");
     EXPECT_EQ(client.WaitExit(30s), 0) << Joined(Spoken()) << Joined(ClientTrace()) << Joined(ServerTrace());
+    EXPECT_EQ(CountLines(ClientTrace(), "応答待ち中の要求は送信できません"), 0) << Joined(ClientTrace());
   }
 
   CClientSocket m_socket;
@@ -62,13 +74,7 @@ class ChartViewProcessTest : public ClientProcessFixture {
 
 TEST_F(ChartViewProcessTest, AStoredFirstVisitChartTakesTheSecondFixedChargeAndIsSaved) {
   auto client = Start();
-  // F5 takes the keyboard into the data pane, which names the screen and its date.
-  client->Type("F5");
-  ASSERT_TRUE(Said("初診カルテ画面　診療日　2024")) << Joined(Spoken());
-  // Year, month, day, then the treatment fee.
-  Keys(*client, {"Tab", "Tab", "Tab", "Tab"});
-  client->Type("Ctrl+2");
-  ASSERT_TRUE(Said("治療代に4500を設定しました。")) << Joined(Spoken());
+  ASSERT_TRUE(SetSecondFixedCharge(*client));
   client->Type("Ctrl+S");
   ASSERT_TRUE(Said("保存しました。")) << Joined(Spoken());
 
@@ -81,6 +87,25 @@ TEST_F(ChartViewProcessTest, AStoredFirstVisitChartTakesTheSecondFixedChargeAndI
   ASSERT_EQ(CIniDovraRequest(m_socket).GetAll(m_seed.patient, "初診日", charts), 0);
   EXPECT_EQ(charts.size(), 1u) << "saving a stored chart adds nothing";
   EXPECT_EQ(CountLines(Spoken(), "初診カルテ画面　診療日　2024"), 1) << "the screen is named once";
+  Quit(*client);
+}
+
+TEST_F(ChartViewProcessTest, LeavingAnEditedChartFromTheTreeAsksAndSavesOnYes) {
+  auto client = Start();
+  ASSERT_TRUE(SetSecondFixedCharge(*client));
+  // Back in the tree, the caret goes up to the patient: the edit is offered
+  // for saving first, and Return takes the default answer, Yes.
+  client->Type("F5");
+  client->Type("Up");
+  client->AnswerBox();
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        CIniDovraData stored;
+        return CIniDovraRequest(m_socket).GetById(m_seed.firstVisit, stored) == 0 &&
+               stored.feeItems["治療代"].GetInt() == 4500;
+      },
+      20s))
+      << Joined(Spoken()) << Joined(ClientTrace());
   Quit(*client);
 }
 
@@ -108,6 +133,9 @@ TEST_F(ChartViewProcessTest, NewChartsAreMadeTypedAndStoredFromTheFunctionKeys) 
       << Joined(Spoken()) << Joined(ClientTrace());
   // Year, month, day, three fees, then the complaint.
   Keys(*client, {"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "頭", "痛"});
+  // Named once while it is typed; once saved, the tree selects it and the
+  // data pane shows it again.
+  EXPECT_EQ(CountLines(Spoken(), "初診カルテ画面　診療日　" + today), 1) << "the new screen is named once\n" << Joined(Spoken());
   client->Type("Ctrl+S");
   ASSERT_TRUE(WaitFor([&] { return CountLines(Spoken(), "保存しました。") == 2; }, 20s))
       << Joined(Spoken());
@@ -117,7 +145,9 @@ TEST_F(ChartViewProcessTest, NewChartsAreMadeTypedAndStoredFromTheFunctionKeys) 
   bool typed = false;
   for (CIniDovraData& chart : charts) typed = typed || chart.ItemText("主訴・病名") == "頭痛";
   EXPECT_TRUE(typed) << "the typed complaint is stored";
-  EXPECT_EQ(CountLines(Spoken(), "初診カルテ画面　診療日　" + today), 1) << "the new screen is named once";
+  // The tree took both new charts while their requests ran; the program
+  // still ends from its menu.
+  Quit(*client);
 }
 
 }  // namespace

@@ -104,9 +104,13 @@ TEST_F(PatientFormProcessTest, ANewPatientIsTypedLookedUpByPostalCodeAndSaved) {
   EXPECT_EQ(SendLink("PSEL,住所１=東京"), 0) << "a refused item still leaves the link ready";
   EXPECT_TRUE(Traced("受け付けない項目または値"));
 
-  // The stop signal ends the client as the exit command does.
-  client->Terminate();
-  EXPECT_EQ(client->WaitExit(20s), 0);
+  // The tree took the new patient while the save's requests ran; the
+  // program still ends from its menu.
+  client->Type("Alt+F");
+  client->Type("X");
+  EXPECT_EQ(client->WaitExit(30s), 0) << ::testing::PrintToString(Spoken())
+                                      << ::testing::PrintToString(ClientTrace());
+  EXPECT_EQ(CountLines(ClientTrace(), "応答待ち中の要求は送信できません"), 0) << ::testing::PrintToString(ClientTrace());
 }
 
 }  // namespace
