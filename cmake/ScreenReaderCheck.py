@@ -428,23 +428,35 @@ def child_frame_of(acc, window):
     return None
 
 
+ITEM_ROLES = (pyatspi.ROLE_TABLE_CELL, pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_TREE_ITEM)
+
+
+def focused_control(acc, depth=0):
+    if depth > 30:
+        return None
+    try:
+        if state_of(acc).contains(pyatspi.STATE_FOCUSED):
+            # A view's current item stays marked focused after the view lost
+            # the keyboard: it counts only while its view has the focus.
+            if acc.getRole() not in ITEM_ROLES or \
+                    state_of(acc.parent).contains(pyatspi.STATE_FOCUSED):
+                return acc
+    except Exception:
+        return None
+    for child in children(acc):
+        hit = focused_control(child, depth + 1)
+        if hit is not None:
+            return hit
+    return None
+
+
 def focused_in(window):
     """The object inside the window that has the keyboard focus, or None."""
-    def walk(acc, depth):
-        if depth > 25:
-            return None
-        try:
-            if acc is not window and state_of(acc).contains(pyatspi.STATE_FOCUSED):
-                return acc
-            kids = children(acc)
-        except Exception:
-            return None
-        for child in kids:
-            hit = walk(child, depth + 1)
-            if hit is not None:
-                return hit
-        return None
-    return walk(window, 0)
+    for child in children(window):
+        hit = focused_control(child)
+        if hit is not None:
+            return hit
+    return None
 
 
 def check_focus(focus, window, found, where, speech):
@@ -505,21 +517,6 @@ def same_radio_group(a, b):
         return a.getRole() == b.getRole() == pyatspi.ROLE_RADIO_BUTTON and a.parent == b.parent
     except Exception:
         return False
-
-
-def focused_control(acc, depth=0):
-    if depth > 30:
-        return None
-    try:
-        if state_of(acc).contains(pyatspi.STATE_FOCUSED):
-            return acc
-    except Exception:
-        return None
-    for child in children(acc):
-        hit = focused_control(child, depth + 1)
-        if hit is not None:
-            return hit
-    return None
 
 
 def active_frame_controls(window, found):
