@@ -8,6 +8,7 @@
 #include "PrintCardDlg.h"
 #include "PersonalView.h"
 #include "PrintHagakiAtenaView.h"
+#include "RecordFrames.h"
 #include "SelectTemplateDlg.h"
 #include "ChildFrame.h"
 
@@ -46,10 +47,8 @@ void CMainFrame::OnPrintPostcard() {
   view->SetPersonId(-1);
   view->personIdList = [this] { return TreePersonIds(GetTreePane()); };
   // A patient's record in a window of its own, the focus on the item named.
-  view->openPersonal = [this, doc](const CPerson& person, const std::string& itemName) {
-    auto* personal = new CPersonalView(m_app, *doc);
-    OpenViewFrame(personal, true);  // the frame owns the view
-    personal->ShowRecord(person, true, itemName);
+  view->openPersonal = [this](const CPerson& person, const std::string& itemName) {
+    ShowPersonalFrame(m_app, *this, person, itemName);
   };
   view->ShowTargetList(true, false);
 }

@@ -5,14 +5,10 @@
 #include "DovraIds.h"
 #include "DovraSearchDlg.h"
 #include "DovraSummaryView.h"
-#include "LeftView.h"
 #include "MainFrame.h"
 #include "MessageBoxService.h"
+#include "RecordFrames.h"
 #include "TemplateCatalog.h"
-#include "TextHelpers.h"
-
-#include <QMdiArea>
-#include <QMdiSubWindow>
 
 CDovraSummaryView* FindSummaryView(CDovraDoc& document) {
   for (CZvView* view : document.Views())
@@ -42,20 +38,11 @@ void RunSummary(CDovraApp& app, CMainFrame& frame) {
   dlg.mode = CDovraSearchModel::kSummaryMode;
   if (dlg.DoModal() != IDOK) return;
   auto* view = new CDovraSummaryView(*doc, app.Ini(), app);
-  // Enter on a patient's row selects that patient in the tree, as the
-  // appointment client's link does, and takes the keyboard there.
+  // Enter on a patient's or a first-visit chart's row opens that record in
+  // a window of its own.
   view->openRecord = [&app, &frame](int kind, int id) {
-    CDovraDoc* document = app.Document();
-    if (kind != 1 || !document) return;
-    document->UpdateAllViews(nullptr, dovra::ID_LINK_SELECT_PERSON, "ID=" + IntToStr08(id));
-    CLeftView* tree = frame.GetTreePane();
-    if (!tree) return;
-    for (QWidget* up = tree->parentWidget(); up; up = up->parentWidget())
-      if (auto* sub = qobject_cast<QMdiSubWindow*>(up)) {
-        if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
-        break;
-      }
-    tree->setFocus(Qt::OtherFocusReason);
+    if (kind == 1) OpenPersonalView(app, frame, id);
+    else OpenInidovraView(app, frame, id);
   };
   // The frame owns the view; it shows once the first answer is in.
   frame.OpenViewFrame(view, false);

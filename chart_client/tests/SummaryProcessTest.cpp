@@ -6,6 +6,8 @@
 
 #include <QDate>
 
+#include <thread>
+
 #include "ClientSocket.h"
 #include "Cp932.h"
 #include "IniDovraRequest.h"
@@ -175,6 +177,47 @@ TEST_F(SummaryProcessTest, AFirstSummaryByYearsTakesTheLastYearOfTheData) {
   EXPECT_NE(text.find("\"鈴木花子\",\"女性\""), std::string::npos) << text;
   Keys(*client, {"Escape", "Alt+F", "X"});
   EXPECT_EQ(client->WaitExit(20s), 0);
+}
+
+// Enter on a row opens its record in a window of its own: a patient's row
+// the patient form, a first-visit chart's row that chart with its patient.
+class SummaryRowTest : public SummaryProcessTest {
+ protected:
+  void OpenFromRow(const Texts& axisKeys, const std::string& screen, const std::string& request) {
+    StartServer();
+    Seed(m_year);
+    auto client = StartClient(m_port);
+    ASSERT_TRUE(Said(kConnected)) << ::testing::PrintToString(Spoken());
+    Keys(*client, {"F8", "F8"});
+    ASSERT_TRUE(Traced("コマンド 32772"));
+    std::size_t before = Spoken().size();
+    Keys(*client, {"Tab", "Tab", "Tab", "Tab", "Return"});
+    ASSERT_TRUE(SaysAfter(before, "個人情報該当件数は2件です。", 30s)) << ::testing::PrintToString(Spoken());
+    if (!axisKeys.empty()) {
+      before = Spoken().size();
+      Keys(*client, axisKeys);
+      ASSERT_TRUE(SaysAfter(before, "個人情報該当件数は2件です。", 30s));
+    }
+    const std::size_t requests = CountLines(ServerTrace(), request);
+    before = Spoken().size();
+    Keys(*client, {"Down", "Return"});
+    ASSERT_TRUE(SaysAfter(before, screen)) << ::testing::PrintToString(Spoken());
+    EXPECT_GT(CountLines(ServerTrace(), request), requests) << ::testing::PrintToString(ServerTrace());
+    std::this_thread::sleep_for(1500ms);  // a second naming would come by now
+    const Texts spoken = Spoken();
+    EXPECT_EQ(CountLines(Texts(spoken.begin() + static_cast<std::ptrdiff_t>(before), spoken.end()), screen), 1)
+        << "the new window names itself once\n" << ::testing::PrintToString(spoken);
+    Keys(*client, {"Alt+F", "X"});
+    EXPECT_EQ(client->WaitExit(20s), 0) << ::testing::PrintToString(Spoken());
+  }
+};
+
+TEST_F(SummaryRowTest, EnterOnAPatientsRowOpensThePatientForm) {
+  OpenFromRow({}, "個人情報画面　名前　山田太郎", "PERSON.GETBYID");
+}
+
+TEST_F(SummaryRowTest, EnterOnAFirstVisitChartsRowOpensThatChart) {
+  OpenFromRow({"Alt+V", "K"}, "初診カルテ画面　診療日　", "INIDOV.GETBYID");
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+// Stored records in windows of their own, as the summary opens them: the
+// window already showing the record comes forward with its edits kept;
+// otherwise the record is fetched and a new window opens on it.
+#pragma once
+
+#include <string>
+
+class CDovraApp;
+class CMainFrame;
+class CPerson;
+
+// A patient, by its "ID". False when nothing was opened (the fetch failed,
+// told to the user, or no document).
+bool OpenPersonalView(CDovraApp& app, CMainFrame& frame, int personId);
+// A patient already fetched; the focus goes to the box labelled `label`
+// when one is given.
+void ShowPersonalFrame(CDovraApp& app, CMainFrame& frame, const CPerson& person,
+                       const std::string& label = std::string());
+// A first-visit chart, by its "ID", with its patient.
+bool OpenInidovraView(CDovraApp& app, CMainFrame& frame, int chartId);
