@@ -14,6 +14,7 @@
 #include "MainFrame.h"
 #include "ReceiptDocData.h"
 #include "RedovraView.h"
+#include "SelectTemplateDlg.h"
 #include "Template.h"
 #include "Trace.h"
 
@@ -55,14 +56,6 @@ class ChartPaneSwitch : public QObject, public CZvView {
   QPointer<CSplitFrame> m_frame;
 };
 
-// The chart template a new chart starts from: the first one stored of the
-// kind (choosing among several is the template choice dialog's).
-int FirstTemplate(CDovraDoc& doc, int kind) {
-  std::vector<CTemplate> templates;
-  if (doc.Template().GetAllByKind(kind, templates) != 0 || templates.empty()) return 0;
-  return templates.front().id;
-}
-
 void Activate(CChildFrame* child, QWidget* view) {
   // The frame gives the focus back to the view, not to its first field.
   view->setFocus(Qt::OtherFocusReason);
@@ -89,6 +82,9 @@ void InstallChartPanes(CDovraApp& app, CDovraDoc& doc, CSplitFrame* frame) {
 bool OpenNewChart(CDovraApp& app, CMainFrame& frame, int kind) {
   CDovraDoc* doc = app.Document();
   if (!doc) return false;
+  const int templateId =
+      CSelectTemplateDlg::ChooseTemplate(*doc, kind == kKindIniDovra ? CTemplate::kIniDovra : CTemplate::kDovra, &frame);
+  if (templateId == 0) return false;
   const TreeNodeInfo selection = app.CurrentSelection();
   CPerson person;
   if (const int result = doc->Person().GetById(selection.personId, person); result != 0) {
@@ -97,7 +93,6 @@ bool OpenNewChart(CDovraApp& app, CMainFrame& frame, int kind) {
   }
   app.SetBusy(true);
   if (kind == kKindIniDovra) {
-    const int templateId = FirstTemplate(*doc, CTemplate::kIniDovra);
     auto* view = new CInidovraView(*doc, std::make_unique<CDovraChartHost>(app, *doc));
     // The frame owns the view; it comes up once the form is filled.
     CChildFrame* child = frame.OpenViewFrame(view, false);
@@ -110,7 +105,6 @@ bool OpenNewChart(CDovraApp& app, CMainFrame& frame, int kind) {
       app.Message(app.GetErrorText(result));
       return false;
     }
-    const int templateId = FirstTemplate(*doc, CTemplate::kDovra);
     auto* view = new CRedovraView(*doc, std::make_unique<CDovraChartHost>(app, *doc));
     CChildFrame* child = frame.OpenViewFrame(view, false);
     view->StartNewRecord(person, firstVisit, templateId);

@@ -124,7 +124,6 @@ class CMainFrame : public QMainWindow,
   // The view that takes the menu commands first: the one the keyboard is
   // in, else the active record window's, else the data pane's.
   IViewCommands* CommandView() const;
-  int NewPersonTemplate();
 
   CDovraApp& m_app;
   CZvVFKeyMenu m_fkeyMenu;

@@ -12,6 +12,7 @@
 #include "MainFrame.h"
 #include "MessageBoxService.h"
 #include "PersonalView.h"
+#include "SelectTemplateDlg.h"
 #include "Template.h"
 #include "Trace.h"
 #include "ViewCommands.h"
@@ -26,20 +27,12 @@ IViewCommands* CMainFrame::CommandView() const {
   return dynamic_cast<IViewCommands*>(GetDataPane());
 }
 
-// The patient template a new patient starts from: the first one stored
-// (the choice among several is the template choice dialog's).
-int CMainFrame::NewPersonTemplate() {
-  CDovraDoc* doc = m_app.Document();
-  std::vector<CTemplate> templates;
-  if (!doc || doc->Template().GetAllByKind(CTemplate::kPerson, templates) != 0 || templates.empty()) return 0;
-  return templates.front().id;
-}
-
 bool CMainFrame::OnNewPersonal() {
   CDovraDoc* doc = m_app.Document();
   if (!doc) return false;
+  const int templateId = CSelectTemplateDlg::ChooseTemplate(*doc, CTemplate::kPerson, this);
+  if (templateId == 0) return false;
   m_app.SetBusy(true);
-  const int templateId = NewPersonTemplate();
   auto* view = new CPersonalView(m_app, *doc);
   OpenViewFrame(view, true);  // the frame owns the view
   view->StartNewRecord(templateId);
@@ -50,8 +43,9 @@ bool CMainFrame::OnNewPersonal() {
 bool CMainFrame::AddNewPersonal(const std::string& itemName, const std::string& itemValue) {
   CDovraDoc* doc = m_app.Document();
   if (!doc) return false;
+  const int templateId = CSelectTemplateDlg::ChooseTemplate(*doc, CTemplate::kPerson, this);
+  if (templateId == 0) return false;
   m_app.SetBusy(true);
-  const int templateId = NewPersonTemplate();
   auto* view = new CPersonalView(m_app, *doc);
   OpenViewFrame(view, true);
   view->InitialUpdateNew(templateId, itemName, itemValue);

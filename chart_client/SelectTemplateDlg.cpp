@@ -4,6 +4,7 @@
 #include "MessageBoxService.h"
 #include "Trace.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 
 CSelectTemplateDlg::CSelectTemplateDlg(CDovraDoc& doc, int kind, QWidget* parent)
@@ -22,15 +23,26 @@ CSelectTemplateDlg::~CSelectTemplateDlg() = default;
 
 bool CSelectTemplateDlg::OnInitDialog() {
   CZvVDialogBase::OnInitDialog();
+  WriteTrace("[CSelectTemplateDlg::OnInitDialog] kind = %d\n", m_model.kind);
   const std::string heading = m_model.Heading();
   m_staticHeading.setText(QString::fromStdString(heading));
   m_listTemplates.setAccessibleName(QString::fromStdString(heading));
   m_listTemplates.InsertColumn(0, "名称", 300);
-  CPrintTemplateRequest& request = m_doc.PrintTemplate();
-  if (!m_model.Load([&request](int kind, std::vector<DataItemMap>& list) { return request.GetList(kind, list); })) {
+  CPrintTemplateRequest& printRequest = m_doc.PrintTemplate();
+  CTemplateRequest& chartRequest = m_doc.Template();
+  const bool chart = CSelectTemplateModel::IsChartKind(m_model.kind);
+  const bool loaded =
+      chart ? m_model.LoadChart([&chartRequest](int kind, std::vector<CTemplate>& list) {
+        return chartRequest.GetAllByKind(kind, list);
+      })
+            : m_model.Load([&printRequest](int kind, std::vector<DataItemMap>& list) {
+                return printRequest.GetList(kind, list);
+              });
+  if (!loaded) {
     WriteTrace("[CSelectTemplateDlg::OnInitDialog] 雛型リスト取得失敗\n");
     std::string text;
-    ZvMessageBox(this, request.GetErrorText(text, CRequestBase::kLastResult));
+    CRequestBase& failed = chart ? static_cast<CRequestBase&>(chartRequest) : printRequest;
+    ZvMessageBox(this, failed.GetErrorText(text, CRequestBase::kLastResult));
     m_listTemplates.setFocus();
     return false;
   }
@@ -42,6 +54,15 @@ bool CSelectTemplateDlg::OnInitDialog() {
   setWindowTitle(QString::fromStdString(m_model.Title()));
   m_listTemplates.setFocus();
   return false;
+}
+
+int CSelectTemplateDlg::ChooseTemplate(CDovraDoc& doc, int kind, QWidget* parent) {
+  CSelectTemplateDlg choice(doc, kind, parent);
+  const int chosen = choice.DoModal() == IDOK ? choice.TemplateId() : 0;
+  // The window under the choice takes the keyboard back now, so the screen
+  // opened next keeps the focus and is named once.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  return chosen;
 }
 
 void CSelectTemplateDlg::OnOK() {

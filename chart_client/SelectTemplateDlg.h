@@ -1,6 +1,6 @@
-// The choice of a print template before printing ("雛型の選択"): the
-// heading, the list of the kind's templates and OK / Cancel. Enter on the
-// list chooses as OK does.
+// The choice of a template ("雛型の選択") before a new patient or chart or
+// before printing: the heading, the list of the kind's templates and
+// OK / Cancel. Enter on the list chooses as OK does.
 #pragma once
 
 #include "SelectTemplateModel.h"
@@ -19,6 +19,10 @@ class CSelectTemplateDlg : public CZvVDialogBase {
 
   CSelectTemplateDlg(CDovraDoc& doc, int kind, QWidget* parent = nullptr);
   ~CSelectTemplateDlg() override;
+
+  // The ID of the patient or chart template of the kind the user chooses;
+  // 0 when the choice is cancelled.
+  static int ChooseTemplate(CDovraDoc& doc, int kind, QWidget* parent);
 
   bool OnInitDialog() override;
   void OnOK() override;

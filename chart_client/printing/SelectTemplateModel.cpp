@@ -2,7 +2,22 @@
 
 #include "PrintTemplateRequest.h"
 
-std::string CSelectTemplateModel::Heading() const { return GetPrintKindName(kind); }
+std::string CSelectTemplateModel::Heading() const {
+  switch (kind) {
+    case CTemplate::kPerson: return "個人情報雛型";
+    case CTemplate::kIniDovra: return "初診カルテ雛型";
+    case CTemplate::kDovra: return "再診カルテ";
+    default: return GetPrintKindName(kind);
+  }
+}
+
+bool CSelectTemplateModel::LoadChart(const ChartFetcher& fetch) {
+  lines.clear();
+  std::vector<CTemplate> list;
+  if (fetch(kind, list) != 0) return false;
+  for (const CTemplate& templ : list) lines.push_back({templ.GetDisplayName(), templ.id, kind});
+  return true;
+}
 
 bool CSelectTemplateModel::Load(const ListFetcher& fetch) {
   lines.clear();

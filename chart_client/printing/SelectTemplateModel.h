@@ -1,10 +1,12 @@
-// The choice of a print template before printing, without a window: the
-// templates of the kind the print asks for, listed with the kind of each,
-// and the one chosen. The postcard kind 4 lists the horizontal (5) and the
-// vertical (6) postcard templates, so the choice says which layout prints.
+// The choice of a template without a window: a patient or chart template
+// (kinds 1 to 3) before a new record, or a print template before printing;
+// the templates of the kind, listed with the kind of each, and the one
+// chosen. The postcard kind 4 lists the horizontal (5) and the vertical (6)
+// postcard templates, so the choice says which layout prints.
 #pragma once
 
 #include "DataItemMap.h"
+#include "Template.h"
 
 #include <functional>
 #include <string>
@@ -24,14 +26,20 @@ class CSelectTemplateModel {
 
   // The print templates of a kind from the server; the request's result code.
   using ListFetcher = std::function<int(int kind, std::vector<DataItemMap>& list)>;
+  // The patient or chart templates of a kind; the request's result code.
+  using ChartFetcher = std::function<int(int kind, std::vector<CTemplate>& list)>;
 
   explicit CSelectTemplateModel(int kind) : kind(kind) {}
 
-  // The print kind's name, and the window title ("...の選択").
+  // Kinds 1 to 3 choose a patient or chart template, the others a print one.
+  static bool IsChartKind(int kind) { return kind >= CTemplate::kPerson && kind <= CTemplate::kDovra; }
+
+  // The kind's name, and the window title ("...の選択").
   std::string Heading() const;
   std::string Title() const { return Heading() + "の選択"; }
   // Lists the templates; false at a failed fetch (the list then stays empty).
   bool Load(const ListFetcher& fetch);
+  bool LoadChart(const ChartFetcher& fetch);
   // Stores the line's template as the choice; false for no line.
   bool Choose(int line);
 

@@ -112,9 +112,10 @@ TEST_F(ChartViewProcessTest, LeavingAnEditedChartFromTheTreeAsksAndSavesOnYes) {
 TEST_F(ChartViewProcessTest, NewChartsAreMadeTypedAndStoredFromTheFunctionKeys) {
   auto client = Start();
   // A new return visit of the first-visit chart under the caret: F4 says
-  // its item, the second F4 opens the chart in a window of its own.
+  // its item, the second F4 opens the template choice, whose first line
+  // Return takes, and then the chart in a window of its own.
   const std::string today = std::to_string(GetToday().GetYear());
-  Keys(*client, {"F4", "F4"});
+  Keys(*client, {"F4", "F4", "Return"});
   ASSERT_TRUE(Said("再診カルテ画面　診療日　" + today)) << Joined(Spoken());
   // Year, month, day, then the treatment fee.
   Keys(*client, {"Tab", "Tab", "Tab", "Tab", "1", "2", "0", "0"});
@@ -128,7 +129,7 @@ TEST_F(ChartViewProcessTest, NewChartsAreMadeTypedAndStoredFromTheFunctionKeys) 
   EXPECT_TRUE(found) << "the typed fee is stored";
 
   // A new first-visit chart of the same patient.
-  Keys(*client, {"F3", "F3"});
+  Keys(*client, {"F3", "F3", "Return"});
   ASSERT_TRUE(Said("初診カルテ画面　診療日　" + today))
       << Joined(Spoken()) << Joined(ClientTrace());
   // Year, month, day, three fees, then the complaint.

@@ -67,6 +67,7 @@ TEST_F(ClientProcessTest, FunctionKeysSpeakTheirItemFirstAndRunOnTheSecondPress)
   EXPECT_EQ(CountLines(ClientTrace(), "コマンド 32771"), 0) << "no second press yet";
   client->Type("F2");
   EXPECT_TRUE(Traced("コマンド 32771"));
+  client->Type("Escape");  // the template choice it opened
   client->Type("Alt+F");
   client->Type("X");
   EXPECT_EQ(client->WaitExit(20s), 0);

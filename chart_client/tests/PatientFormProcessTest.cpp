@@ -69,9 +69,11 @@ TEST_F(PatientFormProcessTest, ANewPatientIsTypedLookedUpByPostalCodeAndSaved) {
   StartServer();
   auto client = StartClient(m_port);
   ASSERT_TRUE(Said(kConnected));
-  // F2 names the command, the second press opens the form.
+  // F2 names the command, the second press opens the template choice,
+  // whose first line Return takes.
   client->Type("F2");
   client->Type("F2");
+  client->Type("Return");
   ASSERT_TRUE(Said("個人情報画面　名前　")) << ::testing::PrintToString(Spoken())
                                             << ::testing::PrintToString(ClientTrace());
   client->Type("Tab");

@@ -71,4 +71,37 @@ TEST(SelectTemplateModel, OtherKindsListTheirOwnTemplatesAndAFailureListsNothing
   EXPECT_EQ(postcard.kind, 4);
 }
 
+TEST(SelectTemplateModel, PatientAndChartKindsListTheirTemplatesByDisplayName) {
+  struct Case {
+    int kind;
+    const char* heading;
+    const char* stored;
+  } cases[] = {{1, "個人情報雛型", "P\\往診"}, {2, "初診カルテ雛型", "I\\鍼灸"}, {3, "再診カルテ", "R\\経過"}};
+  for (const Case& c : cases) {
+    CSelectTemplateModel model(c.kind);
+    EXPECT_EQ(model.Title(), std::string(c.heading) + "の選択") << c.kind;
+    std::vector<int> asked;
+    ASSERT_TRUE(model.LoadChart([&](int kind, std::vector<CTemplate>& list) {
+      asked.push_back(kind);
+      CTemplate first;
+      first.id = 1;
+      first.kind = kind;
+      first.name = "X\\標準";
+      CTemplate second = first;
+      second.id = 7;
+      second.name = c.stored;
+      list = {first, second};
+      return 0;
+    })) << c.kind;
+    EXPECT_EQ(asked, std::vector<int>{c.kind});
+    ASSERT_TRUE(model.Choose(1)) << c.kind;
+    EXPECT_EQ(model.chosenId, 7) << c.kind;
+    EXPECT_EQ(model.kind, c.kind) << c.kind;
+    EXPECT_EQ(model.chosenName, std::string(c.stored).substr(2)) << c.kind;
+  }
+  CSelectTemplateModel failing(1);
+  EXPECT_FALSE(failing.LoadChart([](int, std::vector<CTemplate>&) { return 3; }));
+  EXPECT_FALSE(failing.Choose(0)) << "a failed fetch leaves nothing to choose";
+}
+
 }  // namespace
