@@ -11,13 +11,6 @@ namespace {
 using namespace clienttest;
 using namespace std::chrono_literals;
 
-// Lines as they read, for failure messages.
-std::string Joined(const Texts& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
-
 class ChartViewProcessTest : public ClientProcessFixture {
  protected:
   // The server with the seed records, a connection of the test's own to read

@@ -40,6 +40,13 @@ inline constexpr const char* kStarted = "ソラベル Ver4を起動しました�
 inline constexpr const char* kConnected = "ソラベルサーバーに接続しました。";
 inline constexpr const char* kEnding = "ソラベル Ver4を終了します。";
 
+// Lines as they read, for failure messages.
+inline std::string Joined(const Texts& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
 inline bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (!done()) {

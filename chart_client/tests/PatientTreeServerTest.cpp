@@ -54,16 +54,7 @@ class PatientTreeServer : public ::testing::Test {
     s_server = std::make_unique<servertest::ServerProcess>();
     if (!s_server->Start(exe, root, port, root + "/shipped")) return "the program did not start";
     s_socket = std::make_unique<CClientSocket>();
-    s_socket->SetServer("127.0.0.1", port);
-    s_socket->SetConnectTimeout(500);
-    s_socket->SetResponseTimeout(20000);
-    std::string problem = s_server->WaitUntilListening(
-        [] {
-          if (s_socket->Connect() == 0) return true;
-          s_socket->Disonnect();
-          return false;
-        },
-        std::chrono::milliseconds(200), std::chrono::seconds(25));
+    std::string problem = s_server->ConnectWhenListening(*s_socket, port);
     if (!problem.empty()) return problem;
     // Added out of order, so the tree's order is the server's sorting.
     CPersonRequest persons(*s_socket);

@@ -51,16 +51,7 @@ class ReceiptServerTest : public screentest::ScreenFixture {
     ASSERT_NE(m_port, 0);
     ASSERT_TRUE(m_server.Start(testsupport::binDir() + "/DovraServer4", m_root, m_port,
                                testsupport::binDir() + "/data"));
-    m_socket.SetServer("127.0.0.1", m_port);
-    m_socket.SetConnectTimeout(500);
-    m_socket.SetResponseTimeout(20000);
-    const std::string failure = m_server.WaitUntilListening(
-        [this] {
-          if (m_socket.Connect() == 0) return true;
-          m_socket.Disonnect();
-          return false;
-        },
-        200ms, 25s);
+    const std::string failure = m_server.ConnectWhenListening(m_socket, m_port);
     ASSERT_EQ(failure, "");
     m_doc = std::make_unique<CDovraDoc>(m_socket, m_host);
     Seed();

@@ -84,18 +84,25 @@ class SummaryProcessTest : public ClientProcessFixture {
         limit);
   }
 
+  // The seeded server and the client with the summary's condition dialog
+  // open (F8 speaks its item, F8 again asks the conditions).
+  std::unique_ptr<ClientProcess> StartAtConditions() {
+    StartServer();
+    Seed(m_year);
+    auto client = StartClient(m_port);
+    EXPECT_TRUE(Said(kConnected)) << ::testing::PrintToString(Spoken());
+    Keys(*client, {"F8", "F8"});
+    EXPECT_TRUE(Traced("コマンド 32772"));
+    return client;
+  }
+
   int m_year = QDate::currentDate().year();
 };
 
 TEST_F(SummaryProcessTest, ASearchAndASummaryByMonthAndByAgeGroupAreShownSpokenAndSaved) {
-  StartServer();
-  Seed(m_year);
-  auto client = StartClient(m_port);
-  ASSERT_TRUE(Said(kConnected)) << ::testing::PrintToString(Spoken());
-
-  // F8 speaks its item, F8 again asks the conditions: the name holds 山.
-  Keys(*client, {"F8", "F8"});
-  ASSERT_TRUE(Traced("コマンド 32772"));
+  // The conditions: the name holds 山.
+  auto client = StartAtConditions();
+  ASSERT_FALSE(HasFailure());
   std::size_t before = Spoken().size();
   Keys(*client, {"Tab", "Down", "Tab"});
   ASSERT_TRUE(SaysAfter(before, "検索文字列1の文字入力または選択")) << ::testing::PrintToString(Spoken());
@@ -184,12 +191,8 @@ TEST_F(SummaryProcessTest, AFirstSummaryByYearsTakesTheLastYearOfTheData) {
 class SummaryRowTest : public SummaryProcessTest {
  protected:
   void OpenFromRow(const Texts& axisKeys, const std::string& screen, const std::string& request) {
-    StartServer();
-    Seed(m_year);
-    auto client = StartClient(m_port);
-    ASSERT_TRUE(Said(kConnected)) << ::testing::PrintToString(Spoken());
-    Keys(*client, {"F8", "F8"});
-    ASSERT_TRUE(Traced("コマンド 32772"));
+    auto client = StartAtConditions();
+    ASSERT_FALSE(HasFailure());
     std::size_t before = Spoken().size();
     Keys(*client, {"Tab", "Tab", "Tab", "Tab", "Return"});
     ASSERT_TRUE(SaysAfter(before, "個人情報該当件数は2件です。", 30s)) << ::testing::PrintToString(Spoken());

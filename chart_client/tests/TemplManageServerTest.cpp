@@ -34,16 +34,7 @@ struct RunningServer {
     const int port = servertest::FreePortPair();
     if (port == 0) return "no free port";
     if (!server.Start(bin + "/DovraServer4", root, port, bin + "/data")) return "the program did not start";
-    socket.SetServer("127.0.0.1", port);
-    socket.SetConnectTimeout(500);
-    socket.SetResponseTimeout(20000);
-    return server.WaitUntilListening(
-        [this] {
-          if (socket.Connect() == 0) return true;
-          socket.Disonnect();
-          return false;
-        },
-        200ms, 25s);
+    return server.ConnectWhenListening(socket, port);
   }
   ~RunningServer() {
     socket.Disonnect();

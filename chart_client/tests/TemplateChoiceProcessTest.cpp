@@ -13,12 +13,6 @@ namespace {
 using namespace clienttest;
 using namespace std::chrono_literals;
 
-std::string Joined(const Texts& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
-
 class TemplateChoiceProcessTest : public ClientProcessFixture {
  protected:
   // A second patient template, stored as another client stores it; its ID.

@@ -79,17 +79,7 @@ class ChartVerbsServer : public ::testing::Test {
     s_server = std::make_unique<servertest::ServerProcess>();
     if (!s_server->Start(exe, s_root, s_port, s_root + "/shipped")) return "the program did not start";
     s_socket = std::make_unique<CClientSocket>();
-    s_socket->SetServer("127.0.0.1", s_port);
-    s_socket->SetConnectTimeout(500);
-    s_socket->SetResponseTimeout(20000);
-    // The start includes the 5-second same-server check.
-    return s_server->WaitUntilListening(
-        [] {
-          if (s_socket->Connect() == 0) return true;
-          s_socket->Disonnect();
-          return false;
-        },
-        std::chrono::milliseconds(200), std::chrono::seconds(25));
+    return s_server->ConnectWhenListening(*s_socket, s_port);
   }
 
   static CClientSocket& Socket() { return *s_socket; }

@@ -1,5 +1,7 @@
 #include "ServerProcess.h"
 
+#include "ClientSocket.h"
+
 #include <QCoreApplication>
 #include <QProcessEnvironment>
 #include <QTcpServer>
@@ -75,6 +77,19 @@ std::string ServerProcess::WaitUntilListening(const std::function<bool()>& conne
     std::this_thread::sleep_for(pause);
   }
   return "the server did not listen within " + std::to_string(limit.count()) + " s";
+}
+
+std::string ServerProcess::ConnectWhenListening(CClientSocket& socket, int port) {
+  socket.SetServer("127.0.0.1", port);
+  socket.SetConnectTimeout(500);
+  socket.SetResponseTimeout(20000);
+  return WaitUntilListening(
+      [&socket] {
+        if (socket.Connect() == 0) return true;
+        socket.Disonnect();
+        return false;
+      },
+      std::chrono::milliseconds(200), std::chrono::seconds(25));
 }
 
 std::string ServerProcess::Errors() {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+class CClientSocket;
 class QCoreApplication;
 
 namespace servertest {
@@ -56,6 +57,9 @@ class ServerProcess {
   // wrong (the program ended, or it did not listen within the limit).
   std::string WaitUntilListening(const std::function<bool()>& connects, std::chrono::milliseconds pause,
                                  std::chrono::seconds limit);
+  // Points the socket at the program on port (connect 500 ms, answers 20 s)
+  // and connects it once the program listens: "" then, else as above.
+  std::string ConnectWhenListening(CClientSocket& socket, int port);
   // Ends a running program.
   void Stop();
   QProcess& Process() { return m_process; }
