@@ -289,7 +289,7 @@ void CPrintTemplEditModel::CheckLengths(const std::string& itemName, int row) {
   CopyPrintItems(m_overruns, measured);
   CollectOverruns(m_overruns, m_positions);
   if (row >= 0) {
-    if (m_positions.empty()) m_screen.Speak(FormatStdString("%s 字オーバーはありません。", itemName.c_str()), true);
+    if (m_positions.empty()) m_screen.Speak(FormatStdString("%s 字数オーバーはありません。", itemName.c_str()), true);
   } else if (m_positions.empty()) {
     m_screen.Message("字数オーバーはありません。", mb::kOk);
   } else {
