@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 #include <QTextCursor>
 
+#include "Cp932.h"
 #include "ScreenSupport.h"
 #include "VoiceReader.h"
 #include "ZvEdit.h"
@@ -19,15 +20,33 @@ void CChartTextBox::SetSpeechName(const std::string& name) {
   setAccessibleName(QString::fromStdString(name));
 }
 
+namespace {
+// How many characters of the text fit into the byte limit.
+int CharsWithinBytes(const QString& text, int maxBytes) {
+  int bytes = 0;
+  int chars = 0;
+  while (chars < text.size()) {
+    const int width = text.at(chars).isHighSurrogate() && chars + 1 < text.size() ? 2 : 1;
+    const QString ch = text.mid(chars, width);
+    const int size = ch == "\n" ? 2 : static_cast<int>(cp932::byteLength(ch.toStdString()));
+    if (bytes + size > maxBytes) break;
+    bytes += size;
+    chars += width;
+  }
+  return chars;
+}
+}  // namespace
+
 void CChartTextBox::CutToLimit() {
-  if (m_nMaxChars <= 0) return;
+  if (m_nMaxChars <= 0 && m_nMaxBytes <= 0) return;
   const QString text = toPlainText();
-  if (text.size() <= m_nMaxChars) return;
+  const int keep = m_nMaxBytes > 0 ? CharsWithinBytes(text, m_nMaxBytes) : m_nMaxChars;
+  if (text.size() <= keep) return;
   // Typing, pasting and dropping all end here: the excess goes.
   const QSignalBlocker block(this);
   QTextCursor cursor = textCursor();
-  const int position = std::min(cursor.position(), m_nMaxChars);
-  setPlainText(text.left(m_nMaxChars));
+  const int position = std::min(static_cast<int>(cursor.position()), keep);
+  setPlainText(text.left(keep));
   cursor = textCursor();
   cursor.setPosition(position);
   setTextCursor(cursor);

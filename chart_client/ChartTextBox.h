@@ -14,6 +14,9 @@ class CChartTextBox : public QPlainTextEdit {
   // 0 or less: no limit.
   void SetLimitText(int maxChars) { m_nMaxChars = maxChars; }
   int LimitText() const { return m_nMaxChars; }
+  // A limit in code page 932 bytes instead, a line break counting 2 (as
+  // CR LF); 0 or less: no limit.
+  void SetLimitBytes(int maxBytes) { m_nMaxBytes = maxBytes; }
   // Typed characters other than digits are refused (lines stay possible).
   void SetDigitsOnly(bool on) { m_bDigitsOnly = on; }
   void SetInputMode(int mode) { m_nInputMode = mode; }
@@ -31,6 +34,7 @@ class CChartTextBox : public QPlainTextEdit {
   void CutToLimit();
 
   int m_nMaxChars = 0;
+  int m_nMaxBytes = 0;
   int m_nInputMode = 0;
   bool m_bDigitsOnly = false;
   std::string m_strName;

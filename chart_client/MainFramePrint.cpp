@@ -8,6 +8,7 @@
 #include "PrintCardDlg.h"
 #include "PersonalView.h"
 #include "PrintHagakiAtenaView.h"
+#include "PrintTemplEditDlg.h"
 #include "RecordFrames.h"
 #include "SelectTemplateDlg.h"
 #include "ChildFrame.h"
@@ -22,6 +23,19 @@ std::vector<int> TreePersonIds(CLeftView* tree) {
   if (!tree) return ids;
   for (const PatientTreeModel::IdEntry& entry : tree->Model().PersonIds()) ids.push_back(entry.id);
   return ids;
+}
+
+// The print template editor after a text did not fit, opened at the first
+// line that did not; true with the edited texts when the user saved them.
+std::function<bool(QWidget*, int, const std::string&, const PrintItemList&, DataItemMap&)> TemplateEditor(
+    CDovraApp& app) {
+  return [&app](QWidget* parent, int templateId, const std::string& name, const PrintItemList& items,
+                DataItemMap& values) {
+    CPrintTemplEditDlg editor(app.Socket(), templateId, name, items, parent);
+    if (editor.DoModal() != IDOK) return false;
+    values = editor.Record();
+    return true;
+  };
 }
 
 }  // namespace
@@ -50,6 +64,7 @@ void CMainFrame::OnPrintPostcard() {
   view->openPersonal = [this](const CPerson& person, const std::string& itemName) {
     ShowPersonalFrame(m_app, *this, person, itemName);
   };
+  view->editTemplate = TemplateEditor(m_app);
   view->ShowTargetList(true, false);
 }
 
@@ -62,6 +77,7 @@ void CMainFrame::OnPrintCard(int kind) {
   CPrintCardDlg dialog(m_app, parent);
   dialog.SetTemplate(choice.Kind(), choice.TemplateName(), choice.TemplateId());
   dialog.SetTitle(CPrintCardModel::TitleFor(choice.TemplateName()));
+  dialog.editTemplate = TemplateEditor(m_app);
   dialog.DoModal();
   // The keyboard goes back to where the command was given, also when the
   // print's own windows came and went meanwhile.

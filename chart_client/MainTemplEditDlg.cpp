@@ -68,7 +68,7 @@ void CMainTemplEditDlg::Build() {
 
 bool CMainTemplEditDlg::OnInitDialog() {
   CZvVDialogBase::OnInitDialog();
-  m_editName.SetInputMode(CZvInputScope::kHiragana);
+  m_editName.SetInputMode(1);  // hiragana
   WriteTrace("[CMainTemplEditDlg::OnInitDialog] 既存 = %d\n", m_model.IsExisting() ? 1 : 0);
   m_listItems.InsertColumn(0, "項目名", 160);
   m_listItems.InsertColumn(1, "種類", 50);

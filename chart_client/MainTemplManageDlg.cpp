@@ -8,20 +8,32 @@
 #include "WaitCursor.h"
 
 #include <QKeyEvent>
+#include <QMenu>
 
 CMainTemplManageDlg::CMainTemplManageDlg(CClientSocket& socket, int kind, QWidget* parent)
-    : CZvVDialogBase(kTemplateId, parent), m_model(socket, kind) {
+    : CZvMenuDialogBase(kTemplateId, parent), m_model(socket, kind) {
   setWindowTitle(QString::fromStdString(m_model.Title()));
   SetTemplateSize(200, 170);
-  AddControl(&m_staticHeading, kIdHeading, 7, 7, 186, 10);
-  AddControl(&m_listTemplates, kIdList, 7, 20, 186, 120);
+  AddClientControl(&m_staticHeading, kIdHeading, 7, 7, 186, 10);
+  AddClientControl(&m_listTemplates, kIdList, 7, 20, 186, 120);
   m_btnCancel.setText("閉じる(&C)");
-  AddControl(&m_btnCancel, kIdCancel, 141, 148, 52, 14);
+  AddClientControl(&m_btnCancel, kIdCancel, 141, 148, 52, 14);
   m_btnOK.hide();
+  connect(&m_listTemplates, &QTreeWidget::itemDoubleClicked, this, [this] { OnTemplOpen(); });
+
+  QMenu* menu = AddMenu("雛型(&T)");
+  AddCommand(menu, kCmdNew, "新規作成(&N)\tCtrl+N", [this] { OnTemplNew(); });
+  AddCommand(menu, kCmdOpen, "開く(&O)\tCtrl+O", [this] { OnTemplOpen(); });
+  AddCommand(menu, kCmdDelete, "削除(&D)\tCtrl+D", [this] { OnTmplDelete(); });
+  menu->addSeparator();
+  AddCommand(menu, kCmdClose, "閉じる(&C)", [this] { OnCancel(); });
+  AddCommandUpdate(kCmdOpen, [this](CZvCmdUI& ui) { ui.Enable(m_listTemplates.GetFirstSelectedRow() >= 0); });
+  AddCommandUpdate(kCmdDelete,
+                   [this](CZvCmdUI& ui) { ui.Enable(m_model.CanDelete(m_listTemplates.GetFirstSelectedRow())); });
 }
 
 bool CMainTemplManageDlg::OnInitDialog() {
-  CZvVDialogBase::OnInitDialog();
+  CZvMenuDialogBase::OnInitDialog();
   const std::string heading = m_model.Heading();
   m_staticHeading.setText(QString::fromStdString(heading));
   m_listTemplates.setAccessibleName(QString::fromStdString(heading));
@@ -107,5 +119,5 @@ bool CMainTemplManageDlg::PreTranslateKey(QKeyEvent* event) {
       return true;
     }
   }
-  return CZvVDialogBase::PreTranslateKey(event);
+  return CZvMenuDialogBase::PreTranslateKey(event);
 }

@@ -1,28 +1,46 @@
 #include "SelectTemplateDlg.h"
 
 #include "DovraDoc.h"
+#include "ClientMessage.h"
 #include "MessageBoxService.h"
+#include "PrintTemplEditDlg.h"
 #include "Trace.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMenu>
 
 CSelectTemplateDlg::CSelectTemplateDlg(CDovraDoc& doc, int kind, QWidget* parent)
-    : CZvVDialogBase(kTemplateId, parent), m_doc(doc), m_model(kind) {
+    : CZvMenuDialogBase(kTemplateId, parent), m_doc(doc), m_model(kind) {
   setWindowTitle("雛型の選択");
   SetTemplateSize(200, 150);
-  AddControl(&m_staticHeading, kIdHeading, 7, 7, 186, 10);
-  AddControl(&m_listTemplates, kIdList, 7, 20, 186, 100);
-  AddControl(&m_btnOK, kIdOk, 85, 128, 52, 14);
-  AddControl(&m_btnCancel, kIdCancel, 141, 128, 52, 14);
+  AddClientControl(&m_staticHeading, kIdHeading, 7, 7, 186, 10);
+  AddClientControl(&m_listTemplates, kIdList, 7, 20, 186, 100);
+  AddClientControl(&m_btnOK, kIdOk, 85, 128, 52, 14);
+  AddClientControl(&m_btnCancel, kIdCancel, 141, 128, 52, 14);
   m_btnOK.setText("OK(&O)");
   m_btnCancel.setText("ｷｬﾝｾﾙ(&C)");
+  connect(&m_listTemplates, &QTreeWidget::itemDoubleClicked, this, [this] { OnPrintTemplOpen(); });
+
+  // The print templates' menu; making, deleting, copying and renaming
+  // belong to the print template manager and stay off here.
+  QMenu* menu = AddMenu("印刷雛型(&T)");
+  AddCommand(menu, kCmdNew, "新規作成(&N)\tCtrl+N", nullptr);
+  AddCommand(menu, kCmdOpen, "開く(&O)\tCtrl+O", [this] { OnPrintTemplOpen(); });
+  AddCommand(menu, kCmdDelete, "削除(&D)\tCtrl+D", nullptr);
+  menu->addSeparator();
+  AddCommand(menu, kCmdDuplicate, "複製(&P)\tCtrl+P", nullptr);
+  AddCommand(menu, kCmdRename, "名称変更(&R)\tCtrl+R", nullptr);
+  menu->addSeparator();
+  AddCommand(menu, kCmdClose, "閉じる(&C)", [this] { OnCancel(); });
+  for (unsigned id : {kCmdNew, kCmdDelete, kCmdDuplicate, kCmdRename})
+    AddCommandUpdate(id, [](CZvCmdUI& ui) { ui.Enable(false); });
 }
 
 CSelectTemplateDlg::~CSelectTemplateDlg() = default;
 
 bool CSelectTemplateDlg::OnInitDialog() {
-  CZvVDialogBase::OnInitDialog();
+  CZvMenuDialogBase::OnInitDialog();
   WriteTrace("[CSelectTemplateDlg::OnInitDialog] kind = %d\n", m_model.kind);
   const std::string heading = m_model.Heading();
   m_staticHeading.setText(QString::fromStdString(heading));
@@ -70,7 +88,34 @@ void CSelectTemplateDlg::OnOK() {
     EndDialog(IDCANCEL);
     return;
   }
-  CZvVDialogBase::OnOK();
+  CZvMenuDialogBase::OnOK();
+}
+
+void CSelectTemplateDlg::OnPrintTemplOpen() {
+  if (CSelectTemplateModel::IsChartKind(m_model.kind)) {
+    OnOK();
+    return;
+  }
+  if (!m_model.Choose(m_listTemplates.GetFirstSelectedRow())) {
+    EndDialog(IDCANCEL);
+    return;
+  }
+  CPrintTemplEditDlg editor(m_doc.PrintTemplate().Socket(), m_model.chosenId, m_model.chosenName, PrintItemList(),
+                            this);
+  if (editor.DoModal() != IDOK) {
+    m_listTemplates.setFocus();
+    return;
+  }
+  CPrintTemplateRequest& request = m_doc.PrintTemplate();
+  const int result = request.Update(m_model.chosenId, editor.Record());
+  if (result != 0) {
+    WriteTrace("[CSelectTemplateDlg::OnPrintTemplOpen] 印刷雛型データ更新失敗\n");
+    std::string text;
+    ClientMessage(this, request.GetErrorText(text, result), mb::kOk);
+    m_listTemplates.setFocus();
+    return;
+  }
+  CZvMenuDialogBase::OnOK();
 }
 
 bool CSelectTemplateDlg::PreTranslateKey(QKeyEvent* event) {
@@ -79,5 +124,5 @@ bool CSelectTemplateDlg::PreTranslateKey(QKeyEvent* event) {
     OnOK();
     return true;
   }
-  return CZvVDialogBase::PreTranslateKey(event);
+  return CZvMenuDialogBase::PreTranslateKey(event);
 }

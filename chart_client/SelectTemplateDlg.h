@@ -1,21 +1,30 @@
 // The choice of a template ("雛型の選択") before a new patient or chart or
 // before printing: the heading, the list of the kind's templates and
-// OK / Cancel. Enter on the list chooses as OK does.
+// OK / Cancel. Enter on the list chooses as OK does. Its menu "印刷雛型(&T)"
+// opens a print template in the print template editor first ("開く(&O)",
+// also a double-click on a line); a saved edit chooses that template.
 #pragma once
 
 #include "SelectTemplateModel.h"
-#include "ZvVDialogBase.h"
+#include "ZvMenuDialogBase.h"
 #include "ZvVListCtrl.h"
 
 #include <QLabel>
 
 class CDovraDoc;
 
-class CSelectTemplateDlg : public CZvVDialogBase {
+class CSelectTemplateDlg : public CZvMenuDialogBase {
  public:
   static constexpr unsigned kTemplateId = 0;  // the dialog resource is known by its name
   static constexpr int kIdHeading = 1000;
   static constexpr int kIdList = 1001;
+  // Menu commands; only open and close act here.
+  static constexpr unsigned kCmdNew = 32831;
+  static constexpr unsigned kCmdOpen = 32832;
+  static constexpr unsigned kCmdDelete = 32833;
+  static constexpr unsigned kCmdDuplicate = 32834;
+  static constexpr unsigned kCmdRename = 32835;
+  static constexpr unsigned kCmdClose = 32836;
 
   CSelectTemplateDlg(CDovraDoc& doc, int kind, QWidget* parent = nullptr);
   ~CSelectTemplateDlg() override;
@@ -26,6 +35,9 @@ class CSelectTemplateDlg : public CZvVDialogBase {
 
   bool OnInitDialog() override;
   void OnOK() override;
+  // Open: a patient or chart template is chosen as OK does; a print
+  // template goes to the editor first.
+  void OnPrintTemplOpen();
   bool PreTranslateKey(QKeyEvent* event) override;
 
   // The choice after OK.

@@ -49,10 +49,10 @@ bool CTmplItemAttribDlg::OnInitDialog() {
   CZvVDialogBase::OnInitDialog();
   WriteTrace("[CTmplItemAttribDlg::OnInitDialog] 複数 = %d\n", m_bSeveral ? 1 : 0);
   if (m_bSeveral) {
-    m_editNames.SetInputMode(CZvInputScope::kHiragana);
+    m_editNames.SetInputMode(1);  // hiragana
     m_editNames.SetText(m_strName);
   } else {
-    m_editName.SetInputMode(CZvInputScope::kHiragana);
+    m_editName.SetInputMode(1);  // hiragana
     m_editName.SetText(m_strName);
   }
   m_checkNumeric.setChecked(m_bNumeric);

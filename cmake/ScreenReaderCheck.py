@@ -44,7 +44,7 @@ Screens file (JSON):
                                                    to the run's first window
                                                    (or "from": its title)
                           "close": ["Escape"]}]}]} keys that close it
-Keys: "alt+x" (the menu with access key x), "Escape", "Return", "Tab", "Up", "Down", "Left", "Right",
+Keys: "alt+x" (the menu with access key x), "ctrl+x", "Escape", "Return", "Tab", "Up", "Down", "Left", "Right",
 "F1".."F12", or one character.
 
 Usage: ScreenReaderCheck.py <screens.json> <bin folder>
@@ -79,6 +79,7 @@ CALL_LIMIT_MS = 5000
 
 KEYSYMS = {"Escape": 0xFF1B, "Return": 0xFF0D, "Tab": 0xFF09, "Up": 0xFF52, "Down": 0xFF54, "Left": 0xFF51, "Right": 0xFF53}
 ALT_MASK = 1 << 3  # Mod1
+CONTROL_MASK = 1 << 2
 
 failures = []
 # SCREEN_CHECK_VERBOSE=1: every focus event is shown.
@@ -326,6 +327,10 @@ def send_keys(app, keys, where):
             else:
                 fail(where, f"{key} opened no menu")
                 return False
+        elif key.startswith("ctrl+") and len(key) == 6:
+            pyatspi.Registry.generateKeyboardEvent(CONTROL_MASK, None, pyatspi.KEY_LOCKMODIFIERS)
+            press(ord(key[5]))
+            pyatspi.Registry.generateKeyboardEvent(CONTROL_MASK, None, pyatspi.KEY_UNLOCKMODIFIERS)
         elif key in KEYSYMS:
             press(KEYSYMS[key])
         elif key.startswith("F") and key[1:].isdigit():

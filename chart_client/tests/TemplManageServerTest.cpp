@@ -1,6 +1,7 @@
 // The template managers against the chart server program itself: what a
 // user's new, changed, duplicated, renamed and deleted templates become on
-// the server, and the deletions the managers refuse.
+// the server, the deletions the managers refuse, and print templates made
+// and changed in the print template editor.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,11 +11,13 @@
 #include "../../chart_db/tests/ChartDbFixture.h"
 #include "../../chart_server/tests/ServerProcess.h"
 #include "ClientSocket.h"
+#include "ClinicInfoRequest.h"
 #include "MainTemplEditModel.h"
 #include "MainTemplManageModel.h"
 #include "PersonRequest.h"
 #include "PrintRecordItems.h"
 #include "PrintTemplateRequest.h"
+#include "PrintTemplEditModel.h"
 #include "PrintTemplManageModel.h"
 #include "TemplateRequest.h"
 #include "TestSupport.h"
@@ -205,6 +208,104 @@ TEST_F(TemplManageServer, PrintTemplatesAreNamedCopiedAndDeleted) {
   ASSERT_EQ(request.GetData(again.lines[LineOf(again.lines, "診察券2")].id, stored), 0);
   ASSERT_NE(stored.Find("カード名称"), nullptr);
   EXPECT_EQ(stored.Find("カード名称")->GetText(), "診察券");
+}
+
+// The editor's window as the tests stand in for it.
+struct EditorScreen : IPrintTemplEditScreen {
+  int Message(const std::string& text, unsigned) override {
+    messages.push_back(text);
+    return 1;
+  }
+  void Speak(const std::string& text, bool) override { spoken.push_back(text); }
+  void SelectText(int row, int, int) override { selectedRows.push_back(row); }
+  std::vector<std::string> messages;
+  std::vector<std::string> spoken;
+  std::vector<int> selectedRows;
+};
+
+PrintTemplRow* RowNamed(CPrintTemplEditModel& editor, const std::string& name) {
+  for (PrintTemplRow& row : editor.Rows())
+    if (row.name == name) return &row;
+  return nullptr;
+}
+
+TEST_F(TemplManageServer, PrintTemplatesAreMadeAndChangedInTheEditor) {
+  DataItemMap clinic;
+  CClinicInfoRequest clinicRequest(m_server.socket);
+  ASSERT_EQ(clinicRequest.Get(clinic), 0);
+  SetTextItem(clinic, "診療所名", "みどり鍼灸院");
+  SetTextItem(clinic, "施術者名", "山田太郎");
+  ASSERT_EQ(clinicRequest.Update(clinic), 0);
+
+  CPrintTemplManageModel manager(m_server.socket);
+  std::string error;
+  ASSERT_EQ(manager.Load(error), CPrintTemplManageModel::Loaded::kListed) << error;
+  CPrintTemplEditRequestSource source(m_server.socket);
+  EditorScreen screen;
+
+  // A new patient-card template starts from the clinic information, with
+  // every item printed; the postal code is then left off.
+  CPrintTemplEditModel fresh(source, screen, 8, "受付用");
+  ASSERT_TRUE(fresh.Load());
+  fresh.Start();
+  ASSERT_NE(RowNamed(fresh, "診療所名"), nullptr);
+  ASSERT_NE(RowNamed(fresh, "郵便番号"), nullptr);
+  EXPECT_EQ(RowNamed(fresh, "カード名称")->text, "診察券");
+  EXPECT_EQ(RowNamed(fresh, "診療所名")->text, "みどり鍼灸院");
+  EXPECT_EQ(RowNamed(fresh, "施術者名")->text, "山田太郎");
+  EXPECT_TRUE(RowNamed(fresh, "施術者名")->checked);
+  RowNamed(fresh, "郵便番号")->checked = false;
+  fresh.ScreenToRecord();
+  DataItemMap record = fresh.Record();
+  ASSERT_EQ(manager.NameRefusal("受付用"), "");
+  ASSERT_TRUE(manager.Add(8, "受付用", record, error)) << error;
+  const int line = LineOf(manager.lines, "受付用");
+  ASSERT_GE(line, 0);
+  const int id = manager.lines[static_cast<std::size_t>(line)].id;
+  ASSERT_GT(id, 0);
+
+  CPrintTemplateRequest request(m_server.socket);
+  DataItemMap stored;
+  ASSERT_EQ(request.GetData(id, stored), 0);
+  struct Expect {
+    const char* key;
+    std::string value;
+  } added[] = {{"カード名称", "診察券"}, {"診療所名", "みどり鍼灸院"}, {"施術者名_表示", "1"}, {"郵便番号_表示", "0"}};
+  for (const Expect& e : added) {
+    const DataItem* item = stored.Find(e.key);
+    ASSERT_NE(item, nullptr) << e.key;
+    EXPECT_EQ(item->kind == kKindBool ? std::to_string(item->GetInt() != 0 ? 1 : 0) : item->GetText(), e.value)
+        << e.key;
+  }
+
+  // Opened again: the stored texts show, a text far too long for its box is
+  // found by the check of all items, and the change reaches the server.
+  CPrintTemplEditModel stored2(source, screen, id, "受付用", {});
+  ASSERT_TRUE(stored2.Load());
+  stored2.Start();
+  EXPECT_EQ(stored2.Kind(), 8);
+  EXPECT_EQ(RowNamed(stored2, "診療所名")->text, "みどり鍼灸院");
+  EXPECT_FALSE(RowNamed(stored2, "郵便番号")->checked);
+  std::string tooLong;
+  for (int i = 0; i < 40; ++i) tooLong += "鍼";
+  RowNamed(stored2, "施術者名")->text = tooLong;
+  screen.messages.clear();
+  stored2.CheckAllItems();
+  ASSERT_FALSE(stored2.Positions().empty()) << "the over-long name does not fit its box";
+  EXPECT_EQ(screen.messages.size(), 1u);
+  EXPECT_NE(screen.messages.front().find("字数オーバーは"), std::string::npos) << screen.messages.front();
+  EXPECT_EQ(stored2.Overruns()[static_cast<std::size_t>(stored2.Positions().front().item)].name, "施術者名");
+  RowNamed(stored2, "施術者名")->text = "山田花子";
+  stored2.ScreenToRecord();
+  ASSERT_TRUE(manager.Update(line, stored2.Record(), error)) << error;
+  ASSERT_EQ(request.GetData(id, stored), 0);
+  ASSERT_NE(stored.Find("施術者名"), nullptr);
+  EXPECT_EQ(stored.Find("施術者名")->GetText(), "山田花子");
+
+  // With the server gone the update fails and says why.
+  m_server.server.Stop();
+  EXPECT_FALSE(manager.Update(line, stored2.Record(), error));
+  EXPECT_FALSE(error.empty());
 }
 
 }  // namespace

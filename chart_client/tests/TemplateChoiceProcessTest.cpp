@@ -1,11 +1,14 @@
-// The template choice before a new patient, end to end: the real client and
-// server driven by keys. Escape in the choice makes nothing; the second
-// template chosen with the arrow keys is the one the stored patient names.
+// The template choice, end to end: the real client and server driven by
+// keys. Before a new patient, Escape in the choice makes nothing and the
+// second template chosen with the arrow keys is the one the stored patient
+// names; before a card print, a print template opened from the choice's menu
+// is saved and then printed.
 #include "ClientProcessFixture.h"
 
 #include "MainTemplEditModel.h"
 #include "MainTemplManageModel.h"
 #include "PersonRequest.h"
+#include "PrintTemplateRequest.h"
 #include "TemplateRequest.h"
 
 namespace {
@@ -75,6 +78,39 @@ TEST_F(TemplateChoiceProcessTest, EscapeMakesNothingAndTheSecondTemplateChosenIs
   EXPECT_EQ(templ->GetInt(), second);
   EXPECT_EQ(CountLines(ClientTrace(), "[CDovraApp::Message]"), 0) << "no box at all";
 
+  client->Type("Alt+F");
+  client->Type("X");
+  EXPECT_EQ(client->WaitExit(30s), 0);
+}
+
+TEST_F(TemplateChoiceProcessTest, APrintTemplateOpenedFromTheChoiceIsSavedAndChosen) {
+  StartServer();
+  auto client = StartClient(m_port);
+  ASSERT_TRUE(Said(kConnected));
+  // 管理 > 印刷 > 診察券表面印刷: the choice of a card template, whose menu
+  // opens the chosen one in the editor.
+  for (const char* key : {"Alt+A", "P", "3"}) client->Type(key);
+  ASSERT_TRUE(Traced("[CSelectTemplateDlg::OnInitDialog] kind = 8")) << Joined(ClientTrace());
+  for (const char* key : {"Alt+T", "O"}) client->Type(key);
+  ASSERT_TRUE(Traced("[CPrintTemplEditDlg::CreateItems] m_controlList[0] = カード名称")) << Joined(ClientTrace());
+  for (const char* key : {"End", "z", "Alt+O"}) client->Type(key);
+  // Saved, the template is the choice: the card print opens with it.
+  ASSERT_TRUE(Traced("[CPrintCardDlg::OnInitDialog] kind = 8")) << Joined(ClientTrace());
+
+  CClientSocket socket;
+  ConnectAsAnotherClient(socket);
+  CPrintTemplateRequest request(socket);
+  std::vector<DataItemMap> cards;
+  ASSERT_EQ(request.GetList(8, cards), 0);
+  ASSERT_FALSE(cards.empty());
+  DataItemMap stored;
+  ASSERT_EQ(request.GetData(cards.front().Find("ID")->GetInt(), stored), 0);
+  ASSERT_NE(stored.Find("カード名称"), nullptr);
+  const std::string text = stored.Find("カード名称")->GetText();
+  EXPECT_EQ(text.substr(text.size() - 1), "z") << text;
+  EXPECT_EQ(CountLines(ClientTrace(), "[CSelectTemplateDlg::OnPrintTemplOpen]"), 0) << "no failed update";
+
+  client->Type("Escape");
   client->Type("Alt+F");
   client->Type("X");
   EXPECT_EQ(client->WaitExit(30s), 0);
