@@ -121,7 +121,7 @@ void CSelectTemplateDlg::OnPrintTemplOpen() {
 bool CSelectTemplateDlg::PreTranslateKey(QKeyEvent* event) {
   if (event->type() == QEvent::KeyPress && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
       focusWidget() == &m_listTemplates) {
-    OnOK();
+    OnPrintTemplOpen();
     return true;
   }
   return CZvMenuDialogBase::PreTranslateKey(event);

@@ -98,7 +98,7 @@ TEST_F(PrintProcessTest, PostcardsForTheCheckedPatientsPrintOnePagePerRowFromThe
   // 管理 > 印刷 > ハガキ宛名印刷, then the first postcard template.
   for (const char* key : {"Alt+A", "P", "1"}) client->Type(key);
   ASSERT_TRUE(Traced("コマンド 32924"));
-  client->Type("Return");
+  client->Type("Alt+O");  // OK chooses; Enter would open the template to edit
   ASSERT_TRUE(Said("印刷対象の一覧(3件検索)")) << ::testing::PrintToString(Spoken()) << ::testing::PrintToString(ClientTrace());
   // The second row unchecked; the first and the third print.
   for (const char* key : {"Down", "Space", "Ctrl+P"}) client->Type(key);
@@ -135,7 +135,7 @@ TEST_F(PrintProcessTest, ACardSheetPrintsTheTemplatesTextOnEveryCardFromTheKeybo
   // 管理 > 印刷 > 診察券表面印刷, the first card template, then 印刷(&P).
   for (const char* key : {"Alt+A", "P", "3"}) client->Type(key);
   ASSERT_TRUE(Traced("コマンド 32926"));
-  client->Type("Return");
+  client->Type("Alt+O");
   ASSERT_TRUE(Traced("[CPrintCardDlg::OnInitDialog] kind = 8"));
   client->Type("Return");
   PrintToFile(*client, "cards.pdf");

@@ -87,11 +87,11 @@ TEST_F(TemplateChoiceProcessTest, APrintTemplateOpenedFromTheChoiceIsSavedAndCho
   StartServer();
   auto client = StartClient(m_port);
   ASSERT_TRUE(Said(kConnected));
-  // 管理 > 印刷 > 診察券表面印刷: the choice of a card template, whose menu
-  // opens the chosen one in the editor.
+  // 管理 > 印刷 > 診察券表面印刷: the choice of a card template, where Enter
+  // on the list opens the chosen one in the editor.
   for (const char* key : {"Alt+A", "P", "3"}) client->Type(key);
   ASSERT_TRUE(Traced("[CSelectTemplateDlg::OnInitDialog] kind = 8")) << Joined(ClientTrace());
-  for (const char* key : {"Alt+T", "O"}) client->Type(key);
+  client->Type("Return");
   ASSERT_TRUE(Traced("[CPrintTemplEditDlg::CreateItems] m_controlList[0] = カード名称")) << Joined(ClientTrace());
   for (const char* key : {"End", "z", "Alt+O"}) client->Type(key);
   // Saved, the template is the choice: the card print opens with it.
