@@ -7,7 +7,6 @@
 #include "DovraIds.h"
 #include "KnownFolders.h"
 #include "RendoSettingsDialog.h"
-#include "Trace.h"
 #include "YubinNoUpdateDialog.h"
 
 using namespace dovra;
@@ -50,14 +49,8 @@ void CAdminCommands::OnRendoSetting() {
 }
 
 void CAdminCommands::OnYubinUpdate() {
-  if (!m_yubin) {
-    m_yubin = std::make_unique<CYubin>();
-    const std::string folder = ServerYubinFolder();
-    WriteTrace("[CYubinUtil::Init] □ 郵便番号フォルダ = <%s>\n", folder.c_str());
-    if (!m_yubin->Init(folder)) WriteTrace("[CYubinUtil::Init] ▲ 初期化エラー　郵便番号ファイルなし\n");
-  }
   QApplication::beep();
-  CYubinNoUpdateDialog dlg(m_app.Ini(), *m_yubin, m_app.AppDataFolder() + "/" + CYubinNoUpdateModel::kTempFolderName,
+  CYubinNoUpdateDialog dlg(m_app.Ini(), m_app.Yubin(), m_app.AppDataFolder() + "/" + CYubinNoUpdateModel::kTempFolderName,
                            m_owner);
   dlg.DoModal();
 }

@@ -4,11 +4,9 @@
 // postal-code folder on this computer.
 #pragma once
 
-#include <memory>
 #include <string>
 
 class CDovraApp;
-class CYubin;
 class QWidget;
 
 class CAdminCommands {
@@ -32,5 +30,4 @@ class CAdminCommands {
 
   CDovraApp& m_app;
   QWidget* m_owner;
-  std::unique_ptr<CYubin> m_yubin;  // made at the first postal data update
 };

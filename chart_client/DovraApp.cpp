@@ -1,5 +1,7 @@
 #include "DovraApp.h"
 
+#include "AdminCommands.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -194,6 +196,7 @@ bool CDovraApp::InitialSetup(std::string& errors) {
   const bool serverFound = ReadServerSettings();
   if (!serverFound) AddError(errors, "サーバー情報取得失敗");
   TraceStartBlock();
+  if (m_nAdmin) m_yubin.Init(CAdminCommands::ServerYubinFolder());
   CreateProductFolder(m_strAppDataFolder);
   m_strPrinter = m_ini.GetPrinter();
   if (m_strPrinter.empty()) m_strPrinter = GetDefaultPrinterName();

@@ -24,6 +24,7 @@
 #include "PrintSettingFile.h"
 #include "ServerIniFile.h"
 #include "ServerLinker.h"
+#include "YubinUtil.h"
 #include "ServerSettings.h"
 #include "TreeNodeInfo.h"
 #include "VoiceReader.h"
@@ -119,6 +120,9 @@ class CDovraApp : public CScreenAppContext, public IDovraDocHost {
   CDovraIniFile& Ini() { return m_ini; }
   CServerLinker& Linker() { return m_linker; }
   CClientSocket& Socket() { return m_socket; }
+  // The postal-code object: its data files are the chart server's on the
+  // admin client (the postal data update rebuilds them).
+  CYubinUtil& Yubin() { return m_yubin; }
   CVoiceReader& Voice() { return m_voice; }
   CDovraDoc* Document() { return m_doc.get(); }
   CMainFrame* MainFrame() { return m_mainFrame.get(); }
@@ -169,6 +173,7 @@ class CDovraApp : public CScreenAppContext, public IDovraDocHost {
   CDovraSettingInfo m_settingInfo;
   _ServerInfo m_serverInfo;
   CClientSocket m_socket;
+  CYubinUtil m_yubin{m_socket};
   TreeNodeInfo m_selection;
   TreeNodeInfo m_shown;
   MailtoMap m_mailto;

@@ -115,25 +115,54 @@ CMainFrame::CMainFrame(CDovraApp& app)
   m_adminCommands = std::make_unique<CAdminCommands>(app, this);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+  // The frames go with the area after this window's members: their
+  // activation no longer changes the menu bar.
+  m_mdi->disconnect(this);
+}
 
 // --- menus --------------------------------------------------------------------
 
 void CMainFrame::BuildMenus() {
-  for (const MenuEntry& popup : MainMenuDefinition(m_app.m_nAdmin != 0)) {
-    QMenu* menu = menuBar()->addMenu(QString::fromStdString(popup.text));
-    AddMenuEntries(menu, popup.items);
-  }
+  m_mainMenus = MakeMenus(MainMenuDefinition(m_app.m_nAdmin != 0), m_actions);
+  m_personMenus = MakeMenus(PersonFrameMenuDefinition(), m_personActions);
+  for (QMenu* menu : m_mainMenus) menuBar()->addMenu(menu);
+  connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
+    // While the main window itself is inactive the last active frame counts.
+    ShowMenusFor(frame ? frame : m_mdi->currentSubWindow());
+  });
 }
 
-void CMainFrame::AddMenuEntries(QMenu* menu, const std::vector<MenuEntry>& entries) {
+std::vector<QMenu*> CMainFrame::MakeMenus(const std::vector<MenuEntry>& popups,
+                                          std::map<unsigned, QAction*>& actions) {
+  std::vector<QMenu*> menus;
+  for (const MenuEntry& popup : popups) {
+    auto* menu = new QMenu(QString::fromStdString(popup.text), menuBar());  // owned by the menu bar
+    AddMenuEntries(menu, popup.items, actions);
+    menus.push_back(menu);
+  }
+  return menus;
+}
+
+void CMainFrame::ShowMenusFor(QMdiSubWindow* frame) {
+  const bool person = frame && dynamic_cast<CPersonalView*>(frame->widget());
+  const std::vector<QMenu*>& menus = person ? m_personMenus : m_mainMenus;
+  const QList<QAction*> shown = menuBar()->actions();
+  if (!shown.isEmpty() && shown.front() == menus.front()->menuAction()) return;
+  // The popups stay; only the bar changes.
+  menuBar()->clear();
+  for (QMenu* menu : menus) menuBar()->addMenu(menu);
+}
+
+void CMainFrame::AddMenuEntries(QMenu* menu, const std::vector<MenuEntry>& entries,
+                                std::map<unsigned, QAction*>& actions) {
   // A menu shows the command states of the moment it opens.
   connect(menu, &QMenu::aboutToShow, this, [this] { UpdateMenus(); });
   for (const MenuEntry& entry : entries) {
     if (entry.IsSeparator()) {
       menu->addSeparator();
     } else if (entry.IsPopup()) {
-      AddMenuEntries(menu->addMenu(QString::fromStdString(entry.text)), entry.items);
+      AddMenuEntries(menu->addMenu(QString::fromStdString(entry.text)), entry.items, actions);
     } else {
       // The text after a tab is the key shown beside the item; the keys
       // themselves are handled by the window.
@@ -142,7 +171,7 @@ void CMainFrame::AddMenuEntries(QMenu* menu, const std::vector<MenuEntry>& entri
       action->setData(id);
       action->setObjectName(QString::number(id));
       connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
-      m_actions[id] = action;
+      actions[id] = action;
     }
   }
 }
@@ -175,18 +204,20 @@ bool CMainFrame::CommandEnabled(unsigned id) {
 void CMainFrame::UpdateMenus() {
   const DovraAppState state = m_app.CommandState();
   IViewCommands* view = CommandView();
-  for (const auto& [id, action] : m_actions) {
-    bool viewEnabled = false;
-    if (view && view->CommandState(id, viewEnabled)) {
-      action->setEnabled(viewEnabled);
-      continue;
+  for (const auto* actions : {&m_actions, &m_personActions}) {
+    for (const auto& [id, action] : *actions) {
+      bool viewEnabled = false;
+      if (view && view->CommandState(id, viewEnabled)) {
+        action->setEnabled(viewEnabled);
+        continue;
+      }
+      CommandUi ui;
+      const bool ruled = UpdateCommand(id, state, ui);
+      action->setEnabled(HasHandler(id) && (!ruled || ui.enabled));
+      action->setCheckable(ui.check >= 0);
+      if (ui.check >= 0) action->setChecked(ui.check == 1);
+      if (!ui.text.empty()) action->setText(QString::fromStdString(ui.text));
     }
-    CommandUi ui;
-    const bool ruled = UpdateCommand(id, state, ui);
-    action->setEnabled(HasHandler(id) && (!ruled || ui.enabled));
-    action->setCheckable(ui.check >= 0);
-    if (ui.check >= 0) action->setChecked(ui.check == 1);
-    if (!ui.text.empty()) action->setText(QString::fromStdString(ui.text));
   }
 }
 
@@ -389,7 +420,14 @@ bool CMainFrame::OpenMainSplitFrame() {
   InstallPersonPane(m_app, frame);
   InstallChartPanes(m_app, *doc, frame);
   frame->showMaximized();
-  if (CLeftView* tree = GetTreePane()) tree->OnInitialUpdate();
+  if (CLeftView* tree = GetTreePane()) {
+    // A patient the program link names and the user agrees to register
+    // starts as a new patient with that item filled in.
+    tree->onRegisterPerson = [this](const std::string& column, const std::string& value) {
+      AddNewPersonal(column, value);
+    };
+    tree->OnInitialUpdate();
+  }
   return true;
 }
 

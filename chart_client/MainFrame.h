@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CommandRules.h"
 #include "DovraConnector.h"
@@ -22,6 +23,7 @@
 
 class QAction;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class CAdminCommands;
 class CChildFrame;
@@ -109,7 +111,10 @@ class CMainFrame : public QMainWindow,
 
  private:
   void BuildMenus();
-  void AddMenuEntries(QMenu* menu, const std::vector<MenuEntry>& entries);
+  std::vector<QMenu*> MakeMenus(const std::vector<MenuEntry>& popups, std::map<unsigned, QAction*>& actions);
+  void AddMenuEntries(QMenu* menu, const std::vector<MenuEntry>& entries, std::map<unsigned, QAction*>& actions);
+  // The menu bar of the active frame: a patient's own window has its own.
+  void ShowMenusFor(QMdiSubWindow* frame);
   void RunCommand(unsigned id);
   bool RunFrameCommand(unsigned id);
   void SetTreePrefix(int prefix);
@@ -130,7 +135,9 @@ class CMainFrame : public QMainWindow,
   bool m_bKeySpoken = false;
   QMdiArea* m_mdi;  // owned by the window
   QPointer<CSplitFrame> m_splitFrame;
-  std::map<unsigned, QAction*> m_actions;
+  std::map<unsigned, QAction*> m_actions;        // the main menu's
+  std::map<unsigned, QAction*> m_personActions;  // the patient window's
+  std::vector<QMenu*> m_mainMenus, m_personMenus;  // owned by the menu bar
   CDovraConnector m_connector;
   int m_nCommandDepth = 0;
   bool m_bClosed = false;

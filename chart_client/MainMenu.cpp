@@ -8,6 +8,16 @@ namespace {
 MenuEntry Item(const char* text, unsigned id) { return MenuEntry{text, id, {}}; }
 MenuEntry Separator() { return MenuEntry{}; }
 MenuEntry Popup(const char* text, std::vector<MenuEntry> items) { return MenuEntry{text, 0, std::move(items)}; }
+
+MenuEntry EditPopup() {
+  return Popup("編集(&E)", {Item("元に戻す(&U)\tCtrl+Z", ID_EDIT_UNDO), Separator(),
+                            Item("切り取り(&T)\tCtrl+X", ID_EDIT_CUT), Item("ｺﾋﾟｰ(&C)\tCtrl+C", ID_EDIT_COPY),
+                            Item("貼り付け(&P)\tCtrl+V", ID_EDIT_PASTE)});
+}
+
+MenuEntry HelpPopup() {
+  return Popup("ヘルプ(&H)", {Item("ヘルプの表示(&V)", ID_HELP_VIEW), Separator(), Item("バージョン情報(&A)...", ID_APP_ABOUT)});
+}
 }  // namespace
 
 std::vector<MenuEntry> MainMenuDefinition(bool admin) {
@@ -19,9 +29,7 @@ std::vector<MenuEntry> MainMenuDefinition(bool admin) {
   file.push_back(Item("アプリケーションの終了(&X)", ID_APP_EXIT));
   menus.push_back(Popup("ファイル(&F)", std::move(file)));
 
-  menus.push_back(Popup("編集(&E)", {Item("元に戻す(&U)\tCtrl+Z", ID_EDIT_UNDO), Separator(),
-                                     Item("切り取り(&T)\tCtrl+X", ID_EDIT_CUT), Item("ｺﾋﾟｰ(&C)\tCtrl+C", ID_EDIT_COPY),
-                                     Item("貼り付け(&P)\tCtrl+V", ID_EDIT_PASTE)}));
+  menus.push_back(EditPopup());
 
   menus.push_back(Popup(
       "データ(&D)",
@@ -77,9 +85,18 @@ std::vector<MenuEntry> MainMenuDefinition(bool admin) {
                      Separator(), Item("郵便番号データ更新(&U)...", ID_YUBIN_UPDATE)}));
   }
 
-  menus.push_back(
-      Popup("ヘルプ(&H)", {Item("ヘルプの表示(&V)", ID_HELP_VIEW), Separator(), Item("バージョン情報(&A)...", ID_APP_ABOUT)}));
+  menus.push_back(HelpPopup());
   return menus;
+}
+
+std::vector<MenuEntry> PersonFrameMenuDefinition() {
+  return {Popup("データ(&D)", {Item("保存(&S)\tCtrl+S", ID_SAVE_PERSON), Item("閉じる(&C)\tCtrl+C", ID_CLOSE_PERSON)}),
+          EditPopup(),
+          Popup("ガイド(&G)", {Item("個人情報(&P)", ID_GUIDE_PERSON)}),
+          Popup("オプション(&O)", {Item("郵便番号から住所を検索(&A)", ID_YUBIN_TO_ADDRESS),
+                                   Item("住所から郵便番号検索(&P)", ID_ADDRESS_TO_YUBIN),
+                                   Item("郵便番号検索(&Y)...", ID_YUBIN_SEARCH)}),
+          HelpPopup()};
 }
 
 const MenuEntry* FindMenuEntry(const std::vector<MenuEntry>& menus, unsigned id) {

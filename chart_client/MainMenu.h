@@ -1,5 +1,6 @@
-// The menu bar of the chart client's main window, as data: the admin
-// client's menu and the other clients' menu differ in a few items and texts.
+// The menu bars of the chart client's main window, as data: the admin
+// client's menu and the other clients' menu differ in a few items and texts;
+// a patient's own window has a menu of its own.
 #pragma once
 
 #include <string>
@@ -17,8 +18,11 @@ struct MenuEntry {
 // Resource numbers of the two menus.
 constexpr unsigned kAdminMenu = 324;
 constexpr unsigned kClientMenu = 129;
+constexpr unsigned kPersonMenu = 159;
 
 // The popups of the menu bar, in order.
 std::vector<MenuEntry> MainMenuDefinition(bool admin);
+// The menu bar while a patient's own window is active.
+std::vector<MenuEntry> PersonFrameMenuDefinition();
 // The entry with that command anywhere in the menus; null when none.
 const MenuEntry* FindMenuEntry(const std::vector<MenuEntry>& menus, unsigned id);

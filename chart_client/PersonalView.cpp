@@ -1,11 +1,15 @@
 #include "PersonalView.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -49,6 +53,40 @@ bool IsEditWithSelection(QWidget* widget) {
   if (auto* line = qobject_cast<QLineEdit*>(widget)) return line->hasSelectedText();
   if (auto* text = qobject_cast<QPlainTextEdit*>(widget)) return text->textCursor().hasSelection();
   return false;
+}
+
+// The edit box that has the focus: a line, a text box, or the typing part
+// of an editable combo box.
+QWidget* FocusedEditBox(const QWidget* within) {
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus || !within->isAncestorOf(focus)) return nullptr;
+  if (auto* combo = qobject_cast<QComboBox*>(focus)) return combo->lineEdit();
+  if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus)) return focus;
+  return nullptr;
+}
+
+// Whether an edit command can run on the box: cut and copy need a
+// selection, paste text on the clipboard.
+bool EditCommandEnabled(unsigned id, QWidget* box) {
+  if (!box) return false;
+  switch (id) {
+    case ID_EDIT_CUT:
+    case ID_EDIT_COPY: return IsEditWithSelection(box);
+    case ID_EDIT_PASTE: return !QGuiApplication::clipboard()->text().isEmpty();
+    default: return true;
+  }
+}
+
+void RunEditCommand(unsigned id, QWidget* box) {
+  auto* line = qobject_cast<QLineEdit*>(box);
+  auto* text = qobject_cast<QPlainTextEdit*>(box);
+  switch (id) {
+    case ID_EDIT_UNDO: line ? line->undo() : text->undo(); break;
+    case ID_EDIT_CUT: line ? line->cut() : text->cut(); break;
+    case ID_EDIT_COPY: line ? line->copy() : text->copy(); break;
+    case ID_EDIT_PASTE: line ? line->paste() : text->paste(); break;
+    default: break;
+  }
 }
 
 }  // namespace
@@ -542,9 +580,16 @@ bool CPersonalView::DoSave() {
 }
 
 void CPersonalView::OnSave() {
+  const bool wasNew = !m_model.existing;
   if (!DoSave()) return;
   if (m_bOwnFrame) {
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->close();
+    // A new patient is the tree's to show: the keyboard goes there once the
+    // window has gone.
+    if (CMainFrame* main = m_app.MainFrame(); wasNew && main && main->GetTreePane()) {
+      QPointer<QWidget> tree = main->GetTreePane();
+      QTimer::singleShot(0, tree, [tree] { tree->setFocus(Qt::OtherFocusReason); });
+    }
   } else if (CMainFrame* main = m_app.MainFrame(); main && main->SplitFrame()) {
     main->SplitFrame()->ActivatePane(CSplitFrame::kTreeColumn);
   }
@@ -627,6 +672,20 @@ bool CPersonalView::CommandState(unsigned id, bool& enabled) {
     case ID_ADDRESS_TO_YUBIN:
       enabled = m_model.ready && !TrimFullWidthSpaces(m_address1.Text()).empty();
       return true;
+    case ID_CLOSE_PERSON:
+      enabled = true;
+      return true;
+    case ID_GUIDE_PERSON:
+      // In the data pane the document reads the selected patient: this one.
+      if (!m_bOwnFrame) return false;
+      enabled = m_model.ready;
+      return true;
+    case ID_EDIT_UNDO:
+    case ID_EDIT_CUT:
+    case ID_EDIT_COPY:
+    case ID_EDIT_PASTE:
+      enabled = EditCommandEnabled(id, FocusedEditBox(this));
+      return true;
     default:
       return false;
   }
@@ -638,6 +697,14 @@ void CPersonalView::RunCommand(unsigned id) {
     case ID_SEND_MAIL: OnSendMail(); break;
     case ID_YUBIN_TO_ADDRESS: OnPostalCodeToAddress(); break;
     case ID_ADDRESS_TO_YUBIN: OnAddressToPostalCode(); break;
+    case ID_CLOSE_PERSON: CloseView(); break;
+    case ID_GUIDE_PERSON: OnReadRecord(); break;
+    case ID_EDIT_UNDO:
+    case ID_EDIT_CUT:
+    case ID_EDIT_COPY:
+    case ID_EDIT_PASTE:
+      if (QWidget* box = FocusedEditBox(this); EditCommandEnabled(id, box)) RunEditCommand(id, box);
+      break;
     default: break;
   }
 }

@@ -183,6 +183,19 @@ class ClientProcessFixture : public ::testing::Test {
   }
   Texts ClientTrace() const { return Lines(testsupport::readFile(m_root + kClientFolder + "/DOVRALOG.txt")); }
   Texts ServerTrace() const { return Lines(testsupport::readFile(m_root + kServerFolder + "/RERODUVADARAZA.txt")); }
+  // What the trace says the data pane was given, in order: "kind:ID".
+  Texts Shown() const {
+    Texts shown;
+    const std::string mark = "○ 表示 nKind = ";
+    for (const std::string& line : ClientTrace()) {
+      const auto at = line.find(mark);
+      if (at == std::string::npos) continue;
+      const std::string rest = line.substr(at + mark.size());
+      const auto id = rest.find(" ID = ");
+      shown.push_back(rest.substr(0, id) + ":" + (id == std::string::npos ? "" : rest.substr(id + 6)));
+    }
+    return shown;
+  }
   bool Said(const std::string& text, std::chrono::milliseconds limit = 20s) const {
     return WaitFor([&] { return CountLines(Spoken(), text) > 0; }, limit);
   }

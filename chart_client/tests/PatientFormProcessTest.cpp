@@ -1,12 +1,18 @@
 // The patient form end to end: the real client and server, driven by keys
 // only. A new patient is typed, its address looked up from its postal code
 // (the server's postal list made from a small KEN_ALL.csv) and saved; the
-// server holds it as typed. The appointment client's link, written by a
-// second program, is taken and answered with "ready".
+// server holds it as typed. A stored patient is edited in the data pane and
+// saved, by Ctrl+S or by the question on leaving it; a new patient comes
+// first in the tree. The appointment client's link, written by a second
+// program, selects the patient it names and is answered with "ready".
 #include "ClientProcessFixture.h"
 #include "../../chart_server/tests/KenAllLine.h"
 
 #include <QProcess>
+
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "Cp932.h"
 #include "PersonRequest.h"
@@ -20,8 +26,9 @@ using namespace std::chrono_literals;
 class PatientFormProcessTest : public ClientProcessFixture {
  protected:
   // The server's postal list, as the postal data update leaves it.
+  std::string PostalFolder() const { return m_root + "/data/Orlo/ソラベルサーバー Ver4/YubinData"; }
   void MakePostalData() {
-    const std::string folder = m_root + "/data/Orlo/ソラベルサーバー Ver4/YubinData";
+    const std::string folder = PostalFolder();
     fs::create_directories(folder);
     ASSERT_TRUE(testsupport::writeFile(folder + "/KEN_ALL.csv",
                                        KenAllLine("13101", "1000001", "東京都", "千代田区", "千代田") +
@@ -49,6 +56,59 @@ class PatientFormProcessTest : public ClientProcessFixture {
       at += len;
     }
   }
+  // Patients stored as another client stores them; their IDs by reading.
+  void AddPatients(const std::vector<std::pair<std::string, std::string>>& patients) {
+    CClientSocket socket;
+    ConnectAsAnotherClient(socket);
+    if (HasFatalFailure()) return;
+    CPersonRequest request(socket);
+    for (const auto& [name, kana] : patients) {
+      CPerson patient;
+      patient.SetItemText("名前", name);
+      patient.SetItemText("フリガナ", kana);
+      int id = 0;
+      ASSERT_EQ(request.Add(patient, id), 0) << kana;
+      ids[kana] = id;
+    }
+    socket.Disonnect();
+  }
+  std::string StoredText(int id, const std::string& item) {
+    for (const CPerson& p : StoredPatients())
+      if (p.Find("ID") && p.Find("ID")->GetInt() == id) return p.ItemText(item);
+    return "(no patient " + std::to_string(id) + ")";
+  }
+  // The three stored patients listed in the tree (by reading: アオキ, イトウ,
+  // ウエダ), the caret on the first.
+  std::unique_ptr<ClientProcess> StartWithPatients() {
+    StartServer();
+    AddPatients({{"上田次郎", "ウエダジロウ"}, {"青木一郎", "アオキイチロウ"}, {"伊藤花子", "イトウハナコ"}});
+    auto client = StartClient(m_port);
+    EXPECT_TRUE(Said(kConnected)) << ::testing::PrintToString(Spoken());
+    SearchEveryPatient(*client, "個人情報該当件数は3件です。");
+    client->Type("Down");
+    EXPECT_TRUE(Said("アオキイチロウ")) << ::testing::PrintToString(Spoken());
+    return client;
+  }
+  // F5 takes the keyboard into the data pane, which names the form and the
+  // patient; the sixth field is the telephone number.
+  ::testing::AssertionResult TypePhoneInPane(ClientProcess& client, const std::string& phone) {
+    client.Type("F5");
+    if (!Said("個人情報画面　名前　青木一郎"))
+      return ::testing::AssertionFailure() << ::testing::PrintToString(Spoken());
+    for (int i = 0; i < 6; ++i) client.Type("Tab");
+    TypeText(client, phone);
+    return ::testing::AssertionSuccess();
+  }
+  void Quit(ClientProcess& client) {
+    client.Type("Alt+F");
+    client.Type("X");
+    EXPECT_EQ(client.WaitExit(30s), 0) << ::testing::PrintToString(Spoken())
+                                       << ::testing::PrintToString(ClientTrace());
+  }
+  std::string Pane(const std::string& kana) { return "1:" + std::to_string(ids[kana]); }
+
+  std::map<std::string, int> ids;
+
   // The link sender with the client's folders (the link lives in its session).
   int SendLink(const std::string& text) {
     QProcess sender;
@@ -69,6 +129,11 @@ TEST_F(PatientFormProcessTest, ANewPatientIsTypedLookedUpByPostalCodeAndSaved) {
   StartServer();
   auto client = StartClient(m_port);
   ASSERT_TRUE(Said(kConnected));
+  // On the server's computer the postal-code object is set up at start on
+  // the server's postal folder, whose index files it finds.
+  EXPECT_EQ(CountLines(ClientTrace(), "[CYubinUtil::Init] □ 郵便番号フォルダ = <" + PostalFolder() + ">"), 1)
+      << ::testing::PrintToString(ClientTrace());
+  EXPECT_EQ(CountLines(ClientTrace(), "[CYubinUtil::Init] ▲"), 0);
   // F2 names the command, the second press opens the template choice,
   // whose first line Return takes.
   client->Type("F2");
@@ -113,6 +178,135 @@ TEST_F(PatientFormProcessTest, ANewPatientIsTypedLookedUpByPostalCodeAndSaved) {
   EXPECT_EQ(client->WaitExit(30s), 0) << ::testing::PrintToString(Spoken())
                                       << ::testing::PrintToString(ClientTrace());
   EXPECT_EQ(CountLines(ClientTrace(), "応答待ち中の要求は送信できません"), 0) << ::testing::PrintToString(ClientTrace());
+}
+
+TEST_F(PatientFormProcessTest, AStoredPatientEditedInTheDataPaneIsSavedByCtrlS) {
+  auto client = StartWithPatients();
+  ASSERT_TRUE(TypePhoneInPane(*client, "0312345678"));
+  client->Type("Ctrl+S");
+  ASSERT_TRUE(Said("保存しました。")) << ::testing::PrintToString(Spoken());
+  EXPECT_EQ(StoredText(ids["アオキイチロウ"], "電話番号"), "0312345678");
+  EXPECT_EQ(StoredText(ids["アオキイチロウ"], "名前"), "青木一郎") << "the other fields travel back unchanged";
+  EXPECT_EQ(StoredText(ids["イトウハナコ"], "電話番号"), "");
+  EXPECT_EQ(StoredPatients().size(), 3u) << "saving a stored patient adds none";
+  const Texts spoken = Spoken();
+  EXPECT_EQ(CountLines(spoken, "個人情報画面　名前　青木一郎"), 1) << "the form names itself once";
+  // The save hands the keyboard back to the tree, where Down moves on.
+  client->Type("Down");
+  EXPECT_TRUE(Said("イトウハナコ")) << ::testing::PrintToString(Spoken());
+  Quit(*client);
+}
+
+TEST_F(PatientFormProcessTest, MovingTheCaretAwayFromAnEditedPatientAsksAndYesStoresTheEdit) {
+  auto client = StartWithPatients();
+  ASSERT_TRUE(TypePhoneInPane(*client, "0312345678"));
+  // Back in the tree, Down leaves the patient and asks "保存しますか？":
+  // Return takes the default answer, Yes (without the question the edit
+  // would be lost).
+  client->Type("F5");
+  client->Type("Down");
+  client->AnswerBox();
+  EXPECT_TRUE(WaitFor([&] { return StoredText(ids["アオキイチロウ"], "電話番号") == "0312345678"; }, 20s))
+      << ::testing::PrintToString(ClientTrace());
+  EXPECT_TRUE(WaitFor([&] { return !Shown().empty() && Shown().back() == Pane("イトウハナコ"); }, 20s))
+      << "the caret moves on once saved: " << ::testing::PrintToString(Shown());
+  Quit(*client);
+}
+
+TEST_F(PatientFormProcessTest, ANewPatientSavedFromItsWindowComesFirstInTheTree) {
+  auto client = StartWithPatients();
+  client->Type("F2");
+  client->Type("F2");
+  client->Type("Return");
+  ASSERT_TRUE(Said("個人情報画面　名前　")) << ::testing::PrintToString(Spoken());
+  client->Type("Tab");
+  TypeText(*client, "山田");
+  client->Type("Tab");
+  TypeText(*client, "やまだ");
+  client->Type("Ctrl+S");
+  ASSERT_TRUE(Said("保存しました。")) << ::testing::PrintToString(Spoken());
+  int newId = 0;
+  for (const CPerson& p : StoredPatients())
+    if (p.ItemText("名前") == "山田") newId = p.Find("ID")->GetInt();
+  ASSERT_NE(newId, 0);
+  ids["ヤマダ"] = newId;
+  // The window closed; the tree shows the new patient before the others
+  // (its reading sorts last), with the caret on it.
+  EXPECT_TRUE(WaitFor([&] { return !Shown().empty() && Shown().back() == Pane("ヤマダ"); }, 20s))
+      << ::testing::PrintToString(Shown());
+  client->Type("Down");
+  EXPECT_TRUE(WaitFor([&] { return Spoken().back() == "アオキイチロウ"; }, 10s)) << ::testing::PrintToString(Spoken());
+  client->Type("Up");
+  EXPECT_TRUE(WaitFor([&] { return Spoken().back() == "ヤマダ"; }, 10s)) << ::testing::PrintToString(Spoken());
+  Quit(*client);
+}
+
+TEST_F(PatientFormProcessTest, ALinkTextSelectsThePatientItNamesAndTheLinkIsReadyAgain) {
+  StartServer();
+  AddPatients({{"上田次郎", "ウエダジロウ"}, {"青木一郎", "アオキイチロウ"}, {"伊藤花子", "イトウハナコ"}});
+  auto client = StartClient(m_port);
+  ASSERT_TRUE(Said(kConnected));
+  struct Case {
+    std::string text;
+    std::string selected;  // the reading of the patient selected; "" none
+  } cases[] = {
+      {"PSEL,ID=" + IntToStr08(ids["イトウハナコ"]) + ",日付=2026/12/17", "イトウハナコ"},
+      {"PSEL,フリガナ=ウエダジロウ,日付=2026/12/18", "ウエダジロウ"},
+      {"PSEL,名前=青木 一郎", "アオキイチロウ"},  // spaces of the value do not count
+      {"PSEL", ""},
+      {"APPT,ID=" + IntToStr08(ids["イトウハナコ"]), ""},
+  };
+  for (const Case& c : cases) {
+    const std::size_t saidBefore = Spoken().size();
+    // The sender's exit status 0: the client took the text and is ready again.
+    ASSERT_EQ(SendLink(c.text), 0) << c.text;
+    const auto listed = [&] {
+      const Texts spoken = Spoken();
+      return spoken.size() > saidBefore &&
+             CountLines(Texts(spoken.begin() + static_cast<std::ptrdiff_t>(saidBefore), spoken.end()),
+                        "個人情報該当件数は1件です。") > 0;
+    };
+    if (c.selected.empty()) {
+      std::this_thread::sleep_for(1s);
+      EXPECT_FALSE(listed()) << c.text << " changed the tree";
+      continue;
+    }
+    // The tree lists that patient alone and has the keyboard: Down puts the
+    // caret on it, and the data pane shows its record.
+    ASSERT_TRUE(WaitFor(listed, 20s)) << c.text << ": " << ::testing::PrintToString(Spoken());
+    std::this_thread::sleep_for(1s);  // the tree is built after the count is said
+    client->Type("Down");
+    EXPECT_TRUE(WaitFor([&] { return Spoken().back() == c.selected; }, 10s))
+        << c.text << ": " << ::testing::PrintToString(Spoken());
+    EXPECT_TRUE(WaitFor([&] { return !Shown().empty() && Shown().back() == Pane(c.selected); }, 10s))
+        << c.text << ": " << ::testing::PrintToString(Shown());
+  }
+  Quit(*client);
+}
+
+TEST_F(PatientFormProcessTest, ALinkForAnUnknownPatientOffersANewPatientWithThatItemFilledIn) {
+  StartServer();
+  auto client = StartClient(m_port);
+  ASSERT_TRUE(Said(kConnected));
+  ASSERT_EQ(SendLink("PSEL,電話番号=03 1234 5678,日付=2026/12/17"), 0);
+  // Nobody has the number: "この情報を登録しますか？" — Return, Yes; the
+  // template choice opens, whose first line Return takes.
+  client->AnswerBox();
+  ASSERT_TRUE(Traced("[CSelectTemplateDlg::OnInitDialog] kind = 1")) << ::testing::PrintToString(ClientTrace());
+  client->AnswerBox();
+  ASSERT_TRUE(Traced("[CPersonalView::InitialUpdateNew]")) << ::testing::PrintToString(ClientTrace());
+  // The keyboard is in the name box.
+  TypeText(*client, "佐藤");
+  client->Type("Tab");
+  TypeText(*client, "さとう");
+  client->Type("Ctrl+S");
+  ASSERT_TRUE(Said("保存しました。")) << ::testing::PrintToString(Spoken());
+  const std::vector<CPerson> stored = StoredPatients();
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].ItemText("電話番号"), "0312345678") << "the link's value, without its spaces";
+  EXPECT_EQ(stored[0].ItemText("名前"), "佐藤");
+  EXPECT_EQ(stored[0].ItemText("フリガナ"), "サトウ");
+  Quit(*client);
 }
 
 }  // namespace

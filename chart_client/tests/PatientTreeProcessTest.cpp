@@ -62,19 +62,6 @@ class PatientTreeProcess : public ClientProcessFixture {
     socket.Disonnect();
   }
 
-  // What the trace says the data pane was given, in order: "kind:ID".
-  Texts Shown() const {
-    Texts shown;
-    const std::string mark = "○ 表示 nKind = ";
-    for (const std::string& line : ClientTrace()) {
-      const auto at = line.find(mark);
-      if (at == std::string::npos) continue;
-      const std::string rest = line.substr(at + mark.size());
-      const auto id = rest.find(" ID = ");
-      shown.push_back(rest.substr(0, id) + ":" + (id == std::string::npos ? "" : rest.substr(id + 6)));
-    }
-    return shown;
-  }
   std::string Pane(int kind, const std::string& name) { return std::to_string(kind) + ":" + std::to_string(ids[name]); }
 
   std::map<std::string, int> ids;

@@ -1,11 +1,13 @@
 // The patient form in the main window against a scripted server: a selected
 // patient fills the data pane, a new patient saved twice is added once, the
-// checks stop a save before anything is sent, and mail goes to the address
-// the form holds now.
+// checks stop a save before anything is sent, mail goes to the address the
+// form holds now, and a patient's own window brings its own menu bar.
 #include "../../records/tests/ScriptedServer.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -106,6 +108,31 @@ class PersonalViewTest : public ::testing::Test {
     return view;
   }
   static void Type(QWidget* box, const char* text) { static_cast<QLineEdit*>(box)->setText(QString::fromUtf8(text)); }
+  // The popup titles the main window's menu bar shows now.
+  std::vector<std::string> MenuBarTitles() const {
+    std::vector<std::string> titles;
+    for (QAction* action : app->MainFrame()->menuBar()->actions()) titles.push_back(action->text().toStdString());
+    return titles;
+  }
+  // Runs the entry of that command from the menu bar shown now, as a click
+  // on it after the menu opened; false when the bar has no such entry.
+  bool RunFromMenuBar(unsigned id) {
+    app->MainFrame()->UpdateMenus();
+    std::vector<QMenu*> menus;
+    for (QAction* action : app->MainFrame()->menuBar()->actions())
+      if (action->menu()) menus.push_back(action->menu());
+    for (std::size_t i = 0; i < menus.size(); ++i) {
+      for (QAction* action : menus[i]->actions()) {
+        if (action->menu()) menus.push_back(action->menu());
+        if (action->objectName() == QString::number(id)) {
+          action->trigger();
+          Pump();
+          return true;
+        }
+      }
+    }
+    return false;
+  }
 
   ScriptedServer server;
   std::string m_dir;
@@ -212,6 +239,48 @@ TEST_F(PersonalViewTest, MailGoesToTheAddressTheFormHoldsNow) {
   while (!std::filesystem::exists(record) && timer.elapsed() < 5000) Pump();
   EXPECT_EQ(testsupport::readFile(record), "mailto:hanako@example.jp\n");
   EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.front());
+}
+
+TEST_F(PersonalViewTest, APatientsOwnWindowHasItsOwnMenuBarWhoseEntriesRunTheViewsCommands) {
+  const std::vector<std::string> mainTitles = MenuBarTitles();
+  CPersonalView* view = NewPatientView();
+  EXPECT_EQ(MenuBarTitles(),
+            (std::vector<std::string>{"データ(&D)", "編集(&E)", "ガイド(&G)", "オプション(&O)", "ヘルプ(&H)"}));
+  auto* name = static_cast<QLineEdit*>(view->Control(CPersonalView::kIdName));
+  auto* postal = static_cast<QLineEdit*>(view->Control(CPersonalView::kIdPostalCode));
+
+  // オプション: a postal code too short for a lookup is refused before
+  // anything is sent.
+  Type(postal, "10");
+  ASSERT_TRUE(RunFromMenuBar(ID_YUBIN_TO_ADDRESS));
+  EXPECT_EQ(boxes, std::vector<std::string>{"郵便番号は３桁以上指定してください。"});
+  EXPECT_TRUE(server.frames().empty());
+
+  // 編集: copy and paste work on the box that has the focus.
+  name->setFocus();
+  Type(name, "佐藤");
+  name->selectAll();
+  ASSERT_TRUE(RunFromMenuBar(ID_EDIT_COPY));
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "佐藤");
+  name->clear();
+  ASSERT_TRUE(RunFromMenuBar(ID_EDIT_PASTE));
+  EXPECT_EQ(name->text().toStdString(), "佐藤");
+  ASSERT_TRUE(RunFromMenuBar(ID_EDIT_UNDO));
+  EXPECT_EQ(name->text().toStdString(), "") << "undo takes the paste back";
+
+  // データ > 閉じる: the edited form asks first; an answer other than Yes
+  // or Cancel closes without saving, and the main menu comes back.
+  Type(name, "佐藤");
+  boxes.clear();
+  QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(view->parentWidget());
+  ASSERT_TRUE(RunFromMenuBar(ID_CLOSE_PERSON));
+  EXPECT_EQ(boxes, std::vector<std::string>{"保存しますか？"});
+  Pump();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(frame.isNull()) << "the window closed";
+  EXPECT_EQ(MenuBarTitles(), mainTitles);
+  EXPECT_FALSE(RunFromMenuBar(ID_CLOSE_PERSON)) << "the main menu has no close entry";
+  EXPECT_TRUE(server.frames().empty()) << "nothing was saved";
 }
 
 }  // namespace

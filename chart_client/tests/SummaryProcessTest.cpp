@@ -190,7 +190,10 @@ TEST_F(SummaryProcessTest, AFirstSummaryByYearsTakesTheLastYearOfTheData) {
 // the patient form, a first-visit chart's row that chart with its patient.
 class SummaryRowTest : public SummaryProcessTest {
  protected:
-  void OpenFromRow(const Texts& axisKeys, const std::string& screen, const std::string& request) {
+  // closeKeys close the record's window, where its own menu bar has no
+  // ファイル menu.
+  void OpenFromRow(const Texts& axisKeys, const std::string& screen, const std::string& request,
+                   const Texts& closeKeys = {}) {
     auto client = StartAtConditions();
     ASSERT_FALSE(HasFailure());
     std::size_t before = Spoken().size();
@@ -210,13 +213,14 @@ class SummaryRowTest : public SummaryProcessTest {
     const Texts spoken = Spoken();
     EXPECT_EQ(CountLines(Texts(spoken.begin() + static_cast<std::ptrdiff_t>(before), spoken.end()), screen), 1)
         << "the new window names itself once\n" << ::testing::PrintToString(spoken);
+    Keys(*client, closeKeys);
     Keys(*client, {"Alt+F", "X"});
     EXPECT_EQ(client->WaitExit(20s), 0) << ::testing::PrintToString(Spoken());
   }
 };
 
 TEST_F(SummaryRowTest, EnterOnAPatientsRowOpensThePatientForm) {
-  OpenFromRow({}, "個人情報画面　名前　山田太郎", "PERSON.GETBYID");
+  OpenFromRow({}, "個人情報画面　名前　山田太郎", "PERSON.GETBYID", {"Ctrl+C"});
 }
 
 TEST_F(SummaryRowTest, EnterOnAFirstVisitChartsRowOpensThatChart) {
