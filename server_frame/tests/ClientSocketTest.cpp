@@ -120,7 +120,7 @@ constexpr long long kIdleCpuLimitUs = 100 * 1000;
 
 }  // namespace
 
-TEST(ClientSocket, ALongAnswerToASlowReaderArrivesWholeWhileOthersAreServed) {
+TEST(ServerClientSocket, ALongAnswerToASlowReaderArrivesWholeWhileOthersAreServed) {
   ServerThread server;
   ASSERT_NE(server.Port(), 0);
   RawClient slow(server.Port());
@@ -155,7 +155,7 @@ TEST(ClientSocket, ALongAnswerToASlowReaderArrivesWholeWhileOthersAreServed) {
   EXPECT_EQ(Ask(slow, "COUNT"), "2");
 }
 
-TEST(ClientSocket, AClientThatGoesInTheMiddleOfAnAnswerIsDroppedAndLeavesTheServerIdle) {
+TEST(ServerClientSocket, AClientThatGoesInTheMiddleOfAnAnswerIsDroppedAndLeavesTheServerIdle) {
   struct Case {
     const char* name;
     int requests;
