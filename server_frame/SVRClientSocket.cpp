@@ -120,11 +120,17 @@ void CSVRClientSocket::TakeReceivedBytes() {
       m_reader.Commit(static_cast<std::size_t>(got));
       m_owner.UpdateRequestBytes(*this);
     }
-    if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
-      // Closed by the client (or reset): what came before is kept.
+    if (got == 0) {
+      // The client sends nothing more: the requests it sent are still
+      // answered and their answers sent before the connection closes.
       m_bReadEnded = true;
-      if (got < 0)
-        WriteTrace("[CSVRClientSocket::OnReceive] ▲ Receive FAIL = %d <%p>\n", errno, static_cast<void*>(this));
+      if (!HasWorkLeft()) OnClose();
+      return;
+    }
+    if (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+      // Reset: what came before is still carried out, with nobody to answer.
+      m_bReadEnded = true;
+      WriteTrace("[CSVRClientSocket::OnReceive] ▲ Receive FAIL = %d <%p>\n", errno, static_cast<void*>(this));
       OnClose();
       return;
     }
@@ -166,9 +172,18 @@ void CSVRClientSocket::Turn() {
   if (m_bClosing) return;
   // Another frame may be complete already: the next turn comes after the
   // other clients'. Bytes still with the connection wake the read notifier.
-  if (result == CRequestFrameReader::kFrame && m_reader.Buffered() > 0) ScheduleTurn();
+  if (result == CRequestFrameReader::kFrame && m_reader.Buffered() > 0) {
+    ScheduleTurn();
+  } else if (m_bReadEnded && BytesWaitingToBeSent() == 0) {
+    // Every request the client sent is answered (a frame it never finished
+    // is dropped) and every answer is out.
+    OnClose();
+    return;
+  }
   UpdateReadNotifier();
 }
+
+bool CSVRClientSocket::HasWorkLeft() const { return m_reader.Buffered() > 0 || BytesWaitingToBeSent() > 0; }
 
 CRequestFrameReader::Result CSVRClientSocket::ServeOneFrame() {
   TakeReceivedBytes();
@@ -277,6 +292,8 @@ void CSVRClientSocket::OnWritable() {
   }
   if (BytesWaitingToBeSent() == 0) m_writeNotifier->setEnabled(false);
   if (m_bWaitingForReader && BytesWaitingToBeSent() <= kMaxWaitingAnswerBytes) ScheduleTurn();
+  // A client that sends no more has had its last answer.
+  if (m_bReadEnded && !m_bClosing && !m_bTurnQueued && !m_bInTurn && BytesWaitingToBeSent() == 0) OnClose();
 }
 
 CSVRClientSocket::SendResult CSVRClientSocket::SendResponse(const std::string& answer, bool addCrLf) {

@@ -113,6 +113,8 @@ class CSVRClientSocket : public QObject {
   // Reading goes on only while the client may hand in more and no turn
   // waits to do it: a descriptor that stays readable would wake us for nothing.
   void UpdateReadNotifier();
+  // Requests not yet answered, or answer bytes not yet sent.
+  bool HasWorkLeft() const;
   void CloseDescriptor();
   void CloseBroken();
   // Carries out the requests already received, then lets the manager drop

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ByteImage.h"
 #include "QtTestApplication.h"
@@ -193,5 +194,46 @@ TEST(ServerClientSocket, AClientThatGoesInTheMiddleOfAnAnswerIsDroppedAndLeavesT
     // Still accepting and answering.
     RawClient next(server.Port());
     EXPECT_EQ(Ask(next, "COUNT"), "2");
+  }
+}
+
+// A client that says it sends nothing more (half-close) still gets every
+// answer to what it sent, however long, before the server closes the
+// connection.
+TEST(ServerClientSocket, AClientThatSendsNoMoreStillGetsEveryAnswer) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> verbs;
+  } cases[] = {
+      {"one long answer", {"HUGE"}},
+      {"several requests in one go", {"COUNT", "LOG", "HUGE", "COUNT"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ServerThread server;
+    ASSERT_NE(server.Port(), 0);
+    RawClient client(server.Port());
+    ASSERT_TRUE(client.Connected());
+    std::string burst;
+    for (const std::string& verb : c.verbs) burst += RequestFrame(verb);
+    ASSERT_TRUE(client.Send(burst));
+    client.ShutdownWrite();
+    for (const std::string& verb : c.verbs) {
+      const std::string answer = client.ReadAnswer(10000);
+      ASSERT_GE(answer.size(), kAnswerHead) << verb << " was not answered";
+      EXPECT_EQ(answer.substr(0, 8 + verb.size()), "OK 0000 " + verb);
+      if (verb == "HUGE") {
+        ASSERT_EQ(answer.size(), kAnswerHead + kHugeBody);
+        EXPECT_TRUE(answer.compare(kAnswerHead, kHugeBody, HugeBody()) == 0) << "the answer's bytes differ";
+      }
+    }
+    // Then the server closes its side and drops the client.
+    EXPECT_TRUE(client.WaitClosed(5000)) << "the connection stayed open after the last answer";
+    RawClient watcher(server.Port());
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::string count;
+    while ((count = Ask(watcher, "COUNT")) != "1" && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(count, "1") << "the client that sent no more was kept";
   }
 }
