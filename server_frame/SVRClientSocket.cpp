@@ -1,43 +1,70 @@
 #include "SVRClientSocket.h"
 
-#include <QHostAddress>
 #include <QHostInfo>
-#include <QTcpSocket>
+#include <QSocketNotifier>
 #include <algorithm>
-#include <cstdint>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "NetworkNames.h"
 #include "Trace.h"
 
-CSVRClientSocket::CSVRClientSocket(ISVRClientSocketOwner& owner, QTcpSocket* socket, int serverPort)
-    : m_owner(owner), m_socket(socket), m_nPort(serverPort) {
-  m_socket->setParent(nullptr);
-  m_socket->setReadBufferSize(kReadAheadBytes);
-  connect(m_socket.get(), &QTcpSocket::readyRead, this, &CSVRClientSocket::OnReceive);
-  connect(m_socket.get(), &QTcpSocket::disconnected, this, &CSVRClientSocket::OnClose);
-  connect(m_socket.get(), &QTcpSocket::bytesWritten, this, &CSVRClientSocket::OnBytesWritten);
-  connect(m_socket.get(), &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
-    if (m_socket->bytesToWrite() > 0)
-      WriteTrace("[CSVRClientSocket::SendResponse] ▲▲ Send FAIL = %d len = %lld\n", static_cast<int>(error),
-                 static_cast<long long>(m_socket->bytesToWrite()));
-  });
+namespace {
+// Queued answer bytes already sent are dropped from the front of the queue
+// once they are this many and half of it.
+constexpr std::size_t kQueueCompactBytes = 64 * 1024;
+// A queue buffer larger than this (made for a long answer) is given back
+// once it is empty.
+constexpr std::size_t kQueueKeptCapacity = 1024 * 1024;
+}  // namespace
+
+CSVRClientSocket::CSVRClientSocket(ISVRClientSocketOwner& owner, int descriptor, int serverPort)
+    : m_owner(owner), m_fd(descriptor), m_nPort(serverPort) {
+  // Every receive and send returns at once; answers go out without waiting
+  // to be merged with later bytes.
+  const int flags = ::fcntl(m_fd, F_GETFL);
+  if (flags >= 0) ::fcntl(m_fd, F_SETFL, flags | O_NONBLOCK);
+  const int one = 1;
+  ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  m_readNotifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
+  connect(m_readNotifier.get(), &QSocketNotifier::activated, this, &CSVRClientSocket::OnReadable);
+  m_writeNotifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Write);
+  m_writeNotifier->setEnabled(false);
+  connect(m_writeNotifier.get(), &QSocketNotifier::activated, this, &CSVRClientSocket::OnWritable);
 }
 
-CSVRClientSocket::~CSVRClientSocket() {
-  if (m_socket) {
-    m_socket->disconnect(this);
-    m_socket->abort();
-  }
+CSVRClientSocket::~CSVRClientSocket() { CloseDescriptor(); }
+
+void CSVRClientSocket::CloseDescriptor() {
+  // The notifiers go before the descriptor they watch.
+  m_readNotifier.reset();
+  m_writeNotifier.reset();
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
 }
 
-bool CSVRClientSocket::IsOpen() const { return m_socket && m_socket->state() == QAbstractSocket::ConnectedState; }
+bool CSVRClientSocket::IsOpen() const { return m_fd >= 0 && !m_bClosing; }
+
+QHostAddress CSVRClientSocket::PeerAddress(int descriptor) {
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  if (::getpeername(descriptor, reinterpret_cast<sockaddr*>(&address), &length) != 0) return QHostAddress();
+  return PlainHostAddress(QHostAddress(reinterpret_cast<const sockaddr*>(&address)));
+}
 
 void CSVRClientSocket::GetHostInfo() {
   m_strHostName = "Unknown";
   m_strIPAddr.clear();
-  const QHostAddress peer = PlainHostAddress(m_socket->peerAddress());
+  const QHostAddress peer = PeerAddress(m_fd);
   if (peer.isNull()) {
-    WriteTrace("[CSVRClientSocket::GetHostInfo] ▲ GetPeerName FAIL code = %d\n", static_cast<int>(m_socket->error()));
+    WriteTrace("[CSVRClientSocket::GetHostInfo] ▲ GetPeerName FAIL code = %d\n", errno);
     return;
   }
   m_strIPAddr = peer.toString().toStdString();
@@ -54,31 +81,61 @@ void CSVRClientSocket::GetHostInfo() {
              m_strIPAddr.c_str(), m_bAdminUser ? 1 : 0);
 }
 
-void CSVRClientSocket::OnReceive() {
-  // A turn already waiting takes these bytes too.
-  if (!m_bTurnQueued) Turn();
+void CSVRClientSocket::OnReadable() {
+  // A turn already waiting takes these bytes.
+  if (m_bTurnQueued) {
+    UpdateReadNotifier();
+    return;
+  }
+  Turn();
 }
 
 void CSVRClientSocket::ScheduleTurn() {
   if (m_bTurnQueued || (m_bClosing && !m_bDraining)) return;
   m_bTurnQueued = true;
+  UpdateReadNotifier();
   QMetaObject::invokeMethod(this, &CSVRClientSocket::Turn, Qt::QueuedConnection);
 }
 
+void CSVRClientSocket::UpdateReadNotifier() {
+  if (!m_readNotifier) return;
+  const bool read = !m_bReadEnded && !m_bTurnQueued && !m_bWaitingForReader && (!m_bClosing || m_bDraining) &&
+                    m_owner.RequestBytesAllowed(*this) > 0;
+  m_readNotifier->setEnabled(read);
+}
+
 void CSVRClientSocket::TakeReceivedBytes() {
+  if (m_bReadEnded || m_fd < 0) return;
   // Twice at most: the first bytes may tell the frame's size, for which
   // room is then reserved.
   for (int pass = 0; pass < 2; ++pass) {
-    const qint64 available = m_socket->bytesAvailable();
-    if (available <= 0) return;
     m_owner.UpdateRequestBytes(*this);
-    const auto allowed = static_cast<qint64>(std::min<std::size_t>(m_owner.RequestBytesAllowed(*this), INT32_MAX));
-    if (allowed > 0) {
-      const QByteArray bytes = m_socket->read(std::min(available, allowed));
-      m_reader.Append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const std::size_t allowed = m_owner.RequestBytesAllowed(*this);
+    if (allowed == 0) break;
+    ssize_t got;
+    do {
+      got = ::recv(m_fd, m_reader.Space(allowed), allowed, MSG_DONTWAIT);
+    } while (got < 0 && errno == EINTR);
+    if (got > 0) {
+      m_reader.Commit(static_cast<std::size_t>(got));
       m_owner.UpdateRequestBytes(*this);
     }
-    if (allowed >= available) return;
+    if (got == 0) {
+      // The client sends nothing more: the requests it sent are still
+      // answered and their answers sent before the connection closes.
+      m_bReadEnded = true;
+      if (!HasWorkLeft()) OnClose();
+      return;
+    }
+    if (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+      // Reset: what came before is still carried out, with nobody to answer.
+      m_bReadEnded = true;
+      WriteTrace("[CSVRClientSocket::OnReceive] ▲ Receive FAIL = %d <%p>\n", errno, static_cast<void*>(this));
+      OnClose();
+      return;
+    }
+    // Fewer bytes than there was room for: the connection holds no more.
+    if (got < 0 || static_cast<std::size_t>(got) < allowed) return;
   }
   // The rest stays with the connection until there is room.
   if (m_owner.RequestBytesAllowed(*this) == 0) m_owner.WaitForRequestRoom(*this);
@@ -92,6 +149,7 @@ void CSVRClientSocket::Turn() {
       WriteTrace("[CSVRClientSocket::Turn] ■ 未受信の応答 %lld バイト: 要求の読み取りを保留 <%p>\n",
                  BytesWaitingToBeSent(), static_cast<void*>(this));
     m_bWaitingForReader = true;
+    UpdateReadNotifier();
     return;
   }
   m_bWaitingForReader = false;
@@ -112,11 +170,20 @@ void CSVRClientSocket::Turn() {
     return;
   }
   if (m_bClosing) return;
-  // Another frame may be complete already, or more bytes came in while this
-  // one was answered: the next turn comes after the other clients'.
-  if (result == CRequestFrameReader::kFrame && (m_reader.Buffered() > 0 || m_socket->bytesAvailable() > 0))
+  // Another frame may be complete already: the next turn comes after the
+  // other clients'. Bytes still with the connection wake the read notifier.
+  if (result == CRequestFrameReader::kFrame && m_reader.Buffered() > 0) {
     ScheduleTurn();
+  } else if (m_bReadEnded && BytesWaitingToBeSent() == 0) {
+    // Every request the client sent is answered (a frame it never finished
+    // is dropped) and every answer is out.
+    OnClose();
+    return;
+  }
+  UpdateReadNotifier();
 }
+
+bool CSVRClientSocket::HasWorkLeft() const { return m_reader.Buffered() > 0 || BytesWaitingToBeSent() > 0; }
 
 CRequestFrameReader::Result CSVRClientSocket::ServeOneFrame() {
   TakeReceivedBytes();
@@ -135,22 +202,18 @@ void CSVRClientSocket::CloseBroken() {
   m_reader.Clear();
   m_bClosing = true;
   m_bDraining = false;
-  m_socket->abort();
+  CloseDescriptor();
   m_owner.OnClose(this, 0);
-}
-
-void CSVRClientSocket::OnBytesWritten() {
-  if (m_bWaitingForReader && BytesWaitingToBeSent() <= kMaxWaitingAnswerBytes) ScheduleTurn();
-}
-
-long long CSVRClientSocket::BytesWaitingToBeSent() const {
-  return m_socket ? static_cast<long long>(m_socket->bytesToWrite()) : 0;
 }
 
 void CSVRClientSocket::OnClose() {
   if (m_bClosing) return;
   m_bClosing = true;
   WriteTrace("[CSVRClientSocket::OnClose] ▲ クライアントクローズ... <%p> code = %d\n", static_cast<void*>(this), 0);
+  // Answers still queued have no one to go to.
+  m_queue.clear();
+  m_queueSent = 0;
+  if (m_writeNotifier) m_writeNotifier->setEnabled(false);
   // Seen while an answer was written: the turn finishes the close.
   if (m_bInTurn) {
     m_bCloseAfterTurn = true;
@@ -162,25 +225,75 @@ void CSVRClientSocket::OnClose() {
 void CSVRClientSocket::FinishClose() {
   // Requests sent before the close are carried out, one per turn as before;
   // their answers have nowhere to go.
-  if (m_reader.Buffered() > 0 || m_socket->bytesAvailable() > 0) {
+  if (m_reader.Buffered() > 0 || !m_bReadEnded) {
     m_bDraining = true;
     ScheduleTurn();
     return;
   }
+  UpdateReadNotifier();
   m_owner.OnClose(this, 0);
 }
 
 void CSVRClientSocket::ContinueDraining(CRequestFrameReader::Result result) {
-  const bool bytesLeft = m_socket->bytesAvailable() > 0;
-  if (result == CRequestFrameReader::kFrame && (bytesLeft || m_reader.Buffered() > 0)) {
+  // Until the connection reports its end, more bytes may come.
+  const bool moreToCome = !m_bReadEnded;
+  if (result == CRequestFrameReader::kFrame && (moreToCome || m_reader.Buffered() > 0)) {
     ScheduleTurn();
     return;
   }
-  // Bytes left behind an incomplete frame wait for room (the manager calls
+  // An incomplete frame waits for its bytes or for room (the manager calls
   // again); a frame the client never finished is dropped.
-  if (result == CRequestFrameReader::kNeedMore && bytesLeft) return;
+  if (result == CRequestFrameReader::kNeedMore && moreToCome) {
+    UpdateReadNotifier();
+    return;
+  }
   m_bDraining = false;
+  UpdateReadNotifier();
   m_owner.OnClose(this, 0);
+}
+
+long long CSVRClientSocket::SendNow(const char* bytes, std::size_t count) {
+  // One send: when it takes fewer bytes the connection is full, and another
+  // would only say so.
+  for (;;) {
+    const ssize_t sent = ::send(m_fd, bytes, count, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent >= 0) return sent;
+    if (errno == EINTR) continue;
+    return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
+  }
+}
+
+bool CSVRClientSocket::SendQueued() {
+  const long long sent = SendNow(m_queue.data() + m_queueSent, m_queue.size() - m_queueSent);
+  if (sent < 0) return false;
+  m_queueSent += static_cast<std::size_t>(sent);
+  if (m_queueSent == m_queue.size()) {
+    if (m_queue.capacity() > kQueueKeptCapacity)
+      std::string().swap(m_queue);
+    else
+      m_queue.clear();
+    m_queueSent = 0;
+  } else if (m_queueSent >= kQueueCompactBytes && m_queueSent >= m_queue.size() / 2) {
+    m_queue.erase(0, m_queueSent);
+    m_queueSent = 0;
+  }
+  return true;
+}
+
+void CSVRClientSocket::SendFailed(int error, long long length) {
+  WriteTrace("[CSVRClientSocket::SendResponse] ▲▲ Send FAIL = %d len = %lld\n", error, length);
+  OnClose();
+}
+
+void CSVRClientSocket::OnWritable() {
+  if (!SendQueued()) {
+    SendFailed(errno, BytesWaitingToBeSent());
+    return;
+  }
+  if (BytesWaitingToBeSent() == 0) m_writeNotifier->setEnabled(false);
+  if (m_bWaitingForReader && BytesWaitingToBeSent() <= kMaxWaitingAnswerBytes) ScheduleTurn();
+  // A client that sends no more has had its last answer.
+  if (m_bReadEnded && !m_bClosing && !m_bTurnQueued && !m_bInTurn && BytesWaitingToBeSent() == 0) OnClose();
 }
 
 CSVRClientSocket::SendResult CSVRClientSocket::SendResponse(const std::string& answer, bool addCrLf) {
@@ -191,17 +304,20 @@ CSVRClientSocket::SendResult CSVRClientSocket::SendResponse(const std::string& a
   std::string withLineEnd;
   if (addCrLf) withLineEnd = answer + "\r\n";
   const std::string& bytes = addCrLf ? withLineEnd : answer;
-  const qint64 queued = m_socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
-  if (queued != static_cast<qint64>(bytes.size())) {
-    WriteTrace("[CSVRClientSocket::SendResponse] ▲▲ Send FAIL = %d len = %d\n", static_cast<int>(m_socket->error()),
-               static_cast<int>(bytes.size()));
-    return kFailed;
+  std::size_t sent = 0;
+  // Behind bytes that still wait, an answer can only wait too.
+  if (BytesWaitingToBeSent() == 0) {
+    const long long now = SendNow(bytes.data(), bytes.size());
+    if (now < 0) {
+      SendFailed(errno, static_cast<long long>(bytes.size()));
+      return kFailed;
+    }
+    sent = static_cast<std::size_t>(now);
+    if (sent == bytes.size()) return kWritten;
   }
-  // Hand the connection what it takes now; the socket keeps the rest and
-  // sends it as the connection allows, so a long answer goes out whole.
-  m_socket->flush();
-  if (!IsOpen()) return kFailed;
-  return m_socket->bytesToWrite() > 0 ? kQueued : kWritten;
+  m_queue.append(bytes, sent, std::string::npos);
+  m_writeNotifier->setEnabled(true);
+  return kQueued;
 }
 
 void CSVRClientSocket::DoShutDown() {
@@ -209,10 +325,17 @@ void CSVRClientSocket::DoShutDown() {
   if (!IsOpen()) return;
   WriteTrace("[CSVRClientSocket::DoShutDown] ShutDown Start... port = %d\n", m_nPort);
   m_bClosing = true;
-  m_socket->disconnect(this);
+  m_readNotifier.reset();
+  m_writeNotifier.reset();
   // Answers already queued still go out before the connection closes.
-  m_socket->disconnectFromHost();
-  if (m_socket->state() != QAbstractSocket::UnconnectedState) m_socket->waitForDisconnected(2000);
-  m_socket->abort();
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::milliseconds(kShutDownWaitMs);
+  while (BytesWaitingToBeSent() > 0 && SendQueued() && BytesWaitingToBeSent() > 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+    if (left <= 0) break;
+    pollfd p{m_fd, POLLOUT, 0};
+    if (::poll(&p, 1, static_cast<int>(left)) < 0 && errno != EINTR) break;
+  }
+  CloseDescriptor();
   WriteTrace("[CSVRClientSocket::DoShutDown] ShutDown End  ... port = %d\n", m_nPort);
 }

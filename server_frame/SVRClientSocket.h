@@ -1,13 +1,18 @@
-// One connected client of a server: assembles its request frames, hands each
-// complete one to the data manager and sends the answers back.
+// One connected client of a server: receives its request frames straight from
+// the connection's descriptor, hands each complete one to the data manager and
+// writes the answers back.
 //
+// An answer is written at once when nothing of an earlier one waits; what the
+// connection does not take is queued and written as the connection takes it.
 // A client gets one request answered per turn; a client with more requests
 // waiting takes its next turn behind the other clients' work, so a client that
 // pipelines many requests cannot keep the others waiting. While more answer
 // bytes than kMaxWaitingAnswerBytes wait to be written to a client (it does
-// not read them), its requests are left unread until it has taken them.
+// not read them), its requests are left unread until it has taken them; the
+// bytes stay with the system, so TCP slows the client down.
 #pragma once
 
+#include <QHostAddress>
 #include <QObject>
 #include <cstddef>
 #include <memory>
@@ -15,7 +20,7 @@
 
 #include "RequestFrameReader.h"
 
-class QTcpSocket;
+class QSocketNotifier;
 class CSVRClientSocket;
 
 // Who a client socket hands each complete request and its closing to, and
@@ -44,9 +49,8 @@ class CSVRClientSocket : public QObject {
   // few kilobytes) and far below what would let one client that never reads
   // fill the memory: at most this plus one answer waits per connection.
   static constexpr long long kMaxWaitingAnswerBytes = 1024 * 1024;
-  // What Qt reads ahead from the connection; bytes beyond it stay with the
-  // system, so a client whose requests are left unread is slowed down by TCP.
-  static constexpr long long kReadAheadBytes = 256 * 1024;
+  // How long DoShutDown waits for the client to take queued answers.
+  static constexpr int kShutDownWaitMs = 2000;
 
   // What SendResponse reports.
   enum SendResult {
@@ -55,21 +59,26 @@ class CSVRClientSocket : public QObject {
     kFailed    // the connection is closed or refused the bytes
   };
 
-  // Takes over an accepted connection.
-  CSVRClientSocket(ISVRClientSocketOwner& owner, QTcpSocket* socket, int serverPort);
+  // Takes over the descriptor of an accepted connection; closes it when done.
+  CSVRClientSocket(ISVRClientSocketOwner& owner, int descriptor, int serverPort);
   ~CSVRClientSocket() override;
+
+  // The peer of a connected descriptor (an IPv4-mapped address as IPv4); a
+  // null address when the system cannot tell.
+  static QHostAddress PeerAddress(int descriptor);
 
   // Learns the peer's name and address and whether it is this computer.
   void GetHostInfo();
   // Sends the whole answer (with CR LF when asked): written at once as far as
   // the connection takes it, the rest queued.
   SendResult SendResponse(const std::string& answer, bool addCrLf = false);
-  // Sends what is queued, then closes the connection in order.
+  // Sends what is queued (waiting kShutDownWaitMs at most), then closes the
+  // connection.
   void DoShutDown();
   bool IsOpen() const;
 
   // Answer bytes not yet written to the connection.
-  long long BytesWaitingToBeSent() const;
+  long long BytesWaitingToBeSent() const { return static_cast<long long>(m_queue.size() - m_queueSent); }
   // Request bytes received and not yet answered.
   std::size_t RequestBytesHeld() const { return m_reader.Buffered(); }
   // The size of the frame being received; 0 while its header is incomplete.
@@ -85,15 +94,28 @@ class CSVRClientSocket : public QObject {
   void SetAdminClient(bool admin) { m_bAdminUser = admin; }
 
  private:
-  void OnReceive();
+  void OnReadable();
+  void OnWritable();
+  // The client closed the connection, or it broke.
   void OnClose();
-  void OnBytesWritten();
   // Reads what the data manager allows, then answers at most one frame.
   void Turn();
   // Takes in received bytes and answers the next frame when it is complete.
   CRequestFrameReader::Result ServeOneFrame();
-  // Moves received bytes into the frame reader, as far as allowed.
+  // Receives bytes into the frame reader, as far as allowed.
   void TakeReceivedBytes();
+  // Hands the connection as much of the bytes as it takes now without
+  // waiting; the count taken, or -1 when the connection failed (errno).
+  long long SendNow(const char* bytes, std::size_t count);
+  // Sends queued bytes as far as the connection takes them; false when it failed.
+  bool SendQueued();
+  void SendFailed(int error, long long length);
+  // Reading goes on only while the client may hand in more and no turn
+  // waits to do it: a descriptor that stays readable would wake us for nothing.
+  void UpdateReadNotifier();
+  // Requests not yet answered, or answer bytes not yet sent.
+  bool HasWorkLeft() const;
+  void CloseDescriptor();
   void CloseBroken();
   // Carries out the requests already received, then lets the manager drop
   // this client.
@@ -101,13 +123,21 @@ class CSVRClientSocket : public QObject {
   void ContinueDraining(CRequestFrameReader::Result result);
 
   ISVRClientSocketOwner& m_owner;
-  std::unique_ptr<QTcpSocket> m_socket;
+  int m_fd;
+  std::unique_ptr<QSocketNotifier> m_readNotifier;
+  // Enabled only while answer bytes wait: a connection that can take bytes
+  // is writable nearly always.
+  std::unique_ptr<QSocketNotifier> m_writeNotifier;
   int m_nPort;
   CRequestFrameReader m_reader;
+  // Answer bytes the connection has not taken yet, from m_queueSent on.
+  std::string m_queue;
+  std::size_t m_queueSent = 0;
   std::string m_strHostName = "Unknown";
   std::string m_strIPAddr;
   bool m_bAdminUser = false;
   bool m_bClosing = false;
+  bool m_bReadEnded = false;  // the client closed, or receiving failed: nothing more comes
   bool m_bInTurn = false;
   bool m_bTurnQueued = false;
   bool m_bCloseAfterTurn = false;

@@ -1,10 +1,10 @@
 #include "ServerDataManager.h"
 
-#include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <new>
+#include <unistd.h>
 
 #include "AppContext.h"
 #include "Archive.h"
@@ -128,18 +128,17 @@ void CServerDataManager::Terminate() {
 }
 
 void CServerDataManager::OnAccept() {
-  while (m_listen && m_listen->hasPendingConnections()) {
-    QTcpSocket* raw = m_listen->nextPendingConnection();
-    if (!raw) break;
+  while (m_listen) {
+    const int descriptor = m_listen->TakeConnection();
+    if (descriptor < 0) break;
     WriteTrace("[CServerDataManager::OnAccept] ... <%p> code = %d\n", static_cast<void*>(m_listen.get()), 0);
     if (static_cast<int>(m_clients.size()) >= m_nMaxClients) {
       WriteTrace("[CServerDataManager::OnAccept] ▲ 接続数が上限 (%d) のため接続を拒否 <%s>\n", m_nMaxClients,
-                 raw->peerAddress().toString().toStdString().c_str());
-      raw->abort();
-      raw->deleteLater();
+                 CSVRClientSocket::PeerAddress(descriptor).toString().toStdString().c_str());
+      ::close(descriptor);
       continue;
     }
-    auto client = std::make_unique<CSVRClientSocket>(*this, raw, m_config.tcpPort);
+    auto client = std::make_unique<CSVRClientSocket>(*this, descriptor, m_config.tcpPort);
     WriteTrace("[CServerDataManager::OnAccept] ... <%p> クライアントソケット生成\n", static_cast<void*>(client.get()));
     client->GetHostInfo();
     CSVRClientSocket* socket = client.get();

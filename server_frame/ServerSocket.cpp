@@ -1,6 +1,12 @@
 #include "ServerSocket.h"
 
+#include <unistd.h>
+
 #include "Trace.h"
+
+CServerSocket::~CServerSocket() {
+  for (const int descriptor : m_accepted) ::close(descriptor);
+}
 
 bool CServerSocket::Create(int backlog) {
   setListenBacklogSize(backlog < 1 ? 1 : backlog);
@@ -15,4 +21,13 @@ void CServerSocket::DoShutDown() {
   WriteTrace("[CServerSocket::DoShutDown] ShutDown Start... port = %d\n", m_nPort);
   close();
   WriteTrace("[CServerSocket::DoShutDown] ShutDown End  ... port = %d\n", m_nPort);
+}
+
+void CServerSocket::incomingConnection(qintptr descriptor) { m_accepted.push_back(static_cast<int>(descriptor)); }
+
+int CServerSocket::TakeConnection() {
+  if (m_accepted.empty()) return -1;
+  const int descriptor = m_accepted.front();
+  m_accepted.pop_front();
+  return descriptor;
 }

@@ -1,6 +1,10 @@
 // Request frames as the server assembles them and answers as it builds them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "ByteImage.h"
 #include "DataItem.h"
 #include "RequestFrameReader.h"
@@ -45,6 +49,35 @@ TEST(RequestFrameReader, PipelinedFramesComeOutInOrderWithTheirBlocks) {
   EXPECT_EQ(frame.text, "B");
   ASSERT_TRUE(frame.block.has_value());
   EXPECT_EQ(*frame.block, "1") << "one byte more than the text gives a one-byte block";
+}
+
+TEST(RequestFrameReader, BytesReceivedIntoItsRoomComeOutAsTheFramesSent) {
+  // Small frames around one far larger than the room kept between frames, so
+  // that held bytes are moved to the front and the buffer grows and shrinks.
+  std::string large(200 * 1024, '\0');
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 31 % 251);
+  const std::vector<std::pair<std::string, std::string>> sent = {
+      {"A", ""}, {"PERSON.GETBYID 7", "xyz"}, {"BIG", large}, {"B", "1"}, {"C", ""}};
+  std::string stream;
+  for (const auto& [text, block] : sent) stream += Frame(text, block);
+  for (const std::size_t piece : {std::size_t{1}, std::size_t{5}, std::size_t{4093}, std::size_t{70000}, stream.size()}) {
+    CRequestFrameReader reader;
+    std::vector<std::pair<std::string, std::string>> got;
+    RequestFrame frame;
+    for (std::size_t at = 0; at < stream.size(); at += piece) {
+      const std::size_t count = std::min(piece, stream.size() - at);
+      // The connection fills less than the room asked for, as a receive does.
+      char* room = reader.Space(count + 17);
+      std::copy_n(stream.data() + at, count, room);
+      reader.Commit(count);
+      CRequestFrameReader::Result result;
+      while ((result = reader.Next(frame)) == CRequestFrameReader::kFrame)
+        got.emplace_back(frame.text, frame.block.value_or(std::string()));
+      ASSERT_EQ(result, CRequestFrameReader::kNeedMore) << "pieces of " << piece;
+    }
+    EXPECT_TRUE(got == sent) << "pieces of " << piece;
+    EXPECT_EQ(reader.Buffered(), 0u) << "pieces of " << piece;
+  }
 }
 
 TEST(RequestFrameReader, HeadersThatCannotBelongToAFrameBreakTheConnection) {

@@ -43,6 +43,10 @@ class RawClient {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
   }
+  // Tells the server nothing more comes; answers can still be read.
+  void ShutdownWrite() {
+    if (fd_ >= 0) ::shutdown(fd_, SHUT_WR);
+  }
   // Sends all bytes, pumping while the connection takes no more; false when
   // it fails or does not take them within the time.
   bool Send(const std::string& bytes, int ms = 5000) { return SendSome(bytes, ms) == bytes.size(); }

@@ -202,6 +202,14 @@ TEST_F(ServerConnections, ClientsBeyondTheLimitAreRefusedAtAccept) {
   EXPECT_EQ(next.ReadAnswer().substr(0, 12), "OK 0000 LOG ");
 }
 
+TEST_F(ServerConnections, APeerOnThisComputerIsKnownByItsPlainAddressAndMayAdminister) {
+  Connect();
+  const CSVRClientSocket& socket = *manager->Clients().back();
+  // The listening socket takes IPv6 too: an IPv4 peer is named as IPv4.
+  EXPECT_EQ(socket.IPAddress(), "127.0.0.1");
+  EXPECT_TRUE(socket.IsAdminClient());
+}
+
 TEST(ServerLimits, ClientsStayWellBelowTheDescriptorLimit) {
   struct Case {
     long long limit;
