@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
-#include <QVBoxLayout>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -42,20 +41,12 @@ constexpr const char* kHelpName = "Orloヘルプ Ver4";
 }  // namespace
 
 CServerDlgBase::CServerDlgBase(IServerDlgHost& app, CServerDataManager& manager, ServerDlgConfig config)
-    : CZvVDialogBase(kTemplateId), m_app(app), m_manager(manager), m_config(std::move(config)) {
+    : CZvMenuDialogBase(kTemplateId), m_app(app), m_manager(manager), m_config(std::move(config)) {
   setWindowTitle(Q(m_config.title));
-  // The menu bar sits above the client area, as a dialog's menu does.
-  auto* layout = new QVBoxLayout(this);  // owned by the dialog
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  m_menuBar = new QMenuBar(this);
-  layout->setMenuBar(m_menuBar);
-  m_client = new QWidget(this);
-  layout->addWidget(m_client);
-  m_client->installEventFilter(this);
+  Client()->installEventFilter(this);
 
   const ServerMenuIds& ids = m_config.ids;
-  QMenu* file = m_menuBar->addMenu(QStringLiteral("ファイル(&F)"));
+  QMenu* file = AddMenu("ファイル(&F)");
   AddAction(file, ids.fileNew, "新規作成(&N)...\tctrl+N", &CServerDlgBase::OnFileNew)->setShortcut(QKeySequence::New);
   AddAction(file, ids.fileOpen, "開く(&O)...\tctrl+O", &CServerDlgBase::OnFileOpen)->setShortcut(QKeySequence::Open);
   AddAction(file, ids.fileClose, "閉じる(&C)", &CServerDlgBase::OnFileClose);
@@ -66,17 +57,15 @@ CServerDlgBase::CServerDlgBase(IServerDlgHost& app, CServerDataManager& manager,
   AddAction(file, ids.fileImport, "インポート(&I)...", &CServerDlgBase::OnFileImport);
   AddAction(file, ids.fileExport, "エクスポート(&E)...", &CServerDlgBase::OnFileExport);
   AddAction(file, ids.appExit, "アプリケーションの終了(&X)", &CServerDlgBase::OnAppExit);
-  QMenu* settings = m_menuBar->addMenu(QStringLiteral("設定(&S)"));
+  QMenu* settings = AddMenu("設定(&S)");
   AddAction(settings, ids.colorSetting, "文字色・背景色設定(&C)...", &CServerDlgBase::OnColorSetting);
   AddAction(settings, ids.passwordSetting, "パスワード設定(&P)...", &CServerDlgBase::OnPasswordSetting);
   AddAction(settings, ids.passwordChange, "パスワード変更(&Q)...", &CServerDlgBase::OnPasswordChange);
   AddAction(settings, ids.startupSettings, "起動設定(&S)...", &CServerDlgBase::OnStartupSettings);
-  QMenu* help = m_menuBar->addMenu(QStringLiteral("ヘルプ(&H)"));
+  QMenu* help = AddMenu("ヘルプ(&H)");
   AddAction(help, ids.help, "ヘルプの表示(&V)...", &CServerDlgBase::OnHelp);
   AddAction(help, ids.about, "バージョン情報(&A)...", &CServerDlgBase::OnAbout);
   AddAction(help, ids.writeServerSettings, "サーバー設定ファイル出力(&S)...", &CServerDlgBase::OnWriteServerSettings);
-  // A menu shows the command states of the moment it opens.
-  for (QMenu* menu : {file, settings, help}) connect(menu, &QMenu::aboutToShow, this, [this] { OnKickIdle(); });
   SetCommandStates();
 
   SetTemplateSize(268, 174);
@@ -103,25 +92,10 @@ CServerDlgBase::CServerDlgBase(IServerDlgHost& app, CServerDataManager& manager,
 
 CServerDlgBase::~CServerDlgBase() { EndBusy(); }
 
-void CServerDlgBase::AddClientControl(QWidget* control, int id, int x, int y, int cx, int cy) {
-  AddControl(control, id, x, y, cx, cy);
-  control->setParent(m_client);
-  control->show();
-}
-
 QAction* CServerDlgBase::AddAction(QMenu* menu, int id, const char* text, void (CServerDlgBase::*handler)()) {
-  const QString label = QString::fromUtf8(text).section('\t', 0, 0);
-  QAction* action = menu->addAction(label);
-  action->setData(id);
-  action->setObjectName(QString::number(id));
-  connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-  m_actions[id] = action;
-  return action;
-}
-
-QAction* CServerDlgBase::Action(int id) const {
-  auto it = m_actions.find(id);
-  return it == m_actions.end() ? nullptr : it->second;
+  // The key named after the tab is the action's shortcut, which the menu shows.
+  const std::string label = QString::fromUtf8(text).section('\t', 0, 0).toStdString();
+  return AddCommand(menu, static_cast<unsigned>(id), label, [this, handler] { (this->*handler)(); });
 }
 
 void CServerDlgBase::SetCommandStates() {
@@ -163,17 +137,15 @@ int CServerDlgBase::ShowMessage(const std::string& text, unsigned type) {
 void CServerDlgBase::ApplyListColors() {
   ApplyColors(&m_listClients, AppFontColor(), AppBackColor());
   // Menu bar items are drawn in the button text colour.
-  QPalette menu = m_menuBar->palette();
+  QPalette menu = MenuBar()->palette();
   for (const auto group : {QPalette::Active, QPalette::Inactive})
     menu.setColor(group, QPalette::ButtonText, ColorFromRef(AppFontColor()));
-  m_menuBar->setPalette(menu);
+  MenuBar()->setPalette(menu);
 }
 
 bool CServerDlgBase::OnInitDialog() {
   WriteTrace("[CServerDlgBase::OnInitDialog] Enter...\n");
-  CZvVDialogBase::OnInitDialog();
-  // The template gives the client area; the menu bar comes on top of it.
-  resize(width(), height() + m_menuBar->sizeHint().height());
+  CZvMenuDialogBase::OnInitDialog();
   m_app.m_nServerState = IServerDlgHost::kStopped;
   UpdateStatusText();
   m_app.m_bBusy = true;
@@ -186,7 +158,7 @@ bool CServerDlgBase::OnInitDialog() {
   m_listClients.InsertColumn(0, "No.", 50);
   m_listClients.InsertColumn(1, "名前", 250);
   m_listClients.InsertColumn(2, "IP Address", 200);
-  CenterChildWindows(m_client);
+  CenterChildWindows(Client());
   setWindowState(startup.minimised ? Qt::WindowMinimized : Qt::WindowMaximized);
   const bool listen = m_app.m_bListenStart;
   // The start step runs once the dialog is on screen.
@@ -196,8 +168,8 @@ bool CServerDlgBase::OnInitDialog() {
 
 bool CServerDlgBase::eventFilter(QObject* watched, QEvent* event) {
   // The controls stay centred in the client area whatever its size.
-  if (watched == m_client && event->type() == QEvent::Resize) CenterChildWindows(m_client);
-  return CZvVDialogBase::eventFilter(watched, event);
+  if (watched == Client() && event->type() == QEvent::Resize) CenterChildWindows(Client());
+  return CZvMenuDialogBase::eventFilter(watched, event);
 }
 
 bool CServerDlgBase::PrepareFirstDatabase() {
@@ -401,7 +373,7 @@ bool CServerDlgBase::PreTranslateKey(QKeyEvent* event) {
     ZvStopRead();
     return true;
   }
-  return CZvVDialogBase::PreTranslateKey(event);
+  return CZvMenuDialogBase::PreTranslateKey(event);
 }
 
 void CServerDlgBase::closeEvent(QCloseEvent* event) {

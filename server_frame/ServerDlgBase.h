@@ -4,7 +4,6 @@
 // Each server derives its own dialog and adds its start step.
 #pragma once
 
-#include <map>
 #include <string>
 
 #include "ServerDataManager.h"
@@ -13,12 +12,8 @@
 #include "UDPSocket.h"
 #include "ZvButton.h"
 #include "ZvEdit.h"
-#include "ZvVDialogBase.h"
+#include "ZvMenuDialogBase.h"
 #include "ZvVListCtrl.h"
-
-class QAction;
-class QMenu;
-class QMenuBar;
 
 // Menu command ids of a server's dialog.
 struct ServerMenuIds {
@@ -53,7 +48,7 @@ struct ServerDlgConfig {
   ServerMenuIds ids;
 };
 
-class CServerDlgBase : public CZvVDialogBase, public IServerDlgNotify {
+class CServerDlgBase : public CZvMenuDialogBase, public IServerDlgNotify {
   Q_OBJECT
  public:
   static constexpr unsigned kTemplateId = 102;
@@ -117,8 +112,6 @@ class CServerDlgBase : public CZvVDialogBase, public IServerDlgNotify {
   const CServerDlgModel& Model() const { return m_model; }
   // The dialog's settings; changes made before the start step runs count.
   ServerDlgConfig& Config() { return m_config; }
-  QAction* Action(int id) const;
-  QMenuBar* MenuBar() const { return m_menuBar; }
   CZvButton& StartStopButton() { return m_btnStartStop; }
   CZvEdit& FileEdit() { return m_editFile; }
   CZvEdit& StatusEdit() { return m_editStatus; }
@@ -164,18 +157,14 @@ class CServerDlgBase : public CZvVDialogBase, public IServerDlgNotify {
 
  private:
   QAction* AddAction(QMenu* menu, int id, const char* text, void (CServerDlgBase::*handler)());
-  void AddClientControl(QWidget* control, int id, int x, int y, int cx, int cy);
   void RefreshClientList();
   void SetCommandStates();
 
   bool m_bExitConfirmed = false;
   bool m_bStarted = false;
   bool m_bWaitCursor = false;
-  QMenuBar* m_menuBar = nullptr;
-  QWidget* m_client = nullptr;  // the client area below the menu bar
   CZvEdit m_editFile;
   CZvEdit m_editStatus;
   CZvButton m_btnStartStop;
   CZvVListCtrl m_listClients;
-  std::map<int, QAction*> m_actions;
 };

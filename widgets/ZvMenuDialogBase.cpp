@@ -4,13 +4,16 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 
-CZvMenuDialogBase::CZvMenuDialogBase(unsigned templateId, QWidget* parent) : CZvVDialogBase(templateId, parent) {
+CZvMenuDialogBase::CZvMenuDialogBase(unsigned templateId, QWidget* parent, bool withMenuBar)
+    : CZvVDialogBase(templateId, parent) {
   auto* layout = new QVBoxLayout(this);  // owned by the dialog
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  m_menuBar = new QMenuBar(this);
-  m_menuBar->setNativeMenuBar(false);
-  layout->setMenuBar(m_menuBar);
+  if (withMenuBar) {
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setNativeMenuBar(false);
+    layout->setMenuBar(m_menuBar);
+  }
   m_client = new QWidget(this);
   layout->addWidget(m_client);
 }
@@ -18,6 +21,7 @@ CZvMenuDialogBase::CZvMenuDialogBase(unsigned templateId, QWidget* parent) : CZv
 CZvMenuDialogBase::~CZvMenuDialogBase() = default;
 
 QMenu* CZvMenuDialogBase::AddMenu(const std::string& text) {
+  if (!m_menuBar) return nullptr;
   QMenu* menu = m_menuBar->addMenu(QString::fromStdString(text));
   connect(menu, &QMenu::aboutToShow, this, [this] { OnKickIdle(); });
   return menu;
@@ -30,7 +34,7 @@ QAction* CZvMenuDialogBase::AddCommand(QMenu* menu, unsigned id, const std::stri
   action->setObjectName(QString::number(id));
   connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
   m_actions[id] = action;
-  m_handlers[id] = std::move(handler);
+  AddHandler(id, std::move(handler));
   return action;
 }
 
@@ -56,6 +60,7 @@ QWidget* CZvMenuDialogBase::AddClientControl(QWidget* control, int id, int x, in
 
 bool CZvMenuDialogBase::OnInitDialog() {
   CZvVDialogBase::OnInitDialog();
-  resize(width(), height() + m_menuBar->sizeHint().height());
+  LayoutClient();
+  if (m_menuBar) resize(width(), height() + m_menuBar->sizeHint().height());
   return true;
 }

@@ -9,6 +9,7 @@
 #include "ZvEdit.h"
 #include "ZvFormViewBase.h"
 #include "ZvInputScope.h"
+#include "ZvMenuDialogBase.h"
 #include "ZvIntegerEdit.h"
 #include "Clipboard.h"
 #include "ZvVComboBox.h"
@@ -20,6 +21,7 @@
 #include <QAccessible>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -232,6 +234,51 @@ TEST_F(DialogTest, ZoomKeysWalkTheTableAndLayTheDialogOutAgain) {
   Key(Qt::Key_Up, zoomKeys);
   EXPECT_EQ(dialog.FontSize(), 9);
   EXPECT_EQ(dialog.edit.geometry(), QRect(10, 10, 90, 20));
+}
+
+// A menu dialog that lays its client area out at a scale of its own as it
+// opens, and knows a command that has no menu item.
+class ScaledMenuDialog : public CZvMenuDialogBase {
+ public:
+  static constexpr unsigned kCmdShown = 40001;
+  static constexpr unsigned kCmdSent = 40002;
+  explicit ScaledMenuDialog(bool withMenuBar) : CZvMenuDialogBase(152, nullptr, withMenuBar) {
+    SetBaseUnits(DialogBaseUnits{4, 8});  // one dialog unit per pixel
+    SetTemplateSize(200, 100);
+    if (QMenu* menu = AddMenu("表示(&V)")) AddCommand(menu, kCmdShown, "次(&N)", [this] { ++shownRuns; });
+    AddHandler(kCmdSent, [this] { ++sentRuns; });
+    AddClientControl(&edit, 1001, 10, 10, 90, 20);
+  }
+  void LayoutClient() override {
+    InitLayout();
+    m_layout.SetScale(1.5);
+    laidOutHeight = height();
+  }
+  CZvEdit edit;
+  int laidOutHeight = -1;
+  int shownRuns = 0;
+  int sentRuns = 0;
+};
+
+TEST_F(DialogTest, MenuDialogAddsTheBarAfterItsOwnLayoutAndRunsCommandsWithOrWithoutTheBar) {
+  for (const bool withMenuBar : {true, false}) {
+    SCOPED_TRACE(withMenuBar ? "with the bar" : "without the bar");
+    ScaledMenuDialog dialog(withMenuBar);
+    ASSERT_TRUE(ShowActive(dialog));
+    ASSERT_NE(dialog.laidOutHeight, -1) << "the layout hook runs as the dialog opens";
+    EXPECT_EQ(dialog.edit.geometry(), QRect(QPoint(15, 15), QPoint(149, 44))) << "at the hook's scale";
+    const int bar = withMenuBar ? dialog.MenuBar()->sizeHint().height() : 0;
+    EXPECT_EQ(dialog.height(), dialog.laidOutHeight + bar) << "the bar comes on top of the laid-out client area";
+    EXPECT_EQ(dialog.MenuBar() != nullptr, withMenuBar);
+
+    EXPECT_EQ(dialog.Action(ScaledMenuDialog::kCmdShown) != nullptr, withMenuBar);
+    if (QAction* shown = dialog.Action(ScaledMenuDialog::kCmdShown)) shown->trigger();
+    EXPECT_EQ(dialog.shownRuns, withMenuBar ? 1 : 0);
+    EXPECT_EQ(dialog.Action(ScaledMenuDialog::kCmdSent), nullptr) << "a sent command has no menu item";
+    EXPECT_TRUE(dialog.RunCommand(ScaledMenuDialog::kCmdSent));
+    EXPECT_EQ(dialog.sentRuns, 1);
+    EXPECT_FALSE(dialog.RunCommand(40099)) << "a command the dialog does not know";
+  }
 }
 
 TEST_F(DialogTest, RangeMessageInsideTheDialogIsAnsweredByTheService) {
