@@ -6,14 +6,15 @@
 #include "MessageBoxService.h"
 #include "PrintRecordItems.h"
 #include "PrintTemplateRequest.h"
+#include "SelectTemplateModel.h"
 #include "StringFormat.h"
 #include "TextHelpers.h"
 #include "Trace.h"
 
 namespace {
 
-constexpr int kPostcardHorizontal = 5;
-constexpr int kPostcardVertical = 6;
+constexpr int kPostcardHorizontal = CSelectTemplateModel::kPostcardHorizontal;
+constexpr int kPostcardVertical = CSelectTemplateModel::kPostcardVertical;
 constexpr int kPostcardBack = 7;
 constexpr int kCardFront = 8;
 constexpr int kCardBack = 9;

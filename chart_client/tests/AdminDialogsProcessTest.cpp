@@ -30,9 +30,7 @@ class AdminDialogsProcessTest : public ClientProcessFixture {
   }
   int ServerCount(const std::string& text) const { return CountLines(ServerTrace(), text); }
   void Exit(ClientProcess& client) {
-    client.Type("Alt+F");
-    client.Type("X");
-    EXPECT_EQ(client.WaitExit(20s), 0);
+    EXPECT_EQ(client.ExitFromMenu(20s), 0);
   }
 };
 

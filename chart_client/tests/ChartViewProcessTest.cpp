@@ -55,9 +55,7 @@ class ChartViewProcessTest : public ClientProcessFixture {
     return ::testing::AssertionSuccess();
   }
   void Quit(ClientProcess& client) {
-    client.Type("Alt+F");
-    client.Type("X");
-    EXPECT_EQ(client.WaitExit(30s), 0) << Joined(Spoken()) << Joined(ClientTrace()) << Joined(ServerTrace());
+    EXPECT_EQ(client.ExitFromMenu(30s), 0) << Joined(Spoken()) << Joined(ClientTrace()) << Joined(ServerTrace());
     EXPECT_EQ(CountLines(ClientTrace(), "応答待ち中の要求は送信できません"), 0) << Joined(ClientTrace());
   }
 

@@ -124,6 +124,13 @@ class ClientProcess {
     if (!m_process.waitForFinished(static_cast<int>(limit.count()))) return -1;
     return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
   }
+  // Ends the program from its menu (ファイル > アプリケーションの終了); the
+  // exit status as WaitExit gives it.
+  int ExitFromMenu(std::chrono::milliseconds limit) {
+    Type("Alt+F");
+    Type("X");
+    return WaitExit(limit);
+  }
 
  private:
   QProcess m_process;

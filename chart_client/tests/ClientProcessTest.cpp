@@ -26,9 +26,7 @@ TEST_F(ClientProcessTest, StartsConnectsShowsTheSplitFrameAndLeavesWithTerminate
     ASSERT_TRUE(second.Started());
     EXPECT_EQ(second.WaitExit(20s), 0);
   }
-  client->Type("Alt+F");
-  client->Type("X");
-  EXPECT_EQ(client->WaitExit(20s), 0);
+  EXPECT_EQ(client->ExitFromMenu(20s), 0);
 
   EXPECT_TRUE(InOrder(Spoken(), {kStarted, "ツリービュー　", kConnected, kEnding})) << ::testing::PrintToString(Spoken());
   const Texts server = ServerTrace();
@@ -68,9 +66,7 @@ TEST_F(ClientProcessTest, FunctionKeysSpeakTheirItemFirstAndRunOnTheSecondPress)
   client->Type("F2");
   EXPECT_TRUE(Traced("コマンド 32771"));
   client->Type("Escape");  // the template choice it opened
-  client->Type("Alt+F");
-  client->Type("X");
-  EXPECT_EQ(client->WaitExit(20s), 0);
+  EXPECT_EQ(client->ExitFromMenu(20s), 0);
 }
 
 TEST_F(ClientProcessTest, TheAdminClientTriesThreeTimesThenSaysItCannotConnect) {
@@ -86,9 +82,7 @@ TEST_F(ClientProcessTest, TheAdminClientTriesThreeTimesThenSaysItCannotConnect) 
       << ::testing::PrintToString(trace);
   EXPECT_EQ(CountLines(trace, "■ ソラベルサーバーに接続要求 ("), 3);
   client->AnswerBox();
-  client->Type("Alt+F");
-  client->Type("X");
-  EXPECT_EQ(client->WaitExit(20s), 0);
+  EXPECT_EQ(client->ExitFromMenu(20s), 0);
   EXPECT_EQ(CountLines(Spoken(), kConnected), 0);
   EXPECT_EQ(CountLines(ServerTrace(), "REQ.VERSION"), 0);
 }

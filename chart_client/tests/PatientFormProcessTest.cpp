@@ -100,9 +100,7 @@ class PatientFormProcessTest : public ClientProcessFixture {
     return ::testing::AssertionSuccess();
   }
   void Quit(ClientProcess& client) {
-    client.Type("Alt+F");
-    client.Type("X");
-    EXPECT_EQ(client.WaitExit(30s), 0) << ::testing::PrintToString(Spoken())
+    EXPECT_EQ(client.ExitFromMenu(30s), 0) << ::testing::PrintToString(Spoken())
                                        << ::testing::PrintToString(ClientTrace());
   }
   std::string Pane(const std::string& kana) { return "1:" + std::to_string(ids[kana]); }
@@ -173,9 +171,7 @@ TEST_F(PatientFormProcessTest, ANewPatientIsTypedLookedUpByPostalCodeAndSaved) {
 
   // The tree took the new patient while the save's requests ran; the
   // program still ends from its menu.
-  client->Type("Alt+F");
-  client->Type("X");
-  EXPECT_EQ(client->WaitExit(30s), 0) << ::testing::PrintToString(Spoken())
+  EXPECT_EQ(client->ExitFromMenu(30s), 0) << ::testing::PrintToString(Spoken())
                                       << ::testing::PrintToString(ClientTrace());
   EXPECT_EQ(CountLines(ClientTrace(), "応答待ち中の要求は送信できません"), 0) << ::testing::PrintToString(ClientTrace());
 }

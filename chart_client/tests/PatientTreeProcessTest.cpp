@@ -141,9 +141,7 @@ TEST_F(PatientTreeProcess, KeysWalkTheTreeSpeakingEachNodeAndShowingItsRecord) {
   std::this_thread::sleep_for(500ms);
   EXPECT_EQ(Shown().back(), Pane(1, "イトウハナコ")) << "the deleted patient's row is gone";
 
-  client->Type("Alt+F");
-  client->Type("X");
-  EXPECT_EQ(client->WaitExit(20s), 0) << "the program still answers keys";
+  EXPECT_EQ(client->ExitFromMenu(20s), 0) << "the program still answers keys";
   EXPECT_TRUE(InOrder(ServerTrace(), {"PERSON.DEL " + std::to_string(ids["ウエダジロウ"])}))
       << ::testing::PrintToString(ServerTrace());
 

@@ -121,9 +121,7 @@ TEST_F(PrintProcessTest, PostcardsForTheCheckedPatientsPrintOnePagePerRowFromThe
       << ::testing::PrintToString(spoken);
   const Texts server = ServerTrace();
   EXPECT_TRUE(InOrder(server, {"PRNFMT.GETFMT 5", "PRNTMPL.GETDATA"})) << ::testing::PrintToString(server);
-  client->Type("Alt+F");
-  client->Type("X");
-  EXPECT_EQ(client->WaitExit(20s), 0);
+  EXPECT_EQ(client->ExitFromMenu(20s), 0);
 }
 
 TEST_F(PrintProcessTest, ACardSheetPrintsTheTemplatesTextOnEveryCardFromTheKeyboard) {
@@ -147,9 +145,7 @@ TEST_F(PrintProcessTest, ACardSheetPrintsTheTemplatesTextOnEveryCardFromTheKeybo
   EXPECT_EQ(cards, 10) << PageText(pdf, 1);
   EXPECT_TRUE(PageText(pdf, 2).empty()) << "one sheet";
   EXPECT_TRUE(InOrder(ServerTrace(), {"PRNFMT.GETFMT 8", "PRNTMPL.GETDATA"})) << ::testing::PrintToString(ServerTrace());
-  client->Type("Alt+F");
-  client->Type("X");
-  EXPECT_EQ(client->WaitExit(20s), 0) << ::testing::PrintToString(ClientTrace()) << ::testing::PrintToString(Spoken());
+  EXPECT_EQ(client->ExitFromMenu(20s), 0) << ::testing::PrintToString(ClientTrace()) << ::testing::PrintToString(Spoken());
 }
 
 }  // namespace

@@ -103,9 +103,7 @@ TEST_F(ReceiptProcess, KeysOpenTheDialogOnAVisitChooseLastYearAndUncheckAVisit) 
   EXPECT_TRUE(Said("治療代の合計のエディット 2500")) << ::testing::PrintToString(Spoken());
 
   client->Type("Escape");
-  client->Type("Alt+F");
-  client->Type("X");
-  EXPECT_EQ(client->WaitExit(20s), 0) << "the program still answers keys";
+  EXPECT_EQ(client->ExitFromMenu(20s), 0) << "the program still answers keys";
   EXPECT_EQ(CountLines(ClientTrace(), "[CDovraApp::Message]"), 0) << "no box at all";
 
   // The server was asked for the chart's own day, then for last year.

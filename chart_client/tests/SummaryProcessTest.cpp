@@ -149,8 +149,7 @@ TEST_F(SummaryProcessTest, ASearchAndASummaryByMonthAndByAgeGroupAreShownSpokenA
   Keys(*client, {"Escape"});
   EXPECT_TRUE(WaitFor([&] { return testsupport::readFile(m_root + kClientFolder + "/Dovra4.ini").find("VertAxis=1") != std::string::npos; }, 10s))
       << "the axes are kept as the summary closes\n" << ::testing::PrintToString(ClientTrace());
-  Keys(*client, {"Alt+F", "X"});
-  EXPECT_EQ(client->WaitExit(20s), 0) << ::testing::PrintToString(Spoken());
+  EXPECT_EQ(client->ExitFromMenu(20s), 0) << ::testing::PrintToString(Spoken());
   EXPECT_TRUE(InOrder(ServerTrace(), {"SRCH.SUMMARY", "SRCH.SUMMARY"})) << ::testing::PrintToString(ServerTrace());
   // The conditions stay for the next summary.
   const std::string ini = testsupport::readFile(m_root + kClientFolder + "/Dovra4.ini");
@@ -214,8 +213,7 @@ class SummaryRowTest : public SummaryProcessTest {
     EXPECT_EQ(CountLines(Texts(spoken.begin() + static_cast<std::ptrdiff_t>(before), spoken.end()), screen), 1)
         << "the new window names itself once\n" << ::testing::PrintToString(spoken);
     Keys(*client, closeKeys);
-    Keys(*client, {"Alt+F", "X"});
-    EXPECT_EQ(client->WaitExit(20s), 0) << ::testing::PrintToString(Spoken());
+    EXPECT_EQ(client->ExitFromMenu(20s), 0) << ::testing::PrintToString(Spoken());
   }
 };
 

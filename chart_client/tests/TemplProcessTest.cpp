@@ -83,9 +83,7 @@ TEST_F(TemplProcessTest, AReturnVisitTemplateIsMadeWithKeysAndStored) {
     EXPECT_EQ(CountLines(Spoken(), text), 1) << text;
 
   client->Type("Escape");
-  client->Type("Alt+F");
-  client->Type("X");
-  EXPECT_EQ(client->WaitExit(20s), 0);
+  EXPECT_EQ(client->ExitFromMenu(20s), 0);
 }
 
 TEST_F(TemplProcessTest, APatientCardTemplateIsMadeInThePrintTemplateEditorWithKeys) {
@@ -121,9 +119,7 @@ TEST_F(TemplProcessTest, APatientCardTemplateIsMadeInThePrintTemplateEditorWithK
   EXPECT_EQ(CountLines(ClientTrace(), "[CDovraApp::Message]"), 0) << "no box at all";
 
   client->Type("Escape");
-  client->Type("Alt+F");
-  client->Type("X");
-  EXPECT_EQ(client->WaitExit(20s), 0);
+  EXPECT_EQ(client->ExitFromMenu(20s), 0);
 }
 
 }  // namespace

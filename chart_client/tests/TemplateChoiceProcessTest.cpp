@@ -78,9 +78,7 @@ TEST_F(TemplateChoiceProcessTest, EscapeMakesNothingAndTheSecondTemplateChosenIs
   EXPECT_EQ(templ->GetInt(), second);
   EXPECT_EQ(CountLines(ClientTrace(), "[CDovraApp::Message]"), 0) << "no box at all";
 
-  client->Type("Alt+F");
-  client->Type("X");
-  EXPECT_EQ(client->WaitExit(30s), 0);
+  EXPECT_EQ(client->ExitFromMenu(30s), 0);
 }
 
 TEST_F(TemplateChoiceProcessTest, APrintTemplateOpenedFromTheChoiceIsSavedAndChosen) {
@@ -111,9 +109,7 @@ TEST_F(TemplateChoiceProcessTest, APrintTemplateOpenedFromTheChoiceIsSavedAndCho
   EXPECT_EQ(CountLines(ClientTrace(), "[CSelectTemplateDlg::OnPrintTemplOpen]"), 0) << "no failed update";
 
   client->Type("Escape");
-  client->Type("Alt+F");
-  client->Type("X");
-  EXPECT_EQ(client->WaitExit(30s), 0);
+  EXPECT_EQ(client->ExitFromMenu(30s), 0);
 }
 
 }  // namespace
