@@ -130,6 +130,23 @@ void CDovraApp::SetBusy(bool busy) {
   }
 }
 
+QWidget* CDovraApp::MainWindow() { return m_mainFrame.get(); }
+
+QWidget* CDovraApp::TreePane() { return m_mainFrame ? m_mainFrame->GetTreePane() : nullptr; }
+
+bool CDovraApp::TreeLoadFailed() {
+  CLeftView* tree = m_mainFrame ? m_mainFrame->GetTreePane() : nullptr;
+  return tree && tree->LoadFailed();
+}
+
+void CDovraApp::ActivateTreePane() {
+  if (m_mainFrame && m_mainFrame->SplitFrame()) m_mainFrame->SplitFrame()->ActivateTreePane();
+}
+
+void CDovraApp::OnFrameCommand(unsigned id) {
+  if (m_mainFrame) m_mainFrame->OnCommand(id);
+}
+
 bool CDovraApp::SendMail(const MailMessage& message) {
   if (message.to.empty()) return false;
   const MailOutcome outcome = ::SendMail(message, m_ini.GetMailer(), m_mailto);

@@ -144,3 +144,6 @@ class CMainFrame : public QMainWindow,
   bool m_bCloseRequested = false;
   std::unique_ptr<CAdminCommands> m_adminCommands;
 };
+
+// Lets the patient form take the data pane whenever the tree shows a patient.
+void InstallPersonPane(CDovraApp& app, CSplitFrame* frame);

@@ -13,7 +13,6 @@
 #include "DovraIds.h"
 #include "MessageBoxService.h"
 #include "ScreenSupport.h"
-#include "SplitFrame.h"
 #include "Trace.h"
 #include "VoiceReader.h"
 #include "WindowHelpers.h"
@@ -349,8 +348,8 @@ void CChartViewBase::OnSaveCommand() {
     return;
   }
   for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-    if (auto* split = dynamic_cast<CSplitFrame*>(w)) {
-      split->ActivatePane(CSplitFrame::kTreeColumn);
+    if (auto* split = dynamic_cast<IPaneFrame*>(w)) {
+      split->ActivateTreePane();
       return;
     }
   }

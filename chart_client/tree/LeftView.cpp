@@ -8,18 +8,23 @@
 
 #include <any>
 
-#include "DovraApp.h"
 #include "AppContext.h"
+#include "ClientSocket.h"
+#include "DovraDoc.h"
+#include "DovraIniFile.h"
 #include "DovraIds.h"
 #include "MessageBoxService.h"
 #include "PaneView.h"
 #include "QueuedCall.h"
 #include "ScreenSupport.h"
 #include "Trace.h"
+#include "TreeHost.h"
+#include "TreeNodeInfo.h"
+#include "VoiceReader.h"
 
 using namespace dovra;
 
-CLeftView::CLeftView(CDovraApp& app, CDovraDoc& document, QWidget* parent)
+CLeftView::CLeftView(ITreeHost& app, CDovraDoc& document, QWidget* parent)
     : QTreeWidget(parent), m_app(app), m_doc(document), m_source(document.Person(), document.IniDovra(), document.Dovra(), document.Search()), m_model(m_source) {
   setAccessibleName(QString::fromUtf8(kName));
   setHeaderHidden(true);
@@ -67,7 +72,7 @@ void CLeftView::OnInitialUpdate() {
     m_nLabelPrefix = ini.GetTreePrefix();
     m_bLabelAddress = ini.GetTreeAddr();
     ini.GetDispOrder(m_nSortKind, m_nSortDirection);
-    setFont(MakePointFont("MS UI Gothic", CDovraApp::kStartFontSize));
+    setFont(MakePointFont("MS UI Gothic", CDovraIniFile::kStartFontSize));
     ApplyColors();
     m_bInitialized = true;
   }
@@ -152,7 +157,7 @@ CLeftView::WaitScope::~WaitScope() {
 }
 
 void CLeftView::TakeUpLink() {
-  if (!m_linkPending || m_app.m_bClosing) return;
+  if (!m_linkPending || m_app.IsClosing()) return;
   if (RequestWaiting()) return Postpone(&CLeftView::TakeUpLink);
   m_linkPending = false;
   DoLoadPerson(m_pendingLink);
@@ -235,7 +240,7 @@ void CLeftView::OnCurrentChanged(QTreeWidgetItem* current) {
 
 void CLeftView::HandleMove() {
   // A move that would fetch while the program closes would hold the close up.
-  if (m_app.m_bClosing) return;
+  if (m_app.IsClosing()) return;
   if (RequestWaiting() && !m_moving) {
     // Taken up once the answer is in, where the caret is by then.
     return Postpone(&CLeftView::HandleMove);
@@ -321,7 +326,7 @@ void CLeftView::OnScrolled() {
 }
 
 void CLeftView::HandleScroll() {
-  if (m_app.m_bClosing) return;
+  if (m_app.IsClosing()) return;
   if (RequestWaiting()) return Postpone(&CLeftView::HandleScroll);
   m_scrollPending = false;
   if (m_model.Root().children.empty()) return;
@@ -357,7 +362,7 @@ void CLeftView::keyPressEvent(QKeyEvent* event) {
 
 void CLeftView::resizeEvent(QResizeEvent* event) {
   QTreeWidget::resizeEvent(event);
-  if (m_app.m_bClosing || !m_bSelectReady || m_model.Root().children.empty()) return;
+  if (m_app.IsClosing() || !m_bSelectReady || m_model.Root().children.empty()) return;
   WaitScope wait(*this);
   m_model.UpdateVisibleRegion(2, nullptr, VisibleRows());
   Sync(NodeOf(currentItem()));
@@ -493,7 +498,7 @@ void CLeftView::ExpandTree(int level) {
 }
 
 void CLeftView::SpeakSelection() {
-  if (m_app.m_bClosing) return;
+  if (m_app.IsClosing()) return;
   const QTreeWidgetItem* item = currentItem();
   ZvSpeakFocus(std::string(kName) + "　" + (item ? item->text(0).toStdString() : std::string()));
 }
@@ -508,8 +513,8 @@ void CLeftView::focusInEvent(QFocusEvent* event) {
   QTreeWidget::focusInEvent(event);
   // A closed menu gives the focus back where it never left.
   if (event->reason() == Qt::PopupFocusReason) return;
-  if (m_app.m_bClosing || m_app.m_bStarting || !m_bSelectReady || !hasFocus()) return;
-  m_app.m_bExitAllowed = false;
+  if (m_app.IsClosing() || m_app.IsStarting() || !m_bSelectReady || !hasFocus()) return;
+  m_app.SetExitAllowed(false);
   SpeakSelection();
-  m_app.m_bExitAllowed = true;
+  m_app.SetExitAllowed(true);
 }

@@ -15,7 +15,7 @@
 #include "PatientTreeModel.h"
 #include "ZvDocument.h"
 
-class CDovraApp;
+class ITreeHost;
 class CDovraDoc;
 class IPaneView;
 
@@ -23,7 +23,7 @@ class CLeftView : public QTreeWidget, public CZvView {
  public:
   static constexpr const char* kName = "ツリービュー";
 
-  CLeftView(CDovraApp& app, CDovraDoc& document, QWidget* parent = nullptr);
+  CLeftView(ITreeHost& app, CDovraDoc& document, QWidget* parent = nullptr);
   ~CLeftView() override;
 
   // Reads the display settings once and takes the focus.
@@ -118,7 +118,7 @@ class CLeftView : public QTreeWidget, public CZvView {
   void Postpone(void (CLeftView::*step)());
   void TakeUpLink();
 
-  CDovraApp& m_app;
+  ITreeHost& m_app;
   CDovraDoc& m_doc;
   int m_nExpandLevel = 3;
   int m_nSortKind = 0;
