@@ -47,7 +47,15 @@ Screens file (JSON):
 Keys: "alt+x" (the menu with access key x), "ctrl+x", "Escape", "Return", "Tab", "Up", "Down", "Left", "Right",
 "F1".."F12", or one character.
 
-Usage: ScreenReaderCheck.py <screens.json> <bin folder>
+A run may say "parts": N, or a list of the screens where parts begin (see
+part_of): its screens are then checked in parts, each part a start of the
+program of its own (ScreenReaderCheck.sh starts one part;
+the build registers one test per part, so the parts run side by side). The
+run's first screen is the window the others open from: every part waits for
+it, only the first part checks it.
+
+Usage: ScreenReaderCheck.py <screens.json> <bin folder> [<run>.<part>]
+(run and part counted from 1; without it, every run whole.)
 Exit status 0 when every screen passed, 1 otherwise.
 """
 
@@ -636,7 +644,28 @@ def start_server(server, bin_dir, env, values, log):
     return None
 
 
-def run_program(run, bin_dir, focus):
+def part_count(run):
+    parts = run.get("parts", 1)
+    return len(parts) + 1 if isinstance(parts, list) else parts
+
+
+def part_of(run, part):
+    """The screens of one part. The first screen (the window the others open
+    from) belongs to part 1. "parts": N cuts the rest into N parts of nearly
+    equal size; "parts": [4, 7] starts a part at screen 4 and one at screen 7
+    (counted from 1), for screens that build on the ones before them."""
+    screens = run["screens"]
+    parts = run.get("parts", 1)
+    if isinstance(parts, list):
+        starts = [1] + [n - 1 for n in parts] + [len(screens)]
+        return screens[starts[part - 1] - (1 if part == 1 else 0):starts[part]]
+    rest = screens[1:]
+    begin = (part - 1) * len(rest) // parts
+    end = part * len(rest) // parts
+    return ([screens[0]] if part == 1 else []) + rest[begin:end]
+
+
+def run_program(run, bin_dir, focus, part=1):
     root = tempfile.mkdtemp(prefix="screen-check-")
     log_path = os.path.join(root, "program.log")
     process = None
@@ -700,7 +729,13 @@ def run_program(run, bin_dir, focus):
         if app is None:
             fail(name, f"the program did not appear on the desktop within {APP_START_LIMIT} s")
             return
-        for screen in run["screens"]:
+        screens = part_of(run, part)
+        if screens[:1] != run["screens"][:1]:
+            first = run["screens"][0]["title"]
+            if wait_for(lambda: find_window(app, first), WINDOW_LIMIT) is None:
+                fail(name, f"no window '{first}' to open the screens from")
+                return
+        for screen in screens:
             where = f"{name} / {screen['title']}"
             if process.poll() is not None:
                 fail(where, f"the program ended (status {process.returncode})")
@@ -741,19 +776,30 @@ def run_program(run, bin_dir, focus):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4):
         print(__doc__)
         return 2
     with open(sys.argv[1], encoding="utf-8") as f:
         spec = json.load(f)
+    for run in spec["runs"]:
+        if part_count(run) > 1 and run.get("spoken"):
+            # What a run must say may be said on any of its screens.
+            print(f"{run['program']}: a run that names what it must say is checked in one part")
+            return 2
+    # Which run and part to check: every run whole unless one is named.
+    chosen = [(run, part) for run in spec["runs"] for part in range(1, part_count(run) + 1)]
+    if len(sys.argv) == 4:
+        number, _, part = sys.argv[3].partition(".")
+        run = spec["runs"][int(number) - 1]
+        chosen = [(run, int(part or 1))]
     bin_dir = os.path.abspath(sys.argv[2])
     pyatspi.setTimeout(CALL_LIMIT_MS, APP_START_LIMIT * 1000)
     global x11
     x11 = X11()
     focus = FocusEvents()
     try:
-        for run in spec["runs"]:
-            run_program(run, bin_dir, focus)
+        for run, part in chosen:
+            run_program(run, bin_dir, focus, part)
     finally:
         focus.close()
     if failures:
