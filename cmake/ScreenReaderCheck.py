@@ -392,22 +392,58 @@ class FocusEvents:
         pyatspi.Registry.deregisterEventListener(self.on_event, "object:state-changed:focused")
 
 
-def same(a, b):
+class Facts:
+    """What same() and inside() ask of an object, read once over AT-SPI while
+    a screen's controls are sorted: every question is a call into the
+    program, and comparing each control with each other one asks thousands."""
+
+    def __init__(self):
+        self.known = {}
+
+    def of(self, acc):
+        facts = self.known.get(acc)
+        if facts is None:
+            facts = (acc.getRole(), acc.name, acc.getIndexInParent(), acc.parent)
+            self.known[acc] = facts
+        return facts
+
+    def parent(self, acc):
+        return self.of(acc)[3]
+
+
+class Live:
+    """Asks the program every time (the objects change while keys go in)."""
+
+    @staticmethod
+    def of(acc):
+        return (acc.getRole(), acc.name, acc.getIndexInParent(), acc.parent)
+
+    @staticmethod
+    def parent(acc):
+        return acc.parent
+
+
+def same(a, b, facts=Live):
     try:
-        return a == b or (a.getRole() == b.getRole() and a.name == b.name and
-                          a.getIndexInParent() == b.getIndexInParent() and a.parent == b.parent)
+        if a == b:
+            return True
+        fa, fb = facts.of(a), facts.of(b)
+        return fa[:3] == fb[:3] and fa[3] == fb[3]
     except Exception:
         return False
 
 
-def inside(acc, outer):
+def inside(acc, outer, facts=Live):
     node = acc
     for _ in range(10):
         if node is None:
             return False
-        if same(node, outer):
+        if same(node, outer, facts):
             return True
-        node = node.parent
+        try:
+            node = facts.parent(node)
+        except Exception:
+            return False
     return False
 
 
@@ -508,18 +544,21 @@ def check_focus(focus, window, found, where, speech):
         if source is None:
             fail(where, f"Tab {step + 1} raised no focus event")
             return
-        owner = next((a for a in usable if inside(source, a)), None)
+        # The objects hold still now that the focus has settled.
+        facts = Facts()
+        owner = next((a for a in usable if inside(source, a, facts)), None)
         if owner is None:
             fail(where, f"Tab {step + 1} moved the focus to {source.getRoleName()} '{source.name}', "
                         "which is not a control on screen")
             continue
         reached.append(owner)
         # An item or inner field that takes the focus is read with its control.
-        heard = spoken_name(source) if same(source, owner) else spoken_name(owner)
+        heard = spoken_name(source) if same(source, owner, facts) else spoken_name(owner)
         if not heard:
             fail(where, f"Tab {step + 1} reached an unnamed {owner.getRoleName()}")
+    facts = Facts()
     for acc in usable:
-        if not any(same(acc, r) or same_radio_group(acc, r) for r in reached):
+        if not any(same(acc, r, facts) or same_radio_group(acc, r) for r in reached):
             fail(where, f"Tab never reached {acc.getRoleName()} '{acc.name}'")
 
 
@@ -532,7 +571,7 @@ def same_radio_group(a, b):
         return False
 
 
-def active_frame_controls(window, found):
+def active_frame_controls(window, found, facts=Live):
     """In a window of several frames (the MDI children of a main window) the
     keyboard stays in the frame that has it, as Tab does: the controls of
     the other frames are not this screen's."""
@@ -551,14 +590,14 @@ def active_frame_controls(window, found):
             walk(child, depth + 1)
 
     walk(window, 0)
-    holding = [f for f in frames if any(inside(acc, f) for acc, _ in found)]
+    holding = [f for f in frames if any(inside(acc, f, facts) for acc, _ in found)]
     if len(holding) < 2:
         return found
     focused = focused_control(window)
     active = next((f for f in holding if focused is not None and inside(focused, f)), None)
     if active is None:
         return found
-    return [(acc, path) for acc, path in found if inside(acc, active)]
+    return [(acc, path) for acc, path in found if inside(acc, active, facts)]
 
 
 def check_screen(app, focus, screen, where, speech):
@@ -572,9 +611,10 @@ def check_screen(app, focus, screen, where, speech):
     found = controls(window)
     # A frame that holds controls (a window inside the window, as an MDI
     # child) is no control of its own: the keyboard goes to what it holds.
+    facts = Facts()
     found = [(acc, path) for acc, path in found
-             if not any(other is not acc and inside(other, acc) for other, _ in found)]
-    found = active_frame_controls(window, found)
+             if not any(other is not acc and inside(other, acc, facts) for other, _ in found)]
+    found = active_frame_controls(window, found, facts)
     if not found:
         fail(where, "no control takes the focus")
     for acc, path in found:
