@@ -143,6 +143,9 @@ TEST_F(PlanVerbs, ReadingVerbsAnswerTheseBytes) {
        Ok("HOLYDAY.GETYEARALL 2026", holidays({{1, 1, 0, "元日"}, {1, 12, 2, "成人の日"}, {3, 20, 0, "春分の日"}}))},
       {"HOLYDAY.GETYEARALL 2027", Ok("HOLYDAY.GETYEARALL 2027", IntToBytes(4) + IntToBytes(0))},
       {"PERSON.GETALL 存在しない列", Ng("PERSON.GETALL 存在しない列", 1)},
+      {"PERSON.GETALL", Ng("PERSON.GETALL", 1)},
+      {"PERSON.GETALL ", Ng("PERSON.GETALL ", 1)},
+      {"PERSON.GETALL 名前,ID", Ng("PERSON.GETALL 名前,ID", 1)},
       {"appoint.get 1", Ok("appoint.get 1")},
       {"NO.SUCH.VERB 1 2", Ok("NO.SUCH.VERB 1 2")},
   };
