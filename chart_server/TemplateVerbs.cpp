@@ -56,10 +56,8 @@ bool CheckChanges(CVerbContext& ctx, const ItemUpdateInfoMap& changes) {
   return true;
 }
 
-// A print template's name is the text of a row, bound as a value: any text
-// of one line (the table refuses what its column cannot hold).
 bool CheckPrintTemplateName(CVerbContext& ctx, const std::string& name) {
-  return (!name.empty() && !HasControlChars(name)) || RefuseName(ctx, name);
+  return IsStorablePrintTemplateName(name) || RefuseName(ctx, name);
 }
 
 void OnTemplAdd(DOV_SvrDataManager& m, CVerbContext& ctx) {
