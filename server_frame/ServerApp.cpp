@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -230,6 +231,8 @@ int CServerApp::Run(int argc, char** argv) {
   }
   // Clients are refused well before the descriptors run out.
   DataManager().SetMaxClients(CServerDataManager::MaxClientsForDescriptors(openFiles));
+  DataManager().SetMaxClientsPerAddress(m_tcp.MaxClientsPerAddress());
+  DataManager().SetFrameTimeout(std::chrono::seconds(m_tcp.FrameTimeoutSec()));
   WriteTrace("[%s::InitInstance] □ ファイル数上限 %lld クライアント数上限 %d\n", m_config.traceName.c_str(), openFiles,
              DataManager().MaxClients());
   CZvCommandLineInfo cmd;
