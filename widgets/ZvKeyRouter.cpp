@@ -1,5 +1,8 @@
 #include "ZvKeyRouter.h"
 
+#include "ScreenSupport.h"
+#include "VoiceReader.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -19,14 +22,21 @@ void CZvKeyRouter::Ensure() {
 }
 
 bool CZvKeyRouter::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+  const QEvent::Type type = event->type();
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::MouseButtonPress) return false;
   auto* receiver = qobject_cast<QWidget*>(watched);
   if (!receiver) return false;
   // A key the focused control leaves alone travels on to its parents through
   // this filter again; only its first stop is pre-translated.
   QWidget* focus = QApplication::focusWidget();
   const bool first = receiver == focus || (receiver->isWindow() && (!focus || focus->window() != receiver));
-  if (!first) return false;
+  if (!first && type != QEvent::MouseButtonPress) return false;
+  // The user's own action: what the program says next may cut off the
+  // message under way. Told before any handler of the key speaks.
+  if (type != QEvent::KeyRelease) {
+    if (CVoiceReader* voice = ZvVoice()) voice->UserActed();
+  }
+  if (type == QEvent::MouseButtonPress) return false;
   auto* key = static_cast<QKeyEvent*>(event);
   for (QPointer<QWidget> w = receiver; w;) {
     if (auto* hook = dynamic_cast<IZvKeyHook*>(w.data()); hook && hook->PreTranslateKey(key)) return true;
