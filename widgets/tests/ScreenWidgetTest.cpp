@@ -86,12 +86,12 @@ TEST_F(DialogTest, EachControlSpeaksItsLabelAndValueAsFocusMoves) {
   ASSERT_TRUE(ShowActive(dialog));
   // The first control of the template has the focus when the dialog opens.
   ASSERT_TRUE(dialog.name.hasFocus());
-  EXPECT_EQ(Spoken(), Texts{"氏名(N) 山田"});
+  EXPECT_EQ(Spoken(), Texts{"氏名 山田"});
   struct Step { const char* name; QWidget* expectedFocus; const char* expected; };
   const Step steps[] = {
       {"editable combo box", &dialog.kind, "区分の文字入力または選択　初診"},
       {"integer field", &dialog.age, "年齢 "},
-      {"button under PC-Talker", &dialog.search, "検索 &S"},
+      {"button under PC-Talker", &dialog.search, "検索"},
   };
   for (const auto& s : steps) {
     Key(Qt::Key_Tab);
@@ -100,6 +100,23 @@ TEST_F(DialogTest, EachControlSpeaksItsLabelAndValueAsFocusMoves) {
   }
   // The combo box's field took its input mode: full-width katakana.
   EXPECT_EQ(CZvInputScope::GetInputScope(dialog.kind.lineEdit()), CZvInputScope::kKatakanaFullWidth);
+}
+
+TEST_F(DialogTest, AMessageOutlastsFocusSpeechUntilTheUsersNextKey) {
+  PatientDialog dialog;
+  ASSERT_TRUE(ShowActive(dialog));
+  SpokenLines();
+  setenv("ORLO_SPEECH_BUSY_MS", "300", 1);
+  ZvSpeak("保存しました。");
+  // The program moves the focus itself (a window closing, say): the message
+  // goes on, and the field is said after it.
+  dialog.kind.setFocus();
+  EXPECT_EQ(SpokenLines(), (Texts{"[STOP]", "保存しました。"}));
+  // The user's key cuts it off for what the key brings.
+  Key(Qt::Key_Tab);
+  ASSERT_TRUE(dialog.age.hasFocus());
+  EXPECT_EQ(SpokenLines(), (Texts{"[STOP]", "年齢 "}));
+  setenv("ORLO_SPEECH_BUSY_MS", "0", 1);
 }
 
 TEST_F(DialogTest, EnterActsOnlyOnButtonsAndMultiLineEdits) {
@@ -415,7 +432,7 @@ TEST_F(DialogTest, ButtonsSpeakTheirOwnTextOrTheCaptionOnlyUnderPcTalker) {
   EXPECT_EQ(Spoken(), Texts{"患者を検索します"});
   dialog.m_btnOK.setText("OK(&O)");
   dialog.m_btnOK.setFocus();
-  EXPECT_EQ(Spoken(), Texts{"OK &O"});
+  EXPECT_EQ(Spoken(), Texts{"OK"});
 }
 
 class FocusTalkTest : public ScreenFixture {
@@ -620,9 +637,9 @@ TEST_F(DialogTest, EveryControlIsNamedForScreenReadersAsItsLabelReadingSpeaks) {
   ASSERT_TRUE(ShowActive(dialog));
   struct Case { const char* name; QWidget* control; const char* heard; const char* description; };
   const Case cases[] = {
-      {"field after its label", &dialog.name, "氏名(N)", ""},
+      {"field after its label", &dialog.name, "氏名", ""},
       {"combo box by its label", &dialog.kind, "区分", ""},
-      {"the combo box's own field", dialog.kind.lineEdit(), "区分", ""},
+      {"the combo box's own field: its text is the value, no name", dialog.kind.lineEdit(), "", ""},
       {"integer field, with its range", &dialog.age, "年齢", "1から99の間の数値を指定してください。"},
       {"button by its caption, its own speech as description", &dialog.search, "検索(S)", "患者を検索します"},
       {"OK button", &dialog.m_btnOK, "OK", ""},
