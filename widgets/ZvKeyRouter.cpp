@@ -1,8 +1,10 @@
 #include "ZvKeyRouter.h"
 
+#include "AccessibleEvents.h"
 #include "ScreenSupport.h"
 #include "VoiceReader.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -23,6 +25,14 @@ void CZvKeyRouter::Ensure() {
 
 bool CZvKeyRouter::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (type == QEvent::FocusIn) {
+    // After Qt has told of the focus on the view itself, tell of its item.
+    if (auto* view = qobject_cast<QAbstractItemView*>(watched)) {
+      QMetaObject::invokeMethod(
+          view, [view] { ReportCurrentItemAsFocus(view); }, Qt::QueuedConnection);
+    }
+    return false;
+  }
   if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::MouseButtonPress) return false;
   auto* receiver = qobject_cast<QWidget*>(watched);
   if (!receiver) return false;

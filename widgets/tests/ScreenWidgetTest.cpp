@@ -7,6 +7,8 @@
 #include "WindowHelpers.h"
 #include "ZvButton.h"
 #include "ZvEdit.h"
+#include "AccessibleEvents.h"
+#include "ZvFocusReturn.h"
 #include "ZvFormViewBase.h"
 #include "ZvInputScope.h"
 #include "ZvMenuDialogBase.h"
@@ -19,6 +21,7 @@
 #include "ZvVListCtrl.h"
 
 #include <QAccessible>
+#include <QTreeWidget>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -684,6 +687,62 @@ TEST_F(GridTest, CellsAreNamedByTheirHeaderAndText) {
             "氏名 山田");
 }
 
+TEST_F(DialogTest, ATreeThatGetsTheFocusReportsItsCurrentItemAsTheFocusedChild) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);  // owned by the window
+  auto* before = new CZvEdit;
+  auto* tree = new QTreeWidget;
+  layout->addWidget(before);
+  layout->addWidget(tree);
+  tree->setHeaderHidden(true);
+  auto* root = new QTreeWidgetItem(tree, QStringList{"患者"});  // owned by the tree
+  new QTreeWidgetItem(root, QStringList{"山田 太郎"});
+  auto* current = new QTreeWidgetItem(root, QStringList{"佐藤 花子"});
+  tree->expandAll();
+  tree->setCurrentItem(current);
+  ASSERT_TRUE(ShowActive(window));
+  before->setFocus();
+  Key(Qt::Key_Tab);
+  ASSERT_TRUE(tree->hasFocus());
+  // The child the focus event names, as the bridge reads it.
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(tree);
+  ASSERT_NE(iface, nullptr);
+  const int child = CurrentItemAccessibleChild(tree);
+  ASSERT_GE(child, 0);
+  EXPECT_EQ(iface->child(child)->text(QAccessible::Name).toStdString(), "佐藤 花子");
+  tree->setCurrentItem(root);
+  EXPECT_EQ(iface->child(CurrentItemAccessibleChild(tree))->text(QAccessible::Name).toStdString(), "患者");
+  tree->clear();
+  EXPECT_EQ(CurrentItemAccessibleChild(tree), -1);
+}
+
+TEST_F(DialogTest, FocusReturnsToTheControlTheUserCameFromAndIsSaidOnce) {
+  PatientDialog dialog;
+  ASSERT_TRUE(ShowActive(dialog));
+  dialog.age.setFocus();
+  Spoken();
+  {
+    const CZvFocusReturn back;
+    // A child window of its own (a print run's progress, a chart) comes and
+    // goes; nothing activates the dialog again.
+    QWidget child;
+    CZvEdit childField(&child);
+    ASSERT_TRUE(ShowActive(child));
+    childField.setFocus();
+    Spoken();
+    child.close();
+  }
+  Pump();
+  EXPECT_TRUE(dialog.age.hasFocus());
+  EXPECT_EQ(Spoken(), Texts{"年齢 "});
+  // When the window already gave the focus back, it is not said again.
+  {
+    const CZvFocusReturn back;
+  }
+  Pump();
+  EXPECT_TRUE(Spoken().empty());
+}
+
 // With Orca the program leaves the reading of the focus to Orca, which reads
 // the control's accessible name (the screen-reader check sees Orca told of
 // each focus change), and speaks everything else itself.
@@ -711,7 +770,7 @@ TEST_F(OrcaTest, FocusIsLeftToOrcaWhichFindsTheNameTheProgramWouldHaveSpoken) {
   }
 }
 
-TEST_F(OrcaTest, ListRowIsLeftToOrcaWhenTabBringsTheFocusAndSpokenWhenTheRowChanges) {
+TEST_F(OrcaTest, ListRowIsLeftToOrcaWhenTheFocusArrivesAndWhenTheRowChanges) {
   QWidget window;
   auto* layout = new QVBoxLayout(&window);  // owned by the window
   auto* before = new CZvEdit;
@@ -729,7 +788,7 @@ TEST_F(OrcaTest, ListRowIsLeftToOrcaWhenTabBringsTheFocusAndSpokenWhenTheRowChan
   ASSERT_EQ(QApplication::focusWidget(), list);
   EXPECT_TRUE(SpokenLines().empty()) << "Orca reads the list and its row when the focus arrives";
   Key(Qt::Key_Down);
-  EXPECT_EQ(Spoken(), Texts{" 氏名 佐藤 年齢 40"});
+  EXPECT_TRUE(SpokenLines().empty()) << "the row the cursor lands on is Orca's to read, not said twice";
 }
 
 TEST_F(OrcaTest, FunctionKeyPressedOnceSpeaksItsCommandOnce) {
@@ -746,7 +805,7 @@ TEST_F(OrcaTest, FunctionKeyPressedOnceSpeaksItsCommandOnce) {
   EXPECT_TRUE(Spoken().empty());
 }
 
-TEST_F(OrcaTest, EscapeStopsThisProgramsSpeechAndGridCellsAreStillSpoken) {
+TEST_F(OrcaTest, EscapeStopsThisProgramsSpeechAndGridCellsAreOrcasToRead) {
   QWidget window;
   CZvVFlexGrid grid(&window);
   grid.SetRows(3);
@@ -761,7 +820,7 @@ TEST_F(OrcaTest, EscapeStopsThisProgramsSpeechAndGridCellsAreStillSpoken) {
   grid.setFocus();
   EXPECT_TRUE(Spoken().empty()) << "the cell the focus lands on is Orca's to read";
   Key(Qt::Key_Down);
-  EXPECT_EQ(Spoken(), Texts{"名前 佐藤 "});
+  EXPECT_TRUE(Spoken().empty()) << "the cell the cursor moves to is Orca's to read, not said twice";
 
   PatientDialog dialog;
   ASSERT_TRUE(ShowActive(dialog));
