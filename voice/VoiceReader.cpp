@@ -24,11 +24,18 @@ int CVoiceReader::Init() {
 void CVoiceReader::Destroy() {
   DropHeld();
   m_bMessage = false;
+  m_lastFocus.clear();
   m_factory.Destroy();
   m_pReader = nullptr;
 }
 
 void CVoiceReader::Speak(const std::string& text, int interrupt, Kind kind) {
+  if (kind == Kind::Focus && !text.empty()) {
+    // The same place said again with no key in between (a window activated
+    // twice, a view refilled) tells the user nothing new.
+    if (text == m_lastFocus) return;
+    m_lastFocus = text;
+  }
   if (kind == Kind::Focus && interrupt && m_bMessage && !text.empty() && m_pReader->GetStatus()) {
     // A message is still being heard: this focus speech waits for its end,
     // replacing any focus speech that waited before it.
@@ -88,6 +95,7 @@ void CVoiceReader::UserActed() {
   // Held focus speech still follows the message, unless what the key makes
   // the program say cuts both off.
   m_bMessage = false;
+  m_lastFocus.clear();
 }
 
 void CVoiceReader::ReadText(const std::string& text, int interrupt, int wait) {
@@ -127,6 +135,7 @@ int CVoiceReader::ReaderReadsFocus() { return m_pReader && m_pReader->ReadsFocus
 void CVoiceReader::StopRead() {
   DropHeld();
   m_bMessage = false;
+  m_lastFocus.clear();
   if (m_pReader) m_pReader->Stop();
 }
 

@@ -47,6 +47,8 @@ class CVoiceReader {
   // With interrupt it cuts off earlier focus speech, but not a message under
   // way: then it is held and spoken when the message has ended, and a later
   // focus speech takes its place (only where the focus lands is said).
+  // The same text as the focus speech before it, with no key in between, is
+  // not said again.
   void ReadFocus(const std::string& text, int interrupt, int wait);
   // The user pressed a key or clicked: the message under way may now be cut
   // off by the next speech.
@@ -86,5 +88,6 @@ class CVoiceReader {
   CScrReader* m_pReader = nullptr;  // the factory's driver
   bool m_bMessage = false;          // the last speech sent was a message not yet passed by a key
   std::string m_held;               // focus speech waiting for a message to end
+  std::string m_lastFocus;          // the last focus speech since the user's last key
   std::unique_ptr<QTimer> m_heldTimer;
 };

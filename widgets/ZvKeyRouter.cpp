@@ -23,9 +23,21 @@ void CZvKeyRouter::Ensure() {
   app->installEventFilter(router);
 }
 
+bool CZvKeyRouter::FocusBackFromMenu() {
+  QCoreApplication* app = QCoreApplication::instance();
+  const auto* router = app ? app->findChild<CZvKeyRouter*>(kRouterName, Qt::FindDirectChildrenOnly) : nullptr;
+  return router && router->m_bBackFromMenu;
+}
+
 bool CZvKeyRouter::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (type == QEvent::FocusIn) {
+    if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason && watched->isWidgetType()) {
+      // The control handles this focus right after this filter; the flag
+      // is lowered once it has.
+      m_bBackFromMenu = true;
+      QMetaObject::invokeMethod(this, [this] { m_bBackFromMenu = false; }, Qt::QueuedConnection);
+    }
     // After Qt has told of the focus on the view itself, tell of its item.
     if (auto* view = qobject_cast<QAbstractItemView*>(watched)) {
       QMetaObject::invokeMethod(

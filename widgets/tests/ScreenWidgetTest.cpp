@@ -8,6 +8,7 @@
 #include "ZvButton.h"
 #include "ZvEdit.h"
 #include "AccessibleEvents.h"
+#include "ZvAboutDialog.h"
 #include "ZvFocusReturn.h"
 #include "ZvFormViewBase.h"
 #include "ZvInputScope.h"
@@ -24,6 +25,7 @@
 #include <QTreeWidget>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -716,6 +718,25 @@ TEST_F(DialogTest, ATreeThatGetsTheFocusReportsItsCurrentItemAsTheFocusedChild) 
   EXPECT_EQ(CurrentItemAccessibleChild(tree), -1);
 }
 
+TEST_F(DialogTest, AControlIsNotSaidAgainWhenAMenuOverItCloses) {
+  PatientDialog dialog;
+  ASSERT_TRUE(ShowActive(dialog));
+  dialog.age.setFocus();
+  Pump();
+  Spoken();
+  QMenu menu;
+  menu.addAction("印刷");
+  menu.popup(dialog.mapToGlobal(QPoint(5, 5)));
+  Pump();
+  ASSERT_TRUE(menu.isVisible());
+  menu.close();
+  Pump();
+  EXPECT_TRUE(dialog.age.hasFocus());
+  EXPECT_TRUE(Spoken().empty()) << "the field kept the focus under the menu";
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(Spoken(), Texts{"検索"}) << "the next control is said";
+}
+
 TEST_F(DialogTest, FocusReturnsToTheControlTheUserCameFromAndIsSaidOnce) {
   PatientDialog dialog;
   ASSERT_TRUE(ShowActive(dialog));
@@ -729,6 +750,7 @@ TEST_F(DialogTest, FocusReturnsToTheControlTheUserCameFromAndIsSaidOnce) {
     CZvEdit childField(&child);
     ASSERT_TRUE(ShowActive(child));
     childField.setFocus();
+    Key(Qt::Key_A, Qt::NoModifier, "a");  // the user works in it
     Spoken();
     child.close();
   }
@@ -789,6 +811,14 @@ TEST_F(OrcaTest, ListRowIsLeftToOrcaWhenTheFocusArrivesAndWhenTheRowChanges) {
   EXPECT_TRUE(SpokenLines().empty()) << "Orca reads the list and its row when the focus arrives";
   Key(Qt::Key_Down);
   EXPECT_TRUE(SpokenLines().empty()) << "the row the cursor lands on is Orca's to read, not said twice";
+}
+
+TEST_F(OrcaTest, TheAboutBoxSaysItsVersionWhichOrcaDoesNotRead) {
+  CZvAboutDialog about;
+  ASSERT_TRUE(ShowActive(about));
+  Pump();
+  ASSERT_FALSE(about.m_strVersion.empty());
+  EXPECT_EQ(Spoken(), Texts{about.m_strVersion});
 }
 
 TEST_F(OrcaTest, FunctionKeyPressedOnceSpeaksItsCommandOnce) {
