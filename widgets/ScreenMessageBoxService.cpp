@@ -1,6 +1,7 @@
 #include "ScreenMessageBoxService.h"
 
 #include "Trace.h"
+#include "ZvFocusReturn.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -10,13 +11,11 @@
 
 namespace {
 // Runs a modal window; when it closes, the window that was active before
-// gets the activation back, as a window manager gives it (the offscreen
-// platform has none, and its keys would then reach no window).
+// gets the activation and the focus back, as a window manager gives it (the
+// offscreen platform has none, and its keys would then reach no window).
 int ExecRestoringActivation(QDialog& dialog) {
-  const QPointer<QWidget> before = QApplication::activeWindow();
-  const int result = dialog.exec();
-  if (before && before->isVisible() && !QApplication::activeWindow()) before->activateWindow();
-  return result;
+  const CZvFocusReturn back;
+  return dialog.exec();
 }
 }  // namespace
 

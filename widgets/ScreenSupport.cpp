@@ -4,6 +4,7 @@
 #include "FontNames.h"
 #include "VoiceReader.h"
 #include "ZvInifileBase.h"
+#include "ZvKeyRouter.h"
 #include "ZvSettingInfoBase.h"
 
 #include <QColor>
@@ -21,6 +22,7 @@ void ZvSpeak(const std::string& text) {
 }
 
 void ZvSpeakFocus(const std::string& text) {
+  if (CZvKeyRouter::FocusBackFromMenu()) return;
   if (CVoiceReader* voice = ZvVoice()) voice->ReadFocus(text, 1, 0);
 }
 
