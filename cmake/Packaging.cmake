@@ -15,11 +15,7 @@
 # Included once every program's folder is in, so the programs that exist are
 # the ones packaged; the libraries are found from what the programs link.
 
-set(SUITE_PACKAGE_VERSION "1.0.14" CACHE STRING "Version of the suite's packages, in their names and control files")
-# The package file names; the installer menu forms the same names.
-set(SUITE_SERVER_PACKAGE_PATTERN "ソラベルサーバーVer4インストーラ_%s.deb")
-set(SUITE_CLIENT_PACKAGE_PATTERN "ソラベルクライアントVer4インストーラ_%s.deb")
-set(SUITE_COMMON_PACKAGE_PATTERN "orlo-common_%s.deb")
+include(${PROJECT_SOURCE_DIR}/cmake/PackageNames.cmake)
 
 set(_pkg_lib_dir lib/orlo)
 set(_pkg_data_dir share/orlo)
