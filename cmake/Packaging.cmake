@@ -230,3 +230,17 @@ endforeach()
 # The installer menu in build/bin finds the packages beside it, as on the
 # installation medium.
 file(CREATE_LINK ../packages ${SUITE_BIN_DIR}/packages SYMBOLIC)
+
+# The packages' checks; scripts/test-all makes the packages first.
+set(_pkg_test_args ${CMAKE_BINARY_DIR})
+foreach(_up COMMON SERVER CLIENT)
+  list(APPEND _pkg_test_args ${CPACK_DEBIAN_${_up}_FILE_NAME})
+endforeach()
+list(APPEND _pkg_test_args ${SUITE_PACKAGE_VERSION})
+add_test(NAME Packages.HoldTheirFilesDependOnTheirLibrariesAndPassLintian
+  COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/tests/packages-test contents ${_pkg_test_args})
+add_test(NAME Packages.InstallRunFromTheirPathsAndPurgeWithoutARest
+  COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/tests/packages-test install ${_pkg_test_args})
+set_tests_properties(Packages.HoldTheirFilesDependOnTheirLibrariesAndPassLintian
+                     Packages.InstallRunFromTheirPathsAndPurgeWithoutARest
+  PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 RESOURCE_LOCK suite_packages)
