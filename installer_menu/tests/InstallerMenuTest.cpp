@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTest>
 #include <QThread>
 
@@ -251,6 +252,63 @@ TEST(InstallerMenuProcessTest, AnInstallerThatIsNotThereIsAFailedStart) {
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.shown.back(), kFailed);
   }
+}
+
+// The program itself on an installation medium: a copy of it with the package
+// folder beside it, started from another folder, driven by keys: 実行 and OK
+// in the confirmation install the server, then the client, with the installer
+// command from the environment, and the menu ends.
+TEST(InstallerMenuProgramTest, InstallsThePackagesBesideItWithTheConfiguredInstallerAndEnds) {
+  const std::string medium = testsupport::makeTempDir("program-medium");
+  const std::string packages = medium + "/" + Model::kPackageFolder;
+  fs::create_directories(packages);
+  const Model::Packages built = Model::BuiltPackages();
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {built.commonPattern, built.serverVersion},
+      {built.serverPattern, built.serverVersion},
+      {built.clientPattern, built.clientVersion}};
+  std::vector<std::string> paths;
+  for (const auto& [pattern, version] : files) {
+    std::string name = pattern;
+    name.replace(name.find("%s"), 2, version);
+    paths.push_back(packages + "/" + name);
+    testsupport::writeFile(paths.back(), "!<arch>\n");
+  }
+  const std::string program = medium + "/" + Model::kCaption;
+  fs::copy_file(testsupport::binDir() + "/" + Model::kCaption, program);
+  const std::string log = medium + "/installer.log";
+  const std::string script = MakeStandIn(medium);
+
+  QProcess menu;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("LD_LIBRARY_PATH", QString::fromStdString(testsupport::binDir()));
+  env.insert("ORLO_KEY_FEED", "1");
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert(Model::kInstallerVariable, QString::fromStdString(script + " " + log + " 0"));
+  menu.setProcessEnvironment(env);
+  menu.setWorkingDirectory(QString::fromStdString(testsupport::makeTempDir("elsewhere")));
+  menu.start(QString::fromStdString(program), {});
+  ASSERT_TRUE(menu.waitForStarted(10000));
+  // Once the dialog is up the guide has the focus; two tabs reach 実行; the
+  // confirmation box, opened by the first Return, takes the second, which
+  // comes as input of its own (the feed reads it while the box is open).
+  QThread::msleep(3000);
+  menu.write("Tab\nTab\nReturn\n");
+  menu.waitForBytesWritten(5000);
+  QThread::msleep(1500);
+  menu.write("Return\n");
+  menu.waitForBytesWritten(5000);
+  const bool ended = menu.waitForFinished(20000);
+  if (!ended) {
+    menu.kill();
+    menu.waitForFinished(5000);
+  }
+  ASSERT_TRUE(ended) << "the menu did not end";
+  EXPECT_EQ(menu.exitCode(), 0);
+  EXPECT_EQ(WaitForLines(log, 4), (std::vector<std::string>{"begin " + paths[0] + " " + paths[1],
+                                                           "end 0 " + paths[0] + " " + paths[1],
+                                                           "begin " + paths[0] + " " + paths[2],
+                                                           "end 0 " + paths[0] + " " + paths[2]}));
 }
 
 TEST(InstallerMenuDialogTest, ArrowKeysChooseAndTheGuideHasTheFocusFirst) {
