@@ -258,7 +258,7 @@ TEST(InstallerMenuProcessTest, AnInstallerThatIsNotThereIsAFailedStart) {
 // folder beside it, started from another folder, driven by keys: 実行 and OK
 // in the confirmation install the server, then the client, with the installer
 // command from the environment, and the menu ends.
-TEST(InstallerMenuProgramTest, InstallsThePackagesBesideItWithTheConfiguredInstallerAndEnds) {
+TEST(InstallerMenuProcessTest, TheProgramInstallsThePackagesBesideItWithTheConfiguredInstallerAndEnds) {
   const std::string medium = testsupport::makeTempDir("program-medium");
   const std::string packages = medium + "/" + Model::kPackageFolder;
   fs::create_directories(packages);
