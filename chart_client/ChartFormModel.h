@@ -118,6 +118,9 @@ class ChartFormModel {
 
   std::vector<OptionalItemSpec> OptionalItems() const;
   ChartFormFill Fill(const CZvDate& today);
+  // The texts the boxes show for the chart as it stands (a new chart's date
+  // is today's).
+  ChartFormValues ShownValues(const CZvDate& today) const;
   // Takes the form into the chart; the modified flag is set when the chart
   // now differs from its saved copy (it is never cleared here).
   void Collect(const ChartFormValues& values);

@@ -329,6 +329,45 @@ TEST_F(ChartFormModelTest, AnyChangeMarksTheFormModifiedUntilItIsSaved) {
   EXPECT_EQ(boxes.back(), "error 5");
 }
 
+TEST_F(ChartFormModelTest, AnUntouchedStoredChartIsNoChange) {
+  host.templates[5] = MakeTemplate({TemplateItem("初診料金", kKindLong), TemplateItem("体重", kKindDouble, "kg"),
+                                    TemplateItem("所見", kKindText)});
+  struct Case {
+    const char* what;
+    std::function<void(CIniDovraData&)> make;
+  } cases[] = {
+      {"a first-visit date with a time of day", [](CIniDovraData& c) { c["初診日"].SetDate(OleDateTime(45810.375)); }},
+      {"a fee without a value", [](CIniDovraData& c) { c.feeItems["雑費"].value.Reset(); }},
+      {"a complaint with spaces", [](CIniDovraData& c) { c["主訴・病名"].SetValueFromText(kKindLongText, " 腰痛 "); }},
+      {"a numeric item of 0", [](CIniDovraData& c) { c.templateItems["体重"].SetValue(kKindDouble, 0.0); }},
+      {"a text item with a tab", [](CIniDovraData& c) { c.templateItems["所見"].SetValueFromText(kKindText, "a\tb"); }},
+      {"a first-visit fee other than the cash-book item's",
+       [](CIniDovraData& c) {
+         c.templateItems["初診料金"].SetValue(kKindLong, 2500);
+         c.feeItems["初診料"].SetValue(kKindLong, 777);
+       }},
+  };
+  host.feeItem = "初診料金";
+  for (const Case& c : cases) {
+    CIniDovraData stored = StoredFirstVisit(8, "腰痛");
+    stored.SetTemplate(host.templates[5].name, host.templates[5].items);
+    c.make(stored);
+    ChartFormModel model(ChartFormModel::kFirstVisit, host);
+    model.SetRecord(Patient(), nullptr, stored);
+    const ChartFormFill fill = model.Fill(CZvDate(2026, 1, 1));
+    model.TakeSavedCopy();
+    const CIniDovraData before = model.IniChart();
+    ChartFormValues v = Values(fill.year, fill.month, fill.day);
+    v.fees = fill.fees;
+    v.complaint = fill.complaint;
+    v.optional = fill.optional;
+    model.Collect(v);
+    EXPECT_FALSE(model.IsModified()) << c.what;
+    EXPECT_FALSE(model.IniChart() != before || model.IniChart().feeItems != before.feeItems)
+        << c.what << ": the chart is written back as it was read";
+  }
+}
+
 TEST_F(ChartFormModelTest, ANewChartSavedTwiceIsAddedOnceThenUpdated) {
   for (const Kind kind : {ChartFormModel::kFirstVisit, ChartFormModel::kReturnVisit}) {
     host.adds = host.updates = 0;

@@ -2,6 +2,8 @@
 // stores back, the checks of a save and the controls the template items get.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "PersonFormModel.h"
 
 namespace {
@@ -51,12 +53,10 @@ TEST(PersonFormModel, BloodTypeGoesToTheListsAndBack) {
     PersonForm f = FormOf(m);
     EXPECT_EQ(f.blood, c.blood) << c.stored;
     EXPECT_EQ(f.rh, c.rh) << c.stored;
-    // Stored from the lists: a type without a slash gains one (its Rh is
-    // asked separately), everything else comes back as it was.
+    // Lists left as they were shown keep the stored text, also a type
+    // without a slash.
     m.FormToRecord(f);
-    const std::string back = m.record.ItemText("血液型");
-    const std::string expected = std::string(c.stored) == "B" ? "B/" : std::string(c.stored) == "不明" ? "不明/" : c.stored;
-    EXPECT_EQ(back, expected) << c.stored;
+    EXPECT_EQ(m.record.ItemText("血液型"), c.stored) << c.stored;
   }
 }
 
@@ -139,6 +139,35 @@ TEST(PersonFormModel, AnUntouchedFormIsNoChangeAndEmptyingTheDateIs) {
   m.FormToRecord(f);
   EXPECT_TRUE(m.modified);
   EXPECT_FALSE(m.record.Find("生年月日")->HasValue()) << "the save stores no date";
+}
+
+TEST(PersonFormModel, AnUntouchedFormWritesBackTheRecordAsStored) {
+  // Values the form shows differently from how they are stored.
+  struct Case {
+    const char* what;
+    std::function<void(CPerson&)> make;
+  } cases[] = {
+      {"sex 0", [](CPerson& p) { p["性別"].SetValue(kKindShort, 0); }},
+      {"sex without a value", [](CPerson& p) { p["性別"].value.Reset(); }},
+      {"blood type without Rh", [](CPerson& p) { p["血液型"].SetValueFromText(kKindText, "A"); }},
+      {"no birth date item", [](CPerson& p) { p.items.erase("生年月日"); }},
+      {"birth date with a time of day", [](CPerson& p) { p["生年月日"].SetDate(OleDateTime(29344.375)); }},
+      {"reading in hiragana", [](CPerson& p) { p["フリガナ"].SetValueFromText(kKindText, "やまだ"); }},
+      {"name with spaces", [](CPerson& p) { p["名前"].SetValueFromText(kKindText, " 山田　"); }},
+      {"numeric item of 0", [](CPerson& p) {
+         p.templateItems.nameList = {"体重"};
+         p.templateItems.items["体重"] = DataItem("体重", kKindLong, "kg", 0);
+         p.templateItems.items["体重"].SetValue(kKindLong, 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    CPerson p = StoredPatient();
+    c.make(p);
+    PersonFormModel m = ModelOf(p);
+    m.FormToRecord(FormOf(m));
+    EXPECT_FALSE(m.modified) << c.what;
+    EXPECT_FALSE(m.record != p) << c.what << ": the record is written back as it was read";
+  }
 }
 
 TEST(PersonFormModel, SexEntryAndItemData) {
