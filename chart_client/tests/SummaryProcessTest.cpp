@@ -237,6 +237,45 @@ TEST_F(SummaryProcessTest, EachYearsColumnHoldsThatYearsFigures) {
   EXPECT_EQ(client->WaitExit(20s), 0);
 }
 
+// A blood-type condition with the Rh left unchosen finds every patient of
+// that type, whatever the Rh, also one stored without it.
+TEST_F(SummaryProcessTest, ABloodTypeWithoutRhFindsThatTypeWhateverTheRh) {
+  StartServer();
+  {
+    CClientSocket socket;
+    ConnectAsAnotherClient(socket);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::pair<const char*, const char*> patients[] = {
+        {"ビープラス", "B/プラス"}, {"ビーマイナス", "B/マイナス"}, {"ビーダケ", "B"},
+        {"エービー", "AB/プラス"},   {"エー", "A/プラス"},           {"フメイ", ""},
+    };
+    for (const auto& [kana, blood] : patients) {
+      CPerson person;
+      person.SetItemText("名前", kana);
+      person.SetItemText("フリガナ", kana);
+      person.SetItemText("血液型", blood);
+      int id = 0;
+      ASSERT_EQ(CPersonRequest(socket).Add(person, id), 0) << kana;
+    }
+    socket.Disonnect();
+  }
+  auto client = StartClient(m_port);
+  ASSERT_TRUE(Said(kConnected)) << ::testing::PrintToString(Spoken());
+  // F7 names the condition search, the second press opens it; the first
+  // row's field list takes 血液型 (the twelfth field), its ABO list Ｂ.
+  Keys(*client, {"F7", "F7"});
+  ASSERT_TRUE(Traced("コマンド 32898"));
+  Keys(*client, {"Tab"});
+  for (int i = 0; i < 12; ++i) client->Type("Down");
+  std::size_t before = Spoken().size();
+  Keys(*client, {"Tab"});
+  ASSERT_TRUE(SaysAfter(before, "血液型の選択")) << ::testing::PrintToString(Spoken());
+  Keys(*client, {"Down", "Down", "Down", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Return"});
+  EXPECT_TRUE(Said("個人情報該当件数は3件です。", 30s)) << ::testing::PrintToString(Spoken())
+                                                      << ::testing::PrintToString(ServerTrace());
+  EXPECT_EQ(client->ExitFromMenu(20s), 0) << ::testing::PrintToString(Spoken());
+}
+
 // Enter on a row opens its record in a window of its own: a patient's row
 // the patient form, a first-visit chart's row that chart with its patient.
 class SummaryRowTest : public SummaryProcessTest {
