@@ -225,9 +225,12 @@ ChartFormFill ChartFormModel::Fill(const CZvDate& today) {
     fill.entries[fee] = m_host.ReadPresets(static_cast<int>(fee), m_kind);
     const std::string& value = shown.fees[fee];
     std::vector<std::string>& entries = fill.entries[fee];
-    // A stored fee missing from the list joins the box only: showing a
-    // chart leaves the settings file's lists as the user made them.
-    if (!value.empty() && std::find(entries.begin(), entries.end(), value) == entries.end()) entries.push_back(value);
+    // A stored fee missing from the list joins the box and the preset list,
+    // so that it can be chosen again.
+    if (!value.empty() && std::find(entries.begin(), entries.end(), value) == entries.end()) {
+      entries.push_back(value);
+      AddPreset(static_cast<int>(fee), value, true);
+    }
     fill.fees[fee] = value;
   }
   if (m_kind == kFirstVisit) {

@@ -194,7 +194,7 @@ TEST_F(ChartFormModelTest, FeesAreStoredAsWholeNumbers) {
   }
 }
 
-TEST_F(ChartFormModelTest, ShowingAChartPutsAMissingFeeIntoTheBoxButNotIntoTheSettings) {
+TEST_F(ChartFormModelTest, ShowingAChartPutsAMissingFeeIntoTheBoxAndTheSettings) {
   host.presets[{0, 0}] = {"1000", "2000"};
   ChartFormModel model(ChartFormModel::kFirstVisit, host);
   model.SetRecord(Patient(), nullptr, StoredFirstVisit(8, "腰痛"));
@@ -203,8 +203,11 @@ TEST_F(ChartFormModelTest, ShowingAChartPutsAMissingFeeIntoTheBoxButNotIntoTheSe
   EXPECT_EQ(fill.fees[0], "3000");
   EXPECT_EQ(fill.entries[1], std::vector<std::string>{"0"}) << "a stored 0 is shown as 0";
   EXPECT_EQ(fill.fees[2], "") << "no value, no text";
-  EXPECT_EQ(host.presets[std::make_pair(0, 0)], (std::vector<std::string>{"1000", "2000"}));
-  EXPECT_TRUE(host.presets[std::make_pair(1, 0)].empty());
+  EXPECT_EQ(host.presets[std::make_pair(0, 0)], (std::vector<std::string>{"1000", "2000", "3000"}));
+  EXPECT_EQ(host.presets[std::make_pair(1, 0)], std::vector<std::string>{"0"}) << "a stored 0 joins the list too";
+  EXPECT_TRUE(host.presets[std::make_pair(2, 0)].empty());
+  model.Fill(CZvDate(2024, 6, 1));
+  EXPECT_EQ(host.presets[std::make_pair(0, 0)], (std::vector<std::string>{"1000", "2000", "3000"})) << "once";
   EXPECT_EQ(fill.year + "/" + fill.month + "/" + fill.day, "2024/5/3");
   EXPECT_EQ(fill.complaint, "腰痛");
 }
