@@ -5,6 +5,7 @@
 
 #include "AppContext.h"
 #include "MessageBoxService.h"
+#include "NumericItemText.h"
 #include "StringFormat.h"
 #include "TextHelpers.h"
 #include "Trace.h"
@@ -298,6 +299,16 @@ ChartFormModel::SaveResult ChartFormModel::Save(const ChartFormValues& values) {
   if (date.m_dt < kNullDateValue) {
     MessageBox("この日付は入力できません。");
     return SaveResult::kTooEarly;
+  }
+  m_nonNumeric = -1;
+  const std::vector<OptionalItemSpec> specs = OptionalItems();
+  for (std::size_t i = 0; i < specs.size() && i < values.optional.size(); ++i) {
+    const DataItem* item = Chart().templateItems.Find(specs[i].name);
+    if (specs[i].numeric && item && item->kind != kKindDate && !IsNumericItemText(values.optional[i])) {
+      m_nonNumeric = static_cast<int>(i);
+      MessageBox(NumericItemMessage(specs[i].name));
+      return SaveResult::kNotNumber;
+    }
   }
   Collect(values);
   const bool adding = !m_bExisting;

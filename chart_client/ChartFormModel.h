@@ -89,7 +89,7 @@ class ChartFormModel {
  public:
   // The kinds are also the preset flags of the settings file.
   enum Kind { kFirstVisit = 0, kReturnVisit = 1 };
-  enum class SaveResult { kSaved, kInvalidDate, kTooEarly, kFailed };
+  enum class SaveResult { kSaved, kInvalidDate, kTooEarly, kNotNumber, kFailed };
 
   static constexpr int kOptionalIdBase = 4000;
   // Character limits of the boxes.
@@ -127,6 +127,9 @@ class ChartFormModel {
   // Checks the date, collects and stores. A refused date or failed request
   // has shown its message.
   SaveResult Save(const ChartFormValues& values);
+  // After kNotNumber: the optional item (index in OptionalItems) whose box
+  // holds no number.
+  int NonNumericItem() const { return m_nonNumeric; }
 
   // The saved copy becomes the chart as it stands.
   void TakeSavedCopy();
@@ -184,4 +187,5 @@ class ChartFormModel {
   bool m_bDataSet = false;
   bool m_bModified = false;
   bool m_bAdded = false;
+  int m_nonNumeric = -1;
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "NumericItemText.h"
 #include "TextHelpers.h"
 #include "YubinSelectDlg.h"
 
@@ -233,6 +234,16 @@ PersonFormModel::CheckResult PersonFormModel::Check(const PersonForm& f) const {
     if (BeforeNullDate(date)) return kDateTooEarly;
   }
   return kCheckOk;
+}
+
+int PersonFormModel::FirstNonNumericItem(const PersonForm& f) const {
+  const std::vector<OptionalItemControl> controls = OptionalItems();
+  for (std::size_t i = 0; i < controls.size() && i < f.optional.size(); ++i) {
+    const DataItem* item = record.templateItems.Find(controls[i].name);
+    if (controls[i].numeric && item && item->kind != kKindDate && !IsNumericItemText(f.optional[i]))
+      return static_cast<int>(i);
+  }
+  return -1;
 }
 
 void PersonFormModel::Saved() {

@@ -371,6 +371,23 @@ TEST_F(ChartFormModelTest, AnUntouchedStoredChartIsNoChange) {
   }
 }
 
+TEST_F(ChartFormModelTest, ANumericItemHoldingLettersIsRefusedBeforeAnythingIsStored) {
+  host.templates[5] = MakeTemplate({TemplateItem("初診料金", kKindLong), TemplateItem("所見", kKindText)});
+  CIniDovraData stored = StoredFirstVisit(8, "腰痛");
+  stored.SetTemplate(host.templates[5].name, host.templates[5].items);
+  ChartFormModel model(ChartFormModel::kFirstVisit, host);
+  model.SetRecord(Patient(), nullptr, stored);
+  ChartFormValues v = Values("2024", "5", "3");
+  v.optional = {"12abc", "abc"};
+  EXPECT_EQ(model.Save(v), SaveResult::kNotNumber);
+  EXPECT_EQ(model.NonNumericItem(), 0);
+  EXPECT_EQ(boxes.back(), "初診料金には数値を入力してください。");
+  EXPECT_EQ(host.updates, 0);
+  v.optional = {"12", "abc"};
+  EXPECT_EQ(model.Save(v), SaveResult::kSaved);
+  EXPECT_EQ(host.storedIni.templateItems.Find("初診料金")->GetInt(), 12);
+}
+
 TEST_F(ChartFormModelTest, ANewChartSavedTwiceIsAddedOnceThenUpdated) {
   for (const Kind kind : {ChartFormModel::kFirstVisit, ChartFormModel::kReturnVisit}) {
     host.adds = host.updates = 0;

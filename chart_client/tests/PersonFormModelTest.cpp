@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "NumericItemText.h"
 #include "PersonFormModel.h"
 
 namespace {
@@ -168,6 +169,29 @@ TEST(PersonFormModel, AnUntouchedFormWritesBackTheRecordAsStored) {
     EXPECT_FALSE(m.modified) << c.what;
     EXPECT_FALSE(m.record != p) << c.what << ": the record is written back as it was read";
   }
+}
+
+TEST(PersonFormModel, ANumericItemTakesOnlyANumber) {
+  CPerson p = StoredPatient();
+  p.templateItems.nameList = {"体重", "所見", "測定日"};
+  p.templateItems.items["体重"] = DataItem("体重", kKindLong, "kg", 0);
+  p.templateItems.items["所見"] = DataItem("所見", kKindText);
+  p.templateItems.items["測定日"] = DataItem("測定日", kKindDate);
+  struct Case {
+    const char* weight;
+    const char* remark;
+    int refused;  // the item refused, -1 none
+  } cases[] = {
+      {"12abc", "", 0},  {"12", "abc", -1}, {"", "", -1},    {" -3.5　", "", -1},
+      {"1.2.3", "", 0},  {"１２", "", 0},   {"12\n", "", -1}, {"+", "", 0},
+  };
+  for (const Case& c : cases) {
+    PersonFormModel m = ModelOf(p);
+    PersonForm f = FormOf(m);
+    f.optional = {c.weight, c.remark, "2024/05/03"};
+    EXPECT_EQ(m.FirstNonNumericItem(f), c.refused) << c.weight;
+  }
+  EXPECT_EQ(NumericItemMessage("体重"), "体重には数値を入力してください。");
 }
 
 TEST(PersonFormModel, SexEntryAndItemData) {
