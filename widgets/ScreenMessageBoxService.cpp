@@ -28,6 +28,8 @@ int CScreenMessageBoxService::ShowBox(const MessageBoxRequest& request) {
     WriteTrace("[CZvMessageBoxService::Show] <%s> %s (%d)\n", request.caption.c_str(), request.text.c_str(), answer);
     return answer;
   }
+  // The trace tells what was asked, and the answer once given.
+  WriteTrace("[CZvMessageBoxService::Show] <%s> %s\n", request.caption.c_str(), request.text.c_str());
   QMessageBox box(request.parent);
   box.setWindowTitle(QString::fromStdString(request.caption));
   box.setText(QString::fromStdString(request.text));

@@ -1,5 +1,7 @@
 #include "PersonalView.h"
 
+#include "NumericItemText.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -532,6 +534,17 @@ bool CPersonalView::Save() {
   if (check != PersonFormModel::kCheckOk) {
     Message(PersonFormModel::CheckMessage(check));
     if (check != PersonFormModel::kNameMissing) FocusDay();
+    return false;
+  }
+  const int notNumber = m_model.FirstNonNumericItem(form);
+  if (notNumber >= 0) {
+    Message(NumericItemMessage(m_optional[static_cast<std::size_t>(notNumber)].name));
+    if (static_cast<std::size_t>(notNumber) < m_edits.size()) {
+      QPlainTextEdit* box = m_edits[static_cast<std::size_t>(notNumber)];
+      box->setFocus(Qt::OtherFocusReason);
+      box->selectAll();
+      ensureWidgetVisible(box);
+    }
     return false;
   }
   m_model.FormToRecord(form);

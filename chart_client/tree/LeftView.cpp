@@ -255,10 +255,6 @@ void CLeftView::HandleMove() {
   m_moving = true;
   const TreeNodeInfo target = node->info;
   if (!LeavePaneAllowed()) {
-    // The caret goes back to the record the pane keeps.
-    m_syncing = true;
-    if (QTreeWidgetItem* item = ItemOf(m_model.FindNode(m_caretInfo))) setCurrentItem(item);
-    m_syncing = false;
     m_moving = false;
     return;
   }
@@ -266,6 +262,11 @@ void CLeftView::HandleMove() {
   // A save tells the views, and the tree may have changed meanwhile.
   node = m_model.FindNode(target);
   if (!node) return;
+  if (QTreeWidgetItem* item = ItemOf(node); item && currentItem() != item) {
+    m_syncing = true;
+    setCurrentItem(item);
+    m_syncing = false;
+  }
   if (!m_model.SelChanging(m_model.FindNode(m_caretInfo), node)) return;
   TakeScroll();
   m_moving = true;
@@ -313,10 +314,17 @@ bool CLeftView::TakeScroll() {
 bool CLeftView::LeavePaneAllowed() {
   IPaneView* pane = dataPane ? dataPane() : nullptr;
   if (!pane || !pane->HasUnsavedEdits()) return true;
+  // The question is about the record being left: the caret stands on it
+  // while it is asked, and goes where the user moved it only once the
+  // answer lets it. The keyboard stays in the tree either way.
+  m_syncing = true;
+  if (QTreeWidgetItem* item = ItemOf(m_model.FindNode(m_caretInfo))) setCurrentItem(item);
+  m_syncing = false;
   const int answer = AppContext().MessageBoxes().Show(this, "保存しますか？", AppContext().ProductName(),
                                                         mb::kYesNoCancel | mb::kIconQuestion);
-  if (answer == IDCANCEL) return false;
-  return answer == IDNO || pane->SaveEdits();
+  const bool allowed = answer == IDNO || (answer != IDCANCEL && pane->SaveEdits());
+  setFocus(Qt::OtherFocusReason);
+  return allowed;
 }
 
 void CLeftView::OnScrolled() {

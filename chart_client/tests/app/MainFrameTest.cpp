@@ -80,6 +80,8 @@ class MainFrameTest : public ::testing::Test {
     app->MessageBoxes().SetModalHandler([](QDialog&) { return IDCANCEL; });
   }
   void TearDown() override {
+    // Views put aside for deletion go while their document still exists.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     app.reset();
     Pump();
     m_reader.reset();

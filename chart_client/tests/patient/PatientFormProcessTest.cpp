@@ -206,6 +206,11 @@ TEST_F(PatientFormProcessTest, MovingTheCaretAwayFromAnEditedPatientAsksAndYesSt
       << ::testing::PrintToString(ClientTrace());
   EXPECT_TRUE(WaitFor([&] { return !Shown().empty() && Shown().back() == Pane("イトウハナコ"); }, 20s))
       << "the caret moves on once saved: " << ::testing::PrintToString(Shown());
+  // The keyboard is still in the tree: Down walks on from where the user moved.
+  client->Type("Down");
+  EXPECT_TRUE(Said("ウエダジロウ")) << ::testing::PrintToString(Spoken());
+  EXPECT_TRUE(WaitFor([&] { return !Shown().empty() && Shown().back() == Pane("ウエダジロウ"); }, 20s))
+      << ::testing::PrintToString(Shown());
   Quit(*client);
 }
 

@@ -236,7 +236,8 @@ TEST_F(PersonalViewTest, MailGoesToTheAddressTheFormHoldsNow) {
   view->OnSendMail();
   QElapsedTimer timer;
   timer.start();
-  while (!std::filesystem::exists(record) && timer.elapsed() < 5000) Pump();
+  // The shell makes the file before it writes the line.
+  while (testsupport::readFile(record).empty() && timer.elapsed() < 5000) Pump();
   EXPECT_EQ(testsupport::readFile(record), "mailto:hanako@example.jp\n");
   EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.front());
 }
