@@ -3,6 +3,7 @@
 #include "Trace.h"
 #include "ZvFocusReturn.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -40,30 +41,31 @@ int CScreenMessageBoxService::ShowBox(const MessageBoxRequest& request) {
     case mb::kIconInformation: box.setIcon(QMessageBox::Information); break;
     default: break;
   }
-  struct Choice { QMessageBox::StandardButton button; int answer; };
+  struct Choice { QMessageBox::StandardButton button; int answer; const char* caption; };
   Choice choices[3] = {};
   int count = 0;
   switch (request.type & mb::kButtonMask) {
     case mb::kOkCancel:
-      choices[count++] = {QMessageBox::Ok, IDOK};
-      choices[count++] = {QMessageBox::Cancel, IDCANCEL};
+      choices[count++] = {QMessageBox::Ok, IDOK, "OK"};
+      choices[count++] = {QMessageBox::Cancel, IDCANCEL, "キャンセル"};
       break;
     case mb::kYesNoCancel:
-      choices[count++] = {QMessageBox::Yes, IDYES};
-      choices[count++] = {QMessageBox::No, IDNO};
-      choices[count++] = {QMessageBox::Cancel, IDCANCEL};
+      choices[count++] = {QMessageBox::Yes, IDYES, "はい"};
+      choices[count++] = {QMessageBox::No, IDNO, "いいえ"};
+      choices[count++] = {QMessageBox::Cancel, IDCANCEL, "キャンセル"};
       break;
     case mb::kYesNo:
-      choices[count++] = {QMessageBox::Yes, IDYES};
-      choices[count++] = {QMessageBox::No, IDNO};
+      choices[count++] = {QMessageBox::Yes, IDYES, "はい"};
+      choices[count++] = {QMessageBox::No, IDNO, "いいえ"};
       break;
     default:
-      choices[count++] = {QMessageBox::Ok, IDOK};
+      choices[count++] = {QMessageBox::Ok, IDOK, "OK"};
       break;
   }
   QMessageBox::StandardButtons buttons;
   for (int i = 0; i < count; ++i) buttons |= choices[i].button;
   box.setStandardButtons(buttons);
+  for (int i = 0; i < count; ++i) box.button(choices[i].button)->setText(QString::fromUtf8(choices[i].caption));
   box.setDefaultButton(choices[(request.type & mb::kDefButton2) && count > 1 ? 1 : 0].button);
   const int pressed = ExecRestoringActivation(box);
   for (int i = 0; i < count; ++i)
