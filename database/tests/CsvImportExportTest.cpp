@@ -222,6 +222,8 @@ TEST_F(CsvImportExportTest, UnsafeOrBrokenFolderIsRefusedAndChangesNothing) {
       {"path in a table name", goodSection + "[../up.csv]\r\nCol1=\"a\" Integer\r\n", "", ""},
       {"control character in a table name", goodSection + "[\x1b新表.csv]\r\nCol1=\"a\" Integer\r\n",
        "\x1b新表.csv", "\"a\"\r\n1\r\n"},
+      {"escaped byte that is no character in a table name", goodSection + "[a%AD.csv]\r\nCol1=\"a\" Integer\r\n",
+       "a%AD.csv", "\"a\"\r\n1\r\n"},
       {"escaped control character in a table name", goodSection + "[%1B新表.csv]\r\nCol1=\"a\" Integer\r\n",
        "%1B新表.csv", "\"a\"\r\n1\r\n"},
       {"CSV file missing", goodSection + "[無い表.csv]\r\nCol1=\"a\" Integer\r\n", "", ""},
@@ -284,7 +286,7 @@ TEST(CsvFileNames, EveryTableNameHasItsOwnFileNameAndReadsBackFromIt) {
     EXPECT_EQ(CsvBaseOfSection(std::string(c.base) + ".csv"), c.base) << c.base;
   }
   // Names no export writes are not read.
-  for (const char* base : {"a/b", "x\"y", "50%", "50%2", "50%G0", "a\\b", ""}) {
+  for (const char* base : {"a/b", "x\"y", "50%", "50%2", "50%G0", "a\\b", "", "a%AD", "%E3%81%82"}) {
     std::string table;
     EXPECT_FALSE(TableNameOfCsvBase(base, table)) << base;
   }
