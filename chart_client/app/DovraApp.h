@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "IniDovraData.h"
 #include "LogFile.h"
 #include "MailSender.h"
+#include "MainWindow.h"
 #include "Person.h"
 #include "PrintSettingFile.h"
 #include "ServerIniFile.h"
@@ -34,7 +36,6 @@
 #include "ZvInputScope.h"
 #include "ZvSingleProccess.h"
 
-class CMainFrame;
 class CSplashWindow;
 class CTerminationSignals;
 class CKeyFeed;
@@ -60,7 +61,10 @@ class CDovraApp : public CScreenAppContext, public IDovraDocHost, public ITreeHo
   // Exit statuses of a start that does not reach the main window.
   static constexpr int kExitSetupFailed = 2;
 
-  CDovraApp();
+  // Makes the program's main window once the document exists.
+  using MainWindowFactory = std::function<std::unique_ptr<IMainWindow>(CDovraApp&)>;
+
+  explicit CDovraApp(MainWindowFactory makeMainWindow);
   ~CDovraApp() override;
   CDovraApp(const CDovraApp&) = delete;
   CDovraApp& operator=(const CDovraApp&) = delete;
@@ -138,6 +142,8 @@ class CDovraApp : public CScreenAppContext, public IDovraDocHost, public ITreeHo
   const std::string& DocumentsFolder() const { return m_strDocumentsFolder; }
   const std::string& AppDataFolder() const { return m_strAppDataFolder; }
   const std::string& HelpProgram() const { return m_strHelpProgram; }
+  // The chart server's postal-code folder on this computer.
+  static std::string ServerYubinFolder();
   // The programs of the suite lie beside this one.
   std::string ProgramPath(const std::string& exeName) const { return m_strExeFolder + "/" + exeName; }
 
@@ -149,7 +155,7 @@ class CDovraApp : public CScreenAppContext, public IDovraDocHost, public ITreeHo
   CYubinUtil& Yubin() { return m_yubin; }
   CVoiceReader& Voice() override { return m_voice; }
   CDovraDoc* Document() { return m_doc.get(); }
-  CMainFrame* MainFrame() { return m_mainFrame.get(); }
+  IMainWindow* MainFrame() { return m_mainFrame.get(); }
   const _ServerInfo& ServerInfo() const { return m_serverInfo; }
   bool HasDisplay() const { return m_bDisplay; }
   // Makes the document and the main frame (start-up steps 10 to 14); tests
@@ -208,7 +214,8 @@ class CDovraApp : public CScreenAppContext, public IDovraDocHost, public ITreeHo
   std::unique_ptr<CSplashWindow> m_splash;
   std::chrono::steady_clock::time_point m_splashShown;
   std::unique_ptr<CDovraDoc> m_doc;
-  std::unique_ptr<CMainFrame> m_mainFrame;
+  MainWindowFactory m_makeMainWindow;
+  std::unique_ptr<IMainWindow> m_mainFrame;
   std::unique_ptr<CKeyFeed> m_keyFeed;
   CServerLinker m_linker;
 };
