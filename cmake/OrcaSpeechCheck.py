@@ -110,6 +110,24 @@ def wait_for(predicate, limit):
     return False
 
 
+def settle(orca_log, suite_log, quiet=1.0, limit=8.0):
+    """Waits until neither Orca nor the program has said anything new for
+    `quiet` seconds (at most `limit`): a loaded machine delays Orca."""
+    def heard():
+        return len(orca_speech(orca_log)) + len(suite_lines(suite_log))
+    end = time.monotonic() + limit
+    count = heard()
+    still_since = time.monotonic()
+    while time.monotonic() < end:
+        time.sleep(0.1)
+        now = heard()
+        if now != count:
+            count = now
+            still_since = time.monotonic()
+        elif time.monotonic() - still_since >= quiet:
+            return
+
+
 def stop(process):
     if process and process.poll() is None:
         process.kill()
@@ -173,12 +191,13 @@ def run_one(spec, bin_dir):
             texts = [t for _, t in orca_speech(orca_log)] + suite_lines(suite_log)
             return any(ready in t for t in texts)
 
-        if not wait_for(is_ready, START_LIMIT):
+        ready_ok = wait_for(is_ready, START_LIMIT)
+        settle(orca_log, suite_log)
+        if not ready_ok:
             print(f"{spec['program']}: not heard at start: {ready}")
             print(f"Orca: {[t for _, t in orca_speech(orca_log)]}")
             print(f"program: {suite_lines(suite_log)} (running: {app.poll() is None})")
             return False
-        time.sleep(STEP_WAIT)
         print(f"== {spec['program']} {' '.join(args)}")
         for step in spec["steps"]:
             start = now_of_day()
@@ -186,6 +205,7 @@ def run_one(spec, bin_dir):
             app.stdin.write((step["key"] + "\n").encode("utf-8"))
             app.stdin.flush()
             time.sleep(step.get("wait", STEP_WAIT))
+            settle(orca_log, suite_log)
             end = now_of_day()
             orca_said = [t for at, t in orca_speech(orca_log) if start <= at < end]
             suite = suite_lines(suite_log)[before:]

@@ -92,5 +92,7 @@ function(suite_add_orca_check)
     ENVIRONMENT "SCREEN_CHECK_SCRIPT=${PROJECT_SOURCE_DIR}/cmake/OrcaSpeechCheck.py"
     TIMEOUT 260
     SKIP_RETURN_CODE 77
-    RESOURCE_LOCK screen_reader_display)
+    LABELS screens
+    # Orca's timing is part of what is checked: one Orca at a time.
+    RESOURCE_LOCK orca_check)
 endfunction()

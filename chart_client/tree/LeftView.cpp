@@ -272,7 +272,7 @@ void CLeftView::HandleMove() {
   m_moving = true;
   m_caretInfo = node->info;
   m_app.CurrentSelection() = node->info;
-  ZvSpeak(node->label);
+  ZvSpeakFocus(node->label);  // where the cursor lands: a reader that reads the focus says it
   const int rowsBefore = m_model.VisibleCount();
   const std::size_t childrenBefore = node->children.size();
   if (m_model.SelectNode(*node, VisibleRows()) == 0) {
