@@ -229,6 +229,7 @@ endforeach()
 
 # The installer menu in build/bin finds the packages beside it, as on the
 # installation medium.
+file(MAKE_DIRECTORY ${SUITE_BIN_DIR})
 file(CREATE_LINK ../packages ${SUITE_BIN_DIR}/packages SYMBOLIC)
 
 # The packages' checks; scripts/test-all makes the packages first.

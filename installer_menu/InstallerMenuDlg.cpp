@@ -42,25 +42,26 @@ CInstallerMenuDlg::CInstallerMenuDlg(CInstallerMenuModel& model)
   const QFont font = MakePointFont("MS UI Gothic", 24);
   setFont(font);
   SetBaseUnits(UnitsOf(font));
-  SetTemplateSize(320, 170);
+  // As narrow as the longest choice allows, so the big font fits smaller screens.
+  SetTemplateSize(250, 130);
 
   m_guide.setReadOnly(true);
   m_guide.setFrameShape(QFrame::Box);
   m_guide.setAccessibleName(CInstallerMenuModel::kCaption);
-  AddControl(&m_guide, CInstallerMenuModel::kIdGuide, 10, 8, 300, 40);
+  AddControl(&m_guide, CInstallerMenuModel::kIdGuide, 8, 6, 234, 30);
   m_group.setTitle(CInstallerMenuModel::kGroupText);
-  AddControl(&m_group, -1, 10, 54, 300, 78);
+  AddControl(&m_group, -1, 8, 42, 234, 56);
   for (std::size_t i = 0; i < m_radios.size(); ++i) {
     m_radios[i].setParent(this);
     m_radios[i].setText(kRadioTexts[i]);
-    AddControl(&m_radios[i], kRadioIds[i], 20, 70 + static_cast<int>(i) * 19, 285, 14);
+    AddControl(&m_radios[i], kRadioIds[i], 16, 54 + static_cast<int>(i) * 14, 218, 11);
     m_choices.addButton(&m_radios[i], kRadioIds[i]);
   }
   QObject::connect(&m_choices, &QButtonGroup::idClicked, this, [this](int id) { m_model.OnRadio(id); });
   m_btnOK.setText(CInstallerMenuModel::kRunText);
   m_btnCancel.setText(CInstallerMenuModel::kEndText);
-  AddControl(&m_btnOK, kIdOk, 90, 142, 64, 20);
-  AddControl(&m_btnCancel, kIdCancel, 166, 142, 64, 20);
+  AddControl(&m_btnOK, kIdOk, 55, 106, 60, 16);
+  AddControl(&m_btnCancel, kIdCancel, 135, 106, 60, 16);
   setTabOrder(&m_guide, &m_radios[0]);
   setTabOrder(&m_radios[0], &m_radios[1]);
   setTabOrder(&m_radios[1], &m_radios[2]);
