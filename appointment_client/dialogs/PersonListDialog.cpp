@@ -32,6 +32,7 @@ void CPersonListDialog::Build() {
   AddControl(&m_list, kIdList, 7, 26, 406, 166);
   AddControl(&m_btnOK, kIdOk, 303, 199, 50, 14);
   AddControl(&m_btnCancel, kIdCancel, 363, 199, 50, 14);
+  m_list.setAccessibleName("顧客一覧");
   connect(&m_list, &QTreeWidget::itemDoubleClicked, this, [this] { OnOK(); });
 }
 

@@ -41,6 +41,7 @@ CSearchDialog::CSearchDialog(IAppointDialogHost& host, QWidget* parent)
   AddControl(&m_btnCancel, kIdCancel, 283, 198, 1, 1);
   connect(&m_btnSearch, &QPushButton::clicked, this, [this] { OnSearch(); });
   connect(&m_cbDirection, qOverload<int>(&QComboBox::activated), this, [this] { ListAppointments(); });
+  m_grid.setAccessibleName("予約検索結果");
   connect(&m_grid, &QTableWidget::cellDoubleClicked, this, [this] { ShowAppoint(); });
 }
 
