@@ -266,6 +266,41 @@ TEST_F(AppointServerTest, AnAppointmentAddedChangedAndDeletedThroughTheDialogByK
   EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
+TEST_F(AppointServerTest, TheSearchFindsAPatientAndListsTheirAppointments) {
+  for (const auto& [when, person] : {std::pair{OleDateTime(2020, 1, 6, 9, 0, 0), 1}, {OleDateTime(2079, 1, 6, 10, 0, 0), 1},
+                                     {OleDateTime(2079, 1, 6, 11, 0, 0), 2}}) {
+    CAppointData a;
+    a.date = when;
+    a.sTime = FormatAppointTime(when);
+    a.sName = "予約";
+    a.nPersonID = person;
+    int id = 0;
+    ASSERT_EQ(host.appoint.Add(a, id), 0);
+  }
+  CSearchDialogModel search(host);
+  std::vector<std::string> history;
+  std::vector<CPerson> patients;
+  std::string message;
+  for (int i = 0; i < 2; ++i)
+    ASSERT_EQ(search.FindPatients(" 山田太郎　", history, patients, message), CSearchDialogModel::Search::kListed);
+  EXPECT_EQ(history, std::vector<std::string>{"山田太郎"}) << "one entry for the same text";
+  EXPECT_EQ(settings.ini.GetSearchNames(), history);
+  EXPECT_EQ(search.chosenId, 1);
+  const auto all = search.List(CAppointRequest::kAll);
+  ASSERT_TRUE(all.ok);
+  EXPECT_EQ(all.countText, "2 件");
+  const auto past = search.List(CAppointRequest::kUntilYesterday);
+  ASSERT_EQ(past.rows.size(), 1u);
+  EXPECT_EQ(past.rows[0].date, "2020年01月06日");
+  EXPECT_EQ(past.rows[0].time, "09:00");
+  EXPECT_EQ(search.List(CAppointRequest::kFromToday).rows.size(), 1u);
+
+  ASSERT_EQ(search.FindPatients("該当なし", history, patients, message), CSearchDialogModel::Search::kListed);
+  const auto none = search.List(CAppointRequest::kAll);
+  EXPECT_EQ(none.countText, "0 件");
+  EXPECT_EQ(none.speech, "予約検索結果は0件です。");
+}
+
 TEST_F(AppointServerTest, TheCustomerListIsFilledFromTheChartDatabase) {
   CPersonListDialog list(host, nullptr);
   const int result = RunWithKeys(list, [&list] {
