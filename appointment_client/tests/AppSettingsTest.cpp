@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
+#include <QProcess>
+
 #include "IniFile.h"
+#include "ServerProcess.h"
 #include "ZezidiruErrorText.h"
 #include "ZezidiruFormat.h"
 
@@ -77,4 +80,22 @@ TEST(AppSettings, MessagesAndDateTexts) {
     EXPECT_EQ(WeekOfMonth(OleDateTime(2026, 9, d, 0, 0, 0)), week) << d;
   EXPECT_TRUE(IsDifferentMonth(day, OleDateTime(2025, 9, 8, 0, 0, 0)));
   EXPECT_FALSE(IsDifferentMonth(day, OleDateTime(2026, 9, 30, 0, 0, 0)));
+}
+
+// The program itself: started with its own folders, it makes its settings
+// file from the shipped template and ends cleanly, writing back its
+// connection time-outs.
+TEST(AppProgram, StartsSetsUpItsSettingsAndEnds) {
+  const std::string root = testsupport::makeTempDir("ruriveda-run");
+  servertest::ServerProcess::MakeFolders(root);
+  QProcess program;
+  program.setProcessEnvironment(servertest::ServerProcess::Environment(root, 0, testsupport::binDir() + "/data"));
+  program.start(QString::fromStdString(testsupport::binDir() + "/Ruriveda4"), {});
+  ASSERT_TRUE(program.waitForStarted(10000));
+  ASSERT_TRUE(program.waitForFinished(30000)) << "the program did not end";
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0);
+  const std::string ini = root + "/home/Documents/Orlo/カナリエ Ver4/Ruriveda4.ini";
+  EXPECT_EQ(ini::GetProfileString(ini, "Socket", "ConnectionTimeout", ""), "30");
+  EXPECT_EQ(ini::GetProfileString(ini, "Setup", "MaxHistorys", ""), "30") << "from the shipped template";
 }
