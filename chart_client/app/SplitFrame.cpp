@@ -27,6 +27,7 @@ CSplitFrame::CSplitFrame(ITreeHost& app, CDovraDoc& document, QWidget* parent)
   m_splitter->setSizes({kTreeWidth, kDataWidth});
   tree->onShowEmptyPane = [this] { ShowNullView(); };
   tree->dataPane = [this] { return dynamic_cast<IPaneView*>(DataPane()); };
+  tree->activateDataPane = [this] { ActivatePane(kDataColumn); };
   m_bPanesCreated = true;
 }
 

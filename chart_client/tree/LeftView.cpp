@@ -273,23 +273,7 @@ void CLeftView::HandleMove() {
   m_caretInfo = node->info;
   m_app.CurrentSelection() = node->info;
   ZvSpeakFocus(node->label);  // where the cursor lands: a reader that reads the focus says it
-  const int rowsBefore = m_model.VisibleCount();
-  const std::size_t childrenBefore = node->children.size();
-  if (m_model.SelectNode(*node, VisibleRows()) == 0) {
-    m_caretInfo = node->info;  // now filled
-    m_app.CurrentSelection() = m_model.selection;
-    m_app.ShownNode() = m_model.shown;
-    // Filling may have added rows under the node or below it.
-    if (m_model.VisibleCount() != rowsBefore || node->children.size() != childrenBefore) Sync(node);
-    SendSelected(*node);
-  } else if (PatientTreeNode* caret = m_model.requestedCaret) {
-    // The record was gone: its node went, and the caret goes on to the next.
-    m_caretInfo.Clear();
-    Sync(nullptr);
-    if (QTreeWidgetItem* item = ItemOf(caret)) setCurrentItem(item);
-  } else if (!m_model.FindNode(m_caretInfo)) {
-    Sync(nullptr);
-  }
+  LoadNode(*node);
   m_moving = false;
   if (!m_model.FirstTop()) {
     m_app.CurrentSelection().Clear();
@@ -347,9 +331,51 @@ void CLeftView::HandleScroll() {
   if (m_model.VisibleCount() != rowsBefore) Sync(NodeOf(currentItem()));
 }
 
+void CLeftView::OnReturn() {
+  if (m_app.m_bClosing || m_moving || m_movePending || RequestWaiting()) return;
+  PatientTreeNode* node = NodeOf(currentItem());
+  if (!node || !node->info.kind) return;
+  // Reading the record again would drop what the pane holds unsaved.
+  if (!LeavePaneAllowed()) return;
+  node = NodeOf(currentItem());
+  if (!node) return;
+  WaitScope wait(*this);
+  m_moving = true;
+  const bool loaded = LoadNode(*node);
+  m_moving = false;
+  if (loaded && activateDataPane) activateDataPane();
+}
+
+bool CLeftView::LoadNode(PatientTreeNode& node) {
+  const int rowsBefore = m_model.VisibleCount();
+  const std::size_t childrenBefore = node.children.size();
+  if (m_model.SelectNode(node, VisibleRows()) == 0) {
+    m_caretInfo = node.info;  // now filled
+    m_app.CurrentSelection() = m_model.selection;
+    m_app.ShownNode() = m_model.shown;
+    // Filling may have added rows under the node or below it.
+    if (m_model.VisibleCount() != rowsBefore || node.children.size() != childrenBefore) Sync(&node);
+    SendSelected(node);
+    return true;
+  }
+  if (PatientTreeNode* caret = m_model.requestedCaret) {
+    // The record was gone: its node went, and the caret goes on to the next.
+    m_caretInfo.Clear();
+    Sync(nullptr);
+    if (QTreeWidgetItem* item = ItemOf(caret)) setCurrentItem(item);
+  } else if (!m_model.FindNode(m_caretInfo)) {
+    Sync(nullptr);
+  }
+  return false;
+}
+
 void CLeftView::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     m_app.Voice().StopRead();
+    return;
+  }
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    OnReturn();
     return;
   }
   if (event->key() == Qt::Key_Down) {
