@@ -332,7 +332,7 @@ void CLeftView::HandleScroll() {
 }
 
 void CLeftView::OnReturn() {
-  if (m_app.m_bClosing || m_moving || m_movePending || RequestWaiting()) return;
+  if (m_app.IsClosing() || m_moving || m_movePending || RequestWaiting()) return;
   PatientTreeNode* node = NodeOf(currentItem());
   if (!node || !node->info.kind) return;
   // Reading the record again would drop what the pane holds unsaved.
