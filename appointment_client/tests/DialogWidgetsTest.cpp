@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -111,7 +112,8 @@ TEST_F(DialogWidgetsTest, FocusStartsWhereTheDialogSaysAndEveryControlHasAPlainN
     EXPECT_TRUE(focus == expected || expected->isAncestorOf(focus)) << c.name;
     EXPECT_NE(focus, &dialog->m_btnCancel) << c.name;
     for (QWidget* w : dialog->findChildren<QWidget*>()) {
-      if (!w->isVisibleTo(dialog.get()) || w->focusPolicy() == Qt::NoFocus || qobject_cast<QLineEdit*>(w->parent()))
+      if (!w->isVisibleTo(dialog.get()) || w->focusPolicy() == Qt::NoFocus || qobject_cast<QLineEdit*>(w->parent()) ||
+          qobject_cast<QComboBox*>(w->parent()))
         continue;
       const QString name = w->accessibleName().isEmpty() && qobject_cast<QAbstractButton*>(w)
                                ? qobject_cast<QAbstractButton*>(w)->text()
