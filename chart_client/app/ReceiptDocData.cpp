@@ -5,7 +5,6 @@
 #include "DovraApp.h"
 #include "DovraDoc.h"
 #include "DovraIds.h"
-#include "MainFrame.h"
 #include "MessageBoxService.h"
 #include "PrintReceiptDlg.h"
 
