@@ -1,5 +1,6 @@
 #include "DovraApp.h"
 
+#include "WindowHelpers.h"
 #include "AdminCommands.h"
 
 #include <QApplication>
@@ -277,7 +278,7 @@ bool CDovraApp::InitInstance(int argc, char** argv, int* status) {
     frame->raise();
     frame->activateWindow();
   });
-  m_mainFrame->showMaximized();
+  ShowMaximized(m_mainFrame.get());
   m_mainFrame->activateWindow();
   QCoreApplication::processEvents();
   const auto shown = std::chrono::steady_clock::now() - m_splashShown;

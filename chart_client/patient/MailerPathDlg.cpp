@@ -30,11 +30,16 @@ bool CMailerPathDlg::OnInitDialog() {
   return true;
 }
 
+std::unique_ptr<CZvVFileDialog> CMailerPathDlg::MakeChooser() {
+  return std::make_unique<CZvVFileDialog>(true, nullptr, nullptr,
+                                          ofn::kHideReadOnly | ofn::kOverwritePrompt | ofn::kNoChangeDir,
+                                          "すべてのファイル|*||", this);
+}
+
 void CMailerPathDlg::OnBrowse() {
-  CZvVFileDialog dialog(true, "exe", nullptr, ofn::kHideReadOnly | ofn::kOverwritePrompt | ofn::kNoChangeDir,
-                        "実行ファイル(*.exe)|*.exe|すべてのファイル(*.*)|*.*||", this);
-  if (dialog.DoModal() != IDOK) return;
-  m_strPath = dialog.GetPathName();
+  const std::unique_ptr<CZvVFileDialog> dialog = MakeChooser();
+  if (dialog->DoModal() != IDOK) return;
+  m_strPath = dialog->GetPathName();
   m_editPath.SetText(m_strPath);
 }
 

@@ -95,6 +95,13 @@ TEST_F(PatientDialogsTest, TheMailProgramSettingStoresWhatTheBoxHoldsEvenEmpty) 
   EXPECT_EQ(ini.GetMailer(), "");
 }
 
+TEST_F(PatientDialogsTest, TheMailProgramChooserShowsEveryFileAndAddsNoExtension) {
+  CMailerPathDlg dlg(ini);
+  const std::unique_ptr<CZvVFileDialog> chooser = dlg.MakeChooser();
+  EXPECT_EQ(chooser->nameFilters(), QStringList{"すべてのファイル (*)"});
+  EXPECT_TRUE(chooser->defaultSuffix().isEmpty()) << "a chosen program keeps its own name";
+}
+
 // A lookup answer: the counted body holding the codes' and addresses' images.
 std::string LookupBody(const std::vector<std::string>& codes, const std::vector<std::string>& addresses) {
   std::string segments;
