@@ -1,5 +1,6 @@
 #include "OrloHelpApp.h"
 
+#include "WindowHelpers.h"
 #include "IndexTreeView.h"
 #include "LockHolder.h"
 #include "MainFrame.h"
@@ -85,7 +86,7 @@ bool COrloHelpApp::InitInstance(int argc, char** argv) {
   }
 
   m_frame->setWindowTitle(QString::fromStdString(m_strAppName));
-  m_frame->showMaximized();
+  ShowMaximized(m_frame.get());
   m_frame->activateWindow();
   m_frame->Tree().setFocus();
   CMainFrame* frame = m_frame.get();

@@ -6,6 +6,7 @@
 #include "Trace.h"
 #include "ZvEdit.h"
 
+#include <QScreen>
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -433,4 +434,10 @@ int MessageBoxFormat(const char* format, ...) {
   if (needed > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
   va_end(args);
   return ZvMessageBox(nullptr, text, std::string(), mb::kOk);
+}
+
+void ShowMaximized(QWidget* window) {
+  if (!window) return;
+  if (const QScreen* screen = window->screen()) window->setGeometry(screen->availableGeometry());
+  window->showMaximized();
 }

@@ -62,6 +62,9 @@ QSize GetWindowSize(const QWidget* window);
 // Moves the child controls (visible, non-empty, ID not 0) together so that
 // the centre of their union sits at the centre of the window, then repaints.
 void CenterChildWindows(QWidget* window);
+// Shows a main window maximised; where no window manager carries that out
+// (a bare X server) the window still covers the screen's working area.
+void ShowMaximized(QWidget* window);
 // Puts window right behind `after` in the stacking and the tab order.
 bool SetWindowZOrder(QWidget* window, QWidget* after);
 // Keeps a top-level window above the others, or not.

@@ -39,6 +39,12 @@ void anchorAxis(int& low, int& high, int first, int last, bool anchorLow, bool a
   }
 }
 
+// The text metrics the templates were drawn for, those of 9-point "MS UI
+// Gothic" (height and descent in pixels): combo boxes take their height from
+// them, so they keep to the template's rows whatever font draws them.
+constexpr int kTemplateTextHeight = 12;
+constexpr int kTemplateTextDescent = 2;
+
 // The combo box's closed height for a selection-field height.
 int ComboHeight(int itemHeight) { return itemHeight + 6; }
 
@@ -144,6 +150,30 @@ bool ShownText(QWidget* control, QString& text, QFont& font) {
   }
   return !text.isEmpty();
 }
+bool IsTextControl(const QWidget* w) {
+  return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+         qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+         qobject_cast<const QAbstractSpinBox*>(w);
+}
+
+// A control that grew to the right moves the controls that stood to its
+// right on the same line as far, so none is hidden under it.
+void PushAside(QWidget* control, const QRect& before) {
+  const QRect now = control->geometry();
+  QWidget* parent = control->parentWidget();
+  if (!parent || now.right() <= before.right()) return;
+  for (QObject* child : parent->children()) {
+    auto* w = qobject_cast<QWidget*>(child);
+    if (!w || w == control || w->isWindow() || !IsTextControl(w)) continue;
+    const QRect r = w->geometry();
+    const int shared = std::min(r.bottom(), now.bottom()) - std::max(r.top(), now.top());
+    if (shared < std::min(r.height(), now.height()) / 2) continue;  // not on the same line
+    if (r.left() <= before.left() || r.left() > now.right()) continue;
+    const QRect old = r;
+    w->move(now.right() + 1 + std::max(0, r.left() - before.right() - 1), r.top());
+    PushAside(w, old);
+  }
+}
 }  // namespace
 
 void FitControlToText(QWidget* control) {
@@ -160,9 +190,10 @@ void FitControlToText(QWidget* control) {
   QFont font;
   if (!ShownText(control, text, font)) return;
   const QSize need = TextRoom(font, text) + Chrome(control);
-  const QSize now = control->size();
-  if (need.width() <= now.width() && need.height() <= now.height()) return;
-  control->resize(now.expandedTo(need));
+  const QRect before = control->geometry();
+  if (need.width() <= before.width() && need.height() <= before.height()) return;
+  control->resize(before.size().expandedTo(need));
+  PushAside(control, before);
 }
 
 ZvRect MapDialogRect(int x, int y, int cx, int cy, const DialogBaseUnits& units) {
@@ -217,6 +248,10 @@ ZvRect AnchorComponent(const _WndComponent& c, double factor, const ZvRect& refe
   anchorAxis(r.left, r.right, reference.left + mLeft, reference.right + mRight, c.anchorLeft, c.anchorRight);
   anchorAxis(r.top, r.bottom, reference.top + mTop, reference.bottom + mBottom, c.anchorTop, c.anchorBottom);
   return r;
+}
+
+int TemplateComboHeight(double factor) {
+  return ComboHeight(ComboItemHeight(kTemplateTextHeight, kTemplateTextDescent, factor));
 }
 
 int ComboItemHeight(int textHeight, int textDescent, double factor) {
@@ -289,7 +324,6 @@ void CZvDialogLayout::SetScale(double factor) {
   m_font = MakePointFont("MS UI Gothic", static_cast<int>(factor * 9));
   dialog->setFont(m_font);
   // The combo boxes' field height comes from the text metrics at zoom 1.0.
-  const QFontMetrics base(MakePointFont("MS UI Gothic", 9));
   int minLeft = INT_MAX, minTop = INT_MAX, maxRight = INT_MIN, maxBottom = INT_MIN;
   ControlFinder finder(dialog);
   for (const _WndComponent& c : m_components) {
@@ -299,7 +333,7 @@ void CZvDialogLayout::SetScale(double factor) {
     control->setFont(m_font);
     int bottom = r.bottom;
     if (qobject_cast<QComboBox*>(control)) {
-      r.bottom = r.top + ComboHeight(ComboItemHeight(base.height(), base.descent(), factor));
+      r.bottom = r.top + TemplateComboHeight(factor);
       bottom = r.bottom;
     }
     control->setGeometry(r.ToQRect());
@@ -350,13 +384,12 @@ void ApplyDialogTemplate(QWidget* dialog, const CZvDialogTemplate& dialogTemplat
     }
   }
   ControlFinder finder(dialog);
-  const QFontMetrics base(MakePointFont("MS UI Gothic", 9));
   for (const DialogItemTemplate& item : dialogTemplate.items) {
     QWidget* control = finder.Next(item.id);
     if (!control) continue;
     ZvRect r = MapDialogRect(item.x, item.y, item.cx, item.cy, units);
     // A combo box's template height holds its drop-down list too.
-    if (qobject_cast<QComboBox*>(control)) r.bottom = r.top + ComboHeight(ComboItemHeight(base.height(), base.descent(), 1.0));
+    if (qobject_cast<QComboBox*>(control)) r.bottom = r.top + TemplateComboHeight(1.0);
     control->setGeometry(r.ToQRect());
     FitControlToText(control);
   }

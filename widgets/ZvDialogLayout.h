@@ -66,6 +66,9 @@ ZvRect ScaleFormComponent(const _WndComponent& c, double factor);
 ZvRect AnchorComponent(const _WndComponent& c, double factor, const ZvRect& reference);
 // The selection-field height of a combo box of the given text metrics.
 int ComboItemHeight(int textHeight, int textDescent, double factor);
+// A combo box's closed height at a zoom factor, from the text metrics of the
+// templates' font, so it keeps to the template's rows.
+int TemplateComboHeight(double factor);
 
 // What the dialog and the form-view zoom layouts share: the record of every
 // template control and of the controls anchored to the window's edges.

@@ -24,7 +24,6 @@ void CZvFormLayout::SetScale(double factor) {
   QWidget* view = m_pView;
   m_font = MakePointFont("MS UI Gothic", static_cast<int>(factor * 9));
   view->setFont(m_font);
-  const QFontMetrics base(MakePointFont("MS UI Gothic", 9));
   // Controls of one ID (the static labels) pair with records in order.
   std::map<int, std::vector<QWidget*>> byId;
   for (QWidget* w : view->findChildren<QWidget*>())
@@ -37,7 +36,7 @@ void CZvFormLayout::SetScale(double factor) {
     QWidget* control = list[n++];
     ZvRect r = ScaleFormComponent(c, factor);
     if (qobject_cast<QComboBox*>(control))
-      r.bottom = r.top + ComboItemHeight(base.height(), base.descent(), factor) + 6;
+      r.bottom = r.top + TemplateComboHeight(factor);
     control->setFont(m_font);
     control->setGeometry(r.ToQRect());
     FitControlToText(control);

@@ -124,6 +124,7 @@ void CClinicInfoDlg::CreateFieldControls() {
     auto* label = new QLabel(QString::fromStdString(field.label), m_fieldsPane);
     const int labelWidth = std::max(metrics.horizontalAdvance(label->text()), kMinLabelWidth);
     label->setGeometry(0, bottom + 2, labelWidth, labelHeight);
+    FitControlToText(label);
     const int left = labelWidth + 4;
     const int height = field.rows * (metrics.height() + metrics.leading() + 1) + 4;
     int right = width;

@@ -1,5 +1,7 @@
 #include "DovraApp.h"
 
+#include "WindowHelpers.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -299,7 +301,7 @@ bool CDovraApp::InitInstance(int argc, char** argv, int* status) {
     window->raise();
     window->activateWindow();
   });
-  window->showMaximized();
+  ShowMaximized(window);
   window->activateWindow();
   QCoreApplication::processEvents();
   const auto shown = std::chrono::steady_clock::now() - m_splashShown;

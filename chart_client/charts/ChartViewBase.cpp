@@ -200,6 +200,7 @@ void CChartViewBase::CreateOptionalItems() {
   for (const OptionalItemSpec& spec : m_model.OptionalItems()) {
     const int width = std::max(100, metrics.horizontalAdvance(QString::fromStdString(spec.label)));
     QLabel* label = CreateStaticText(Form(), spec.label, QRect(labelPattern.left(), cursorBottom, width, labelPattern.height()));
+    FitControlToText(label);
     auto* edit = new CChartTextBox(Form());  // owned by the form; deleted on the next build
     const int height = std::max(spec.lines, 1) * (metrics.height() + metrics.leading() + 3) + 4;
     edit->setGeometry(editPattern.left(), label->geometry().bottom() + 1 + 2, editPattern.width(), height);

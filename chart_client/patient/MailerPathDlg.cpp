@@ -30,13 +30,18 @@ bool CMailerPathDlg::OnInitDialog() {
   return true;
 }
 
+std::unique_ptr<CZvVFileDialog> CMailerPathDlg::MakeChooser() {
+  return std::make_unique<CZvVFileDialog>(true, nullptr, nullptr,
+                                          ofn::kHideReadOnly | ofn::kOverwritePrompt | ofn::kNoChangeDir,
+                                          "すべてのファイル|*||", this);
+}
+
 void CMailerPathDlg::OnBrowse() {
   // Programs here carry no extension: every file is offered and the chosen
   // name is kept as it is.
-  CZvVFileDialog dialog(true, nullptr, nullptr, ofn::kHideReadOnly | ofn::kNoChangeDir,
-                        "すべてのファイル(*.*)|*.*||", this);
-  if (dialog.DoModal() != IDOK) return;
-  m_strPath = dialog.GetPathName();
+  const std::unique_ptr<CZvVFileDialog> dialog = MakeChooser();
+  if (dialog->DoModal() != IDOK) return;
+  m_strPath = dialog->GetPathName();
   m_editPath.SetText(m_strPath);
 }
 

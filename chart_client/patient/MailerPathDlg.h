@@ -4,10 +4,12 @@
 
 #include <QLabel>
 
+#include <memory>
 #include <string>
 
 #include "ZvEdit.h"
 #include "ZvVDialogBase.h"
+#include "ZvVFileDialog.h"
 
 class CDovraIniFile;
 
@@ -24,6 +26,9 @@ class CMailerPathDlg : public CZvVDialogBase {
   bool OnInitDialog() override;
   void OnOK() override;
   void OnBrowse();
+  // The chooser of the mail program: any file, as programs here carry no
+  // file-name extension.
+  std::unique_ptr<CZvVFileDialog> MakeChooser();
 
   CZvEdit m_editPath;
   CZvButton m_btnBrowse;

@@ -192,11 +192,15 @@ void CheckLanguage(std::vector<std::string>& faults, QWidget* w) {
   if (!text.isEmpty() && LooksEnglish(text)) faults.push_back(Describe(w, text) + ": text in English");
 }
 
-// The colour found most around the rectangle, just outside it.
-QColor Around(const QImage& image, const QRect& r) {
+// The colour found most around the rectangle, just outside it, where no
+// neighbouring control lies.
+QColor Around(const QImage& image, const QRect& r, const std::vector<QRect>& neighbours) {
   std::map<QRgb, int> count;
   auto take = [&](int x, int y) {
-    if (image.rect().contains(x, y)) ++count[image.pixel(x, y) & 0xFFFFFF];
+    if (!image.rect().contains(x, y)) return;
+    for (const QRect& n : neighbours)
+      if (n.contains(x, y)) return;
+    ++count[image.pixel(x, y) & 0xFFFFFF];
   };
   for (int x = r.left(); x <= r.right(); ++x) {
     take(x, r.top() - 2);
@@ -264,7 +268,15 @@ void CheckFrame(std::vector<std::string>& faults, QWidget& window, const QImage&
   const qreal ratio = image.devicePixelRatio();
   const QPoint at = w->mapTo(&window, local.topLeft());
   const QRect r(QPointF(at * ratio).toPoint(), QSizeF(local.size() * ratio).toSize());
-  const QColor back = Around(image, r);
+  std::vector<QRect> neighbours;
+  if (QWidget* parent = w->parentWidget())
+    for (QObject* child : parent->children()) {
+      auto* sibling = qobject_cast<QWidget*>(child);
+      if (!sibling || sibling == w || sibling->isWindow() || !sibling->isVisible()) continue;
+      const QPoint p = parent->mapTo(&window, sibling->geometry().topLeft());
+      neighbours.emplace_back(QPointF(p * ratio).toPoint(), QSizeF(sibling->size() * ratio).toSize());
+    }
+  const QColor back = Around(image, r, neighbours);
   static const char* const kSides[] = {"top", "right", "bottom", "left"};
   std::string missing;
   for (int side = 0; side < 4; ++side)
@@ -302,6 +314,26 @@ void CheckMenuBar(std::vector<std::string>& faults, QWidget& window, const QImag
   }
 }
 
+bool ShowsText(const QWidget* w) {
+  return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+         (qobject_cast<const QLineEdit*>(w) && !IsPart(w)) || qobject_cast<const QComboBox*>(w) ||
+         qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTextEdit*>(w) ||
+         qobject_cast<const QPlainTextEdit*>(w);
+}
+
+// Two controls that show text on one spot hide each other.
+void CheckOverlaps(std::vector<std::string>& faults, const std::vector<QWidget*>& shown) {
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    for (std::size_t j = i + 1; j < shown.size(); ++j) {
+      QWidget* a = shown[i];
+      QWidget* b = shown[j];
+      if (a->parentWidget() != b->parentWidget()) continue;
+      const QRect both = a->geometry().intersected(b->geometry());
+      if (both.width() > kSlack && both.height() > kSlack)
+        faults.push_back(Describe(a, QString()) + " and " + Describe(b, QString()) + " overlap");
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> LookFaults(QWidget& window) {
@@ -310,13 +342,16 @@ std::vector<std::string> LookFaults(QWidget& window) {
   QApplication::processEvents();
   const QImage image = window.grab().toImage();
   if (LooksEnglish(window.windowTitle())) faults.push_back("window \"" + window.windowTitle().toStdString() + "\": title in English");
+  std::vector<QWidget*> shown;
   for (QWidget* w : window.findChildren<QWidget*>()) {
     if (w->isWindow() || !w->isVisibleTo(&window) || w->width() <= 0 || w->height() <= 0) continue;
+    if (ShowsText(w)) shown.push_back(w);
     CheckText(faults, w);
     CheckLanguage(faults, w);
     CheckFrame(faults, window, image, w);
     CheckMenuBar(faults, window, image, w);
   }
+  CheckOverlaps(faults, shown);
   return faults;
 }
 

@@ -1,6 +1,8 @@
 // The clinic information form: the fields a format definition gives, the
 // save and close rules against a stand-in server, the walk through the items
 // too long for a print, and the dialog built from it.
+#include "ScreenLook.h"
+#include "tests/LookCheck.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -285,6 +287,19 @@ TEST_F(ClinicFormTest, TheDialogBuildsNamedFieldsAndShowsTheValues) {
   dlg.OnCancel();
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_TRUE(source.updates.empty());
+}
+
+TEST_F(ClinicFormTest, EveryFieldIsFramedAndEveryTextShows) {
+  InstallScreenLook();
+  FakeSource source;
+  source.definitions = Definition(kForm);
+  source.row = Row({{"診療所名", "鍼灸院"}, {"営業時間", "9:00\t18:00"}});
+  CClinicInfoDlg dlg(source, nullptr);
+  dlg.show();
+  looktest::SaveShot(dlg, "clinic");
+  const std::vector<std::string> faults = looktest::LookFaults(dlg);
+  EXPECT_TRUE(faults.empty()) << looktest::Listed(faults);
+  dlg.OnCancel();
 }
 
 }  // namespace

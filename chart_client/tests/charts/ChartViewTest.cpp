@@ -2,6 +2,8 @@
 // the built form, names for screen readers, Ctrl+digit fixed charges, typed
 // fees joining the presets, a refused date, the close question and the
 // rebuild on another chart's selection.
+#include "ScreenLook.h"
+#include "tests/LookCheck.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -306,6 +308,24 @@ TEST_F(ChartViewTest, TheReceiptIsAskedOfTheDocumentWhichNeedsNoReceiptDialog) {
   doc.onOpenReceipt = [&](const ReceiptDialogRequest& r) { opened.push_back(r.kind); };
   EXPECT_TRUE(doc.OpenReceiptDialog(request));
   EXPECT_EQ(opened, std::vector<int>{1});
+}
+
+TEST_F(ChartViewTest, BothChartsShowEveryTextAndFrame) {
+  InstallScreenLook();
+  OpenNew<CInidovraView>(5);
+  area.resize(1280, 1000);
+  Pump();
+  looktest::SaveShot(area, "first-visit-chart");
+  std::vector<std::string> faults = looktest::LookFaults(area);
+  EXPECT_TRUE(faults.empty()) << "first visit:\n" << looktest::Listed(faults);
+  area.closeAllSubWindows();
+  Pump();
+  OpenNew<CRedovraView>(6);
+  area.resize(1280, 1000);
+  Pump();
+  looktest::SaveShot(area, "return-visit-chart");
+  faults = looktest::LookFaults(area);
+  EXPECT_TRUE(faults.empty()) << "return visit:\n" << looktest::Listed(faults);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // patient fills the data pane, a new patient saved twice is added once, the
 // checks stop a save before anything is sent, mail goes to the address the
 // form holds now, and a patient's own window brings its own menu bar.
+#include "ScreenLook.h"
+#include "tests/LookCheck.h"
 #include "../../records/tests/ScriptedServer.h"
 
 #include <QApplication>
@@ -283,6 +285,22 @@ TEST_F(PersonalViewTest, APatientsOwnWindowHasItsOwnMenuBarWhoseEntriesRunTheVie
   EXPECT_EQ(MenuBarTitles(), mainTitles);
   EXPECT_FALSE(RunFromMenuBar(ID_CLOSE_PERSON)) << "the main menu has no close entry";
   EXPECT_TRUE(server.frames().empty()) << "nothing was saved";
+}
+
+TEST_F(PersonalViewTest, ThePatientFormShowsEveryTextAndFrame) {
+  CPerson selected = Patient();
+  selected["郵便番号"].SetValueFromText(kKindText, "460-0001");
+  selected["住所１"].SetValueFromText(kKindText, "愛知県名古屋市中区三の丸");
+  selected["住所２"].SetValueFromText(kKindText, "一丁目一番一号");
+  ShowPatient(selected);
+  Pump();
+  auto* view = dynamic_cast<CPersonalView*>(app->MainFrame()->GetDataPane());
+  ASSERT_NE(view, nullptr);
+  app->MainFrame()->resize(1280, 1000);
+  Pump();
+  looktest::SaveShot(*app->MainFrame(), "patient-form");
+  const std::vector<std::string> faults = looktest::LookFaults(*app->MainFrame());
+  EXPECT_TRUE(faults.empty()) << looktest::Listed(faults);
 }
 
 }  // namespace

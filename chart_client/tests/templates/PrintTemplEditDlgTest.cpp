@@ -1,6 +1,8 @@
 // The print template editor's window: the rows it builds, where an over-long
 // line puts the caret, and the keys that check the lengths without taking
 // copying away from the text boxes.
+#include "ScreenLook.h"
+#include "tests/LookCheck.h"
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -112,6 +114,14 @@ TEST_F(PrintTemplEditDlgTest, AnOverlongLineIsSelectedAndCtrlCStillCopiesIt) {
   auto* name = qobject_cast<QLineEdit*>(dlg->RowEdit(2));
   EXPECT_EQ(dlg->focusWidget(), name);
   EXPECT_EQ(name->selectedText().toStdString(), "田");
+}
+
+TEST_F(PrintTemplEditDlgTest, EveryRowIsFramedAndShowsItsTextWhole) {
+  InstallScreenLook();
+  auto dlg = Open({});
+  looktest::SaveShot(*dlg, "print-template-editor");
+  const std::vector<std::string> faults = looktest::LookFaults(*dlg);
+  EXPECT_TRUE(faults.empty()) << looktest::Listed(faults);
 }
 
 }  // namespace
