@@ -47,7 +47,15 @@ Screens file (JSON):
 Keys: "alt+x" (the menu with access key x), "ctrl+x", "Escape", "Return", "Tab", "Up", "Down", "Left", "Right",
 "F1".."F12", or one character.
 
-Usage: ScreenReaderCheck.py <screens.json> <bin folder>
+A run may say "parts": N, or a list of the screens where parts begin (see
+part_of): its screens are then checked in parts, each part a start of the
+program of its own (ScreenReaderCheck.sh starts one part;
+the build registers one test per part, so the parts run side by side). The
+run's first screen is the window the others open from: every part waits for
+it, only the first part checks it.
+
+Usage: ScreenReaderCheck.py <screens.json> <bin folder> [<run>.<part>]
+(run and part counted from 1; without it, every run whole.)
 Exit status 0 when every screen passed, 1 otherwise.
 """
 
@@ -384,22 +392,58 @@ class FocusEvents:
         pyatspi.Registry.deregisterEventListener(self.on_event, "object:state-changed:focused")
 
 
-def same(a, b):
+class Facts:
+    """What same() and inside() ask of an object, read once over AT-SPI while
+    a screen's controls are sorted: every question is a call into the
+    program, and comparing each control with each other one asks thousands."""
+
+    def __init__(self):
+        self.known = {}
+
+    def of(self, acc):
+        facts = self.known.get(acc)
+        if facts is None:
+            facts = (acc.getRole(), acc.name, acc.getIndexInParent(), acc.parent)
+            self.known[acc] = facts
+        return facts
+
+    def parent(self, acc):
+        return self.of(acc)[3]
+
+
+class Live:
+    """Asks the program every time (the objects change while keys go in)."""
+
+    @staticmethod
+    def of(acc):
+        return (acc.getRole(), acc.name, acc.getIndexInParent(), acc.parent)
+
+    @staticmethod
+    def parent(acc):
+        return acc.parent
+
+
+def same(a, b, facts=Live):
     try:
-        return a == b or (a.getRole() == b.getRole() and a.name == b.name and
-                          a.getIndexInParent() == b.getIndexInParent() and a.parent == b.parent)
+        if a == b:
+            return True
+        fa, fb = facts.of(a), facts.of(b)
+        return fa[:3] == fb[:3] and fa[3] == fb[3]
     except Exception:
         return False
 
 
-def inside(acc, outer):
+def inside(acc, outer, facts=Live):
     node = acc
     for _ in range(10):
         if node is None:
             return False
-        if same(node, outer):
+        if same(node, outer, facts):
             return True
-        node = node.parent
+        try:
+            node = facts.parent(node)
+        except Exception:
+            return False
     return False
 
 
@@ -500,18 +544,21 @@ def check_focus(focus, window, found, where, speech):
         if source is None:
             fail(where, f"Tab {step + 1} raised no focus event")
             return
-        owner = next((a for a in usable if inside(source, a)), None)
+        # The objects hold still now that the focus has settled.
+        facts = Facts()
+        owner = next((a for a in usable if inside(source, a, facts)), None)
         if owner is None:
             fail(where, f"Tab {step + 1} moved the focus to {source.getRoleName()} '{source.name}', "
                         "which is not a control on screen")
             continue
         reached.append(owner)
         # An item or inner field that takes the focus is read with its control.
-        heard = spoken_name(source) if same(source, owner) else spoken_name(owner)
+        heard = spoken_name(source) if same(source, owner, facts) else spoken_name(owner)
         if not heard:
             fail(where, f"Tab {step + 1} reached an unnamed {owner.getRoleName()}")
+    facts = Facts()
     for acc in usable:
-        if not any(same(acc, r) or same_radio_group(acc, r) for r in reached):
+        if not any(same(acc, r, facts) or same_radio_group(acc, r) for r in reached):
             fail(where, f"Tab never reached {acc.getRoleName()} '{acc.name}'")
 
 
@@ -524,7 +571,7 @@ def same_radio_group(a, b):
         return False
 
 
-def active_frame_controls(window, found):
+def active_frame_controls(window, found, facts=Live):
     """In a window of several frames (the MDI children of a main window) the
     keyboard stays in the frame that has it, as Tab does: the controls of
     the other frames are not this screen's."""
@@ -543,14 +590,14 @@ def active_frame_controls(window, found):
             walk(child, depth + 1)
 
     walk(window, 0)
-    holding = [f for f in frames if any(inside(acc, f) for acc, _ in found)]
+    holding = [f for f in frames if any(inside(acc, f, facts) for acc, _ in found)]
     if len(holding) < 2:
         return found
     focused = focused_control(window)
     active = next((f for f in holding if focused is not None and inside(focused, f)), None)
     if active is None:
         return found
-    return [(acc, path) for acc, path in found if inside(acc, active)]
+    return [(acc, path) for acc, path in found if inside(acc, active, facts)]
 
 
 def check_screen(app, focus, screen, where, speech):
@@ -564,9 +611,10 @@ def check_screen(app, focus, screen, where, speech):
     found = controls(window)
     # A frame that holds controls (a window inside the window, as an MDI
     # child) is no control of its own: the keyboard goes to what it holds.
+    facts = Facts()
     found = [(acc, path) for acc, path in found
-             if not any(other is not acc and inside(other, acc) for other, _ in found)]
-    found = active_frame_controls(window, found)
+             if not any(other is not acc and inside(other, acc, facts) for other, _ in found)]
+    found = active_frame_controls(window, found, facts)
     if not found:
         fail(where, "no control takes the focus")
     for acc, path in found:
@@ -636,7 +684,28 @@ def start_server(server, bin_dir, env, values, log):
     return None
 
 
-def run_program(run, bin_dir, focus):
+def part_count(run):
+    parts = run.get("parts", 1)
+    return len(parts) + 1 if isinstance(parts, list) else parts
+
+
+def part_of(run, part):
+    """The screens of one part. The first screen (the window the others open
+    from) belongs to part 1. "parts": N cuts the rest into N parts of nearly
+    equal size; "parts": [4, 7] starts a part at screen 4 and one at screen 7
+    (counted from 1), for screens that build on the ones before them."""
+    screens = run["screens"]
+    parts = run.get("parts", 1)
+    if isinstance(parts, list):
+        starts = [1] + [n - 1 for n in parts] + [len(screens)]
+        return screens[starts[part - 1] - (1 if part == 1 else 0):starts[part]]
+    rest = screens[1:]
+    begin = (part - 1) * len(rest) // parts
+    end = part * len(rest) // parts
+    return ([screens[0]] if part == 1 else []) + rest[begin:end]
+
+
+def run_program(run, bin_dir, focus, part=1):
     root = tempfile.mkdtemp(prefix="screen-check-")
     log_path = os.path.join(root, "program.log")
     process = None
@@ -700,7 +769,13 @@ def run_program(run, bin_dir, focus):
         if app is None:
             fail(name, f"the program did not appear on the desktop within {APP_START_LIMIT} s")
             return
-        for screen in run["screens"]:
+        screens = part_of(run, part)
+        if screens[:1] != run["screens"][:1]:
+            first = run["screens"][0]["title"]
+            if wait_for(lambda: find_window(app, first), WINDOW_LIMIT) is None:
+                fail(name, f"no window '{first}' to open the screens from")
+                return
+        for screen in screens:
             where = f"{name} / {screen['title']}"
             if process.poll() is not None:
                 fail(where, f"the program ended (status {process.returncode})")
@@ -741,19 +816,30 @@ def run_program(run, bin_dir, focus):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4):
         print(__doc__)
         return 2
     with open(sys.argv[1], encoding="utf-8") as f:
         spec = json.load(f)
+    for run in spec["runs"]:
+        if part_count(run) > 1 and run.get("spoken"):
+            # What a run must say may be said on any of its screens.
+            print(f"{run['program']}: a run that names what it must say is checked in one part")
+            return 2
+    # Which run and part to check: every run whole unless one is named.
+    chosen = [(run, part) for run in spec["runs"] for part in range(1, part_count(run) + 1)]
+    if len(sys.argv) == 4:
+        number, _, part = sys.argv[3].partition(".")
+        run = spec["runs"][int(number) - 1]
+        chosen = [(run, int(part or 1))]
     bin_dir = os.path.abspath(sys.argv[2])
     pyatspi.setTimeout(CALL_LIMIT_MS, APP_START_LIMIT * 1000)
     global x11
     x11 = X11()
     focus = FocusEvents()
     try:
-        for run in spec["runs"]:
-            run_program(run, bin_dir, focus)
+        for run, part in chosen:
+            run_program(run, bin_dir, focus, part)
     finally:
         focus.close()
     if failures:

@@ -3,7 +3,7 @@
 # virtual X display, a D-Bus session bus and the AT-SPI bus, as a screen
 # reader finds them on a desktop. Everything started here ends with it.
 #
-# Usage: ScreenReaderCheck.sh <screens.json> <bin folder>
+# Usage: ScreenReaderCheck.sh <screens.json> <bin folder> [<run>.<part>]
 # Exit status: the check's; 77 when the tools it needs are missing.
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -28,7 +28,7 @@ if [ "${1:-}" = "--in-session" ]; then
   exit $?
 fi
 
-for tool in xvfb-run dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher /usr/bin/python3; do
+for tool in Xvfb dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher /usr/bin/python3; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "missing $tool (scripts/install-deps installs it)"
     exit 77
@@ -46,6 +46,19 @@ mkdir -m 700 "$session/run"
 export HOME="$session" XDG_RUNTIME_DIR="$session/run" XDG_CONFIG_HOME="$session/config" \
   XDG_DATA_HOME="$session/data" XDG_CACHE_HOME="$session/cache"
 
+# A display of its own: Xvfb picks a free display number itself and tells it
+# on a descriptor, so checks started side by side never take the same one.
+fifo="$session/display"
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+xvfb_pid=$!
+trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; rm -rf "$session"' EXIT
+display=""
+if ! read -r -t 30 display <"$fifo" || [ -z "$display" ]; then
+  echo "the virtual display did not start"
+  exit 1
+fi
+export DISPLAY=":$display"
+
 # The D-Bus daemons' complaints about descriptor limits are noise here.
-timeout -k 5 $((limit + 20)) xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-  dbus-run-session -- "$0" --in-session "$@" 2> >(grep -v "Failed to set fd limit" >&2)
+timeout -k 5 $((limit + 20)) dbus-run-session -- "$0" --in-session "$@" 2> >(grep -v "Failed to set fd limit" >&2)

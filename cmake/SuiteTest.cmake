@@ -33,16 +33,48 @@ function(suite_add_test_helper)
 endfunction()
 
 # suite_add_screen_reader_check(NAME <test> SCREENS <screens.json>)
-# A test that reads a program's screens as a screen reader does, through
-# AT-SPI on a virtual display: every control that takes the focus has a name
-# and announces it when it gets the focus (cmake/ScreenReaderCheck.py says
-# what the screens file holds). The checks share one display at a time.
+# Tests that read a program's screens as a screen reader does, through AT-SPI
+# on a virtual display: every control that takes the focus has a name and
+# announces it when it gets the focus (cmake/ScreenReaderCheck.py says what
+# the screens file holds). Each check has a display and buses of its own, so
+# the checks run side by side; a file with several runs, or a run cut into
+# parts, gives one test per run or part (<test>.1, <test>.2, ...).
 function(suite_add_screen_reader_check)
   cmake_parse_arguments(C "" "NAME;SCREENS" "" ${ARGN})
-  add_test(NAME ${C_NAME}
-           COMMAND ${PROJECT_SOURCE_DIR}/cmake/ScreenReaderCheck.sh ${C_SCREENS} ${SUITE_BIN_DIR})
-  set_tests_properties(${C_NAME} PROPERTIES
-    TIMEOUT 260
-    SKIP_RETURN_CODE 77
-    RESOURCE_LOCK screen_reader_display)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${C_SCREENS})
+  file(READ ${C_SCREENS} screens)
+  string(JSON run_count LENGTH "${screens}" runs)
+  set(checks "")
+  math(EXPR last_run "${run_count} - 1")
+  foreach(run RANGE ${last_run})
+    string(JSON parts_type ERROR_VARIABLE no_parts TYPE "${screens}" runs ${run} parts)
+    if(no_parts)
+      set(parts 1)
+    elseif(parts_type STREQUAL "ARRAY")
+      string(JSON parts LENGTH "${screens}" runs ${run} parts)
+      math(EXPR parts "${parts} + 1")
+    else()
+      string(JSON parts GET "${screens}" runs ${run} parts)
+    endif()
+    math(EXPR run_number "${run} + 1")
+    foreach(part RANGE 1 ${parts})
+      list(APPEND checks "${run_number}.${part}")
+    endforeach()
+  endforeach()
+  list(LENGTH checks check_count)
+  set(number 0)
+  foreach(check IN LISTS checks)
+    math(EXPR number "${number} + 1")
+    if(check_count EQUAL 1)
+      set(test_name ${C_NAME})
+    else()
+      set(test_name ${C_NAME}.${number})
+    endif()
+    add_test(NAME ${test_name}
+             COMMAND ${PROJECT_SOURCE_DIR}/cmake/ScreenReaderCheck.sh ${C_SCREENS} ${SUITE_BIN_DIR} ${check})
+    set_tests_properties(${test_name} PROPERTIES
+      TIMEOUT 260
+      SKIP_RETURN_CODE 77
+      LABELS screens)
+  endforeach()
 endfunction()

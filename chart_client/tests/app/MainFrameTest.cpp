@@ -328,6 +328,8 @@ TEST_F(MainFrameTest, TreeLabelAndAddressCommandsAreStoredAndToldToTheTree) {
   ScriptedServer server;
   app->Socket().SetServer("127.0.0.1", server.port());
   ASSERT_EQ(app->Socket().Connect(), 0);
+  // The server answers nothing: the tree's reload after a sort gives up soon.
+  app->Socket().SetResponseTimeout(300);
   frame->OnCommand(ID_TREE_LABEL_NUMBER);
   EXPECT_EQ(app->Ini().GetTreePrefix(), 2);
   EXPECT_EQ(Tree()->LabelPrefix(), 2);
