@@ -32,7 +32,7 @@ bool CMailerPathDlg::OnInitDialog() {
 
 std::unique_ptr<CZvVFileDialog> CMailerPathDlg::MakeChooser() {
   return std::make_unique<CZvVFileDialog>(true, nullptr, nullptr,
-                                          ofn::kHideReadOnly | ofn::kOverwritePrompt | ofn::kNoChangeDir,
+                                          ofn::kHideReadOnly | ofn::kNoChangeDir,
                                           "すべてのファイル|*||", this);
 }
 

@@ -294,12 +294,12 @@ TEST_F(PersonalViewTest, ThePatientFormShowsEveryTextAndFrame) {
   selected["住所２"].SetValueFromText(kKindText, "一丁目一番一号");
   ShowPatient(selected);
   Pump();
-  auto* view = dynamic_cast<CPersonalView*>(app->MainFrame()->GetDataPane());
+  auto* view = dynamic_cast<CPersonalView*>(Frame()->GetDataPane());
   ASSERT_NE(view, nullptr);
-  app->MainFrame()->resize(1280, 1000);
+  Frame()->resize(1280, 1000);
   Pump();
-  looktest::SaveShot(*app->MainFrame(), "patient-form");
-  const std::vector<std::string> faults = looktest::LookFaults(*app->MainFrame());
+  looktest::SaveShot(*Frame(), "patient-form");
+  const std::vector<std::string> faults = looktest::LookFaults(*Frame());
   EXPECT_TRUE(faults.empty()) << looktest::Listed(faults);
 }
 
