@@ -433,6 +433,11 @@ TEST_F(FocusTalkTest, ButtonCaptionIsLeftToTheReader) {
 
 class GridTest : public ScreenFixture {};
 
+// A cell's colour as the grid's view paints it.
+QBrush CellBrush(const CZvVFlexGrid& grid, int row, int col, Qt::ItemDataRole role) {
+  return grid.model()->data(grid.model()->index(row, col), role).value<QBrush>();
+}
+
 TEST_F(GridTest, AnswersTheFlexGridProperties) {
   CZvVFlexGrid grid;
   EXPECT_EQ(grid.GetRows(), 2);
@@ -473,16 +478,16 @@ TEST_F(GridTest, AnswersTheFlexGridProperties) {
   grid.SetForeColor(0xFFFFFF);
   grid.SetBackColorFixed(0x7F0000);
   grid.SetForeColorFixed(0xFFFFFF);
-  EXPECT_EQ(grid.item(2, 1)->background().color(), QColor(0, 0, 0));
-  EXPECT_EQ(grid.item(2, 1)->foreground().color(), QColor(255, 255, 255));
-  EXPECT_EQ(grid.item(0, 1)->background().color(), QColor(0, 0, 127));
+  EXPECT_EQ(CellBrush(grid, 2, 1, Qt::BackgroundRole).color(), QColor(0, 0, 0));
+  EXPECT_EQ(CellBrush(grid, 2, 1, Qt::ForegroundRole).color(), QColor(255, 255, 255));
+  EXPECT_EQ(CellBrush(grid, 0, 1, Qt::BackgroundRole).color(), QColor(0, 0, 127));
   grid.SetRow(3);
   grid.SetCol(2);
   EXPECT_EQ(grid.GetRow(), 3);
   EXPECT_EQ(grid.GetCol(), 2);
   grid.SetCellBackColor(0x0000FF);
   EXPECT_EQ(grid.GetCellBackColor(), 0x0000FF);
-  EXPECT_EQ(grid.item(3, 2)->background().color(), QColor(255, 0, 0));
+  EXPECT_EQ(CellBrush(grid, 3, 2, Qt::BackgroundRole).color(), QColor(255, 0, 0));
   grid.SetText("備考");
   EXPECT_EQ(grid.GetTextMatrix(3, 2), "備考");
 
