@@ -1,5 +1,6 @@
 #include "DataListDlg.h"
 
+#include "AccessibleEvents.h"
 #include "QueuedCall.h"
 #include "ScreenSupport.h"
 
@@ -131,6 +132,8 @@ void CDataListDlg::ShowRecords(int mode, const std::string& key, const std::stri
   m_nCurCol = 0;
   ShowCellText(1, 0);
   ShowWindow(show);
+  // A window reused for a new search: screen readers must drop the old name.
+  NotifyNameChanged(this);
   ZvSpeak(datalist::ResultSpeech(key, static_cast<int>(records.size())));
 }
 
@@ -184,7 +187,9 @@ void CDataListDlg::ReadRow(bool wholeRow) {
   } else {
     text = datalist::CellReading(m_grid.GetTextMatrix(0, col), m_grid.GetTextMatrix(row, col));
   }
-  ZvSpeak(text);
+  // Where the cursor lands: a screen reader that reads the focus reads the
+  // cell itself.
+  ZvSpeakFocus(text);
 }
 
 bool CDataListDlg::PreTranslateKey(QKeyEvent* event) {

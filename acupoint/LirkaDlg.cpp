@@ -1,5 +1,6 @@
 #include "LirkaDlg.h"
 
+#include "ControlSpeech.h"
 #include "DataListDlg.h"
 #include "KeySearchDlg.h"
 #include "LirkaApp.h"
@@ -173,7 +174,8 @@ void CLirkaDlg::OnDigit(char digit) {
   }
   const int index = digit - '1';
   SelectMode(index);
-  ZvSpeak(digit == '0' ? m_btnCancel.text().toStdString() : m_radios[index].text().toStdString());
+  const QString& caption = digit == '0' ? m_btnCancel.text() : m_radios[index].text();
+  ZvSpeak(StripAccessKeys(caption.toStdString()));
 }
 
 void CLirkaDlg::BackToThisWindow() {

@@ -24,8 +24,14 @@ DataItemMap RecordOf(const CAppointData& a) {
   };
   DataItem& date = row["予約日時"];
   date.name = "予約日時";
-  // A date that is not valid becomes the null date 1900-01-01 00:00:00.
-  date.SetDate(a.date);
+  if (a.date.IsValid()) {
+    // Stored as its text, the form every query compares: the table layer
+    // reads a date item before 1900 as "no date" and would store nothing.
+    date.SetValueFromText(kKindText, a.date.ToIsoText());
+  } else {
+    // A date that is not valid becomes the null date 1900-01-01 00:00:00.
+    date.SetDate(a.date);
+  }
   text("名前", a.sName);
   text("読み", a.sYomi);
   number("顧客ID", a.nPersonID);

@@ -1,5 +1,6 @@
 #include "KyusinTable.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "DataItemMap.h"
@@ -24,9 +25,9 @@ CKyusinData RuleOf(const DataItemMap& row) {
 
 CKyusinTable::CKyusinTable() : CTableBase(nullptr, kTableName) {}
 
-std::uint16_t CKyusinTable::DayNumber(const OleDateTime& date) const {
+int CKyusinTable::DayNumber(const OleDateTime& date) const {
   const double days = std::floor((date - m_baseDate).GetTotalDays() + 1e-9);
-  return static_cast<std::uint16_t>(static_cast<long long>(days) + 1);
+  return static_cast<int>(days) + 1;
 }
 
 int CKyusinTable::Get(int id, CKyusinData& rule) {
@@ -44,9 +45,14 @@ int CKyusinTable::SelectMonth(int year, int month, std::vector<CKyusinData>& lis
   std::string where = "\"設定種類\" <> ?1";
   std::vector<SqlValue> params = {std::int64_t{CKyusinData::kPatternDate}};
   if (first.IsValid()) {
-    where = "(\"設定種類\" = ?1 AND \"日\" BETWEEN ?2 AND ?3) OR (" + where + ")";
-    params.emplace_back(std::int64_t{DayNumber(first)});
-    params.emplace_back(std::int64_t{DayNumber(first.NextMonth(1))});
+    const int from = DayNumber(first);
+    const int to = DayNumber(first.NextMonth(1));
+    // Past 16 bits, the numbers such a client stored as well (never below 1,
+    // so the first days of 1900 do not come along).
+    const int wrappedFrom = std::max(from - kSixteenBitDays, 1);
+    const int wrappedTo = to - kSixteenBitDays;
+    where = "(\"設定種類\" = ?1 AND (\"日\" BETWEEN ?2 AND ?3 OR \"日\" BETWEEN ?4 AND ?5)) OR (" + where + ")";
+    for (const int n : {from, to, wrappedFrom, wrappedTo}) params.emplace_back(std::int64_t{n});
   }
   std::vector<DataItemMap> rows;
   const int code = Select(where, "ID", rows, params);

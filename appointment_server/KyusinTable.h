@@ -16,8 +16,10 @@ class CKyusinTable : public CTableBase {
   CKyusinTable();
 
   // The day number of a date: whole days since 1899-12-30 (1899-12-31 is
-  // 1), held in 16 bits as the client holds it (dates up to 2079-06-06).
-  std::uint16_t DayNumber(const OleDateTime& date) const;
+  // 1). A client that counts in 16 bits sends 65536 less for the days after
+  // 2079-06-05; a month lists the rules stored either way.
+  static constexpr int kSixteenBitDays = 65536;
+  int DayNumber(const OleDateTime& date) const;
 
   // The rule with that ID; 26 (the rule unchanged) when there is none.
   int Get(int id, CKyusinData& rule);

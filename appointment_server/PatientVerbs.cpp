@@ -1,4 +1,5 @@
 // The patient verbs ("PERSON."): read from the chart server's database.
+#include "OrderCheck.h"
 #include "PlanVerbs.h"
 #include "Trace.h"
 
@@ -27,9 +28,14 @@ void OnFindPatients(SCH_SvrDataManager& m, CVerbContext& ctx) {
 
 void OnAllPatients(SCH_SvrDataManager& m, CVerbContext& ctx) {
   if (!NeedChartDatabase(m, ctx)) return;
+  // The word is one column of 個人情報 to sort by; anything else (none, a
+  // list, a direction) is answered as a failed query.
+  const std::string column = Word(ctx, 1);
+  std::vector<DataItem> columns;
+  m.PersonTable().GetTableColumns(columns);
+  if (!IsColumnOf(columns, column)) return ctx.SetResult(CServerDataManager::kErrDatabase);
   std::vector<CPerson> persons;
-  int code = m.PersonTable().GetAllPersons(Word(ctx, 1), persons);
-  // A sort word that is no column of 個人情報 is answered as a failed query.
+  int code = m.PersonTable().GetAllPersons(column, persons);
   if (code == SCH_SvrDataManager::kErrSearch) code = CServerDataManager::kErrDatabase;
   ctx.SetResult(code, code == 0 ? BodyList(persons) : std::string());
 }

@@ -42,13 +42,25 @@ int CPlanServerDlg::OnInitial(bool listen) {
     return -1;
   }
   SCH_SvrDataManager& manager = m_planApp.PlanDataManager();
-  // Each database may stay closed while the others work: a chart or holiday
-  // database that does not open is reported and the appointments are
-  // served all the same.
-  if (!m_planApp.DovraDBPath().empty()) manager.ConnectToDovraDB(m_planApp.DovraDBPath());
-  if (!m_planApp.HolidayDBPath().empty()) manager.ConnectToHolidayDB(m_planApp.HolidayDBPath());
+  // A chart or holiday database that is named but does not open stops the
+  // start (its own message has told the user): no holiday update, no
+  // listening. A chart database the chart server holds locked is no such
+  // failure: the patient requests open it once the lock passes.
+  const std::string& chart = m_planApp.DovraDBPath();
+  if (!chart.empty() && !manager.ConnectToDovraDB(chart) && !manager.ChartDatabaseBusy())
+    return StopInitial("the chart database " + chart + " cannot be opened");
+  const std::string& holidays = m_planApp.HolidayDBPath();
+  if (!holidays.empty() && !manager.ConnectToHolidayDB(holidays))
+    return StopInitial("the holiday database " + holidays + " cannot be opened");
   manager.UpdateHolidayTable(m_planApp.HolidayFolder());
   return FinishInitial(listen);
+}
+
+int CPlanServerDlg::StopInitial(const std::string& reason) {
+  // Nobody sees a server that stays without listening: it ends.
+  if (!m_app.HasDisplay() && StartGoesOn()) EndStart(IServerDlgHost::kExitNoDatabase, reason);
+  FinishInitial(false);
+  return -1;
 }
 
 void CPlanServerDlg::OnFileInfo() {

@@ -16,5 +16,7 @@ class CPlanServerDlg : public CServerDlgBase {
   void OnFileInfo() override;
 
  private:
+  // Ends the start step early; without a screen the program ends.
+  int StopInitial(const std::string& reason);
   CPlanServerApp& m_planApp;
 };

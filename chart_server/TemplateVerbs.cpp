@@ -2,6 +2,7 @@
 // the edit-item definitions of the print kinds ("PRNFMT.GETITEM"). Template
 // names become table names only through the template table's checks; every
 // name a request makes or changes keeps to the client's name rule first.
+// Print-template names are only values of rows.
 #include "ChartVerbs.h"
 #include "DataItemMap.h"
 #include "ItemNameRule.h"
@@ -56,7 +57,7 @@ bool CheckChanges(CVerbContext& ctx, const ItemUpdateInfoMap& changes) {
 }
 
 bool CheckPrintTemplateName(CVerbContext& ctx, const std::string& name) {
-  return IsStorableTemplateName(name) || RefuseName(ctx, name);
+  return IsStorablePrintTemplateName(name) || RefuseName(ctx, name);
 }
 
 void OnTemplAdd(DOV_SvrDataManager& m, CVerbContext& ctx) {
@@ -95,7 +96,7 @@ void OnTemplGetAll(DOV_SvrDataManager& m, CVerbContext& ctx) {
 
 void OnPrintAdd(DOV_SvrDataManager& m, CVerbContext& ctx) {
   const int kind = ctx.IntArg(1);
-  const std::string name = ctx.Arg(2);
+  const std::string name = ctx.ArgToEnd(2);
   DataItemMap layout;
   LoadRecordImage(BlockPrefixedImage(ctx.Block()), layout);
   if (!CheckPrintTemplateName(ctx, name)) return;
@@ -147,11 +148,12 @@ void RegisterTemplateVerbs(DOV_SvrDataManager& m, CVerbTable& verbs) {
     SendRows(ctx, m.PrintTemplateTable().GetList(ctx.IntArg(1), rows), rows);
   });
   verbs.Add("PRNTMPL.DUP", [&m](CVerbContext& ctx) {
-    if (CheckPrintTemplateName(ctx, ctx.Arg(2)))
-      ctx.SetResult(m.PrintTemplateTable().Duplicate(ctx.IntArg(1), ctx.Arg(2)));
+    const std::string name = ctx.ArgToEnd(2);
+    if (CheckPrintTemplateName(ctx, name)) ctx.SetResult(m.PrintTemplateTable().Duplicate(ctx.IntArg(1), name));
   });
   verbs.Add("PRNTMPL.REN", [&m](CVerbContext& ctx) {
-    if (CheckPrintTemplateName(ctx, ctx.Arg(2))) ctx.SetResult(m.PrintTemplateTable().Rename(ctx.IntArg(1), ctx.Arg(2)));
+    const std::string name = ctx.ArgToEnd(2);
+    if (CheckPrintTemplateName(ctx, name)) ctx.SetResult(m.PrintTemplateTable().Rename(ctx.IntArg(1), name));
   });
   verbs.Add("PRNFMT.GETITEM", [&m](CVerbContext& ctx) {
     std::vector<DataItemMap> rows;

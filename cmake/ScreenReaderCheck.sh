@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Runs ScreenReaderCheck.py on a screens file in a session of its own: a
-# virtual X display, a D-Bus session bus and the AT-SPI bus, as a screen
-# reader finds them on a desktop. Everything started here ends with it.
+# Runs ScreenReaderCheck.py (or the check SCREEN_CHECK_SCRIPT names, such as
+# OrcaSpeechCheck.py) on a screens file in a session of its own: a virtual X
+# display, a D-Bus session bus and the AT-SPI bus, as a screen reader finds
+# them on a desktop. Everything started here ends with it.
 #
 # Usage: ScreenReaderCheck.sh <screens.json> <bin folder> [<run>.<part>]
 # Exit status: the check's; 77 when the tools it needs are missing.
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
+script="${SCREEN_CHECK_SCRIPT:-$here/ScreenReaderCheck.py}"
 # The check's own time limit; the session is ended a little after it.
 limit=${SCREEN_CHECK_LIMIT:-200}
 
@@ -24,7 +26,7 @@ if [ "${1:-}" = "--in-session" ]; then
     fi
     sleep 0.1
   done
-  timeout -k 5 "$limit" /usr/bin/python3 "$here/ScreenReaderCheck.py" "$@"
+  timeout -k 5 "$limit" /usr/bin/python3 "$script" "$@"
   exit $?
 fi
 

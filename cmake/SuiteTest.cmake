@@ -78,3 +78,21 @@ function(suite_add_screen_reader_check)
       LABELS screens)
   endforeach()
 endfunction()
+
+# suite_add_orca_check(NAME <test> KEYS <keys.json>)
+# A test that hears a program through Orca itself, one key at a time, next to
+# the program's own speech: every key is answered, nothing is heard twice,
+# no message is cut off (cmake/OrcaSpeechCheck.py says what the keys file
+# holds). Skipped where Orca is not installed.
+function(suite_add_orca_check)
+  cmake_parse_arguments(C "" "NAME;KEYS" "" ${ARGN})
+  add_test(NAME ${C_NAME}
+           COMMAND ${PROJECT_SOURCE_DIR}/cmake/ScreenReaderCheck.sh ${C_KEYS} ${SUITE_BIN_DIR})
+  set_tests_properties(${C_NAME} PROPERTIES
+    ENVIRONMENT "SCREEN_CHECK_SCRIPT=${PROJECT_SOURCE_DIR}/cmake/OrcaSpeechCheck.py"
+    TIMEOUT 260
+    SKIP_RETURN_CODE 77
+    LABELS screens
+    # Orca's timing is part of what is checked: one Orca at a time.
+    RESOURCE_LOCK orca_check)
+endfunction()

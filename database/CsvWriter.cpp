@@ -20,7 +20,10 @@ bool HoldsInCp932(std::string_view utf8) {
 
 std::string TextFileBytes(std::string_view utf8, bool* utf8Used) {
   std::string bytes;
-  const bool fits = ToCp932(utf8, bytes);
+  // A reader takes a file that is valid UTF-8 as UTF-8, so code page 932
+  // bytes that happen to be valid UTF-8 too ("蛟倶ｺｺ" is "個人" then) go out
+  // in UTF-8 instead.
+  const bool fits = ToCp932(utf8, bytes) && cp932::fileTextToUtf8(bytes) == utf8;
   if (utf8Used) *utf8Used = !fits;
   return fits ? bytes : "\xEF\xBB\xBF" + std::string(utf8);
 }

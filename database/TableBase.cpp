@@ -204,7 +204,9 @@ bool UnescapeFileName(const std::string& text, std::string& out) {
     if (i + 2 >= text.size()) return false;
     const int high = HexDigit(text[i + 1]);
     const int low = HexDigit(text[i + 2]);
-    if (high < 0 || low < 0) return false;
+    // Only ASCII characters are ever escaped: an escaped byte above them
+    // would make a name that is no UTF-8 text.
+    if (high < 0 || low < 0 || high > 7) return false;
     out += static_cast<char>(high * 16 + low);
     i += 2;
   }

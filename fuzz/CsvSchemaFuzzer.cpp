@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "Cp932.h"
 #include "DBConnection.h"
 #include "FuzzSupport.h"
 #include "IniFile.h"
@@ -72,17 +71,6 @@ std::vector<std::pair<std::string, std::string>> FolderFiles(const std::string& 
   return files;
 }
 
-// Text files are read as UTF-8 whenever they are valid UTF-8, so a CSV file
-// written in code page 932 whose bytes happen to be valid UTF-8 as well
-// (texts that were themselves misread) cannot read back the same.
-bool AnyCsvReadsAsUtf8(const std::vector<std::pair<std::string, std::string>>& files) {
-  for (const auto& [name, bytes] : files) {
-    const bool high = std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
-    if (name.ends_with(".csv") && high && cp932::isValidUtf8(bytes)) return true;
-  }
-  return false;
-}
-
 // False when there is no table to export (nothing is written then).
 bool ExportAll(CTableBase& table, const std::string& folder) {
   std::vector<std::string> tables;
@@ -119,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (db.table.Import(folder) == 0) {
       const std::string first = fuzz::CleanFolder("export1");
       const std::string second = fuzz::CleanFolder("export2");
-      if (ExportAll(db.table, first) && !AnyCsvReadsAsUtf8(FolderFiles(first))) {
+      if (ExportAll(db.table, first)) {
         if (db.table.Import(first) != 0) fuzz::Fail("an exported folder does not import");
         ExportAll(db.table, second);
         if (FolderFiles(first) != FolderFiles(second)) fuzz::Fail("an export changes when it is imported again");

@@ -36,7 +36,9 @@ void CTextView::OnUpdate(CZvView* sender, int hint, const HintPayload& payload) 
 
 void CTextView::focusInEvent(QFocusEvent* event) {
   QPlainTextEdit::focusInEvent(event);
-  ReadAll();
+  // Arriving in the pane is a focus reading: a screen reader that reads the
+  // focus reads the pane itself, and the text is not heard twice.
+  ZvSpeakFocus(toPlainText().toStdString());
 }
 
 TextSelection CTextView::Selection() const {

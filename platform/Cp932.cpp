@@ -310,6 +310,8 @@ std::string toUtf8(std::string_view bytes, bool* ok) {
 }
 
 std::string fileTextToUtf8(std::string_view bytes) {
+  // Editors write UTF-8 with a byte-order mark; it would stick to the first line.
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
   if (isValidUtf8(bytes)) return std::string(bytes);
   return toUtf8(bytes);
 }

@@ -19,8 +19,8 @@ std::string toUtf8(std::string_view bytes, bool* ok = nullptr);
 // Strict UTF-8: no stray or missing continuation bytes, no overlong forms,
 // no surrogates, nothing above U+10FFFF.
 bool isValidUtf8(std::string_view text);
-// For text files the suite reads: UTF-8 as it stands, anything else is taken
-// to be code page 932.
+// For text files the suite reads: UTF-8 as it stands (without a byte-order
+// mark), anything else is taken to be code page 932.
 std::string fileTextToUtf8(std::string_view bytes);
 
 // Lead byte of a double-byte character (0x81-0x9F, 0xE0-0xFC).

@@ -49,7 +49,8 @@ std::string_view unquote(std::string_view v) {
 
 struct Line {
   enum Kind { Other, Section, Key } kind = Other;
-  std::string text;                  // the line as it stands in the file, without its end
+  std::string text;                  // the line as read (UTF-8), without its end
+  std::optional<std::string> raw;    // the line's bytes, for a line that did not decode
   std::string name;                  // section or key name, trimmed
   std::optional<std::string> value;  // key value, trimmed; none for a key line without "="
 };
@@ -100,15 +101,21 @@ Document load(const std::string& path) {
     doc.bom = true;
     bytes.erase(0, 3);
   }
-  const std::string text = cp932::fileTextToUtf8(bytes);
-  if (text.find("\r\n") != std::string::npos) doc.eol = "\r\n";
+  if (bytes.find("\r\n") != std::string::npos) doc.eol = "\r\n";
+  // Line by line: one value written in code page 932 by other software
+  // must not make the UTF-8 lines around it read as code page 932. Line
+  // ends are single bytes that no code page 932 character holds.
   std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
+  while (pos < bytes.size()) {
+    std::size_t end = bytes.find('\n', pos);
+    if (end == std::string::npos) end = bytes.size();
     std::size_t stop = end;
-    if (stop > pos && text[stop - 1] == '\r') --stop;
-    doc.lines.push_back(parseLine(text.substr(pos, stop - pos)));
+    if (stop > pos && bytes[stop - 1] == '\r') --stop;
+    std::string raw = bytes.substr(pos, stop - pos);
+    bool decoded = true;
+    Line line = parseLine(cp932::isValidUtf8(raw) ? raw : cp932::toUtf8(raw, &decoded));
+    if (!decoded) line.raw = std::move(raw);
+    doc.lines.push_back(std::move(line));
     pos = end + 1;
   }
   return doc;
@@ -133,8 +140,10 @@ void forEachKey(const Document& doc, std::string_view section, std::string_view 
 bool save(const std::string& path, const Document& doc) {
   std::string out;
   if (doc.bom) out += "\xEF\xBB\xBF";
+  // A line that did not decode keeps its bytes: its decoded form holds
+  // replacement characters where the user's text was.
   for (const Line& l : doc.lines) {
-    out += l.text;
+    out += l.raw ? *l.raw : l.text;
     out += doc.eol;
   }
   return ReplaceFileContents(path, out);
@@ -175,6 +184,10 @@ class FolderLock {
 };
 
 bool hasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+
+// The replacement character is what reading leaves for bytes that did not
+// decode; writing it would replace the user's bytes with it for good.
+bool holdsUndecoded(std::string_view s) { return s.find("\xEF\xBF\xBD") != std::string_view::npos; }
 
 // Names that the file could not give back as written are refused rather
 // than written into a line that would read differently.
@@ -287,7 +300,7 @@ int GetProfileInt(const std::string& path, std::string_view section, std::string
 
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value) {
-  if (!validSection(section) || !validKey(key) || hasLineBreak(value)) return false;
+  if (!validSection(section) || !validKey(key) || hasLineBreak(value) || holdsUndecoded(value)) return false;
   // Names are compared as the file's lines give them: without blanks around.
   section = trim(section);
   key = trim(key);

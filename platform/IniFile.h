@@ -4,8 +4,9 @@
 // around names and values ignored, a value wholly enclosed in matching quotes
 // read without them, and every write reaching the file at once.
 //
-// Files are read as UTF-8, or as code page 932 when they are not valid UTF-8;
-// they are written as UTF-8. A write replaces the file through a temporary
+// Files are read line by line as UTF-8, or as code page 932 for a line that
+// is not valid UTF-8; they are written as UTF-8, but a line that is neither
+// keeps its bytes and no value holding the replacement character is written. A write replaces the file through a temporary
 // file and a rename, keeping every other line (comments included) as it was.
 #pragma once
 
@@ -31,7 +32,8 @@ std::string GetProfileString(const std::string& path, std::string_view section, 
 int GetProfileInt(const std::string& path, std::string_view section, std::string_view key, int def);
 
 // Sets key in section, adding the section and the key when missing. Creates
-// the file, not its folder. False when the file cannot be written.
+// the file, not its folder. False when the file cannot be written, or the
+// value holds U+FFFD (what reading leaves for bytes it could not decode).
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value);
 

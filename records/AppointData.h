@@ -2,6 +2,7 @@
 // (a row of the server's table 予約).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,9 @@ class DataItemMap;
 
 class CAppointData : public Serializable {
  public:
+  // ID, date (status and value), four empty texts, patient ID, one more text.
+  static constexpr std::size_t kMinImageBytes = 4 + 12 + 1 + 1 + 4 + 1 + 1 + 1;
+
   CAppointData();
   // A copy's date counts as valid whatever the original's status.
   CAppointData(const CAppointData& other);

@@ -39,6 +39,16 @@ SqlValue NumberValue(const std::string& text) {
   return std::strtod(text.c_str(), nullptr);
 }
 
+// A text matched literally inside a LIKE pattern with the escape "\".
+std::string EscapeLike(const std::string& text) {
+  std::string escaped;
+  for (char c : text) {
+    if (c == '%' || c == '_' || c == '\\') escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
+}
+
 }  // namespace
 
 std::string CCondition::GetOperationText(std::int32_t code) {
@@ -72,6 +82,25 @@ std::string CCondition::MakeSql(std::string_view alias, std::vector<SqlValue>* p
   if (m_operation == kLike) {
     const std::string pattern = "%" + m_sValue + "%";
     return column + " LIKE " + value(pattern, QuoteSqlLiteral(pattern));
+  }
+
+  if (m_valuType == kText && m_operation == kEqual && m_sTempl.empty() && m_sItem == "血液型") {
+    // A blood type with one half unchosen ("B/*", "*/プラス") asks for every
+    // patient whose chosen half matches; a type stored without its Rh ("B")
+    // is of that type too.
+    const std::size_t slash = m_sValue.find('/');
+    if (slash != std::string::npos && (m_sValue.substr(0, slash) == "*" || m_sValue.substr(slash + 1) == "*")) {
+      const std::string abo = m_sValue.substr(0, slash), rh = m_sValue.substr(slash + 1);
+      if (abo == "*" && rh == "*") return column + " LIKE " + value(std::string("%"), "'%'");
+      if (abo == "*") {
+        const std::string pattern = "%/" + EscapeLike(rh);
+        return column + " LIKE " + value(pattern, QuoteSqlLiteral(pattern)) + " ESCAPE '\\'";
+      }
+      const std::string pattern = EscapeLike(abo) + "/%";
+      const std::string bare = value(abo, QuoteSqlLiteral(abo));
+      return "(" + column + " = " + bare + " OR " + column + " LIKE " + value(pattern, QuoteSqlLiteral(pattern)) +
+             " ESCAPE '\\')";
+    }
   }
 
   std::string operand;

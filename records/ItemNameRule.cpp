@@ -27,6 +27,11 @@ bool IsStorableTemplateName(std::string_view name) {
   return !HasSeparatorChars(name);
 }
 
+bool IsStorablePrintTemplateName(std::string_view name) {
+  return !name.empty() && cp932::isValidUtf8(name) && !HasControlChars(name) &&
+         cp932::byteLength(name) <= kMaxPrintTemplateNameBytes;
+}
+
 bool HasSeparatorChars(std::string_view name) {
   for (const std::string_view plain : {" ", "　", "/", "@"})
     if (name.find(plain) != std::string_view::npos) return true;

@@ -36,3 +36,8 @@ bool HasSeparatorChars(std::string_view name);
 // is also plain enough to name a table and a file, so no blank (half- or
 // full-width), "/" or "@" either, and no longer than kMaxTemplateNameChars.
 bool IsStorableTemplateName(std::string_view name);
+
+// A print template's name is only the value of a row (名称, CHAR(255)):
+// any text of one line that is valid UTF-8 and fits the column.
+inline constexpr std::size_t kMaxPrintTemplateNameBytes = 255;
+bool IsStorablePrintTemplateName(std::string_view name);

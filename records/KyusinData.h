@@ -2,6 +2,7 @@
 // server (a row of the server's table 休診日), and the names of the kinds.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -20,6 +21,7 @@ class CKyusinData : public Serializable {
   static constexpr int kKindAfternoonClosed = 2;
   static constexpr int kKindOpen = 3;
   static constexpr int kKindNone = 4;
+  static constexpr std::size_t kMinImageBytes = 20;
 
   // Image: ID, pattern, kind, value1, value2 (20 bytes).
   void Serialize(Archive& ar) override;

@@ -10,6 +10,19 @@ int CRequestBase::ShowMessage(const std::string& text, unsigned type) {
   return context.ShowMessage(text, context.ProductName(), type);
 }
 
+int CRequestBase::ReadAnswer(const char* who, const std::function<void()>& read) {
+  try {
+    read();
+  } catch (const ArchiveError& e) {
+    WriteTrace("[%s] *** Archive ERROR *** %s\n", who, e.what());
+    m_nResult = CClientSocket::kErrReceive;
+  } catch (const std::bad_alloc& e) {
+    WriteTrace("[%s] *** File ERROR *** %s\n", who, e.what());
+    m_nResult = CClientSocket::kErrReceive;
+  }
+  return m_nResult;
+}
+
 int CRequestBase::GetCount(int& count) {
   m_nResult = 0;
   count = 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,11 @@ class CRequestBase {
   // application context, so this library needs no widget); type 0 is an OK
   // box. Gives the button chosen.
   int ShowMessage(const std::string& text, unsigned type = 0);
+  // Runs a reader of an answer body. An answer whose images do not read
+  // (a count or length beyond the bytes received, a cut image) is traced
+  // under the caller's name and becomes the receive error, so the caller
+  // shows its message instead of the program ending. The last result.
+  int ReadAnswer(const char* who, const std::function<void()>& read);
 
   std::string m_strTable = "カルテ";
   int m_nResult = 0;

@@ -170,6 +170,13 @@ void CSVRClientSocket::Turn() {
     return;
   }
   if (m_bClosing) return;
+  // A frame begun and not finished starts its clock; the clock of the next
+  // one starts when its own turn finds it unfinished.
+  if (result == CRequestFrameReader::kNeedMore && m_reader.Buffered() > 0) {
+    if (!m_unfinishedSince) m_unfinishedSince = std::chrono::steady_clock::now();
+  } else {
+    m_unfinishedSince.reset();
+  }
   // Another frame may be complete already: the next turn comes after the
   // other clients'. Bytes still with the connection wake the read notifier.
   if (result == CRequestFrameReader::kFrame && m_reader.Buffered() > 0) {
@@ -199,9 +206,21 @@ CRequestFrameReader::Result CSVRClientSocket::ServeOneFrame() {
 void CSVRClientSocket::CloseBroken() {
   WriteTrace("[CSVRClientSocket::OnReceive] ▲ 不正な電文のため切断 <%p> %s\n", static_cast<void*>(this),
              m_reader.Problem().c_str());
+  Abandon();
+}
+
+void CSVRClientSocket::CloseStalled() {
+  if (m_bClosing || m_bInTurn) return;
+  WriteTrace("[CSVRClientSocket::CloseStalled] ▲ 未完の電文が続いたため切断 <%p> [%s] %zu バイト\n",
+             static_cast<void*>(this), m_strIPAddr.c_str(), m_reader.Buffered());
+  Abandon();
+}
+
+void CSVRClientSocket::Abandon() {
   m_reader.Clear();
   m_bClosing = true;
   m_bDraining = false;
+  m_unfinishedSince.reset();
   CloseDescriptor();
   m_owner.OnClose(this, 0);
 }

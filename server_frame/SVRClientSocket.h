@@ -14,7 +14,9 @@
 
 #include <QHostAddress>
 #include <QObject>
+#include <chrono>
 #include <cstddef>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -86,6 +88,12 @@ class CSVRClientSocket : public QObject {
   // Takes the next turn later, on the event loop (after the data manager
   // has room for request bytes again).
   void ScheduleTurn();
+  // Since when the client holds the start of a frame it has not finished;
+  // none while it holds no such frame.
+  std::optional<std::chrono::steady_clock::time_point> UnfinishedFrameSince() const { return m_unfinishedSince; }
+  // Closes a connection whose unfinished frame was held too long; the
+  // manager hears of it through OnClose.
+  void CloseStalled();
 
   const std::string& HostName() const { return m_strHostName; }
   const std::string& IPAddress() const { return m_strIPAddr; }
@@ -117,6 +125,8 @@ class CSVRClientSocket : public QObject {
   bool HasWorkLeft() const;
   void CloseDescriptor();
   void CloseBroken();
+  // Drops what was received and closes the connection at once.
+  void Abandon();
   // Carries out the requests already received, then lets the manager drop
   // this client.
   void FinishClose();
@@ -143,4 +153,5 @@ class CSVRClientSocket : public QObject {
   bool m_bCloseAfterTurn = false;
   bool m_bDraining = false;  // closed by the client, its requests still being carried out
   bool m_bWaitingForReader = false;  // answers wait for the client to read them
+  std::optional<std::chrono::steady_clock::time_point> m_unfinishedSince;
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -154,6 +155,7 @@ bool CServerApp::SetAsideOversizedFile(const std::string& path) {
 }
 
 int CServerApp::FailStart(int status, const std::string& reason) {
+  m_bStartFailed = true;
   WriteTrace("[%s::InitInstance] ▲ 起動中止 (%d) %s\n", m_config.traceName.c_str(), status, reason.c_str());
   std::fprintf(stderr, "%s: %s; the start ends (exit status %d).\n", m_config.productName.c_str(), reason.c_str(),
                status);
@@ -194,8 +196,12 @@ bool CServerApp::Login() {
 void CServerApp::ExitInstance() {
   const char* who = m_config.traceName.c_str();
   WriteTrace("[%s::ExitInstance] Start...\n", who);
-  SaveDBFileName(m_strDBFilePath);
-  m_tcp.Save();
+  // A start that failed leaves the settings as it found them, so that the
+  // next start, after the cause is mended, reads what the user wrote.
+  if (!m_bStartFailed) {
+    SaveDBFileName(m_strDBFilePath);
+    m_tcp.Save();
+  }
   DataManager().Terminate();
   WriteTrace("[%s::ExitInstance] ********** End %s Ver%s **********\n", who, m_config.productName.c_str(),
              m_strVersion.c_str());
@@ -225,6 +231,8 @@ int CServerApp::Run(int argc, char** argv) {
   }
   // Clients are refused well before the descriptors run out.
   DataManager().SetMaxClients(CServerDataManager::MaxClientsForDescriptors(openFiles));
+  DataManager().SetMaxClientsPerAddress(m_tcp.MaxClientsPerAddress());
+  DataManager().SetFrameTimeout(std::chrono::seconds(m_tcp.FrameTimeoutSec()));
   WriteTrace("[%s::InitInstance] □ ファイル数上限 %lld クライアント数上限 %d\n", m_config.traceName.c_str(), openFiles,
              DataManager().MaxClients());
   CZvCommandLineInfo cmd;

@@ -114,6 +114,7 @@ class CServerApp : public CScreenAppContext, public IServerDlgHost {
   bool m_bEnding = false;
   bool m_bDBFileNamed = false;
   CServerDlgBase* m_pMainDialog = nullptr;  // while it runs
+  bool m_bStartFailed = false;
 };
 
 // Raises the limit of open files to the most the system allows this process;

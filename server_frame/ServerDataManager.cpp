@@ -138,6 +138,15 @@ void CServerDataManager::OnAccept() {
       ::close(descriptor);
       continue;
     }
+    const std::string peer = CSVRClientSocket::PeerAddress(descriptor).toString().toStdString();
+    const auto fromPeer = std::count_if(m_clients.begin(), m_clients.end(),
+                                        [&](const auto& c) { return !peer.empty() && c->IPAddress() == peer; });
+    if (fromPeer >= m_nMaxClientsPerAddress) {
+      WriteTrace("[CServerDataManager::OnAccept] ▲ 同じアドレスの接続数が上限 (%d) のため接続を拒否 <%s>\n",
+                 m_nMaxClientsPerAddress, peer.c_str());
+      ::close(descriptor);
+      continue;
+    }
     auto client = std::make_unique<CSVRClientSocket>(*this, descriptor, m_config.tcpPort);
     WriteTrace("[CServerDataManager::OnAccept] ... <%p> クライアントソケット生成\n", static_cast<void*>(client.get()));
     client->GetHostInfo();
@@ -161,6 +170,27 @@ void CServerDataManager::OnClose(CSVRClientSocket* socket, int code) {
     m_clients.erase(it);
   }
   if (m_dialog) m_dialog->OnMessage(socket, IServerDlgNotify::kClosed, "<<OnClose>>");
+}
+
+void CServerDataManager::SetFrameTimeout(std::chrono::milliseconds limit) {
+  m_frameTimeout = limit;
+  if (!m_stalledCheck) {
+    m_stalledCheck = new QTimer(this);
+    connect(m_stalledCheck, &QTimer::timeout, this, [this] { CloseStalledClients(); });
+  }
+  // Looked at a few times per period, so a frame is dropped soon after its time.
+  m_stalledCheck->start(std::clamp<long long>(limit.count() / 4, 100, 1000));
+}
+
+void CServerDataManager::CloseStalledClients() {
+  const auto cutoff = std::chrono::steady_clock::now() - m_frameTimeout;
+  std::vector<CSVRClientSocket*> stalled;
+  for (const auto& client : m_clients) {
+    const auto since = client->UnfinishedFrameSince();
+    if (since && *since <= cutoff) stalled.push_back(client.get());
+  }
+  // Closing takes the client out of the list.
+  for (CSVRClientSocket* client : stalled) client->CloseStalled();
 }
 
 void CServerDataManager::OnAcceptError() {

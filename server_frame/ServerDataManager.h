@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -124,6 +126,13 @@ class CServerDataManager : public QObject, public ISVRClientSocketOwner {
   // The number of clients served at once; more are refused at accept.
   void SetMaxClients(int count) { m_nMaxClients = count; }
   int MaxClients() const { return m_nMaxClients; }
+  // The clients one address may have at once, so that one computer cannot
+  // take every place; more from it are refused at accept.
+  void SetMaxClientsPerAddress(int count) { m_nMaxClientsPerAddress = count; }
+  // How long a client may hold a frame it has not finished before its
+  // connection is closed; a client that holds nothing unfinished stays
+  // connected however long it is quiet.
+  void SetFrameTimeout(std::chrono::milliseconds limit);
 
   // The request-byte room of the clients (ISVRClientSocketOwner).
   std::size_t RequestBytesAllowed(const CSVRClientSocket& client) const override;
@@ -163,6 +172,9 @@ class CServerDataManager : public QObject, public ISVRClientSocketOwner {
   std::unique_ptr<UDPSocket> m_udp;
   std::vector<std::unique_ptr<CSVRClientSocket>> m_clients;
   int m_nMaxClients = kMaxClients;
+  int m_nMaxClientsPerAddress = kMaxClients;
+  std::chrono::milliseconds m_frameTimeout{0};
+  QTimer* m_stalledCheck = nullptr;
   std::string m_strListenError;
   std::map<const CSVRClientSocket*, std::size_t> m_requestCharge;
   std::size_t m_nRequestCharged = 0;
@@ -173,6 +185,7 @@ class CServerDataManager : public QObject, public ISVRClientSocketOwner {
   std::size_t ChargeOf(const CSVRClientSocket& client) const;
   void SetCharge(const CSVRClientSocket& client, std::size_t charge);
   void OnAcceptError();
+  void CloseStalledClients();
   std::function<void(const std::string&)> m_saveDBFileName;
 };
 

@@ -2,6 +2,8 @@
 
 #include "IniFile.h"
 
+#include <cstdlib>
+
 int CTcpSettings::Load(const std::string& path, int minimum) {
   SetFilePath(path);
   const std::string text = GetString("TCPIP", "MaxBackLog", std::to_string(kDefaultBackLog));
@@ -12,6 +14,12 @@ int CTcpSettings::Load(const std::string& path, int minimum) {
     value = 0;
   }
   m_nBackLog = value < minimum ? 1 : value;
+  const auto positive = [this](const char* key, int def) {
+    const int n = std::atoi(GetString("TCPIP", key, std::string()).c_str());
+    return n > 0 ? n : def;
+  };
+  m_nFrameTimeoutSec = positive("FrameTimeout", kDefaultFrameTimeoutSec);
+  m_nMaxClientsPerAddress = positive("MaxClientsPerAddress", kDefaultMaxClientsPerAddress);
   return m_nBackLog;
 }
 

@@ -99,3 +99,9 @@ const std::string& CVerbContext::Arg(std::size_t i) const {
 }
 
 int CVerbContext::IntArg(std::size_t i) const { return LeadingInt(Arg(i)); }
+
+std::string CVerbContext::ArgToEnd(std::size_t i) const {
+  std::string text = Arg(i);
+  for (std::size_t k = i + 1; k < m_tokens.size(); ++k) text += " " + m_tokens[k];
+  return text;
+}

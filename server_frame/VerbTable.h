@@ -91,6 +91,9 @@ class CVerbContext {
   const std::string& Arg(std::size_t i) const;
   // Read as the C library's atoi reads it.
   int IntArg(std::size_t i) const;
+  // Token i and every token after it, with the spaces between them: a last
+  // argument that is free text (a name) whole.
+  std::string ArgToEnd(std::size_t i) const;
   bool HasArg(std::size_t i) const { return i < m_tokens.size(); }
   const std::string* Block() const { return m_block; }
   // The request comes from this computer (the admin client).

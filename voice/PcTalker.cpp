@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QThread>
 
+#include <unistd.h>
+
 namespace {
 // Looks at the events on their way through the application without taking
 // any of them, and remembers whether one was a key press or a left click.
@@ -58,7 +60,8 @@ int CPcTalker::Init() {
          SoundMessage;
 }
 
-int CPcTalker::IsExecuting() { return IsProcessRunning(kProcessName) ? 1 : 0; }
+// Only the user's own reader counts, as for every reader.
+int CPcTalker::IsExecuting() { return IsProcessRunning(kProcessName, getuid()) ? 1 : 0; }
 
 std::string CPcTalker::GetReaderName() {
   switch (m_nReaderID) {

@@ -2,6 +2,8 @@
 
 #include "ProcessList.h"
 
+#include <unistd.h>
+
 CSoundLibraryReader::CSoundLibraryReader(int readerId, const char* processName, const char* libraryFile,
                                          const char* readerName, const EntryNames& names)
     : CScrReader(readerId),
@@ -22,7 +24,9 @@ int CSoundLibraryReader::Init() {
   return m_speak && m_busy && m_stop && m_pause && m_mode;
 }
 
-int CSoundLibraryReader::IsExecuting() { return IsProcessRunning(m_processName) ? 1 : 0; }
+// A reader reads the screen of the user who runs it: another user's process
+// of the same name is not this program's reader.
+int CSoundLibraryReader::IsExecuting() { return IsProcessRunning(m_processName, getuid()) ? 1 : 0; }
 
 std::string CSoundLibraryReader::GetReaderName() { return m_readerName; }
 

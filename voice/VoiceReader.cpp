@@ -2,10 +2,17 @@
 
 #include "WindowText.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 namespace {
 // Waits without limit.
 constexpr int kNoLimit = -1;
+// How often held focus speech looks whether the message before it has ended.
+constexpr int kHeldPollMs = 25;
 }  // namespace
+
+CVoiceReader::CVoiceReader() = default;
 
 CVoiceReader::~CVoiceReader() { Destroy(); }
 
@@ -15,27 +22,91 @@ int CVoiceReader::Init() {
 }
 
 void CVoiceReader::Destroy() {
+  DropHeld();
+  m_bMessage = false;
+  m_lastFocus.clear();
   m_factory.Destroy();
   m_pReader = nullptr;
 }
 
-void CVoiceReader::Speak(const std::string& text, int interrupt) {
-  if (interrupt)
+void CVoiceReader::Speak(const std::string& text, int interrupt, Kind kind) {
+  if (kind == Kind::Focus && !text.empty()) {
+    // The same place said again with no key in between (a window activated
+    // twice, a view refilled) tells the user nothing new.
+    if (text == m_lastFocus) return;
+    m_lastFocus = text;
+  }
+  if (kind == Kind::Focus && interrupt && m_bMessage && !text.empty() && m_pReader->GetStatus()) {
+    // A message is still being heard: this focus speech waits for its end,
+    // replacing any focus speech that waited before it.
+    m_held = text;
+    SendHeldWhenQuiet();
+    return;
+  }
+  if (interrupt) {
+    DropHeld();
     m_pReader->Stop();
-  else
+  } else {
     m_pReader->WaitEnd(kNoLimit);
+    if (!m_held.empty()) {
+      // What waited comes first, as it was asked for first.
+      const std::string held = std::move(m_held);
+      DropHeld();
+      m_pReader->Read(held.c_str(), nullptr);
+      m_pReader->WaitEnd(kNoLimit);
+    }
+  }
   m_pReader->Read(text.c_str(), nullptr);
+  if (!text.empty()) m_bMessage = kind == Kind::Message;
+}
+
+void CVoiceReader::SendHeldWhenQuiet() {
+  if (!m_heldTimer) {
+    if (!QCoreApplication::instance()) {
+      // No event loop to wait in: queue it behind the message.
+      const std::string held = std::move(m_held);
+      DropHeld();
+      m_pReader->Read(held.c_str(), nullptr);
+      return;
+    }
+    m_heldTimer = std::make_unique<QTimer>();
+    m_heldTimer->setInterval(kHeldPollMs);
+    QObject::connect(m_heldTimer.get(), &QTimer::timeout, [this] {
+      if (!m_pReader || m_held.empty()) {
+        DropHeld();
+        return;
+      }
+      if (m_pReader->GetStatus()) return;
+      const std::string held = std::move(m_held);
+      DropHeld();
+      m_bMessage = false;
+      m_pReader->Read(held.c_str(), nullptr);
+    });
+  }
+  if (!m_heldTimer->isActive()) m_heldTimer->start();
+}
+
+void CVoiceReader::DropHeld() {
+  m_held.clear();
+  if (m_heldTimer) m_heldTimer->stop();
+}
+
+void CVoiceReader::UserActed() {
+  // Held focus speech still follows the message, unless what the key makes
+  // the program say cuts both off.
+  m_bMessage = false;
+  m_lastFocus.clear();
 }
 
 void CVoiceReader::ReadText(const std::string& text, int interrupt, int wait) {
   if (!m_pReader) return;
-  Speak(text, interrupt);
-  if (wait) m_pReader->WaitEnd(kNoLimit);
+  Speak(text, interrupt, Kind::Message);
+  if (wait) WaitRead(kNoLimit);
 }
 
 void CVoiceReader::ReadTextLimit(const std::string& text, int interrupt, unsigned int limit) {
   if (!m_pReader) return;
-  Speak(text, interrupt);
+  Speak(text, interrupt, Kind::Message);
   // A limit beyond the int range comes out negative: no limit.
   if (limit != 0) m_pReader->WaitEnd(static_cast<int>(limit));
 }
@@ -50,21 +121,33 @@ void CVoiceReader::ReadControlWithLabel(const QWidget* control, int interrupt, i
   std::string text;
   if (const QWidget* label = PreviousTabItem(control)) text = WindowText(label) + " ";
   text += WindowText(control);
-  ReadText(text, interrupt, wait);
+  ReadFocus(text, interrupt, wait);
 }
 
 void CVoiceReader::ReadFocus(const std::string& text, int interrupt, int wait) {
-  if (!ReaderReadsFocus()) ReadText(text, interrupt, wait);
+  if (!m_pReader || ReaderReadsFocus()) return;
+  Speak(text, interrupt, Kind::Focus);
+  if (wait) WaitRead(kNoLimit);
 }
 
 int CVoiceReader::ReaderReadsFocus() { return m_pReader && m_pReader->ReadsFocus() ? 1 : 0; }
 
 void CVoiceReader::StopRead() {
+  DropHeld();
+  m_bMessage = false;
+  m_lastFocus.clear();
   if (m_pReader) m_pReader->Stop();
 }
 
 void CVoiceReader::WaitRead(int limit) {
-  if (m_pReader) m_pReader->WaitEnd(limit);
+  if (!m_pReader) return;
+  m_pReader->WaitEnd(limit);
+  if (m_held.empty()) return;
+  const std::string held = std::move(m_held);
+  DropHeld();
+  m_bMessage = false;
+  m_pReader->Read(held.c_str(), nullptr);
+  m_pReader->WaitEnd(limit);
 }
 
 int CVoiceReader::SetRead(int on) { return m_pReader ? m_pReader->SetRead(on) : 0; }

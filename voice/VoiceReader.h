@@ -6,13 +6,15 @@
 
 #include "ScrFactory.h"
 
+#include <memory>
 #include <string>
 
+class QTimer;
 class QWidget;
 
 class CVoiceReader {
  public:
-  CVoiceReader() = default;
+  CVoiceReader();
   virtual ~CVoiceReader();
   // One owner per driver: a copy would free the speech library twice.
   CVoiceReader(const CVoiceReader&) = delete;
@@ -25,8 +27,11 @@ class CVoiceReader {
   // Drops the driver; silent until Init is called again.
   void Destroy();
 
-  // Speaks a UTF-8 text. interrupt: stop the speech under way first (else
+  // Speaks a UTF-8 text the program says on purpose (a result, an error, a
+  // guidance): a message. interrupt: stop the speech under way first (else
   // wait for it to end); wait: return only when the text has been spoken.
+  // A message is heard whole: focus speech that follows waits for its end,
+  // and only the user's next key (UserActed) lets speech cut it off.
   void ReadText(const std::string& text, int interrupt, int wait);
   // As ReadText, but the final wait lasts at most limit ms; 0: no wait.
   void ReadTextLimit(const std::string& text, int interrupt, unsigned int limit);
@@ -36,14 +41,24 @@ class CVoiceReader {
   // label), a blank and the control's text. A focus reading: silent under a
   // screen reader that reads the focus itself.
   void ReadControlWithLabel(const QWidget* control, int interrupt, int wait);
-  // What a control says as it gets the focus: ReadText, but silent under a
-  // screen reader that reads the focus itself (Orca reads the control's
-  // accessible name, role and value), so nothing is said twice.
+  // What a control says as it gets the focus or as the cursor moves in it:
+  // silent under a screen reader that reads the focus itself (Orca reads the
+  // control's accessible name, role and value), so nothing is said twice.
+  // With interrupt it cuts off earlier focus speech, but not a message under
+  // way: then it is held and spoken when the message has ended, and a later
+  // focus speech takes its place (only where the focus lands is said).
+  // The same text as the focus speech before it, with no key in between, is
+  // not said again.
   void ReadFocus(const std::string& text, int interrupt, int wait);
+  // The user pressed a key or clicked: the message under way may now be cut
+  // off by the next speech.
+  void UserActed();
   // TRUE when the screen reader reads the focus itself.
   int ReaderReadsFocus();
+  // Stops all speech, held focus speech included.
   void StopRead();
-  // Waits for the speech under way to end; limit in ms, 0 or less: no limit.
+  // Waits for the speech under way to end, held focus speech included; limit
+  // in ms, 0 or less: no limit.
   void WaitRead(int limit);
 
   // Switches speech on or off; returns the previous switch.
@@ -62,9 +77,17 @@ class CVoiceReader {
   int IsOrca();
 
  private:
-  void Speak(const std::string& text, int interrupt);
+  enum class Kind { Message, Focus };
+  void Speak(const std::string& text, int interrupt, Kind kind);
+  // Sends the held focus speech once the speech under way has ended.
+  void SendHeldWhenQuiet();
+  void DropHeld();
   int SetReadForPcTalker(int on);
 
   CScrFactory m_factory;
   CScrReader* m_pReader = nullptr;  // the factory's driver
+  bool m_bMessage = false;          // the last speech sent was a message not yet passed by a key
+  std::string m_held;               // focus speech waiting for a message to end
+  std::string m_lastFocus;          // the last focus speech since the user's last key
+  std::unique_ptr<QTimer> m_heldTimer;
 };

@@ -1,10 +1,12 @@
 #include "ControlSpeech.h"
 
 #include <cstdlib>
+#include <string_view>
+#include <utility>
 
 std::string ButtonSpeechText(const std::string& caption) {
   std::string out;
-  for (char c : caption) {
+  for (char c : StripAccessKeys(caption)) {
     if (c == '(') out += ' ';
     else if (c != ')') out += c;
   }
@@ -47,9 +49,29 @@ std::string GridRowSpeechText(const std::vector<std::string>& headers, const std
   return text;
 }
 
+namespace {
+// Length of an access-key mark in parentheses at pos: "(&X)" or "（&X）" with
+// one ASCII character X; 0 when there is none.
+std::size_t AccessKeyMarkAt(const std::string& text, std::size_t pos) {
+  for (const auto& [open, close] : {std::pair<std::string_view, std::string_view>{"(", ")"}, {"（", "）"}}) {
+    const std::size_t key = pos + open.size() + 1;
+    if (text.compare(pos, open.size(), open) != 0 || key >= text.size() || text[key - 1] != '&') continue;
+    if (static_cast<unsigned char>(text[key]) >= 0x80 || text[key] == '&') continue;
+    if (text.compare(key + 1, close.size(), close) == 0) return open.size() + 2 + close.size();
+  }
+  return 0;
+}
+}  // namespace
+
 std::string StripAccessKeys(const std::string& text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
+    if (const std::size_t mark = AccessKeyMarkAt(text, i)) {
+      // The whole mark goes, with the blank that set it apart.
+      while (!out.empty() && out.back() == ' ') out.pop_back();
+      i += mark - 1;
+      continue;
+    }
     if (text[i] == '&') {
       if (i + 1 < text.size() && text[i + 1] == '&') out += '&', ++i;
       continue;

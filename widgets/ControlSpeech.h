@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-// A button caption as spoken: every "(" becomes a blank, every ")" goes.
+// A button caption as spoken: its access key dropped, then every "(" becomes
+// a blank and every ")" goes.
 std::string ButtonSpeechText(const std::string& caption);
 // An editable combo box on focus: name + "の文字入力または選択　" + text, or
 // "文字入力または選択　" + text without a name.
@@ -23,7 +24,8 @@ std::string GridCellSpeechText(const std::string& header, const std::string& cel
 // movable row or " 下端" for the last row.
 std::string GridRowSpeechText(const std::vector<std::string>& headers, const std::vector<std::string>& cells,
                               bool firstRow, bool lastRow);
-// A label as read: access-key marks ("&") dropped, "&&" kept as "&".
+// A label as read: an access key in parentheses ("(&P)", "（&P）") dropped
+// whole, any other access-key mark ("&") dropped, "&&" kept as "&".
 std::string StripAccessKeys(const std::string& text);
 
 // The integer rule of the integer edits and combo boxes.

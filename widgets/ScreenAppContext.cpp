@@ -1,9 +1,10 @@
 #include "ScreenAppContext.h"
 
+#include "ScreenLook.h"
 #include "ScreenMessageBoxService.h"
 #include "WaitCursor.h"
 
-CScreenAppContext::CScreenAppContext() = default;
+CScreenAppContext::CScreenAppContext() { InstallScreenLook(); }
 CScreenAppContext::~CScreenAppContext() = default;
 
 void CScreenAppContext::BeginWaitCursor() { m_waitCursors.push_back(std::make_unique<CZvWaitCursor>()); }

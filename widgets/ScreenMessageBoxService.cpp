@@ -1,7 +1,9 @@
 #include "ScreenMessageBoxService.h"
 
 #include "Trace.h"
+#include "ZvFocusReturn.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -10,13 +12,11 @@
 
 namespace {
 // Runs a modal window; when it closes, the window that was active before
-// gets the activation back, as a window manager gives it (the offscreen
-// platform has none, and its keys would then reach no window).
+// gets the activation and the focus back, as a window manager gives it (the
+// offscreen platform has none, and its keys would then reach no window).
 int ExecRestoringActivation(QDialog& dialog) {
-  const QPointer<QWidget> before = QApplication::activeWindow();
-  const int result = dialog.exec();
-  if (before && before->isVisible() && !QApplication::activeWindow()) before->activateWindow();
-  return result;
+  const CZvFocusReturn back;
+  return dialog.exec();
 }
 }  // namespace
 
@@ -29,6 +29,8 @@ int CScreenMessageBoxService::ShowBox(const MessageBoxRequest& request) {
     WriteTrace("[CZvMessageBoxService::Show] <%s> %s (%d)\n", request.caption.c_str(), request.text.c_str(), answer);
     return answer;
   }
+  // The trace tells what was asked, and the answer once given.
+  WriteTrace("[CZvMessageBoxService::Show] <%s> %s\n", request.caption.c_str(), request.text.c_str());
   QMessageBox box(request.parent);
   box.setWindowTitle(QString::fromStdString(request.caption));
   box.setText(QString::fromStdString(request.text));
@@ -39,30 +41,31 @@ int CScreenMessageBoxService::ShowBox(const MessageBoxRequest& request) {
     case mb::kIconInformation: box.setIcon(QMessageBox::Information); break;
     default: break;
   }
-  struct Choice { QMessageBox::StandardButton button; int answer; };
+  struct Choice { QMessageBox::StandardButton button; int answer; const char* caption; };
   Choice choices[3] = {};
   int count = 0;
   switch (request.type & mb::kButtonMask) {
     case mb::kOkCancel:
-      choices[count++] = {QMessageBox::Ok, IDOK};
-      choices[count++] = {QMessageBox::Cancel, IDCANCEL};
+      choices[count++] = {QMessageBox::Ok, IDOK, "OK"};
+      choices[count++] = {QMessageBox::Cancel, IDCANCEL, "キャンセル"};
       break;
     case mb::kYesNoCancel:
-      choices[count++] = {QMessageBox::Yes, IDYES};
-      choices[count++] = {QMessageBox::No, IDNO};
-      choices[count++] = {QMessageBox::Cancel, IDCANCEL};
+      choices[count++] = {QMessageBox::Yes, IDYES, "はい"};
+      choices[count++] = {QMessageBox::No, IDNO, "いいえ"};
+      choices[count++] = {QMessageBox::Cancel, IDCANCEL, "キャンセル"};
       break;
     case mb::kYesNo:
-      choices[count++] = {QMessageBox::Yes, IDYES};
-      choices[count++] = {QMessageBox::No, IDNO};
+      choices[count++] = {QMessageBox::Yes, IDYES, "はい"};
+      choices[count++] = {QMessageBox::No, IDNO, "いいえ"};
       break;
     default:
-      choices[count++] = {QMessageBox::Ok, IDOK};
+      choices[count++] = {QMessageBox::Ok, IDOK, "OK"};
       break;
   }
   QMessageBox::StandardButtons buttons;
   for (int i = 0; i < count; ++i) buttons |= choices[i].button;
   box.setStandardButtons(buttons);
+  for (int i = 0; i < count; ++i) box.button(choices[i].button)->setText(QString::fromUtf8(choices[i].caption));
   box.setDefaultButton(choices[(request.type & mb::kDefButton2) && count > 1 ? 1 : 0].button);
   const int pressed = ExecRestoringActivation(box);
   for (int i = 0; i < count; ++i)

@@ -4,14 +4,13 @@
 #include "FontNames.h"
 #include "VoiceReader.h"
 #include "ZvInifileBase.h"
+#include "ZvKeyRouter.h"
 #include "ZvSettingInfoBase.h"
+#include "ScreenLook.h"
 
 #include <QColor>
 #include <QFont>
 #include <QPalette>
-#include <QAbstractScrollArea>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QWidget>
 
 CVoiceReader* ZvVoice() { return AppContext().VoiceReader(); }
@@ -21,6 +20,7 @@ void ZvSpeak(const std::string& text) {
 }
 
 void ZvSpeakFocus(const std::string& text) {
+  if (CZvKeyRouter::FocusBackFromMenu()) return;
   if (CVoiceReader* voice = ZvVoice()) voice->ReadFocus(text, 1, 0);
 }
 
@@ -49,32 +49,20 @@ void ApplyColors(QWidget* widget, int fontColor, int backColor) {
   const QColor text = ColorFromRef(fontColor);
   const QColor back = ColorFromRef(backColor);
   QPalette palette = widget->palette();
-  for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
     palette.setColor(group, QPalette::Window, back);
-    palette.setColor(group, QPalette::WindowText, text);
     palette.setColor(group, QPalette::Base, back);
+  }
+  for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+    palette.setColor(group, QPalette::WindowText, text);
     palette.setColor(group, QPalette::Text, text);
   }
-  palette.setColor(QPalette::Disabled, QPalette::Window, back);
-  palette.setColor(QPalette::Disabled, QPalette::Base, back);
+  // A disabled control stays readable, dimmed only so far.
+  const QColor dimmed = DisabledColorOn(text, back);
+  palette.setColor(QPalette::Disabled, QPalette::WindowText, dimmed);
+  palette.setColor(QPalette::Disabled, QPalette::Text, dimmed);
   widget->setPalette(palette);
   widget->setAutoFillBackground(true);
-  // Field frames are drawn from the window colour; a tone between the two
-  // colours keeps them visible on any background.
-  const QColor frame((text.red() + back.red()) / 2, (text.green() + back.green()) / 2,
-                     (text.blue() + back.blue()) / 2);
-  for (QWidget* field : widget->findChildren<QWidget*>()) {
-    if (!qobject_cast<QLineEdit*>(field) && !qobject_cast<QAbstractScrollArea*>(field) &&
-        !qobject_cast<QComboBox*>(field))
-      continue;
-    if (field->parentWidget() && (qobject_cast<QComboBox*>(field->parentWidget()) ||
-                                  qobject_cast<QAbstractScrollArea*>(field->parentWidget())))
-      continue;  // the inner parts of a compound control
-    QPalette own = palette;
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-      own.setColor(group, QPalette::Window, frame);
-    field->setPalette(own);
-  }
 }
 
 void ApplyAppColors(QWidget* widget) { ApplyColors(widget, AppFontColor(), AppBackColor()); }

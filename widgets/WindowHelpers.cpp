@@ -358,10 +358,9 @@ void NameControl(QWidget* control) {
   if (combo) {
     if (auto* label = qobject_cast<QLabel*>(ControlLabel(combo)); label && !label->buddy()) label->setBuddy(combo);
   }
+  // An editable box's own field stays unnamed: a screen reader would read
+  // its name as the value of an empty box.
   if (control->accessibleName().isEmpty()) control->setAccessibleName(Q(ControlLabelText(control)));
-  // An editable box's field says the box's name.
-  if (QLineEdit* field = combo ? combo->lineEdit() : nullptr; field && field->accessibleName().isEmpty())
-    field->setAccessibleName(control->accessibleName());
 }
 }  // namespace
 

@@ -45,6 +45,10 @@ bool CZvAboutDialog::OnInitDialog() {
     voice->SetRead(1);
     voice->ReadText(m_strVersion, 1, 0);
     voice->ReadText(m_strRights, 0, 1);
+  } else if (voice && voice->ReaderReadsFocus()) {
+    // The reader reads the notice that gets the focus, never the version
+    // line beside it: that one the program says.
+    voice->ReadText(m_strVersion, 0, 0);
   }
   if (voice) voice->SetRead(0);
   m_editRights.setFocus();

@@ -4,9 +4,16 @@
 #include "TextHelpers.h"
 #include "WindowHelpers.h"
 
+#include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
 #include <QWidget>
 
 #include <algorithm>
@@ -58,7 +65,105 @@ class ControlFinder {
   std::map<int, std::vector<QWidget*>> m_byId;
   std::map<int, std::size_t> m_used;
 };
+// The text as drawn: an access-key mark takes no room.
+QString WithoutMarks(const QString& text) {
+  QString out;
+  for (int i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) ++i;
+    out += text[i];
+  }
+  return out;
+}
+
+// Width and height of the text's lines; the height down to the ink of the
+// last line, as the glyphs need it.
+QSize TextRoom(const QFont& font, const QString& text) {
+  const QFontMetrics fm(font);
+  const QStringList lines = text.split('\n');
+  int width = 0, ink = 0;
+  for (const QString& line : lines) {
+    width = std::max(width, fm.horizontalAdvance(line));
+    ink = std::max(ink, fm.tightBoundingRect(line).height());
+  }
+  return QSize(width, static_cast<int>(lines.size() - 1) * fm.lineSpacing() + ink);
+}
+
+// What the control needs around its text (frame, margins, indicator).
+QSize Chrome(QWidget* control) {
+  QStyle* style = control->style();
+  if (qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control)) {
+    const bool check = qobject_cast<QCheckBox*>(control) != nullptr;
+    QStyleOptionButton option;
+    option.initFrom(control);
+    const QRect contents =
+        style->subElementRect(check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, control);
+    return QSize(control->width() - contents.width() + 2, 2);
+  }
+  if (qobject_cast<QPushButton*>(control)) return QSize(12, 4);
+  if (auto* combo = qobject_cast<QComboBox*>(control)) {
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.frame = combo->hasFrame();
+    option.subControls = QStyle::SC_All;
+    const QRect field = style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    return QSize(control->width() - field.width() + 6, control->height() - field.height() + 2);
+  }
+  if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+    const int frame = edit->hasFrame() ? style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) : 0;
+    const QMargins m = edit->textMargins();
+    return QSize(2 * (frame + 2) + m.left() + m.right() + 2, 2 * (frame + 1) + m.top() + m.bottom() + 2);
+  }
+  if (auto* label = qobject_cast<QLabel*>(control)) {
+    const QMargins m = label->contentsMargins();
+    return QSize(m.left() + m.right() + 2 * label->margin() + 1, m.top() + m.bottom() + 2 * label->margin());
+  }
+  return QSize();
+}
+
+// The text a control shows, or null when it is not one that shows a text of
+// its own.
+bool ShownText(QWidget* control, QString& text, QFont& font) {
+  font = control->font();
+  if (auto* label = qobject_cast<QLabel*>(control)) {
+    if (label->wordWrap() || label->text().isEmpty() || Qt::mightBeRichText(label->text())) return false;
+    text = label->buddy() ? WithoutMarks(label->text()) : label->text();
+  } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+    text = WithoutMarks(button->text());
+    // The suite's push buttons draw their caption in bold.
+    if (qobject_cast<QPushButton*>(control)) font.setBold(true);
+  } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+    text = combo->currentText();
+  } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+    // The edit field of a combo box or spin box grows with its control.
+    if (qobject_cast<QComboBox*>(edit->parentWidget()) || qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
+      return false;
+    text = edit->displayText();
+  } else {
+    return false;
+  }
+  return !text.isEmpty();
+}
 }  // namespace
+
+void FitControlToText(QWidget* control) {
+  if (!control) return;
+  // Fields grow with what is typed or filled in later.
+  if (!control->property("orloFitsText").toBool()) {
+    control->setProperty("orloFitsText", true);
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+      QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] { FitControlToText(edit); });
+    else if (auto* combo = qobject_cast<QComboBox*>(control))
+      QObject::connect(combo, &QComboBox::currentTextChanged, combo, [combo] { FitControlToText(combo); });
+  }
+  QString text;
+  QFont font;
+  if (!ShownText(control, text, font)) return;
+  const QSize need = TextRoom(font, text) + Chrome(control);
+  const QSize now = control->size();
+  if (need.width() <= now.width() && need.height() <= now.height()) return;
+  control->resize(now.expandedTo(need));
+}
 
 ZvRect MapDialogRect(int x, int y, int cx, int cy, const DialogBaseUnits& units) {
   return ZvRect{MulDiv(x, units.cx, 4), MulDiv(y, units.cy, 8), MulDiv(x + cx, units.cx, 4),
@@ -198,6 +303,7 @@ void CZvDialogLayout::SetScale(double factor) {
       bottom = r.bottom;
     }
     control->setGeometry(r.ToQRect());
+    FitControlToText(control);
     minLeft = std::min(minLeft, r.left);
     minTop = std::min(minTop, r.top);
     maxRight = std::max(maxRight, r.right);
@@ -252,6 +358,7 @@ void ApplyDialogTemplate(QWidget* dialog, const CZvDialogTemplate& dialogTemplat
     // A combo box's template height holds its drop-down list too.
     if (qobject_cast<QComboBox*>(control)) r.bottom = r.top + ComboHeight(ComboItemHeight(base.height(), base.descent(), 1.0));
     control->setGeometry(r.ToQRect());
+    FitControlToText(control);
   }
   const ZvRect box = MapDialogRect(0, 0, dialogTemplate.cx, dialogTemplate.cy, units);
   if (box.right > 0 && box.bottom > 0) dialog->resize(box.right, box.bottom);

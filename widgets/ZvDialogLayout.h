@@ -123,6 +123,12 @@ class CZvDialogLayout : public CZvLayoutBase {
 void ApplyDialogTemplate(QWidget* dialog, const CZvDialogTemplate& dialogTemplate,
                          const DialogBaseUnits& units = DialogBaseUnits());
 
+// Grows a control, never shrinking it and keeping its top-left corner, until
+// its text fits at its font: a template sized for the Windows fonts can be
+// too small for the fonts here. An edit field or combo box grows again when
+// its text changes.
+void FitControlToText(QWidget* control);
+
 // Makes control a child of parent with the ID, appends it to the template
 // and places it at the template rectangle.
 QWidget* AddTemplateControl(QWidget* parent, CZvDialogTemplate& dialogTemplate, QWidget* control, int id, int x,

@@ -40,6 +40,7 @@ void CZvFormLayout::SetScale(double factor) {
       r.bottom = r.top + ComboItemHeight(base.height(), base.descent(), factor) + 6;
     control->setFont(m_font);
     control->setGeometry(r.ToQRect());
+    FitControlToText(control);
   }
   view->update();
 }

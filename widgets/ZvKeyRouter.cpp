@@ -1,5 +1,10 @@
 #include "ZvKeyRouter.h"
 
+#include "AccessibleEvents.h"
+#include "ScreenSupport.h"
+#include "VoiceReader.h"
+
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -18,15 +23,42 @@ void CZvKeyRouter::Ensure() {
   app->installEventFilter(router);
 }
 
+bool CZvKeyRouter::FocusBackFromMenu() {
+  QCoreApplication* app = QCoreApplication::instance();
+  const auto* router = app ? app->findChild<CZvKeyRouter*>(kRouterName, Qt::FindDirectChildrenOnly) : nullptr;
+  return router && router->m_bBackFromMenu;
+}
+
 bool CZvKeyRouter::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+  const QEvent::Type type = event->type();
+  if (type == QEvent::FocusIn) {
+    if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason && watched->isWidgetType()) {
+      // The control handles this focus right after this filter; the flag
+      // is lowered once it has.
+      m_bBackFromMenu = true;
+      QMetaObject::invokeMethod(this, [this] { m_bBackFromMenu = false; }, Qt::QueuedConnection);
+    }
+    // After Qt has told of the focus on the view itself, tell of its item.
+    if (auto* view = qobject_cast<QAbstractItemView*>(watched)) {
+      QMetaObject::invokeMethod(
+          view, [view] { ReportCurrentItemAsFocus(view); }, Qt::QueuedConnection);
+    }
+    return false;
+  }
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::MouseButtonPress) return false;
   auto* receiver = qobject_cast<QWidget*>(watched);
   if (!receiver) return false;
   // A key the focused control leaves alone travels on to its parents through
   // this filter again; only its first stop is pre-translated.
   QWidget* focus = QApplication::focusWidget();
   const bool first = receiver == focus || (receiver->isWindow() && (!focus || focus->window() != receiver));
-  if (!first) return false;
+  if (!first && type != QEvent::MouseButtonPress) return false;
+  // The user's own action: what the program says next may cut off the
+  // message under way. Told before any handler of the key speaks.
+  if (type != QEvent::KeyRelease) {
+    if (CVoiceReader* voice = ZvVoice()) voice->UserActed();
+  }
+  if (type == QEvent::MouseButtonPress) return false;
   auto* key = static_cast<QKeyEvent*>(event);
   for (QPointer<QWidget> w = receiver; w;) {
     if (auto* hook = dynamic_cast<IZvKeyHook*>(w.data()); hook && hook->PreTranslateKey(key)) return true;

@@ -21,10 +21,15 @@ class IZvKeyHook {
 class CZvKeyRouter : public QObject {
  public:
   static void Ensure();
+  // True while the focus comes back to a control from a menu that closed:
+  // the focus never left the window, so the control is not said again.
+  static bool FocusBackFromMenu();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   CZvKeyRouter() = default;
+
+  bool m_bBackFromMenu = false;
 };

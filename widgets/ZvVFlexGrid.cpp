@@ -199,14 +199,16 @@ std::string CZvVFlexGrid::RowSpeech(long row) const {
   return GridRowSpeechText(headers, cells, row == GetFixedRows(), row == rowCount() - 1);
 }
 
+// Where the cursor moves is focus speech: a screen reader that reads the
+// focus reads the cell it lands on itself.
 void CZvVFlexGrid::SpeakCell(long row, long col) {
   const std::string text = CellSpeech(row, col);
-  if (!text.empty()) ZvSpeak(text);
+  if (!text.empty()) ZvSpeakFocus(text);
 }
 
 void CZvVFlexGrid::SpeakRow(long row) {
   const std::string text = RowSpeech(row);
-  if (!text.empty()) ZvSpeak(text);
+  if (!text.empty()) ZvSpeakFocus(text);
 }
 
 void CZvVFlexGrid::focusInEvent(QFocusEvent* event) {

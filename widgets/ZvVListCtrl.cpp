@@ -116,13 +116,13 @@ bool CZvVListCtrl::PreTranslateKey(QKeyEvent* event) {
     return true;
   }
   if (event->type() == QEvent::KeyRelease) {
-    // The release of the Tab that brought the focus here reads the row as a
-    // focus reading: a screen reader that reads the focus itself has read it.
-    const bool arrived = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
-    if (arrived && voice->ReaderReadsFocus()) return false;
+    // The row is a focus reading, whether Tab brought the focus here or a
+    // key moved it: a screen reader that reads the focus itself reads the
+    // row it lands on.
+    if (voice->ReaderReadsFocus()) return false;
     voice->StopRead();
     const std::string text = RowSpeech();
-    if (!text.empty()) ZvSpeak(text);
+    if (!text.empty()) ZvSpeakFocus(text);
   }
   return false;
 }

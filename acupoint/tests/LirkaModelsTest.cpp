@@ -210,6 +210,7 @@ TEST(DataListModel, PresetsChooseTheColumnsOfARowReading) {
   for (const Case& c : cases)
     EXPECT_EQ(datalist::RowReading(titles, cells, datalist::PresetItems(c.preset)), c.reading) << c.preset;
   EXPECT_EQ(datalist::CellReading("番号", "20"), "番号 20 ");
+  EXPECT_EQ(datalist::CellReading("主冶症", "ｶﾞｲｿｳ=ｾﾞﾝｿｸ="), "主冶症 ｶﾞｲｿｳ、ｾﾞﾝｿｸ、 ") << "separators are heard as pauses";
 }
 
 TEST(DataListModel, GridHasTheTitlesThenOneRowPerRecord) {

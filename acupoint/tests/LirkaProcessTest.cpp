@@ -5,6 +5,7 @@
 // PC-Talker) is checked.
 #include "tests/ProgramProcess.h"
 #include "tests/ScreenTestSupport.h"
+#include "tests/SpeechSequence.h"
 
 #include "LirkaApp.h"
 
@@ -46,7 +47,9 @@ class LirkaProcess : public screentest::ScreenFixture {
 };
 
 TEST_F(LirkaProcess, SearchesAPointByItsReadingAndEnds) {
-  ProgramProcess lirka(CLirkaApp::kExeName);
+  // Each text takes a while to say, as with a real reader, so that speech
+  // that cuts off a message shows in the log.
+  ProgramProcess lirka(CLirkaApp::kExeName, {}, 150);
   ASSERT_TRUE(lirka.Started());
   ASSERT_TRUE(WaitToHear(0, "ポルタナ Ver4を起動しました。")) << ::testing::PrintToString(TextsAfter(0));
   ASSERT_TRUE(WaitToHear(0, "１．穴名検索")) << "the first mode has the focus and says so";
@@ -65,14 +68,21 @@ TEST_F(LirkaProcess, SearchesAPointByItsReadingAndEnds) {
        "経絡名 手の太陰肺経 番号 1 穴名 ﾁｭｳﾌ 部位 前胸部 取穴 "
        "第1肋間と同じ高さ、鎖骨下窩の外側、前正中線の外方6寸 解剖 "
        "大胸筋、小胸筋／胸肩峰動脈／外側胸筋神経、鎖骨上神経 主冶症 "
-       "ｶﾞｲｿｳ=ｾﾞﾝｿｸ=ｷｮｳﾂｳ=ｶﾀｶﾝｾﾂﾂｳ 要穴 肺の募穴 参考 中府（LU1） "},
+       "ｶﾞｲｿｳ、ｾﾞﾝｿｸ、ｷｮｳﾂｳ、ｶﾀｶﾝｾﾂﾂｳ 要穴 肺の募穴 参考 中府（LU1） "},
       // Escape closes the list: the menu has the keyboard again.
       {{"Escape"}, "１．穴名検索"},
-      {{"0"}, "終了(&X)"},
+      {{"0"}, "終了"},
   };
+  screentest::SpeechAfterQuiet(m_log, 0);
   for (const auto& step : steps) {
     const std::size_t from = LineCount();
-    for (const std::string& key : step.keys) lirka.Type(key);
+    // One key at a time: each is answered once, whole, without marks.
+    for (const std::string& key : step.keys) {
+      const std::size_t keyFrom = LineCount();
+      lirka.Type(key);
+      const Texts lines = screentest::SpeechAfterQuiet(m_log, keyFrom);
+      EXPECT_EQ(screentest::SpeechFaults(lines), Texts{}) << key << ": " << ::testing::PrintToString(lines);
+    }
     // Each step starts where the last one left the program.
     ASSERT_TRUE(WaitToHear(from, step.heard))
         << step.keys.front() << ": " << step.heard << "\nheard: " << ::testing::PrintToString(TextsAfter(from));

@@ -69,7 +69,7 @@ TEST_F(LirkaProgram, SearchesAPointReadsAFlowAndEnds) {
                              "経絡名 手の太陰肺経 番号 1 穴名 ﾁｭｳﾌ 部位 前胸部 取穴 "
                              "第1肋間と同じ高さ、鎖骨下窩の外側、前正中線の外方6寸 解剖 "
                              "大胸筋、小胸筋／胸肩峰動脈／外側胸筋神経、鎖骨上神経 主冶症 "
-                             "ｶﾞｲｿｳ=ｾﾞﾝｿｸ=ｷｮｳﾂｳ=ｶﾀｶﾝｾﾂﾂｳ 要穴 肺の募穴 参考 中府（LU1） "}));
+                             "ｶﾞｲｿｳ、ｾﾞﾝｿｸ、ｷｮｳﾂｳ、ｶﾀｶﾝｾﾂﾂｳ 要穴 肺の募穴 参考 中府（LU1） "}));
   // Escape closes the list and the keyboard is back in the menu.
   Press(Qt::Key_Escape);
   ASSERT_TRUE(WaitFor([&] { return !main->DataList() && main->isActiveWindow(); }));
@@ -97,7 +97,7 @@ TEST_F(LirkaProgram, SearchesAPointReadsAFlowAndEnds) {
 
   // 0 says the end button, 0 again ends the program.
   Digit('0');
-  EXPECT_EQ(Spoken(), Texts{"終了(&X)"});
+  EXPECT_EQ(Spoken(), Texts{"終了"});
   Digit('0');
   EXPECT_FALSE(main->isVisible());
   EXPECT_EQ(main->result(), IDCANCEL);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+#include "Cp932.h"
 #include "DbTestSupport.h"
 #include "HolidayFiles.h"
 #include "PasswordStore.h"
@@ -115,6 +116,27 @@ TEST_F(HolidayUpdate, NewFilesAreLoadedForTheirYearAndRenamed) {
   Write("Holiday_2025.txt", "5/3=憲法記念日\n");
   EXPECT_EQ(manager->UpdateHolidayTable(folder), 0);
   EXPECT_EQ(Stored(2025), (std::vector<std::string>{"5/3 憲法記念日"}));
+}
+
+// Every encoding a holiday file comes in loses no line, its first included.
+TEST_F(HolidayUpdate, FilesInUtf8WithOrWithoutMarkOrInCodePage932LoseNoLine) {
+  const std::string text = "1/1=元日\r\n2/11=建国記念の日\r\n";
+  const struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"UTF-8", text},
+      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + text},
+      {"code page 932", cp932::fromUtf8(text)},
+  };
+  int year = 2030;
+  for (const Case& c : cases) {
+    SetFileUpdate("2099/01/01 00:00:00");
+    Write("Holiday_" + std::to_string(year) + ".txt", c.bytes);
+    EXPECT_EQ(manager->UpdateHolidayTable(folder), 0) << c.name;
+    EXPECT_EQ(Stored(year), (std::vector<std::string>{"1/1 元日", "2/11 建国記念の日"})) << c.name;
+    ++year;
+  }
 }
 
 TEST_F(HolidayUpdate, AFileThatCannotBeReadIsKeptForTheNextStart) {

@@ -11,6 +11,7 @@
 #include "PlanServerApp.h"
 #include "PlanTestDb.h"
 #include "TestSupport.h"
+#include "SharedResultCodes.h"
 
 namespace fs = std::filesystem;
 using namespace plantest;
@@ -147,4 +148,6 @@ TEST(PlanServerErrors, TextsOfTheTable) {
                {27, "コード 27 のエラーが発生しました。"},
                {-5, "コード -5 のエラーが発生しました。"}};
   for (const Case& c : cases) EXPECT_EQ(PlanServerErrorMessage(c.code), c.text) << c.code;
+  for (const int code : servertest::kSharedResultCodes)
+    EXPECT_FALSE(PlanServerErrorMessage(code).starts_with("コード ")) << code;
 }

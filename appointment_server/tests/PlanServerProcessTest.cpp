@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "Archive.h"
 #include "ByteImage.h"
@@ -50,17 +51,9 @@ std::vector<std::string> HolidayDays(const std::string& body) {
 class PlanServerProcess : public ::testing::Test {
  protected:
   void SetUp() override {
-    App();
-    const std::string exe = BinDir() + "/PlanServer4";
-    ASSERT_TRUE(fs::exists(exe)) << exe;
-    root = testsupport::makeTempDir("planserver");
-    servertest::ServerProcess::MakeFolders(root);
-    fs::create_directories(root + "/shipped");
-    fs::copy(BinDir() + "/data", root + "/shipped", fs::copy_options::recursive);
-    PrepareChartServer();
-    port = servertest::FreePortPair();
-    ASSERT_NE(port, 0);
-    ASSERT_TRUE(server.Start(exe, root, port, root + "/shipped", CPlanServerApp::kPortVariable));
+    PrepareRoot();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(StartServer());
     // The start includes the 5-second same-server check.
     ASSERT_EQ(server.WaitUntilListening([this] { return RawClient(port).Connected(); },
                                         std::chrono::milliseconds(100), std::chrono::seconds(25)),
@@ -72,6 +65,20 @@ class PlanServerProcess : public ::testing::Test {
     client.reset();
     server.Stop();
   }
+  // The folders, shipped data and chart server settings of a run, and its port.
+  void PrepareRoot() {
+    App();
+    ASSERT_TRUE(fs::exists(Exe())) << Exe();
+    root = testsupport::makeTempDir("planserver");
+    servertest::ServerProcess::MakeFolders(root);
+    fs::create_directories(root + "/shipped");
+    fs::copy(BinDir() + "/data", root + "/shipped", fs::copy_options::recursive);
+    PrepareChartServer();
+    port = servertest::FreePortPair();
+    ASSERT_NE(port, 0);
+  }
+  static std::string Exe() { return BinDir() + "/PlanServer4"; }
+  bool StartServer() { return server.Start(Exe(), root, port, root + "/shipped", CPlanServerApp::kPortVariable); }
   // The chart server's settings name a chart database with patients.
   virtual void PrepareChartServer() {
     const std::string chart = root + "/chart/DovraDB.dov";
@@ -190,4 +197,48 @@ TEST_F(PlanServerWithoutChartServer, ListensAndAnswersPatientsWithNothing) {
   EXPECT_EQ(Ask("DB.EXISTS Dovra"), Header(true, 6, "DB.EXISTS Dovra", 0));
   EXPECT_EQ(Ask("PERSON.GETPLIST 山"), Header(true, 0, "PERSON.GETPLIST 山", 0));
   EXPECT_EQ(Ask("DB.EXISTS Zezidiru"), Header(true, 0, "DB.EXISTS Zezidiru", 0));
+}
+
+// A chart or holiday database that is named but cannot be opened stops the
+// start before the holidays are loaded and before listening; without a
+// screen the program ends with the status of a database that cannot be
+// opened.
+class PlanServerStart : public PlanServerProcess {
+ protected:
+  void SetUp() override { PrepareRoot(); }
+  void TearDown() override {}
+};
+
+TEST_F(PlanServerStart, ADatabaseThatCannotBeOpenedStopsTheStart) {
+  const struct Case {
+    const char* name;
+    std::function<void()> spoil;
+    const char* said;
+  } cases[] = {
+      {"chart database",
+       [this] {
+         fs::remove(root + "/chart/DovraDB.dov");
+         testsupport::writeFile(root + "/chart/DovraDB.dov", std::string(4096, 'x'));
+       },
+       "ソラベルデータベースへの接続に失敗しました。"},
+      {"holiday database",
+       [this] {
+         fs::create_directories(DataFolder());
+         testsupport::writeFile(DataFolder() + "/HOLIDAYDB.sch", std::string(4096, 'x'));
+       },
+       "祝日データベースへの接続に失敗しました。"},
+  };
+  for (const Case& c : cases) {
+    if (&c != cases) PrepareRoot();
+    ASSERT_FALSE(HasFatalFailure());
+    c.spoil();
+    servertest::ServerProcess run;
+    run.KeepErrors();
+    ASSERT_TRUE(run.Start(Exe(), root, port, root + "/shipped", CPlanServerApp::kPortVariable)) << c.name;
+    EXPECT_EQ(run.WaitForExit(std::chrono::seconds(20)), CPlanServerApp::kExitNoDatabase) << c.name << "\n"
+                                                                                           << run.Errors();
+    EXPECT_NE(run.Errors().find(c.said), std::string::npos) << c.name << "\n" << run.Errors();
+    EXPECT_FALSE(fs::exists(DataFolder() + "/HolidayFiles/REG_Holiday_2026.txt"))
+        << c.name << ": the holidays were loaded";
+  }
 }

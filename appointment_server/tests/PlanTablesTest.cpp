@@ -1,6 +1,8 @@
 // The month bounds of the appointment and closed-day tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PlanTestDb.h"
 
 using namespace plantest;
@@ -59,4 +61,50 @@ TEST_F(PlanTables, OneDateRulesOfAMonthRunToTheFirstOfTheNext) {
   CKyusinData unchanged = weekly;
   EXPECT_EQ(table.Get(99, unchanged), 26);
   EXPECT_EQ(unchanged.nValue2, 5) << "a missing rule leaves the record as it was";
+}
+
+// One-date rules of the last months the client offers, up to 2079-12-31,
+// whose day numbers pass 65535: stored with the whole number, or with the
+// number a 16-bit day count gives (the day number less 65536), both are
+// listed in their month (which runs to the 1st of the next) and no other.
+TEST_F(PlanTables, OneDateRulesAreListedUpToTheEndOf2079) {
+  CKyusinTable& table = manager->KyusinTable();
+  const OleDateTime base(1899, 12, 30, 0, 0, 0);
+  auto number = [&](int y, int m, int d) { return static_cast<int>((OleDateTime(y, m, d, 0, 0, 0) - base).GetDays()); };
+  EXPECT_EQ(table.DayNumber(OleDateTime(2079, 12, 31, 0, 0, 0)), number(2079, 12, 31));
+  const struct Rule4 {
+    int value;
+    const char* day;
+  } rules[] = {
+      {number(2079, 5, 31), "2079-05-31"},
+      {number(2079, 6, 15), "2079-06-15"},
+      {number(2079, 9, 1) - 65536, "2079-09-01 (16-bit)"},
+      {number(2079, 12, 31), "2079-12-31"},
+      {number(2079, 12, 30) - 65536, "2079-12-30 (16-bit)"},
+  };
+  for (const Rule4& r : rules) {
+    CKyusinData rule = Rule(CKyusinData::kPatternDate, 0, r.value, 0);
+    ASSERT_EQ(table.AddRule(rule), 0) << r.day;
+  }
+  const struct Case {
+    int year, month;
+    std::vector<int> values;
+  } cases[] = {
+      {2079, 5, {number(2079, 5, 31)}},
+      {2079, 6, {number(2079, 6, 15)}},
+      {2079, 8, {number(2079, 9, 1) - 65536}},  // the 1st of the next month, as every month
+      {2079, 7, {}},
+      {2079, 9, {number(2079, 9, 1) - 65536}},
+      {2079, 12, {number(2079, 12, 31), number(2079, 12, 30) - 65536}},
+  };
+  for (const Case& c : cases) {
+    std::vector<CKyusinData> list;
+    ASSERT_EQ(table.SelectMonth(c.year, c.month, list), 0);
+    std::vector<int> values;
+    for (const CKyusinData& r : list) values.push_back(r.nValue1);
+    std::sort(values.begin(), values.end());
+    std::vector<int> expected = c.values;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(values, expected) << c.year << "/" << c.month;
+  }
 }

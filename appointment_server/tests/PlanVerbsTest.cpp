@@ -143,6 +143,9 @@ TEST_F(PlanVerbs, ReadingVerbsAnswerTheseBytes) {
        Ok("HOLYDAY.GETYEARALL 2026", holidays({{1, 1, 0, "元日"}, {1, 12, 2, "成人の日"}, {3, 20, 0, "春分の日"}}))},
       {"HOLYDAY.GETYEARALL 2027", Ok("HOLYDAY.GETYEARALL 2027", IntToBytes(4) + IntToBytes(0))},
       {"PERSON.GETALL 存在しない列", Ng("PERSON.GETALL 存在しない列", 1)},
+      {"PERSON.GETALL", Ng("PERSON.GETALL", 1)},
+      {"PERSON.GETALL ", Ng("PERSON.GETALL ", 1)},
+      {"PERSON.GETALL 名前,ID", Ng("PERSON.GETALL 名前,ID", 1)},
       {"appoint.get 1", Ok("appoint.get 1")},
       {"NO.SUCH.VERB 1 2", Ok("NO.SUCH.VERB 1 2")},
   };
@@ -217,6 +220,37 @@ TEST_F(PlanVerbs, AppointmentsAreAddedChangedAndDeleted) {
   EXPECT_EQ(Ask("APPOINT.DEL 7"), Ok("APPOINT.DEL 7")) << "deleting what is gone is no failure";
   EXPECT_EQ(Ask("APPOINT.GET 7"), Ng("APPOINT.GET 7", 26));
   EXPECT_EQ(Ask("APPOINT.ADD", image), Ok("APPOINT.ADD", IntToBytes(8))) << "an ID is never handed out twice";
+}
+
+// Every date the record can carry is stored as sent and listed on its day,
+// those before 1900 (whose serial values the database layer elsewhere
+// reads as "no date") included.
+TEST_F(PlanVerbs, AppointmentDatesAreStoredAsSentAndListedOnTheirDay) {
+  const struct Case {
+    OleDateTime when;
+    const char* day;
+  } cases[] = {
+      {At(1850, 6, 15, 10, 30), "1850/06/15"}, {At(1899, 12, 30), "1899/12/30"},
+      {At(1899, 12, 31, 9, 0), "1899/12/31"},  {At(100, 1, 2), "0100/01/02"},
+      {At(1900, 1, 1), "1900/01/01"},          {At(9999, 12, 31, 23, 59), "9999/12/31"},
+  };
+  int id = 7;
+  for (const Case& c : cases) {
+    CAppointData sent = Appointment(c.when, "日付", 0);
+    ASSERT_EQ(Ask("APPOINT.ADD", Serialize(sent)), Ok("APPOINT.ADD", IntToBytes(id))) << c.day;
+    sent.nID = id++;
+    const std::string image = Serialize(sent);
+    EXPECT_EQ(Ask("APPOINT.GET " + std::to_string(sent.nID)),
+              Ok("APPOINT.GET " + std::to_string(sent.nID), IntToBytes(static_cast<int>(image.size())) + image))
+        << c.day;
+    const std::string list = std::string("APPOINT.GETDAYALL ") + c.day;
+    EXPECT_EQ(Ask(list), Ok(list, ListBody<CAppointData>({sent}))) << c.day;
+    // Changed to another time of the same day, and read back as changed.
+    sent.date.SetDateTime(c.when.GetYear(), c.when.GetMonth(), c.when.GetDay(), 12, 0, 0);
+    const std::string upd = "APPOINT.UPD " + std::to_string(sent.nID);
+    EXPECT_EQ(Ask(upd, Serialize(sent)), Ok(upd)) << c.day;
+    EXPECT_EQ(Ask(list), Ok(list, ListBody<CAppointData>({sent}))) << c.day << " changed";
+  }
 }
 
 // Requests that must change nothing: an ID below 1 (which would name every

@@ -5,7 +5,6 @@
 #include "ClinicInfoDlg.h"
 #include "DovraApp.h"
 #include "DovraIds.h"
-#include "KnownFolders.h"
 #include "RendoSettingsDialog.h"
 #include "YubinNoUpdateDialog.h"
 
@@ -26,10 +25,6 @@ bool CAdminCommands::Run(unsigned id) {
     case ID_YUBIN_UPDATE: OnYubinUpdate(); return true;
     default: return false;
   }
-}
-
-std::string CAdminCommands::ServerYubinFolder() {
-  return AppDataFolder() + "/Orlo/" + CDovraApp::kServerProductName + "/YubinData";
 }
 
 void CAdminCommands::OnClinicInfo() {

@@ -4,8 +4,6 @@
 // postal-code folder on this computer.
 #pragma once
 
-#include <string>
-
 class CDovraApp;
 class QWidget;
 
@@ -19,9 +17,6 @@ class CAdminCommands {
   static bool Handles(unsigned id);
   // Runs the command; false for one that is not among these.
   bool Run(unsigned id);
-
-  // The chart server's postal-code folder on this computer.
-  static std::string ServerYubinFolder();
 
  private:
   void OnClinicInfo();

@@ -11,10 +11,11 @@
 #include "DovraChartHost.h"
 #include "DovraIds.h"
 #include "InidovraView.h"
-#include "MainFrame.h"
+#include "MainWindow.h"
 #include "ReceiptDocData.h"
 #include "RedovraView.h"
 #include "SelectTemplateDlg.h"
+#include "SplitFrame.h"
 #include "Template.h"
 #include "Trace.h"
 
@@ -79,11 +80,11 @@ void InstallChartPanes(CDovraApp& app, CDovraDoc& doc, CSplitFrame* frame) {
   };
 }
 
-bool OpenNewChart(CDovraApp& app, CMainFrame& frame, int kind) {
+bool OpenNewChart(CDovraApp& app, IMainWindow& frame, int kind) {
   CDovraDoc* doc = app.Document();
   if (!doc) return false;
   const int templateId =
-      CSelectTemplateDlg::ChooseTemplate(*doc, kind == kKindIniDovra ? CTemplate::kIniDovra : CTemplate::kDovra, &frame);
+      CSelectTemplateDlg::ChooseTemplate(*doc, kind == kKindIniDovra ? CTemplate::kIniDovra : CTemplate::kDovra, frame.Widget());
   if (templateId == 0) return false;
   const TreeNodeInfo selection = app.CurrentSelection();
   CPerson person;

@@ -5,12 +5,12 @@
 
 class CDovraApp;
 class CDovraDoc;
-class CMainFrame;
 class CSplitFrame;
+class IMainWindow;
 
 // Makes the data pane follow chart selections (the frame owns what it makes).
 void InstallChartPanes(CDovraApp& app, CDovraDoc& doc, CSplitFrame* frame);
 // A new first-visit chart of the selected patient, or a new return visit of
 // the selected first-visit chart, in a frame of its own; kind is
 // dovra::kKindIniDovra or dovra::kKindReDovra.
-bool OpenNewChart(CDovraApp& app, CMainFrame& frame, int kind);
+bool OpenNewChart(CDovraApp& app, IMainWindow& frame, int kind);

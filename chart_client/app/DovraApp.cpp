@@ -1,7 +1,5 @@
 #include "DovraApp.h"
 
-#include "AdminCommands.h"
-
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -12,13 +10,14 @@
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <thread>
+#include <utility>
 
+#include "DovraConnector.h"
 #include "DovraErrorText.h"
 #include "FileHelpers.h"
 #include "KeyFeed.h"
 #include "KnownFolders.h"
 #include "LeftView.h"
-#include "MainFrame.h"
 #include "MessageBoxService.h"
 #include "NetworkNames.h"
 #include "PasswordStore.h"
@@ -54,7 +53,8 @@ void AddError(std::string& errors, const char* name) {
 }
 }  // namespace
 
-CDovraApp::CDovraApp() : m_bDisplay(PlatformShowsWindows()) {
+CDovraApp::CDovraApp(MainWindowFactory makeMainWindow)
+    : m_bDisplay(PlatformShowsWindows()), m_makeMainWindow(std::move(makeMainWindow)) {
   m_strProductVersion = GetProductVersionText(3);
   SetupFolders();
   SetAppContext(this);
@@ -79,11 +79,15 @@ void CDovraApp::SetupFolders() {
   m_strDocumentsFolder = ::DocumentsFolder() + "/Orlo/" + kAppName;
 }
 
+std::string CDovraApp::ServerYubinFolder() {
+  return ::AppDataFolder() + "/Orlo/" + kServerProductName + "/YubinData";
+}
+
 std::string CDovraApp::GetErrorText(int code) { return DovraErrorText(code); }
 
 int CDovraApp::Message(const std::string& text, unsigned type) {
   WriteTrace("[CDovraApp::Message] %s\n", text.c_str());
-  QWidget* owner = m_mainFrame && m_mainFrame->isVisible() ? m_mainFrame.get() : nullptr;
+  QWidget* owner = m_mainFrame && m_mainFrame->Widget()->isVisible() ? m_mainFrame->Widget() : nullptr;
   const int answer = MessageBoxes().Show(owner, text, kAppName, type);
   // The keyboard goes back to the window the box stood over.
   if (owner) owner->activateWindow();
@@ -128,6 +132,23 @@ void CDovraApp::SetBusy(bool busy) {
     QApplication::restoreOverrideCursor();
     m_bWaitCursor = false;
   }
+}
+
+QWidget* CDovraApp::MainWindow() { return m_mainFrame ? m_mainFrame->Widget() : nullptr; }
+
+QWidget* CDovraApp::TreePane() { return m_mainFrame ? m_mainFrame->GetTreePane() : nullptr; }
+
+bool CDovraApp::TreeLoadFailed() {
+  CLeftView* tree = m_mainFrame ? m_mainFrame->GetTreePane() : nullptr;
+  return tree && tree->LoadFailed();
+}
+
+void CDovraApp::ActivateTreePane() {
+  if (m_mainFrame) m_mainFrame->ActivateTreePane();
+}
+
+void CDovraApp::OnFrameCommand(unsigned id) {
+  if (m_mainFrame) m_mainFrame->OnCommand(id);
 }
 
 bool CDovraApp::SendMail(const MailMessage& message) {
@@ -196,7 +217,7 @@ bool CDovraApp::InitialSetup(std::string& errors) {
   const bool serverFound = ReadServerSettings();
   if (!serverFound) AddError(errors, "サーバー情報取得失敗");
   TraceStartBlock();
-  if (m_nAdmin) m_yubin.Init(CAdminCommands::ServerYubinFolder());
+  if (m_nAdmin) m_yubin.Init(ServerYubinFolder());
   CreateProductFolder(m_strAppDataFolder);
   m_strPrinter = m_ini.GetPrinter();
   if (m_strPrinter.empty()) m_strPrinter = GetDefaultPrinterName();
@@ -231,7 +252,7 @@ bool CDovraApp::Login() {
 
 bool CDovraApp::CreateMainWindow() {
   m_doc = std::make_unique<CDovraDoc>(m_socket, *this);
-  m_mainFrame = std::make_unique<CMainFrame>(*this);
+  m_mainFrame = m_makeMainWindow(*this);
   return m_mainFrame->OpenMainSplitFrame();
 }
 
@@ -271,30 +292,31 @@ bool CDovraApp::InitInstance(int argc, char** argv, int* status) {
   }
   m_voice.SetRead(1);
   m_voice.ReadTextLimit(FormatStdString("%sを起動しました。", kAppName), 1, 3000);
-  CMainFrame* frame = m_mainFrame.get();
-  m_single.Mark([frame] {
-    if (frame->isMinimized()) frame->showMaximized();
-    frame->raise();
-    frame->activateWindow();
+  IMainWindow* frame = m_mainFrame.get();
+  QWidget* window = frame->Widget();
+  m_single.Mark([window] {
+    if (window->isMinimized()) window->showMaximized();
+    window->raise();
+    window->activateWindow();
   });
-  m_mainFrame->showMaximized();
-  m_mainFrame->activateWindow();
+  window->showMaximized();
+  window->activateWindow();
   QCoreApplication::processEvents();
   const auto shown = std::chrono::steady_clock::now() - m_splashShown;
   const auto minimum = std::chrono::milliseconds(kSplashMinimumMs);
   if (shown < minimum) std::this_thread::sleep_for(minimum - shown);
   m_splash.reset();
   // The splash window had the activation; the main window takes it back.
-  m_mainFrame->activateWindow();
+  window->activateWindow();
   QCoreApplication::processEvents();
   m_bStarting = false;
   if (CLeftView* tree = m_mainFrame->GetTreePane()) {
     tree->setFocus(Qt::OtherFocusReason);
     tree->SpeakSelection();
   }
-  m_socket.SetOwner(m_mainFrame.get());
+  m_socket.SetOwner(frame->SocketOwner());
   // The link is a convenience: the client works on without it.
-  m_linker.Initialize(frame, [frame] { frame->OnRecvLinkMessage(); });
+  m_linker.Initialize(window, [frame] { frame->OnRecvLinkMessage(); });
   WriteTrace("[CDovraApp::InitInstance] メインウィンドウ表示終了\n");
   if (m_bEndRequested) {
     m_mainFrame->CloseFromSignal();
@@ -352,18 +374,18 @@ int CDovraApp::Run(int argc, char** argv) {
 // --- commands -----------------------------------------------------------------
 
 void CDovraApp::OnAppAbout() {
-  CZvAboutDialog dlg(m_mainFrame.get());
+  CZvAboutDialog dlg(MainWindow());
   dlg.DoModal();
 }
 
 void CDovraApp::OnAppExit() {
   if (!m_bExitAllowed) {
-    Message(CMainFrame::kBusyMessage);
+    Message(IMainWindow::kBusyMessage);
     return;
   }
   m_bClosing = true;
   // The window closes once the command that asked has returned.
-  if (CMainFrame* frame = m_mainFrame.get()) PostCall(frame, [frame] { frame->close(); });
+  if (QWidget* window = MainWindow()) PostCall(window, [window] { window->close(); });
 }
 
 std::string CDovraApp::GetFixedChargeText(QWidget* edit, int patientId, int n) {

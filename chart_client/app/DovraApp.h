@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,24 +21,28 @@
 #include "IniDovraData.h"
 #include "LogFile.h"
 #include "MailSender.h"
+#include "MainWindow.h"
 #include "Person.h"
 #include "PrintSettingFile.h"
 #include "ServerIniFile.h"
 #include "ServerLinker.h"
 #include "YubinUtil.h"
 #include "ServerSettings.h"
+#include "PersonalViewHost.h"
+#include "PrintScreenHost.h"
+#include "TreeHost.h"
 #include "TreeNodeInfo.h"
 #include "VoiceReader.h"
 #include "ZvInputScope.h"
 #include "ZvSingleProccess.h"
 
-class CMainFrame;
 class CSplashWindow;
 class CTerminationSignals;
 class CKeyFeed;
 class QWidget;
 
-class CDovraApp : public CScreenAppContext, public IDovraDocHost {
+class CDovraApp : public CScreenAppContext, public IDovraDocHost, public ITreeHost,
+                  public IPersonalViewHost, public IPrintScreenHost {
  public:
   static constexpr const char* kAppName = "ソラベル Ver4";
   static constexpr const char* kExeName = "Dovra4";
@@ -51,12 +56,15 @@ class CDovraApp : public CScreenAppContext, public IDovraDocHost {
   // port of this computer's own server (tests run servers on free ports).
   static constexpr const char* kPortVariable = "ORLO_CHART_PORT";
   static constexpr int kSplashMinimumMs = 3000;
-  static constexpr int kStartFontSize = 14;
+  static constexpr int kStartFontSize = CDovraIniFile::kStartFontSize;
   static constexpr int kDefaultPaperSize = 9;  // A4
   // Exit statuses of a start that does not reach the main window.
   static constexpr int kExitSetupFailed = 2;
 
-  CDovraApp();
+  // Makes the program's main window once the document exists.
+  using MainWindowFactory = std::function<std::unique_ptr<IMainWindow>(CDovraApp&)>;
+
+  explicit CDovraApp(MainWindowFactory makeMainWindow);
   ~CDovraApp() override;
   CDovraApp(const CDovraApp&) = delete;
   CDovraApp& operator=(const CDovraApp&) = delete;
@@ -109,23 +117,45 @@ class CDovraApp : public CScreenAppContext, public IDovraDocHost {
   void SetBusy(bool busy) override;
   bool SendMail(const MailMessage& message) override;
 
+  // ITreeHost
+  bool IsClosing() const override { return m_bClosing; }
+  bool IsStarting() const override { return m_bStarting; }
+  void SetExitAllowed(bool allowed) override { m_bExitAllowed = allowed; }
+
+  // IPersonalViewHost
+  CZvMessageBoxService& MessageBoxes() override { return CScreenAppContext::MessageBoxes(); }
+  QWidget* TreePane() override;
+  bool TreeLoadFailed() override;
+  void ActivateTreePane() override;
+  void OnFrameCommand(unsigned id) override;
+
+  // IPrintScreenHost
+  std::string& PrinterName() override { return m_strPrinter; }
+  int& PaperSize() override { return m_nPaperSize; }
+  CPrintSettingFile& PrintSettings() override { return m_printSettingFile; }
+  CCardSheetIniFile& CardSheets() override { return m_cardSheetFile; }
+  CPerson& WorkPerson() override { return m_person; }
+  QWidget* MainWindow() override;
+
   // Folders.
   const std::string& ExecutableFolder() const { return m_strExeFolder; }
   const std::string& DocumentsFolder() const { return m_strDocumentsFolder; }
   const std::string& AppDataFolder() const { return m_strAppDataFolder; }
   const std::string& HelpProgram() const { return m_strHelpProgram; }
+  // The chart server's postal-code folder on this computer.
+  static std::string ServerYubinFolder();
   // The programs of the suite lie beside this one.
   std::string ProgramPath(const std::string& exeName) const { return m_strExeFolder + "/" + exeName; }
 
-  CDovraIniFile& Ini() { return m_ini; }
+  CDovraIniFile& Ini() override { return m_ini; }
   CServerLinker& Linker() { return m_linker; }
-  CClientSocket& Socket() { return m_socket; }
+  CClientSocket& Socket() override { return m_socket; }
   // The postal-code object: its data files are the chart server's on the
   // admin client (the postal data update rebuilds them).
   CYubinUtil& Yubin() { return m_yubin; }
-  CVoiceReader& Voice() { return m_voice; }
+  CVoiceReader& Voice() override { return m_voice; }
   CDovraDoc* Document() { return m_doc.get(); }
-  CMainFrame* MainFrame() { return m_mainFrame.get(); }
+  IMainWindow* MainFrame() { return m_mainFrame.get(); }
   const _ServerInfo& ServerInfo() const { return m_serverInfo; }
   bool HasDisplay() const { return m_bDisplay; }
   // Makes the document and the main frame (start-up steps 10 to 14); tests
@@ -184,7 +214,8 @@ class CDovraApp : public CScreenAppContext, public IDovraDocHost {
   std::unique_ptr<CSplashWindow> m_splash;
   std::chrono::steady_clock::time_point m_splashShown;
   std::unique_ptr<CDovraDoc> m_doc;
-  std::unique_ptr<CMainFrame> m_mainFrame;
+  MainWindowFactory m_makeMainWindow;
+  std::unique_ptr<IMainWindow> m_mainFrame;
   std::unique_ptr<CKeyFeed> m_keyFeed;
   CServerLinker m_linker;
 };

@@ -3,7 +3,6 @@
 #include "DovraApp.h"
 #include "DovraDoc.h"
 #include "LeftView.h"
-#include "MainFrame.h"
 
 int CDovraChartHost::GetTemplate(int id, CTemplate& templ) { return m_doc.Template().Get(id, templ); }
 int CDovraChartHost::AddIniDovra(CIniDovraData& chart, int& id) { return m_doc.IniDovra().Add("", chart, id); }

@@ -8,3 +8,6 @@
 // "コード <code> のエラーが発生しました。". The text of 122 keeps its "%d" for
 // the caller to fill with the HTTP status.
 std::string DovraErrorText(int code);
+
+// The chart server's code for a name it does not store.
+inline constexpr int kBadNameCode = 42;

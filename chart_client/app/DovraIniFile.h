@@ -15,6 +15,8 @@ class CDovraIniFile : public CZvInifileBase {
  public:
   static constexpr const char* kFileName = "Dovra4.ini";
   static constexpr const char* kTemplateName = "DEFAULT_Dovra4.ini";
+  // The font size of the screens before the zoom setting is read.
+  static constexpr int kStartFontSize = 14;
   // Which preset and condition lists: first-visit or return-visit charts,
   // data search or summary search.
   static constexpr int kFirstVisit = 0;

@@ -115,6 +115,8 @@ CMainFrame::CMainFrame(CDovraApp& app)
   m_adminCommands = std::make_unique<CAdminCommands>(app, this);
 }
 
+std::unique_ptr<IMainWindow> CMainFrame::Make(CDovraApp& app) { return std::make_unique<CMainFrame>(app); }
+
 CMainFrame::~CMainFrame() {
   // The frames go with the area after this window's members: their
   // activation no longer changes the menu bar.
@@ -435,6 +437,10 @@ CLeftView* CMainFrame::GetTreePane() const { return m_splitFrame ? m_splitFrame-
 QWidget* CMainFrame::GetDataPane() const { return m_splitFrame ? m_splitFrame->DataPane() : nullptr; }
 DataPaneView CMainFrame::DataPaneKind() const {
   return m_splitFrame ? m_splitFrame->DataPaneKind() : DataPaneView::kNone;
+}
+
+void CMainFrame::ActivateTreePane() {
+  if (m_splitFrame) m_splitFrame->ActivateTreePane();
 }
 
 CChildFrame* CMainFrame::OpenViewFrame(QWidget* view, bool activate) {

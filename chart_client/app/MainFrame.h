@@ -16,6 +16,7 @@
 
 #include "CommandRules.h"
 #include "DovraConnector.h"
+#include "MainWindow.h"
 #include "SplitFrame.h"
 #include "SocketOwner.h"
 #include "ZvKeyRouter.h"
@@ -37,9 +38,9 @@ class CMainFrame : public QMainWindow,
                    public IZvKeyHook,
                    public IZvCommandTarget,
                    public ISocketOwner,
-                   public IConnectionFrame {
+                   public IConnectionFrame,
+                   public IMainWindow {
  public:
-  static constexpr const char* kBusyMessage = "ただ今処理中です。しばらくしてから再度選択してください。";
   // How the other programs of the suite are named in messages.
   static constexpr const char* kAppointmentName = "カナリエ Ver4";
   static constexpr const char* kAcupointName = "ポルタナ Ver4";
@@ -47,16 +48,20 @@ class CMainFrame : public QMainWindow,
 
   explicit CMainFrame(CDovraApp& app);
   ~CMainFrame() override;
+  // The program's main window, for the application to own.
+  static std::unique_ptr<IMainWindow> Make(CDovraApp& app);
 
-  // Opens the document in the main split frame (the program's new file).
-  bool OpenMainSplitFrame();
+  // IMainWindow
+  QWidget* Widget() override { return this; }
+  bool OpenMainSplitFrame() override;
+  CLeftView* GetTreePane() const override;
+  DataPaneView DataPaneKind() const override;
+  void ActivateTreePane() override;
+  CChildFrame* OpenViewFrame(QWidget* view, bool activate) override;
+  ISocketOwner* SocketOwner() override { return this; }
+
   CSplitFrame* SplitFrame() const { return m_splitFrame; }
-  CLeftView* GetTreePane() const;
   QWidget* GetDataPane() const;
-  DataPaneView DataPaneKind() const;
-  // A new frame for a separate view (the frame owns it); shown and
-  // activated when activate is set.
-  CChildFrame* OpenViewFrame(QWidget* view, bool activate);
   // Closes every separate record window; the main split frame stays.
   void CloseChildFrames();
   // The print commands of postcard address sides and patient cards.
@@ -64,7 +69,7 @@ class CMainFrame : public QMainWindow,
   void OnPrintCard(int kind);
   CPrintHagakiAtenaView* FindHagakiAtenaView() const;
 
-  int DoConnectToServer();
+  int DoConnectToServer() override;
   int DoDisconnct();
   void OnConnectDisconnect();
   const CDovraConnector& Connector() const { return m_connector; }
@@ -81,17 +86,18 @@ class CMainFrame : public QMainWindow,
 
   // The end the system asks for (a stop signal): the window closes as on the
   // exit command, once no wait runs under it.
-  void CloseFromSignal();
+  void CloseFromSignal() override;
 
   // A text from the program link: a patient selection goes to the tree.
-  void OnRecvLinkMessage();
+  void OnRecvLinkMessage() override;
   // A new patient in a frame of its own; AddNewPersonal presets one item.
   bool OnNewPersonal();
   bool AddNewPersonal(const std::string& itemName, const std::string& itemValue);
   void OnYubinSearch();
   void OnMailerSetting();
 
-  // IZvCommandTarget: a menu command, a function key's second press.
+  // IZvCommandTarget and IMainWindow: a menu command, a function key's
+  // second press.
   void OnCommand(unsigned id) override;
   // IZvKeyHook
   bool PreTranslateKey(QKeyEvent* event) override;
@@ -144,3 +150,6 @@ class CMainFrame : public QMainWindow,
   bool m_bCloseRequested = false;
   std::unique_ptr<CAdminCommands> m_adminCommands;
 };
+
+// Lets the patient form take the data pane whenever the tree shows a patient.
+void InstallPersonPane(CDovraApp& app, CSplitFrame* frame);

@@ -74,7 +74,7 @@ void CMainFrame::OnPrintCard(int kind) {
   CSelectTemplateDlg choice(*doc, kind, this);
   if (choice.DoModal() != IDOK) return;
   QWidget* parent = GetTreePane() ? static_cast<QWidget*>(GetTreePane()) : this;
-  CPrintCardDlg dialog(m_app, parent);
+  CPrintCardDlg dialog(m_app, *doc, parent);
   dialog.SetTemplate(choice.Kind(), choice.TemplateName(), choice.TemplateId());
   dialog.SetTitle(CPrintCardModel::TitleFor(choice.TemplateName()));
   dialog.editTemplate = TemplateEditor(m_app);

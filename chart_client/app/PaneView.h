@@ -4,7 +4,23 @@
 // the caret leaves the record.
 #pragma once
 
+#include <functional>
+
 #include "CommandRules.h"
+
+class CDovraDoc;
+class QWidget;
+
+// Makes a view of one kind for the document, for the data pane.
+using PaneViewFactory = std::function<QWidget*(CDovraDoc&)>;
+
+// The frame that holds the data pane: a view in it hands the keyboard back
+// to the tree through it.
+class IPaneFrame {
+ public:
+  virtual ~IPaneFrame() = default;
+  virtual void ActivateTreePane() = 0;
+};
 
 class IPaneView {
  public:

@@ -10,7 +10,7 @@
 #include "DovraApp.h"
 #include "DovraChartHost.h"
 #include "InidovraView.h"
-#include "MainFrame.h"
+#include "MainWindow.h"
 #include "PersonalView.h"
 
 namespace {
@@ -34,7 +34,7 @@ View* FindOwnWindow(CDovraDoc& document, Match match) {
 
 }  // namespace
 
-void ShowPersonalFrame(CDovraApp& app, CMainFrame& frame, const CPerson& person, const std::string& label) {
+void ShowPersonalFrame(CDovraApp& app, IMainWindow& frame, const CPerson& person, const std::string& label) {
   CDovraDoc* doc = app.Document();
   if (!doc) return;
   auto* view = new CPersonalView(app, *doc);
@@ -42,7 +42,7 @@ void ShowPersonalFrame(CDovraApp& app, CMainFrame& frame, const CPerson& person,
   view->ShowRecord(person, true, label);
 }
 
-bool OpenPersonalView(CDovraApp& app, CMainFrame& frame, int personId) {
+bool OpenPersonalView(CDovraApp& app, IMainWindow& frame, int personId) {
   CDovraDoc* doc = app.Document();
   if (!doc || personId <= 0) return false;
   if (auto* open = FindOwnWindow<CPersonalView>(*doc, [personId](const CPersonalView& view) {
@@ -60,7 +60,7 @@ bool OpenPersonalView(CDovraApp& app, CMainFrame& frame, int personId) {
   return true;
 }
 
-bool OpenInidovraView(CDovraApp& app, CMainFrame& frame, int chartId) {
+bool OpenInidovraView(CDovraApp& app, IMainWindow& frame, int chartId) {
   CDovraDoc* doc = app.Document();
   if (!doc || chartId <= 0) return false;
   if (auto* open = FindOwnWindow<CInidovraView>(*doc, [chartId](const CInidovraView& view) {

@@ -6,15 +6,15 @@
 #include <string>
 
 class CDovraApp;
-class CMainFrame;
 class CPerson;
+class IMainWindow;
 
 // A patient, by its "ID". False when nothing was opened (the fetch failed,
 // told to the user, or no document).
-bool OpenPersonalView(CDovraApp& app, CMainFrame& frame, int personId);
+bool OpenPersonalView(CDovraApp& app, IMainWindow& frame, int personId);
 // A patient already fetched; the focus goes to the box labelled `label`
 // when one is given.
-void ShowPersonalFrame(CDovraApp& app, CMainFrame& frame, const CPerson& person,
+void ShowPersonalFrame(CDovraApp& app, IMainWindow& frame, const CPerson& person,
                        const std::string& label = std::string());
 // A first-visit chart, by its "ID", with its patient.
-bool OpenInidovraView(CDovraApp& app, CMainFrame& frame, int chartId);
+bool OpenInidovraView(CDovraApp& app, IMainWindow& frame, int chartId);

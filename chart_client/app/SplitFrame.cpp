@@ -4,14 +4,14 @@
 #include <QKeyEvent>
 #include <QSplitter>
 
-#include "DovraApp.h"
+#include "TreeHost.h"
 #include "LeftView.h"
 #include "NullView.h"
 #include "PaneView.h"
 #include "Trace.h"
 
-CSplitFrame::CSplitFrame(CDovraApp& app, CDovraDoc& document, QWidget* parent)
-    : QMdiSubWindow(parent), m_app(app), m_doc(document), m_splitter(new QSplitter(Qt::Horizontal)) {
+CSplitFrame::CSplitFrame(ITreeHost& app, CDovraDoc& document, QWidget* parent)
+    : QMdiSubWindow(parent), m_doc(document), m_splitter(new QSplitter(Qt::Horizontal)) {
   CZvKeyRouter::Ensure();
   setWindowTitle(QString::fromUtf8(kTitle));
   // The main split frame has no system menu: it is never closed on its own.
@@ -27,6 +27,7 @@ CSplitFrame::CSplitFrame(CDovraApp& app, CDovraDoc& document, QWidget* parent)
   m_splitter->setSizes({kTreeWidth, kDataWidth});
   tree->onShowEmptyPane = [this] { ShowNullView(); };
   tree->dataPane = [this] { return dynamic_cast<IPaneView*>(DataPane()); };
+  tree->activateDataPane = [this] { ActivatePane(kDataColumn); };
   m_bPanesCreated = true;
 }
 

@@ -10,14 +10,15 @@
 #include <typeinfo>
 
 #include "CommandRules.h"
+#include "PaneView.h"
 #include "ZvKeyRouter.h"
 
 class QSplitter;
-class CDovraApp;
+class ITreeHost;
 class CDovraDoc;
 class CLeftView;
 
-class CSplitFrame : public QMdiSubWindow, public IZvKeyHook {
+class CSplitFrame : public QMdiSubWindow, public IZvKeyHook, public IPaneFrame {
  public:
   static constexpr const char* kTitle = "メインウィンドウ";
   static constexpr int kTreeColumn = 0;
@@ -25,10 +26,9 @@ class CSplitFrame : public QMdiSubWindow, public IZvKeyHook {
   static constexpr int kTreeWidth = 500;
   static constexpr int kDataWidth = 300;
 
-  // Makes a view of one kind for the document.
-  using ViewFactory = std::function<QWidget*(CDovraDoc&)>;
+  using ViewFactory = PaneViewFactory;
 
-  CSplitFrame(CDovraApp& app, CDovraDoc& document, QWidget* parent = nullptr);
+  CSplitFrame(ITreeHost& app, CDovraDoc& document, QWidget* parent = nullptr);
   ~CSplitFrame() override;
 
   CLeftView* TreePane() const;
@@ -41,6 +41,7 @@ class CSplitFrame : public QMdiSubWindow, public IZvKeyHook {
   // The tree gets the focus when it does not have it; otherwise the data
   // pane, unless it holds the empty view.
   void TogglePaneFocus();
+  void ActivateTreePane() override { ActivatePane(kTreeColumn); }
   // Moves the focus to that pane unless it is there or holds the empty view.
   void ActivatePane(int column);
   // Replaces the view of a pane by a new one of the given class (nothing when
@@ -55,7 +56,6 @@ class CSplitFrame : public QMdiSubWindow, public IZvKeyHook {
  private:
   bool HoldsNullView(int column) const;
 
-  CDovraApp& m_app;
   CDovraDoc& m_doc;
   QSplitter* m_splitter;  // owned by the frame
   bool m_bPanesCreated = false;

@@ -5,7 +5,7 @@
 #include "DovraIds.h"
 #include "DovraSearchDlg.h"
 #include "DovraSummaryView.h"
-#include "MainFrame.h"
+#include "MainWindow.h"
 #include "MessageBoxService.h"
 #include "RecordFrames.h"
 #include "TemplateCatalog.h"
@@ -16,17 +16,17 @@ CDovraSummaryView* FindSummaryView(CDovraDoc& document) {
   return nullptr;
 }
 
-void RunConditionSearch(CDovraApp& app, CMainFrame& frame) {
+void RunConditionSearch(CDovraApp& app, IMainWindow& frame) {
   CDovraDoc* doc = app.Document();
   if (!doc) return;
   CTemplateRequestCatalog catalog(doc->Template());
-  CDovraSearchDlg dlg(catalog, app.Ini(), &frame);
+  CDovraSearchDlg dlg(catalog, app.Ini(), frame.Widget());
   dlg.mode = CDovraSearchModel::kDataSearchMode;
   if (dlg.DoModal() != IDOK) return;
   doc->OnConditionSearch(dlg.conditions);
 }
 
-void RunSummary(CDovraApp& app, CMainFrame& frame) {
+void RunSummary(CDovraApp& app, IMainWindow& frame) {
   CDovraDoc* doc = app.Document();
   if (!doc) return;
   if (CDovraSummaryView* open = FindSummaryView(*doc)) {
@@ -34,7 +34,7 @@ void RunSummary(CDovraApp& app, CMainFrame& frame) {
     return;
   }
   CTemplateRequestCatalog catalog(doc->Template());
-  CDovraSearchDlg dlg(catalog, app.Ini(), &frame);
+  CDovraSearchDlg dlg(catalog, app.Ini(), frame.Widget());
   dlg.mode = CDovraSearchModel::kSummaryMode;
   if (dlg.DoModal() != IDOK) return;
   auto* view = new CDovraSummaryView(*doc, app.Ini(), app);

@@ -6,9 +6,9 @@
 class CDovraApp;
 class CDovraDoc;
 class CDovraSummaryView;
-class CMainFrame;
+class IMainWindow;
 
 // The open summary view of the document, or null.
 CDovraSummaryView* FindSummaryView(CDovraDoc& document);
-void RunConditionSearch(CDovraApp& app, CMainFrame& frame);
-void RunSummary(CDovraApp& app, CMainFrame& frame);
+void RunConditionSearch(CDovraApp& app, IMainWindow& frame);
+void RunSummary(CDovraApp& app, IMainWindow& frame);

@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "DovraApp.h"
+#include "MainFrame.h"
 
 int main(int argc, char** argv) {
   QApplication qtApp(argc, argv);
@@ -9,6 +10,6 @@ int main(int argc, char** argv) {
   // Message boxes come and go before the main window exists; the program
   // ends when its main window closes, not with the last box.
   QApplication::setQuitOnLastWindowClosed(false);
-  CDovraApp app;
+  CDovraApp app(&CMainFrame::Make);
   return app.Run(argc, argv);
 }

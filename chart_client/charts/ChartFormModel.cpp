@@ -5,6 +5,7 @@
 
 #include "AppContext.h"
 #include "MessageBoxService.h"
+#include "NumericItemText.h"
 #include "StringFormat.h"
 #include "TextHelpers.h"
 #include "Trace.h"
@@ -185,60 +186,94 @@ std::vector<OptionalItemSpec> ChartFormModel::OptionalItems() const {
   return specs;
 }
 
-ChartFormFill ChartFormModel::Fill(const CZvDate& today) {
-  ChartFormFill fill;
-  fill.header = MakeHeader(m_person, today);
-  CDovraDataBase& chart = Chart();
+ChartFormValues ChartFormModel::ShownValues(const CZvDate& today) const {
+  ChartFormValues shown;
+  const CDovraDataBase& chart = Chart();
   CZvDate date = today;
   if (m_bExisting) {
     const DataItem* item = chart.Find(DateItem());
     date = item && item->HasValue() ? CZvDate(item->GetDate()) : CZvDate(0.0, OleDateTime::invalid);
   }
-  fill.year = date.IsValid() ? IntToStr(date.GetYear()) : "-1";
-  fill.month = date.IsValid() ? IntToStr(date.GetMonth()) : "-1";
-  fill.day = date.IsValid() ? IntToStr(date.GetDay()) : "-1";
+  shown.year = date.IsValid() ? IntToStr(date.GetYear()) : "-1";
+  shown.month = date.IsValid() ? IntToStr(date.GetMonth()) : "-1";
+  shown.day = date.IsValid() ? IntToStr(date.GetDay()) : "-1";
+  const DataItemMap& feeMap = m_kind == kFirstVisit ? static_cast<const DataItemMap&>(m_ini.feeItems) : chart;
+  for (std::size_t fee = 0; fee < kChartFees.size(); ++fee) {
+    const DataItem* item = feeMap.Find(kChartFees[fee].name);
+    shown.fees[fee] = item ? item->GetText() : std::string();
+  }
+  if (m_kind == kFirstVisit) shown.complaint = m_ini.ItemText("主訴・病名");
+  for (const OptionalItemSpec& spec : OptionalItems()) {
+    const DataItem* item = chart.templateItems.Find(spec.name);
+    std::string text = item ? item->GetDisplayText() : std::string();
+    ReplaceAll(text, "\t", "\n");
+    shown.optional.push_back(std::move(text));
+  }
+  return shown;
+}
+
+ChartFormFill ChartFormModel::Fill(const CZvDate& today) {
+  ChartFormFill fill;
+  fill.header = MakeHeader(m_person, today);
+  CDovraDataBase& chart = Chart();
+  // Every optional item the form shows exists in the chart.
+  for (const OptionalItemSpec& spec : OptionalItems()) ItemOf(chart.templateItems, spec.name);
+  const ChartFormValues shown = ShownValues(today);
+  fill.year = shown.year;
+  fill.month = shown.month;
+  fill.day = shown.day;
   for (std::size_t fee = 0; fee < kChartFees.size(); ++fee) {
     fill.entries[fee] = m_host.ReadPresets(static_cast<int>(fee), m_kind);
-    const DataItemMap& feeMap = m_kind == kFirstVisit ? static_cast<const DataItemMap&>(m_ini.feeItems) : chart;
-    const DataItem* item = feeMap.Find(kChartFees[fee].name);
-    const std::string value = item ? item->GetText() : std::string();
+    const std::string& value = shown.fees[fee];
     std::vector<std::string>& entries = fill.entries[fee];
-    // A stored fee missing from the list joins the box only: showing a
-    // chart leaves the settings file's lists as the user made them.
-    if (!value.empty() && std::find(entries.begin(), entries.end(), value) == entries.end()) entries.push_back(value);
+    // A stored fee missing from the list joins the box and the preset list,
+    // so that it can be chosen again.
+    if (!value.empty() && std::find(entries.begin(), entries.end(), value) == entries.end()) {
+      entries.push_back(value);
+      AddPreset(static_cast<int>(fee), value, true);
+    }
     fill.fees[fee] = value;
   }
   if (m_kind == kFirstVisit) {
-    fill.complaint = m_ini.ItemText("主訴・病名");
+    fill.complaint = shown.complaint;
     m_strTitle = fill.complaint + "(" + m_person.ItemText("名前") + ")";
   }
-  for (const OptionalItemSpec& spec : OptionalItems()) {
-    DataItem& item = ItemOf(chart.templateItems, spec.name);
-    std::string text = item.GetDisplayText();
-    ReplaceAll(text, "\t", "\n");
-    fill.optional.push_back(std::move(text));
-  }
+  fill.optional = shown.optional;
   return fill;
 }
 
 void ChartFormModel::Collect(const ChartFormValues& values) {
   CDovraDataBase& chart = Chart();
+  // A box of a stored chart left as it was shown keeps the stored value,
+  // also what the box cannot show (a time of day, a fee without a value):
+  // only what the user changed is written.
+  const bool keepShown = m_bExisting;
+  const ChartFormValues shown = ShownValues(CZvDate());
+  const auto unchanged = [&](const std::string& typed, const std::string& was) { return keepShown && typed == was; };
   const CZvDate date(std::atoi(values.year.c_str()), std::atoi(values.month.c_str()), std::atoi(values.day.c_str()));
-  if (date.IsValid()) {
+  const bool sameDate = unchanged(values.year, shown.year) && unchanged(values.month, shown.month) &&
+                        unchanged(values.day, shown.day);
+  if (date.IsValid() && !sameDate) {
     DataItem& item = ItemOf(chart, DateItem());
     item.kind = kKindDate;
     item.SetDate(date);
   }
-  if (m_kind == kFirstVisit) {
+  if (m_kind == kFirstVisit && !unchanged(values.complaint, shown.complaint)) {
     ItemOf(chart, "主訴・病名").SetValueFromText(kKindLongText, TrimFullWidthSpaces(values.complaint));
   }
   DataItemMap& feeMap = m_kind == kFirstVisit ? static_cast<DataItemMap&>(m_ini.feeItems) : chart;
-  for (std::size_t fee = 0; fee < kChartFees.size(); ++fee)
+  for (std::size_t fee = 0; fee < kChartFees.size(); ++fee) {
+    if (unchanged(values.fees[fee], shown.fees[fee])) continue;
     SetLong(feeMap, kChartFees[fee].name, std::atoi(TrimFullWidthSpaces(values.fees[fee]).c_str()));
+  }
   const std::vector<OptionalItemSpec> specs = OptionalItems();
-  for (std::size_t i = 0; i < specs.size() && i < values.optional.size(); ++i)
+  for (std::size_t i = 0; i < specs.size() && i < values.optional.size(); ++i) {
+    if (i < shown.optional.size() && unchanged(values.optional[i], shown.optional[i])) continue;
     ItemOf(chart.templateItems, specs[i].name).SetText(TrimFullWidthSpaces(values.optional[i]));
-  if (m_kind == kFirstVisit) {
+  }
+  // The cash-book link's fee follows the chart's item; by itself it is no
+  // edit of a stored chart.
+  if (m_kind == kFirstVisit && (!keepShown || DiffersFromSaved())) {
     const std::string feeItem = m_host.FirstVisitFeeItem();
     if (!feeItem.empty()) {
       const DataItem* source = chart.templateItems.Find(feeItem);
@@ -264,6 +299,16 @@ ChartFormModel::SaveResult ChartFormModel::Save(const ChartFormValues& values) {
   if (date.m_dt < kNullDateValue) {
     MessageBox("この日付は入力できません。");
     return SaveResult::kTooEarly;
+  }
+  m_nonNumeric = -1;
+  const std::vector<OptionalItemSpec> specs = OptionalItems();
+  for (std::size_t i = 0; i < specs.size() && i < values.optional.size(); ++i) {
+    const DataItem* item = Chart().templateItems.Find(specs[i].name);
+    if (specs[i].numeric && item && item->kind != kKindDate && !IsNumericItemText(values.optional[i])) {
+      m_nonNumeric = static_cast<int>(i);
+      MessageBox(NumericItemMessage(specs[i].name));
+      return SaveResult::kNotNumber;
+    }
   }
   Collect(values);
   const bool adding = !m_bExisting;

@@ -89,7 +89,7 @@ class ChartFormModel {
  public:
   // The kinds are also the preset flags of the settings file.
   enum Kind { kFirstVisit = 0, kReturnVisit = 1 };
-  enum class SaveResult { kSaved, kInvalidDate, kTooEarly, kFailed };
+  enum class SaveResult { kSaved, kInvalidDate, kTooEarly, kNotNumber, kFailed };
 
   static constexpr int kOptionalIdBase = 4000;
   // Character limits of the boxes.
@@ -118,12 +118,18 @@ class ChartFormModel {
 
   std::vector<OptionalItemSpec> OptionalItems() const;
   ChartFormFill Fill(const CZvDate& today);
+  // The texts the boxes show for the chart as it stands (a new chart's date
+  // is today's).
+  ChartFormValues ShownValues(const CZvDate& today) const;
   // Takes the form into the chart; the modified flag is set when the chart
   // now differs from its saved copy (it is never cleared here).
   void Collect(const ChartFormValues& values);
   // Checks the date, collects and stores. A refused date or failed request
   // has shown its message.
   SaveResult Save(const ChartFormValues& values);
+  // After kNotNumber: the optional item (index in OptionalItems) whose box
+  // holds no number.
+  int NonNumericItem() const { return m_nonNumeric; }
 
   // The saved copy becomes the chart as it stands.
   void TakeSavedCopy();
@@ -181,4 +187,5 @@ class ChartFormModel {
   bool m_bDataSet = false;
   bool m_bModified = false;
   bool m_bAdded = false;
+  int m_nonNumeric = -1;
 };

@@ -13,7 +13,6 @@
 #include "DovraIds.h"
 #include "MessageBoxService.h"
 #include "ScreenSupport.h"
-#include "SplitFrame.h"
 #include "Trace.h"
 #include "VoiceReader.h"
 #include "WindowHelpers.h"
@@ -289,6 +288,12 @@ bool CChartViewBase::Save() {
   const ChartFormModel::SaveResult result = m_model.Save(FormValues());
   if (result == ChartFormModel::SaveResult::kInvalidDate || result == ChartFormModel::SaveResult::kTooEarly)
     FocusDayBox();
+  const auto bad = static_cast<std::size_t>(m_model.NonNumericItem());
+  if (result == ChartFormModel::SaveResult::kNotNumber && bad < m_itemEdits.size() && m_itemEdits[bad]) {
+    m_itemEdits[bad]->setFocus(Qt::OtherFocusReason);
+    m_itemEdits[bad]->selectAll();
+    ensureWidgetVisible(m_itemEdits[bad]);
+  }
   return result == ChartFormModel::SaveResult::kSaved;
 }
 
@@ -349,8 +354,8 @@ void CChartViewBase::OnSaveCommand() {
     return;
   }
   for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-    if (auto* split = dynamic_cast<CSplitFrame*>(w)) {
-      split->ActivatePane(CSplitFrame::kTreeColumn);
+    if (auto* split = dynamic_cast<IPaneFrame*>(w)) {
+      split->ActivateTreePane();
       return;
     }
   }

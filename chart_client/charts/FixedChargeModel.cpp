@@ -42,6 +42,9 @@ std::string FixedChargeModel::ListText(int index) const {
 }
 
 void FixedChargeModel::StoreText(int index, const std::string& text) {
+  // An emptied box keeps the kind's amounts: the server's lists are only
+  // ever replaced by a list with amounts.
+  if (text.find_first_not_of(" \t\r\n,") == std::string::npos) return;
   std::vector<std::int32_t>& list = m_charges.List(index + 1);
   list.clear();
   std::string piece;
@@ -60,8 +63,8 @@ std::vector<int> FixedChargeModel::KindsToSend() const {
   std::vector<int> kinds;
   if (m_charges == m_loaded) return kinds;
   for (int kind = 1; kind <= 3; ++kind) {
-    // An emptied list is sent too, so that a list can be cleared.
-    if (!m_charges.List(kind).empty() || m_charges.List(kind) != m_loaded.List(kind)) kinds.push_back(kind);
+    // An empty list is never sent.
+    if (!m_charges.List(kind).empty()) kinds.push_back(kind);
   }
   return kinds;
 }

@@ -36,12 +36,12 @@ class FixedChargeModel {
   std::string ListText(int index) const;
   // Takes an edited text back: one amount per line (or between commas),
   // blank lines skipped, each read as its leading number. An empty text
-  // empties the list.
+  // (or one of blank lines) leaves the list as it was.
   void StoreText(int index, const std::string& text);
   // Stores the lists when they changed; false (traced, message shown) when a
   // request failed.
   bool Save();
-  // The kinds Save sends: those holding amounts and those emptied.
+  // The kinds Save sends when something changed: those holding amounts.
   std::vector<int> KindsToSend() const;
 
   const CFixedCharge& Charges() const { return m_charges; }

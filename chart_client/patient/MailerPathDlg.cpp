@@ -31,8 +31,10 @@ bool CMailerPathDlg::OnInitDialog() {
 }
 
 void CMailerPathDlg::OnBrowse() {
-  CZvVFileDialog dialog(true, "exe", nullptr, ofn::kHideReadOnly | ofn::kOverwritePrompt | ofn::kNoChangeDir,
-                        "実行ファイル(*.exe)|*.exe|すべてのファイル(*.*)|*.*||", this);
+  // Programs here carry no extension: every file is offered and the chosen
+  // name is kept as it is.
+  CZvVFileDialog dialog(true, nullptr, nullptr, ofn::kHideReadOnly | ofn::kNoChangeDir,
+                        "すべてのファイル(*.*)|*.*||", this);
   if (dialog.DoModal() != IDOK) return;
   m_strPath = dialog.GetPathName();
   m_editPath.SetText(m_strPath);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "NumericItemText.h"
 #include "TextHelpers.h"
 #include "YubinSelectDlg.h"
 
@@ -168,45 +169,58 @@ PersonForm PersonFormModel::RecordToForm(std::vector<std::string>& jobs, bool* j
 }
 
 void PersonFormModel::FormToRecord(const PersonForm& f) {
-  const std::string furigana = TrimFullWidthSpaces(f.furigana);
-  SetString(record, "名前", TrimFullWidthSpaces(f.name));
-  SetString(record, "フリガナ", ToKatakana(furigana));
-  SetString(record, "郵便番号", TrimFullWidthSpaces(f.postalCode));
-  SetString(record, "住所１", TrimFullWidthSpaces(f.address1));
-  SetString(record, "住所２", TrimFullWidthSpaces(f.address2));
-  SetString(record, "電話番号", TrimFullWidthSpaces(f.phone));
-  SetString(record, "電話番号２", TrimFullWidthSpaces(f.phone2));
-  SetString(record, "Ｅメール", TrimFullWidthSpaces(f.email));
+  // A field left as the record showed it keeps the stored value, also one
+  // the form cannot show (a sex of 0, a blood type without Rh, a time of
+  // day): only what the user changed is written.
+  std::vector<std::string> jobs;
+  const PersonForm shown = RecordToForm(jobs);
+  const auto setText = [&](const std::string& key, const std::string& typed, const std::string& was,
+                           const std::string& stored) {
+    if (typed != was) SetString(record, key, stored);
+  };
+  setText("名前", f.name, shown.name, TrimFullWidthSpaces(f.name));
+  setText("フリガナ", f.furigana, shown.furigana, ToKatakana(TrimFullWidthSpaces(f.furigana)));
+  setText("郵便番号", f.postalCode, shown.postalCode, TrimFullWidthSpaces(f.postalCode));
+  setText("住所１", f.address1, shown.address1, TrimFullWidthSpaces(f.address1));
+  setText("住所２", f.address2, shown.address2, TrimFullWidthSpaces(f.address2));
+  setText("電話番号", f.phone, shown.phone, TrimFullWidthSpaces(f.phone));
+  setText("電話番号２", f.phone2, shown.phone2, TrimFullWidthSpaces(f.phone2));
+  setText("Ｅメール", f.email, shown.email, TrimFullWidthSpaces(f.email));
 
-  DataItem& birth = ItemOf(record, "生年月日");
-  const OleDateTime date = DateOf(f.year, f.month, f.day);
-  if (date.IsValid() && !BeforeNullDate(date)) {
-    birth.SetDate(date);
-  } else if (f.year.empty() && f.month.empty() && f.day.empty() && !birth.GetText().empty()) {
-    // Emptied boxes take a stored date away.
-    birth.kind = kKindDate;
-    birth.value.Reset();
+  if (f.year != shown.year || f.month != shown.month || f.day != shown.day) {
+    DataItem& birth = ItemOf(record, "生年月日");
+    const OleDateTime date = DateOf(f.year, f.month, f.day);
+    if (date.IsValid() && !BeforeNullDate(date)) {
+      birth.SetDate(date);
+    } else if (f.year.empty() && f.month.empty() && f.day.empty() && !birth.GetText().empty()) {
+      // Emptied boxes take a stored date away.
+      birth.kind = kKindDate;
+      birth.value.Reset();
+    }
   }
 
-  DataItem& sex = ItemOf(record, "性別");
-  const int sexIndex = f.sex >= 0 && f.sex < static_cast<int>(std::size(kSexData)) ? f.sex : 0;
-  if (sexIndex != 0 || sex.HasValue()) sex.SetValue(kKindShort, kSexData[sexIndex]);
+  if (f.sex != shown.sex) {
+    const int sexIndex = f.sex >= 0 && f.sex < static_cast<int>(std::size(kSexData)) ? f.sex : 0;
+    ItemOf(record, "性別").SetValue(kKindShort, kSexData[sexIndex]);
+  }
 
-  const std::string blood = f.blood >= 0 && f.blood < static_cast<int>(std::size(kBloodTypes))
-                                ? ToHalfWidth(kBloodTypes[f.blood])
-                                : std::string();
-  const std::string rh = f.rh >= 0 && f.rh < static_cast<int>(std::size(kRhTypes)) ? kRhTypes[f.rh] : "";
-  SetString(record, "血液型", blood.empty() && rh.empty() ? std::string() : blood + "/" + rh);
-  SetString(record, "職業", TrimFullWidthSpaces(f.job));
-  SetString(record, "紹介者", TrimFullWidthSpaces(f.introducer));
-  SetString(record, "備考", TrimFullWidthSpaces(f.note));
+  if (f.blood != shown.blood || f.rh != shown.rh) {
+    const std::string blood = f.blood >= 0 && f.blood < static_cast<int>(std::size(kBloodTypes))
+                                  ? ToHalfWidth(kBloodTypes[f.blood])
+                                  : std::string();
+    const std::string rh = f.rh >= 0 && f.rh < static_cast<int>(std::size(kRhTypes)) ? kRhTypes[f.rh] : "";
+    SetString(record, "血液型", blood.empty() && rh.empty() ? std::string() : blood + "/" + rh);
+  }
+  setText("職業", f.job, shown.job, TrimFullWidthSpaces(f.job));
+  setText("紹介者", f.introducer, shown.introducer, TrimFullWidthSpaces(f.introducer));
+  setText("備考", f.note, shown.note, TrimFullWidthSpaces(f.note));
 
   const std::vector<OptionalItemControl> controls = OptionalItems();
   for (std::size_t i = 0; i < controls.size() && i < f.optional.size(); ++i) {
+    if (i < shown.optional.size() && f.optional[i] == shown.optional[i]) continue;
     const std::string text = TrimFullWidthSpaces(f.optional[i]);
     DataItem& item = ItemOf(record.templateItems, controls[i].name);
-    // A box left as it was shown keeps the stored text (tabs included).
-    if ((text.empty() && !item.HasValue()) || f.optional[i] == OptionalItemDisplayText(item)) continue;
+    if (text.empty() && !item.HasValue()) continue;
     item.SetText(text);
   }
   if (record != compare) modified = true;
@@ -220,6 +234,16 @@ PersonFormModel::CheckResult PersonFormModel::Check(const PersonForm& f) const {
     if (BeforeNullDate(date)) return kDateTooEarly;
   }
   return kCheckOk;
+}
+
+int PersonFormModel::FirstNonNumericItem(const PersonForm& f) const {
+  const std::vector<OptionalItemControl> controls = OptionalItems();
+  for (std::size_t i = 0; i < controls.size() && i < f.optional.size(); ++i) {
+    const DataItem* item = record.templateItems.Find(controls[i].name);
+    if (controls[i].numeric && item && item->kind != kKindDate && !IsNumericItemText(f.optional[i]))
+      return static_cast<int>(i);
+  }
+  return -1;
 }
 
 void PersonFormModel::Saved() {

@@ -66,6 +66,9 @@ class PersonFormModel {
   void FormToRecord(const PersonForm& form);
   // The checks of a save, on the texts as typed.
   CheckResult Check(const PersonForm& form) const;
+  // The first template item (its index in OptionalItems) whose box holds
+  // no number although the item is a number; -1 when there is none.
+  int FirstNonNumericItem(const PersonForm& form) const;
   // After a successful save: the record is the comparison copy, and a record
   // that was added is from now on an existing one (later saves update it).
   void Saved();

@@ -1,5 +1,7 @@
 #include "PersonalView.h"
 
+#include "NumericItemText.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -13,17 +15,19 @@
 
 #include <algorithm>
 
-#include "DovraApp.h"
+#include "ClientSocket.h"
+#include "DovraIniFile.h"
 #include "DovraIds.h"
-#include "LeftView.h"
-#include "MainFrame.h"
+#include "MailSender.h"
 #include "MessageBoxService.h"
 #include "ScreenSupport.h"
 #include "TextHelpers.h"
 #include "Trace.h"
+#include "VoiceReader.h"
 #include "WaitCursor.h"
 #include "WindowHelpers.h"
 #include "YubinUtil.h"
+#include "ZvInputScope.h"
 
 using namespace dovra;
 
@@ -91,7 +95,7 @@ void RunEditCommand(unsigned id, QWidget* box) {
 
 }  // namespace
 
-CPersonalView::CPersonalView(CDovraApp& app, CDovraDoc& document, QWidget* parent)
+CPersonalView::CPersonalView(IPersonalViewHost& app, CDovraDoc& document, QWidget* parent)
     : CZvFormViewBase(kTemplateId, parent), m_app(app), m_doc(document) {
   // The form takes the focus when it is shown or its pane is entered, never
   // by Tab: Tab goes from field to field.
@@ -108,7 +112,7 @@ CPersonalView::~CPersonalView() {
   DestroyOptionalItems();
 }
 
-CSplitFrame::ViewFactory CPersonalView::PaneFactory(CDovraApp& app) {
+PaneViewFactory CPersonalView::PaneFactory(IPersonalViewHost& app) {
   return [&app](CDovraDoc& doc) -> QWidget* { return new CPersonalView(app, doc); };
 }
 
@@ -515,7 +519,7 @@ bool CPersonalView::InitialUpdateNew(int templateId, const std::string& itemName
 // --- save and close ------------------------------------------------------------------
 
 void CPersonalView::Message(const std::string& text) {
-  m_app.MessageBoxes().Show(this, text, CDovraApp::kAppName, mb::kOk);
+  m_app.MessageBoxes().Show(this, text, m_app.ProductName(), mb::kOk);
 }
 
 void CPersonalView::FocusDay() {
@@ -530,6 +534,17 @@ bool CPersonalView::Save() {
   if (check != PersonFormModel::kCheckOk) {
     Message(PersonFormModel::CheckMessage(check));
     if (check != PersonFormModel::kNameMissing) FocusDay();
+    return false;
+  }
+  const int notNumber = m_model.FirstNonNumericItem(form);
+  if (notNumber >= 0) {
+    Message(NumericItemMessage(m_optional[static_cast<std::size_t>(notNumber)].name));
+    if (static_cast<std::size_t>(notNumber) < m_edits.size()) {
+      QPlainTextEdit* box = m_edits[static_cast<std::size_t>(notNumber)];
+      box->setFocus(Qt::OtherFocusReason);
+      box->selectAll();
+      ensureWidgetVisible(box);
+    }
     return false;
   }
   m_model.FormToRecord(form);
@@ -564,7 +579,7 @@ bool CPersonalView::DoSave() {
   CPerson saved = m_model.record;
   m_doc.UpdateAllViews(this, wasNew ? ID_NEW_PERSON_ADDED : ID_PERSON_CHANGED, static_cast<Serializable*>(&saved));
   // The record is saved; only the tree could not show it.
-  if (CMainFrame* main = m_app.MainFrame(); main && main->GetTreePane() && main->GetTreePane()->LoadFailed()) {
+  if (m_app.TreeLoadFailed()) {
     m_app.SetBusy(false);
     return false;
   }
@@ -586,19 +601,19 @@ void CPersonalView::OnSave() {
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->close();
     // A new patient is the tree's to show: the keyboard goes there once the
     // window has gone.
-    if (CMainFrame* main = m_app.MainFrame(); wasNew && main && main->GetTreePane()) {
-      QPointer<QWidget> tree = main->GetTreePane();
+    if (QWidget* pane = m_app.TreePane(); wasNew && pane) {
+      QPointer<QWidget> tree = pane;
       QTimer::singleShot(0, tree, [tree] { tree->setFocus(Qt::OtherFocusReason); });
     }
-  } else if (CMainFrame* main = m_app.MainFrame(); main && main->SplitFrame()) {
-    main->SplitFrame()->ActivatePane(CSplitFrame::kTreeColumn);
+  } else {
+    m_app.ActivateTreePane();
   }
 }
 
 void CPersonalView::CloseView() {
   ExchangeData(true);
   if (m_model.modified) {
-    const int answer = m_app.MessageBoxes().Show(this, "保存しますか？", CDovraApp::kAppName,
+    const int answer = m_app.MessageBoxes().Show(this, "保存しますか？", m_app.ProductName(),
                                                  mb::kYesNoCancel | mb::kIconQuestion);
     if (answer == IDCANCEL) return;
     if (answer == IDYES && !DoSave()) return;
@@ -727,10 +742,10 @@ bool CPersonalView::PreTranslateKey(QKeyEvent* event) {
         CloseView();
         return true;
       case Qt::Key_D:
-        if (CMainFrame* main = m_app.MainFrame()) main->OnCommand(ID_DELETE_PERSON);
+        m_app.OnFrameCommand(ID_DELETE_PERSON);
         return true;
       case Qt::Key_N:
-        if (CMainFrame* main = m_app.MainFrame()) main->OnCommand(ID_NEW_PERSON);
+        m_app.OnFrameCommand(ID_NEW_PERSON);
         return true;
       default:
         break;
@@ -745,7 +760,7 @@ void CPersonalView::SpeakScreen() {
 
 void CPersonalView::focusInEvent(QFocusEvent* event) {
   CZvFormViewBase::focusInEvent(event);
-  if (m_model.ready && !m_app.m_bClosing && !m_app.m_bStarting) SpeakScreen();
+  if (m_model.ready && !m_app.IsClosing() && !m_app.IsStarting()) SpeakScreen();
 }
 
 void CPersonalView::OnFocusChanged(QWidget* old, QWidget* now) {

@@ -16,7 +16,7 @@
 #include "DovraDoc.h"
 #include "PaneView.h"
 #include "PersonFormModel.h"
-#include "SplitFrame.h"
+#include "PersonalViewHost.h"
 #include "ViewCommands.h"
 #include "ZvButton.h"
 #include "ZvEdit.h"
@@ -24,11 +24,7 @@
 #include "ZvIntegerEdit.h"
 #include "ZvVComboBox.h"
 
-class CDovraApp;
 class QPlainTextEdit;
-
-// Lets the patient form take the data pane whenever the tree shows a patient.
-void InstallPersonPane(CDovraApp& app, CSplitFrame* frame);
 
 class CPersonalView : public CZvFormViewBase, public IPaneView, public IRecordView, public IViewCommands {
  public:
@@ -61,11 +57,11 @@ class CPersonalView : public CZvFormViewBase, public IPaneView, public IRecordVi
   static constexpr const char* kScreenName = "個人情報画面";
   static constexpr const char* kSaved = "保存しました。";
 
-  CPersonalView(CDovraApp& app, CDovraDoc& document, QWidget* parent = nullptr);
+  CPersonalView(IPersonalViewHost& app, CDovraDoc& document, QWidget* parent = nullptr);
   ~CPersonalView() override;
 
   // Makes the view for the data pane of the split frame.
-  static CSplitFrame::ViewFactory PaneFactory(CDovraApp& app);
+  static PaneViewFactory PaneFactory(IPersonalViewHost& app);
 
   // Own frame: one stored patient, a new one, or a new one with one item
   // preset (from the program link).
@@ -131,7 +127,7 @@ class CPersonalView : public CZvFormViewBase, public IPaneView, public IRecordVi
   void ShowOwnFrame();
   void TakeFocus();
 
-  CDovraApp& m_app;
+  IPersonalViewHost& m_app;
   CDovraDoc& m_doc;
   PersonFormModel m_model;
   bool m_bOwnFrame = false;

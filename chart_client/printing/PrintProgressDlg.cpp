@@ -4,6 +4,7 @@
 #include "ScreenSupport.h"
 #include "WaitCursor.h"
 #include "WindowHelpers.h"
+#include "ZvFocusReturn.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -43,6 +44,9 @@ bool CPrintProgressDlg::OnPage(int page, int pageCount) {
 }
 
 bool PrintWithProgress(CFormatPrint& engine, const PrintDialogData& data, QWidget* parent) {
+  // Made first, gone last: once the progress window has closed, the control
+  // the print was started from has the focus again.
+  const CZvFocusReturn back;
   CZvWaitCursor wait;
   CPrintProgressDlg progress(parent);
   progress.show();

@@ -1,19 +1,19 @@
 #include "PrintCardDlg.h"
 
-#include "DovraApp.h"
+#include "PrintScreenHost.h"
+#include "VoiceReader.h"
 #include "FormatPrintRun.h"
-#include "MainFrame.h"
 #include "MessageBoxService.h"
 #include "PrintScreenSupport.h"
 #include "QueuedCall.h"
 #include "Trace.h"
 
-CPrintCardDlg::CPrintCardDlg(CDovraApp& app, QWidget* parent)
+CPrintCardDlg::CPrintCardDlg(IPrintScreenHost& app, CDovraDoc& document, QWidget* parent)
     : CZvVDialogBase(kTemplateId, parent),
       m_btnPrintSetup("印刷設定(&S)"),
       m_app(app),
-      m_source(*app.Document()) {
-  m_model.printerName = app.m_strPrinter;
+      m_source(document) {
+  m_model.printerName = app.PrinterName();
   SetTemplateSize(260, 132);
   m_staticGuidance.setText("用紙をXXXに設定してください。");
   m_staticGuidance.setWordWrap(true);
@@ -41,8 +41,8 @@ bool CPrintCardDlg::OnInitDialog() {
   CZvVDialogBase::OnInitDialog();
   WriteTrace("[CPrintCardDlg::OnInitDialog] kind = %d  name = %s\n", m_model.kind, m_model.templateName.c_str());
   setWindowTitle(QString::fromStdString(m_strTitle));
-  m_model.LoadPrintSettings(m_app.m_printSettingFile);
-  if (!m_model.LoadSheets(m_app.m_cardSheetFile)) {
+  m_model.LoadPrintSettings(m_app.PrintSettings());
+  if (!m_model.LoadSheets(m_app.CardSheets())) {
     ZvMessageBox(this, CPrintCardModel::kNoSheetsText);
     PostCall(this, [this] { EndDialog(IDCANCEL); });
     return true;
@@ -66,7 +66,7 @@ void CPrintCardDlg::OnButtonPrintSetup() {
   if (!RunScreenPrintSetup(m_app, this,
                            {m_model.printerName, m_model.paperSize, m_model.shiftX, m_model.shiftY}))
     return;
-  m_model.SavePrintSettings(m_app.m_printSettingFile);
+  m_model.SavePrintSettings(m_app.PrintSettings());
 }
 
 void CPrintCardDlg::OnOK() {
@@ -98,7 +98,7 @@ void CPrintCardDlg::AfterFailedPrint(int lastResult, const PrintItemList& items,
     case PrintFailureStep::kCorrectText: {
       DataItemMap edited = values;
       if (!editTemplate ||
-          !editTemplate(static_cast<QWidget*>(m_app.MainFrame()), m_model.templateId, m_model.templateName,
+          !editTemplate(m_app.MainWindow(), m_model.templateId, m_model.templateName,
                         items, edited))
         break;
       if (m_source.UpdateTemplate(m_model.templateId, edited) != 0) {

@@ -13,7 +13,8 @@
 
 #include <functional>
 
-class CDovraApp;
+class CDovraDoc;
+class IPrintScreenHost;
 
 class CPrintCardDlg : public CZvVDialogBase {
  public:
@@ -22,7 +23,7 @@ class CPrintCardDlg : public CZvVDialogBase {
   static constexpr int kIdGuidance = 1187;
   static constexpr int kIdSheetList = 1188;
 
-  CPrintCardDlg(CDovraApp& app, QWidget* parent = nullptr);
+  CPrintCardDlg(IPrintScreenHost& app, CDovraDoc& document, QWidget* parent = nullptr);
   ~CPrintCardDlg() override;
 
   // What the opener sets before DoModal.
@@ -47,7 +48,7 @@ class CPrintCardDlg : public CZvVDialogBase {
  private:
   void AfterFailedPrint(int lastResult, const PrintItemList& items, const DataItemMap& values);
 
-  CDovraApp& m_app;
+  IPrintScreenHost& m_app;
   CDocPrintSource m_source;
   CPrintCardModel m_model;
   std::string m_strTitle;

@@ -1,6 +1,7 @@
 #include "PrintHagakiAtenaView.h"
 
-#include "DovraApp.h"
+#include "PrintScreenHost.h"
+#include "VoiceReader.h"
 #include "DovraDoc.h"
 #include "DovraIds.h"
 #include "FormatPrintRun.h"
@@ -26,14 +27,14 @@ constexpr int kColumnAddress = 2;
 
 }  // namespace
 
-CPrintHagakiAtenaView::CPrintHagakiAtenaView(CDovraApp& app, CDovraDoc& document, QWidget* parent)
+CPrintHagakiAtenaView::CPrintHagakiAtenaView(IPrintScreenHost& app, CDovraDoc& document, QWidget* parent)
     : CZvFormViewBase(kTemplateId, parent),
       m_btnPrint("印刷(&P)"),
       m_btnClose("閉じる(&C)"),
       m_app(app),
       m_doc(document),
       m_source(document) {
-  m_model.printerName = app.m_strPrinter;
+  m_model.printerName = app.PrinterName();
   SetTemplateSize(420, 220);
   m_staticCount.setText("印刷対象の一覧");
   AddControl(&m_staticCount, kIdCountLabel, 7, 7, 300, 18);
@@ -66,7 +67,7 @@ void CPrintHagakiAtenaView::OnInitialUpdate() {
   setWindowTitle(CHagakiAtenaModel::kTitle);
   if (QWidget* frame = parentWidget()) frame->setWindowTitle(CHagakiAtenaModel::kTitle);
   m_listTargets.SetCheckBoxes(true);
-  m_model.LoadPrintSettings(m_app.m_printSettingFile);
+  m_model.LoadPrintSettings(m_app.PrintSettings());
   m_listTargets.DeleteAllItems();
   m_model.targets.clear();
   if (m_listTargets.columnCount() != 3) {
@@ -208,17 +209,17 @@ void CPrintHagakiAtenaView::AfterFailedPrint(int lastResult, const PrintItemList
 void CPrintHagakiAtenaView::OnPrintSetup() {
   if (!RunScreenPrintSetup(m_app, this, {m_model.printerName, m_model.paperSize, m_model.shiftX, m_model.shiftY}))
     return;
-  m_model.SavePrintSettings(m_app.m_printSettingFile);
+  m_model.SavePrintSettings(m_app.PrintSettings());
 }
 
 void CPrintHagakiAtenaView::OnOpenRecord() {
   const int row = m_listTargets.GetFirstSelectedRow();
   if (row < 0) return;
-  if (m_source.GetPerson(static_cast<int>(m_listTargets.GetItemData(row)), m_app.m_person) != 0) {
+  if (m_source.GetPerson(static_cast<int>(m_listTargets.GetItemData(row)), m_app.WorkPerson()) != 0) {
     ZvMessageBox(this, m_source.LastErrorText());
     return;
   }
-  if (openPersonal) openPersonal(m_app.m_person, std::string());
+  if (openPersonal) openPersonal(m_app.WorkPerson(), std::string());
 }
 
 void CPrintHagakiAtenaView::OnCheckAll(bool checked) {

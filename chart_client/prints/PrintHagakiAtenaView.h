@@ -15,7 +15,7 @@
 #include <functional>
 #include <vector>
 
-class CDovraApp;
+class IPrintScreenHost;
 class CDovraDoc;
 class QMenu;
 
@@ -27,7 +27,7 @@ class CPrintHagakiAtenaView : public CZvFormViewBase {
   static constexpr int kIdClose = 1076;
   static constexpr int kIdList = 1043;
 
-  CPrintHagakiAtenaView(CDovraApp& app, CDovraDoc& document, QWidget* parent = nullptr);
+  CPrintHagakiAtenaView(IPrintScreenHost& app, CDovraDoc& document, QWidget* parent = nullptr);
   ~CPrintHagakiAtenaView() override;
 
   // What the opener sets before ShowTargetList.
@@ -71,7 +71,7 @@ class CPrintHagakiAtenaView : public CZvFormViewBase {
   void ShowMenu(const QPoint& at);
   void AfterFailedPrint(int lastResult, const PrintItemList& items, const DataItemMap& values);
 
-  CDovraApp& m_app;
+  IPrintScreenHost& m_app;
   CDovraDoc& m_doc;
   CDocPrintSource m_source;
   CHagakiAtenaModel m_model;

@@ -1,19 +1,20 @@
 #include "PrintScreenSupport.h"
 
 #include "CurrentPrinter.h"
-#include "DovraApp.h"
+#include "DovraIniFile.h"
 #include "MessageBoxService.h"
+#include "PrintScreenHost.h"
 #include "PrintSetupDlg.h"
 
-bool RunScreenPrintSetup(CDovraApp& app, QWidget* parent, const ScreenPrintValues& values) {
-  CurrentPrinter current{app.m_strPrinter, app.m_nPaperSize};
+bool RunScreenPrintSetup(IPrintScreenHost& app, QWidget* parent, const ScreenPrintValues& values) {
+  CurrentPrinter current{app.PrinterName(), app.PaperSize()};
   CPrintSetupDlg dialog(current, parent);
   dialog.SetPrinterName(values.printerName);
   dialog.SetPaperSize(values.paperSize);
   dialog.SetShift(values.shiftX, values.shiftY);
   if (dialog.DoModal() != IDOK) return false;
-  app.m_strPrinter = current.name;
-  app.m_nPaperSize = current.paperSize;
+  app.PrinterName() = current.name;
+  app.PaperSize() = current.paperSize;
   values.printerName = dialog.PrinterName();
   values.paperSize = dialog.PaperSize();
   values.shiftX = dialog.ShiftLeft();
@@ -21,11 +22,11 @@ bool RunScreenPrintSetup(CDovraApp& app, QWidget* parent, const ScreenPrintValue
   return true;
 }
 
-void TakePrintedPrinter(CDovraApp& app, const FormatPrintOutcome& outcome, const ScreenPrintValues& values) {
+void TakePrintedPrinter(IPrintScreenHost& app, const FormatPrintOutcome& outcome, const ScreenPrintValues& values) {
   if (!outcome.printerName.empty()) {
     values.printerName = outcome.printerName;
-    app.m_strPrinter = outcome.printerName;
+    app.PrinterName() = outcome.printerName;
     app.Ini().SetPrinter(outcome.printerName);
   }
-  values.paperSize = app.m_nPaperSize;
+  values.paperSize = app.PaperSize();
 }

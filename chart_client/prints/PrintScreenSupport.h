@@ -6,7 +6,7 @@
 
 #include <string>
 
-class CDovraApp;
+class IPrintScreenHost;
 class QWidget;
 
 // The screen's print values as the print setup shows and returns them.
@@ -19,8 +19,8 @@ struct ScreenPrintValues {
 
 // Opens the print setup on the values; true (values changed) after OK, which
 // also makes the choice the program's current printer and paper.
-bool RunScreenPrintSetup(CDovraApp& app, QWidget* parent, const ScreenPrintValues& values);
+bool RunScreenPrintSetup(IPrintScreenHost& app, QWidget* parent, const ScreenPrintValues& values);
 // A print that went out: the printer it went to becomes the screen's and the
 // program's (and is remembered for the next start); the screen takes the
 // program's current paper. A print to a PDF file changes no printer.
-void TakePrintedPrinter(CDovraApp& app, const FormatPrintOutcome& outcome, const ScreenPrintValues& values);
+void TakePrintedPrinter(IPrintScreenHost& app, const FormatPrintOutcome& outcome, const ScreenPrintValues& values);

@@ -172,6 +172,14 @@ std::vector<bool> CSummaryModel::LabelCentred(int vert) {
   return {true, false};
 }
 
+std::int32_t CSummaryModel::DataColumn(std::size_t header, std::size_t headers) const {
+  // The result holds the years upward from the first; the headers name them
+  // downward from the last, so each header takes its own year's column.
+  // The total stays last.
+  if (query.nHorz == 0 || header + 1 >= headers) return static_cast<std::int32_t>(2 + header);
+  return static_cast<std::int32_t>(2 + (headers - 2 - header));
+}
+
 SummaryGrid CSummaryModel::BuildGrid(const OleDateTime& today) const {
   SummaryGrid grid;
   const std::vector<std::string> labels = RowLabels(today);
@@ -191,7 +199,7 @@ SummaryGrid CSummaryModel::BuildGrid(const OleDateTime& today) const {
       for (std::size_t j = 0; j < headers.size(); ++j) row[static_cast<std::size_t>(grid.labelCols) + j] = headers[j];
     } else if (r < result.nRows) {
       for (std::size_t j = 0; j < headers.size(); ++j) {
-        const auto c = static_cast<std::int32_t>(2 + j);
+        const std::int32_t c = DataColumn(j, headers.size());
         if (c < result.nCols)
           row[static_cast<std::size_t>(grid.labelCols) + j] = FormatStdString("%d%s", result.Cell(r, c), current.unit.c_str());
       }

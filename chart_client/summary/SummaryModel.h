@@ -65,6 +65,8 @@ class CSummaryModel {
 
   // The grid, the header line and the pieces they are made of.
   SummaryGrid BuildGrid(const OleDateTime& today) const;
+  // The result column that the grid's data column under a header shows.
+  std::int32_t DataColumn(std::size_t header, std::size_t headers) const;
   std::vector<std::string> RowLabels(const OleDateTime& today) const;
   std::vector<std::string> ColumnHeaders() const;
   std::string HeaderLine() const;

@@ -26,7 +26,7 @@ bool CPrintTemplNameDlg::OnInitDialog() {
 
 void CPrintTemplNameDlg::OnOK() {
   const std::string name = m_editName.Text();
-  if (!ValidateItemName(this, name)) return;
+  if (!ValidatePrintTemplateName(this, name)) return;
   m_strName = name;
   CZvVDialogBase::OnOK();
 }

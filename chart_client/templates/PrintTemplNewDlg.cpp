@@ -46,7 +46,7 @@ void CPrintTemplNewDlg::OnOK() {
     m_editName.setFocus();
     return;
   }
-  if (!ValidateItemName(this, name)) {
+  if (!ValidatePrintTemplateName(this, name)) {
     m_editName.setFocus();
     return;
   }

@@ -2,6 +2,7 @@
 
 #include "ClientMessage.h"
 #include "Cp932.h"
+#include "DovraErrorText.h"
 #include "ItemNameRule.h"
 
 #include <cstdio>
@@ -23,11 +24,25 @@ std::string ItemNameRefusal(std::string_view name) {
   return "";
 }
 
-bool ValidateItemName(QWidget* owner, std::string_view name) {
-  const std::string refusal = ItemNameRefusal(name);
+namespace {
+bool ShowRefusal(QWidget* owner, const std::string& refusal) {
   if (refusal.empty()) return true;
   ClientMessage(owner, refusal, 0);
   return false;
+}
+}  // namespace
+
+bool ValidateItemName(QWidget* owner, std::string_view name) { return ShowRefusal(owner, ItemNameRefusal(name)); }
+
+std::string PrintTemplateNameRefusal(std::string_view name) {
+  if (name.empty()) return "雛型の名前を入力してください。";
+  // The server's refusal of such a name, in the same words.
+  if (!IsStorablePrintTemplateName(name)) return DovraErrorText(kBadNameCode);
+  return "";
+}
+
+bool ValidatePrintTemplateName(QWidget* owner, std::string_view name) {
+  return ShowRefusal(owner, PrintTemplateNameRefusal(name));
 }
 
 int MaxLengthOfItemType(int lengthClass, bool multiLine) {

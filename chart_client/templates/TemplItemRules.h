@@ -18,6 +18,12 @@ inline constexpr int kItemNameLengthClass = 8;
 std::string ItemNameRefusal(std::string_view name);
 // The same, with the refusal shown in a message box over the owner.
 bool ValidateItemName(QWidget* owner, std::string_view name);
+// A print template's name is stored as typed (it names no table or file):
+// the refusal for an empty name, one with a control character or one longer
+// than its column; empty when the name may be used.
+std::string PrintTemplateNameRefusal(std::string_view name);
+// The same, with the refusal shown in a message box over the owner.
+bool ValidatePrintTemplateName(QWidget* owner, std::string_view name);
 // The input limit in bytes of a class of text box.
 int MaxLengthOfItemType(int lengthClass, bool multiLine);
 // The lines of a typed text: CR LF, CR, LF and tab end a line; empty lines

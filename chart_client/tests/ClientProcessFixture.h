@@ -153,14 +153,16 @@ class ClientProcessFixture : public ::testing::Test {
                                        "[Setup]\nLog=1\n[Socket]\nConnectionTimeout=5\n"));
   }
 
-  // The chart server on the root's folders, listening.
-  void StartServer() {
+  // The chart server on the root's folders, listening; `extraSettings` is
+  // appended to its settings file.
+  void StartServer(const std::string& extraSettings = std::string()) {
     testsupport::ReaderScope scope;  // the server sees only this test's readers
     fs::create_directories(m_root + kServerFolder);
     std::string settings = testsupport::readFile(testsupport::binDir() + "/data/DEFAULT_DovraServer4.ini");
     const auto at = settings.find("Log=0");
     ASSERT_NE(at, std::string::npos);
     settings.replace(at, 5, "Log=1");
+    settings += extraSettings;
     ASSERT_TRUE(testsupport::writeFile(m_root + kServerFolder + "/DovraServer4.ini", settings));
     ASSERT_TRUE(m_server.Start(testsupport::binDir() + "/DovraServer4", m_root, m_port, testsupport::binDir() + "/data"));
     const std::string failure = m_server.WaitUntilListening(

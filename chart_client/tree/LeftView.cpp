@@ -8,18 +8,23 @@
 
 #include <any>
 
-#include "DovraApp.h"
 #include "AppContext.h"
+#include "ClientSocket.h"
+#include "DovraDoc.h"
+#include "DovraIniFile.h"
 #include "DovraIds.h"
 #include "MessageBoxService.h"
 #include "PaneView.h"
 #include "QueuedCall.h"
 #include "ScreenSupport.h"
 #include "Trace.h"
+#include "TreeHost.h"
+#include "TreeNodeInfo.h"
+#include "VoiceReader.h"
 
 using namespace dovra;
 
-CLeftView::CLeftView(CDovraApp& app, CDovraDoc& document, QWidget* parent)
+CLeftView::CLeftView(ITreeHost& app, CDovraDoc& document, QWidget* parent)
     : QTreeWidget(parent), m_app(app), m_doc(document), m_source(document.Person(), document.IniDovra(), document.Dovra(), document.Search()), m_model(m_source) {
   setAccessibleName(QString::fromUtf8(kName));
   setHeaderHidden(true);
@@ -67,7 +72,7 @@ void CLeftView::OnInitialUpdate() {
     m_nLabelPrefix = ini.GetTreePrefix();
     m_bLabelAddress = ini.GetTreeAddr();
     ini.GetDispOrder(m_nSortKind, m_nSortDirection);
-    setFont(MakePointFont("MS UI Gothic", CDovraApp::kStartFontSize));
+    setFont(MakePointFont("MS UI Gothic", CDovraIniFile::kStartFontSize));
     ApplyColors();
     m_bInitialized = true;
   }
@@ -152,7 +157,7 @@ CLeftView::WaitScope::~WaitScope() {
 }
 
 void CLeftView::TakeUpLink() {
-  if (!m_linkPending || m_app.m_bClosing) return;
+  if (!m_linkPending || m_app.IsClosing()) return;
   if (RequestWaiting()) return Postpone(&CLeftView::TakeUpLink);
   m_linkPending = false;
   DoLoadPerson(m_pendingLink);
@@ -235,7 +240,7 @@ void CLeftView::OnCurrentChanged(QTreeWidgetItem* current) {
 
 void CLeftView::HandleMove() {
   // A move that would fetch while the program closes would hold the close up.
-  if (m_app.m_bClosing) return;
+  if (m_app.IsClosing()) return;
   if (RequestWaiting() && !m_moving) {
     // Taken up once the answer is in, where the caret is by then.
     return Postpone(&CLeftView::HandleMove);
@@ -250,10 +255,6 @@ void CLeftView::HandleMove() {
   m_moving = true;
   const TreeNodeInfo target = node->info;
   if (!LeavePaneAllowed()) {
-    // The caret goes back to the record the pane keeps.
-    m_syncing = true;
-    if (QTreeWidgetItem* item = ItemOf(m_model.FindNode(m_caretInfo))) setCurrentItem(item);
-    m_syncing = false;
     m_moving = false;
     return;
   }
@@ -261,29 +262,18 @@ void CLeftView::HandleMove() {
   // A save tells the views, and the tree may have changed meanwhile.
   node = m_model.FindNode(target);
   if (!node) return;
+  if (QTreeWidgetItem* item = ItemOf(node); item && currentItem() != item) {
+    m_syncing = true;
+    setCurrentItem(item);
+    m_syncing = false;
+  }
   if (!m_model.SelChanging(m_model.FindNode(m_caretInfo), node)) return;
   TakeScroll();
   m_moving = true;
   m_caretInfo = node->info;
   m_app.CurrentSelection() = node->info;
-  ZvSpeak(node->label);
-  const int rowsBefore = m_model.VisibleCount();
-  const std::size_t childrenBefore = node->children.size();
-  if (m_model.SelectNode(*node, VisibleRows()) == 0) {
-    m_caretInfo = node->info;  // now filled
-    m_app.CurrentSelection() = m_model.selection;
-    m_app.ShownNode() = m_model.shown;
-    // Filling may have added rows under the node or below it.
-    if (m_model.VisibleCount() != rowsBefore || node->children.size() != childrenBefore) Sync(node);
-    SendSelected(*node);
-  } else if (PatientTreeNode* caret = m_model.requestedCaret) {
-    // The record was gone: its node went, and the caret goes on to the next.
-    m_caretInfo.Clear();
-    Sync(nullptr);
-    if (QTreeWidgetItem* item = ItemOf(caret)) setCurrentItem(item);
-  } else if (!m_model.FindNode(m_caretInfo)) {
-    Sync(nullptr);
-  }
+  ZvSpeakFocus(node->label);  // where the cursor lands: a reader that reads the focus says it
+  LoadNode(*node);
   m_moving = false;
   if (!m_model.FirstTop()) {
     m_app.CurrentSelection().Clear();
@@ -308,10 +298,17 @@ bool CLeftView::TakeScroll() {
 bool CLeftView::LeavePaneAllowed() {
   IPaneView* pane = dataPane ? dataPane() : nullptr;
   if (!pane || !pane->HasUnsavedEdits()) return true;
+  // The question is about the record being left: the caret stands on it
+  // while it is asked, and goes where the user moved it only once the
+  // answer lets it. The keyboard stays in the tree either way.
+  m_syncing = true;
+  if (QTreeWidgetItem* item = ItemOf(m_model.FindNode(m_caretInfo))) setCurrentItem(item);
+  m_syncing = false;
   const int answer = AppContext().MessageBoxes().Show(this, "保存しますか？", AppContext().ProductName(),
                                                         mb::kYesNoCancel | mb::kIconQuestion);
-  if (answer == IDCANCEL) return false;
-  return answer == IDNO || pane->SaveEdits();
+  const bool allowed = answer == IDNO || (answer != IDCANCEL && pane->SaveEdits());
+  setFocus(Qt::OtherFocusReason);
+  return allowed;
 }
 
 void CLeftView::OnScrolled() {
@@ -321,7 +318,7 @@ void CLeftView::OnScrolled() {
 }
 
 void CLeftView::HandleScroll() {
-  if (m_app.m_bClosing) return;
+  if (m_app.IsClosing()) return;
   if (RequestWaiting()) return Postpone(&CLeftView::HandleScroll);
   m_scrollPending = false;
   if (m_model.Root().children.empty()) return;
@@ -334,9 +331,51 @@ void CLeftView::HandleScroll() {
   if (m_model.VisibleCount() != rowsBefore) Sync(NodeOf(currentItem()));
 }
 
+void CLeftView::OnReturn() {
+  if (m_app.IsClosing() || m_moving || m_movePending || RequestWaiting()) return;
+  PatientTreeNode* node = NodeOf(currentItem());
+  if (!node || !node->info.kind) return;
+  // Reading the record again would drop what the pane holds unsaved.
+  if (!LeavePaneAllowed()) return;
+  node = NodeOf(currentItem());
+  if (!node) return;
+  WaitScope wait(*this);
+  m_moving = true;
+  const bool loaded = LoadNode(*node);
+  m_moving = false;
+  if (loaded && activateDataPane) activateDataPane();
+}
+
+bool CLeftView::LoadNode(PatientTreeNode& node) {
+  const int rowsBefore = m_model.VisibleCount();
+  const std::size_t childrenBefore = node.children.size();
+  if (m_model.SelectNode(node, VisibleRows()) == 0) {
+    m_caretInfo = node.info;  // now filled
+    m_app.CurrentSelection() = m_model.selection;
+    m_app.ShownNode() = m_model.shown;
+    // Filling may have added rows under the node or below it.
+    if (m_model.VisibleCount() != rowsBefore || node.children.size() != childrenBefore) Sync(&node);
+    SendSelected(node);
+    return true;
+  }
+  if (PatientTreeNode* caret = m_model.requestedCaret) {
+    // The record was gone: its node went, and the caret goes on to the next.
+    m_caretInfo.Clear();
+    Sync(nullptr);
+    if (QTreeWidgetItem* item = ItemOf(caret)) setCurrentItem(item);
+  } else if (!m_model.FindNode(m_caretInfo)) {
+    Sync(nullptr);
+  }
+  return false;
+}
+
 void CLeftView::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     m_app.Voice().StopRead();
+    return;
+  }
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    OnReturn();
     return;
   }
   if (event->key() == Qt::Key_Down) {
@@ -357,7 +396,7 @@ void CLeftView::keyPressEvent(QKeyEvent* event) {
 
 void CLeftView::resizeEvent(QResizeEvent* event) {
   QTreeWidget::resizeEvent(event);
-  if (m_app.m_bClosing || !m_bSelectReady || m_model.Root().children.empty()) return;
+  if (m_app.IsClosing() || !m_bSelectReady || m_model.Root().children.empty()) return;
   WaitScope wait(*this);
   m_model.UpdateVisibleRegion(2, nullptr, VisibleRows());
   Sync(NodeOf(currentItem()));
@@ -493,7 +532,7 @@ void CLeftView::ExpandTree(int level) {
 }
 
 void CLeftView::SpeakSelection() {
-  if (m_app.m_bClosing) return;
+  if (m_app.IsClosing()) return;
   const QTreeWidgetItem* item = currentItem();
   ZvSpeakFocus(std::string(kName) + "　" + (item ? item->text(0).toStdString() : std::string()));
 }
@@ -508,8 +547,8 @@ void CLeftView::focusInEvent(QFocusEvent* event) {
   QTreeWidget::focusInEvent(event);
   // A closed menu gives the focus back where it never left.
   if (event->reason() == Qt::PopupFocusReason) return;
-  if (m_app.m_bClosing || m_app.m_bStarting || !m_bSelectReady || !hasFocus()) return;
-  m_app.m_bExitAllowed = false;
+  if (m_app.IsClosing() || m_app.IsStarting() || !m_bSelectReady || !hasFocus()) return;
+  m_app.SetExitAllowed(false);
   SpeakSelection();
-  m_app.m_bExitAllowed = true;
+  m_app.SetExitAllowed(true);
 }

@@ -15,7 +15,7 @@
 #include "PatientTreeModel.h"
 #include "ZvDocument.h"
 
-class CDovraApp;
+class ITreeHost;
 class CDovraDoc;
 class IPaneView;
 
@@ -23,7 +23,7 @@ class CLeftView : public QTreeWidget, public CZvView {
  public:
   static constexpr const char* kName = "ツリービュー";
 
-  CLeftView(CDovraApp& app, CDovraDoc& document, QWidget* parent = nullptr);
+  CLeftView(ITreeHost& app, CDovraDoc& document, QWidget* parent = nullptr);
   ~CLeftView() override;
 
   // Reads the display settings once and takes the focus.
@@ -42,6 +42,11 @@ class CLeftView : public QTreeWidget, public CZvView {
   std::function<void()> onShowEmptyPane;
   // The view in the data pane (set by the split frame).
   std::function<IPaneView*()> dataPane;
+  // Makes the data pane the active pane (set by the split frame).
+  std::function<void()> activateDataPane;
+  // Enter: the record under the caret is read again and the data pane
+  // takes the keyboard.
+  void OnReturn();
   // Before the caret leaves the record the data pane shows with unsaved
   // edits: asks "保存しますか？"; false when the caret is to stay (Cancel,
   // or the save failed).
@@ -93,6 +98,9 @@ class CLeftView : public QTreeWidget, public CZvView {
   // Takes the scroll bar's position as the window's top row; false when it
   // has not moved.
   bool TakeScroll();
+  // Reads the node's record and shows it in the data pane; false when the
+  // fetch failed (a node whose record is gone is taken away).
+  bool LoadNode(PatientTreeNode& node);
   void OnScrolled();
   void HandleScroll();
   void SendSelected(const PatientTreeNode& node);
@@ -118,7 +126,7 @@ class CLeftView : public QTreeWidget, public CZvView {
   void Postpone(void (CLeftView::*step)());
   void TakeUpLink();
 
-  CDovraApp& m_app;
+  ITreeHost& m_app;
   CDovraDoc& m_doc;
   int m_nExpandLevel = 3;
   int m_nSortKind = 0;

@@ -19,6 +19,7 @@
 #include "RendoKey.h"
 #include "TableBase.h"
 #include "TestSupport.h"
+#include "tests/SharedResultCodes.h"
 
 class ChartDataManager : public DataManagerFixture {
  protected:
@@ -227,4 +228,6 @@ TEST(DovraServerErrors, TextsOfTheTable) {
   EXPECT_EQ(DovraServerErrorMessage(36), "この設定はサーバーのパソコンでのみ変更できます。");
   EXPECT_EQ(DovraServerErrorMessage(3), "コード 3 のエラーが発生しました。");
   EXPECT_EQ(DovraServerErrorMessage(99), "コード 99 のエラーが発生しました。");
+  for (const int code : servertest::kSharedResultCodes)
+    EXPECT_FALSE(DovraServerErrorMessage(code).starts_with("コード ")) << code;
 }

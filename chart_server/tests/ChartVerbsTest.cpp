@@ -437,18 +437,43 @@ TEST_F(ChartVerbs, NamesTheClientWouldNotMakeAreRefused) {
   EXPECT_EQ(update({CItemUpdateInfo::kNameChanged, DataItem("メモ-1", kKindLongText, "", 3),
                     DataItem("メモ 2", kKindLongText, "", 3)}),
             "OK 0000");
+}
 
-  // Print templates: add, copy and rename.
-  DataItemMap layout;
-  const std::string prefixed = LengthAndImage(layout);
-  EXPECT_EQ(Ask("PRNTMPL.ADD 7 ../../x", prefixed).head, refused);
-  EXPECT_EQ(Ask("PRNTMPL.ADD 7 /tmp/x", prefixed).head, refused);
-  EXPECT_EQ(Ask("PRNTMPL.ADD 7 \"x\"", prefixed).head, refused);
-  const Answer added = Ask("PRNTMPL.ADD 7 年賀状", prefixed);
-  ASSERT_EQ(added.head, "OK 0000");
-  const std::string id = std::to_string(BytesToInt(added.body, 0));
-  EXPECT_EQ(Ask("PRNTMPL.DUP " + id + " a/b").head, refused);
-  EXPECT_EQ(Ask("PRNTMPL.REN " + id + " ..\\x").head, refused);
-  EXPECT_EQ(Ask("PRNTMPL.REN " + id + " 暑中見舞い").head, "OK 0000");
-  EXPECT_EQ(Ask("PRNTMPL.DUP " + id + " 寒中見舞い").head, "OK 0000");
+// Print templates are rows, not tables or files: every name that is valid
+// text without a control character and fits the column is stored exactly
+// as sent, by add, copy and rename alike.
+TEST_F(ChartVerbs, PrintTemplateNamesAreStoredAsSent) {
+  const std::string prefixed = LengthAndImage(DataItemMap());
+  auto storedName = [this](const std::string& id) {
+    std::vector<DataItemMap> rows;
+    CTableBase(&manager->Connection(), "印刷雛型一覧").Select("ID=" + id, "", rows);
+    return rows.size() == 1 ? rows[0]["名称"].GetText() : std::string("(no row)");
+  };
+  const char* names[] = {"年賀状　2025", "Ｑ＆Ａ", "「秋」", "50%引き", "O'Brien", "a/b", "..\\x",
+                         "\"x\"", "it's 50% off", " padded "};
+  for (const std::string name : names) {
+    const Answer added = Ask("PRNTMPL.ADD 7 " + name, prefixed);
+    ASSERT_EQ(added.head, "OK 0000") << name;
+    const std::string id = std::to_string(BytesToInt(added.body, 0));
+    EXPECT_EQ(storedName(id), name) << name;
+    EXPECT_EQ(Ask("PRNTMPL.REN " + id + " " + name + "2").head, "OK 0000") << name;
+    EXPECT_EQ(storedName(id), name + "2") << name;
+    int before = 0;
+    CTableBase(&manager->Connection(), "印刷雛型一覧").GetCount(&before);
+    EXPECT_EQ(Ask("PRNTMPL.DUP " + id + " " + name + "の複製").head, "OK 0000") << name;
+    std::vector<DataItemMap> copies;
+    CTableBase(&manager->Connection(), "印刷雛型一覧").Select("ID>" + id, "", copies);
+    ASSERT_FALSE(copies.empty()) << name;
+    EXPECT_EQ(copies.back()["名称"].GetText(), name + "の複製") << name;
+  }
+  // What the column cannot hold, or a line of its own, is refused and stores nothing.
+  int before = 0;
+  CTableBase(&manager->Connection(), "印刷雛型一覧").GetCount(&before);
+  for (const std::string& name : {std::string("a\tb"), std::string(256, 'x'), std::string()}) {
+    EXPECT_EQ(Ask("PRNTMPL.ADD 7 " + name, prefixed).head.substr(0, 2), "NG") << name;
+    EXPECT_EQ(Ask("PRNTMPL.REN 1 " + name).head.substr(0, 2), "NG") << name;
+  }
+  int after = 0;
+  CTableBase(&manager->Connection(), "印刷雛型一覧").GetCount(&after);
+  EXPECT_EQ(after, before);
 }

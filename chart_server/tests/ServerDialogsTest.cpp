@@ -191,8 +191,8 @@ TEST_F(ServerDialogs, MainDialogShowsAndSpeaksItsState) {
     const char* spoken;
   } steps[] = {
       {"status field", Qt::Key_Tab, &d.StatusEdit(), "状態 動作中"},
-      {"start/stop button under PC-Talker", Qt::Key_Tab, &d.StartStopButton(), "停止 &H"},
-      {"Enter stops listening; the button says its new caption", Qt::Key_Return, &d.StartStopButton(), "開始 &S"},
+      {"start/stop button under PC-Talker", Qt::Key_Tab, &d.StartStopButton(), "停止"},
+      {"Enter stops listening; the button says its new caption", Qt::Key_Return, &d.StartStopButton(), "開始"},
   };
   for (const Step& s : steps) {
     Key(s.key);

@@ -87,6 +87,8 @@ TEST_F(ServerResources, ClientsBeyondWhatTheDescriptorsAllowAreRefusedAndTheServ
   // This test's own connections need room too.
   RaiseOpenFileLimit();
   WriteSettings("[Setup]\nLog=1\n");
+  // All from this one address: its own share must not be what refuses them.
+  testsupport::writeFile(DocumentsFolder() + "/TcpipSettings.ini", "[TCPIP]\nMaxClientsPerAddress=1000\n");
   server.LimitOpenFiles(256, 256);
   ASSERT_EQ(StartListening(server), "");
   const int served = CServerDataManager::MaxClientsForDescriptors(256);
@@ -142,4 +144,38 @@ TEST_F(ServerResources, AnswersAClientDoesNotReadNeitherPileUpNorKeepOthersWaiti
     EXPECT_EQ(answer.substr(0, 21), "OK 0000 PERSON.GETALL") << i;
     EXPECT_EQ(BytesToInt(answer, 32), 1000) << i;
   }
+}
+
+// Connections that hold an unfinished frame are closed after the set time;
+// one address holds no more than its share of the connections; a client
+// that holds nothing unfinished stays connected however long it is quiet.
+TEST_F(ServerResources, HalfSentFramesAreClosedAndOneAddressTakesOnlyItsShare) {
+  WriteSettings("[Setup]\nLog=1\n");
+  testsupport::writeFile(DocumentsFolder() + "/TcpipSettings.ini",
+                         "[TCPIP]\nFrameTimeout=2\nMaxClientsPerAddress=3\n");
+  ASSERT_EQ(StartListening(server), "");
+  // The probes of the start may still be counted for a moment.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  RawClient quiet(port);
+  ASSERT_TRUE(quiet.Connected());
+  ASSERT_TRUE(quiet.Send(RequestFrame("REQ.STATUS")));
+  EXPECT_EQ(quiet.ReadAnswer().substr(0, 7), "OK 0000");
+  std::vector<std::unique_ptr<RawClient>> halfSent;
+  for (int i = 0; i < 2; ++i) {
+    halfSent.push_back(std::make_unique<RawClient>(port));
+    ASSERT_TRUE(halfSent.back()->Send(RequestFrame("REQ.STATUS").substr(0, 2)));
+  }
+  // The address's share is taken: one more is refused at once.
+  RawClient beyond(port);
+  EXPECT_TRUE(beyond.WaitClosed(2000)) << "a fourth connection from one address was kept";
+  for (auto& client : halfSent) EXPECT_FALSE(client->WaitClosed(0)) << "closed before its time";
+  for (auto& client : halfSent) EXPECT_TRUE(client->WaitClosed(6000)) << "a half-sent frame kept its connection";
+  EXPECT_NE(TraceText().find("未完の電文"), std::string::npos);
+  // The quiet client is still served, and places are free again.
+  EXPECT_FALSE(quiet.Closed());
+  ASSERT_TRUE(quiet.Send(RequestFrame("REQ.STATUS")));
+  EXPECT_EQ(quiet.ReadAnswer().substr(0, 7), "OK 0000");
+  RawClient next(port);
+  ASSERT_TRUE(next.Send(RequestFrame("REQ.STATUS")));
+  EXPECT_EQ(next.ReadAnswer().substr(0, 7), "OK 0000");
 }

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <thread>
 
+#include "Cp932.h"
 #include "IniFile.h"
 #include "NetworkNames.h"
 #include "PasswordStore.h"
@@ -149,4 +150,30 @@ TEST_F(ServerStart, ASecondServerOnTheNetworkEndsWithTheMessage) {
   RawClient client(port);
   ASSERT_TRUE(client.Send(RequestFrame("REQ.STATUS")));
   EXPECT_EQ(client.ReadAnswer().substr(0, 7), "OK 0000") << "the first server stopped serving";
+}
+
+TEST_F(ServerStart, OneValueInCodePage932SpoilsNeitherTheStartNorTheSettings) {
+  const std::string sjis = "[Rendo]\nSyosinryo=" + cp932::fromUtf8("初診料") + "\nBroken=\x81\x20\xFF\n";
+  // Served: the UTF-8 path around the code page 932 value reads as written.
+  const std::string db = DocumentsFolder() + "/DovraDB.dov";
+  WriteSettings("[Setup]\nLog=1\nDBFilePath=" + db + "\n" + sjis);
+  fs::copy_file(Shipped() + "/DEFAULT_DOVRADB.dov", db);
+  {
+    servertest::ServerProcess server;
+    ASSERT_EQ(StartListening(server), "");
+    server.Stop();
+  }
+  EXPECT_EQ(ini::GetProfileString(SettingsFile(), "Setup", "DBFilePath", ""), db);
+  EXPECT_EQ(ini::GetProfileString(SettingsFile(), "Rendo", "Syosinryo", ""), "初診料");
+  EXPECT_TRUE(Contains(testsupport::readFile(SettingsFile()), "\nBroken=\x81\x20\xFF\n"));
+
+  // A start that fails leaves every byte of the settings as it was.
+  NewRoot();
+  const std::string settings = "[Setup]\nLog=1\nDBFilePath=" + root + "/gone/カルテ.dov\n" + sjis;
+  WriteSettings(settings);
+  servertest::ServerProcess server;
+  server.KeepErrors();
+  ASSERT_TRUE(Start(server));
+  EXPECT_EQ(server.WaitForExit(std::chrono::seconds(20)), CServerApp::kExitNoDatabase) << server.Errors();
+  EXPECT_EQ(testsupport::readFile(SettingsFile()), settings);
 }

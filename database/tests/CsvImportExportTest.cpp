@@ -220,6 +220,12 @@ TEST_F(CsvImportExportTest, UnsafeOrBrokenFolderIsRefusedAndChangesNothing) {
       {"unknown column type", goodSection + "[新表.csv]\r\nCol1=\"a\" Integer); DROP TABLE 個人情報; --\r\n",
        "新表.csv", "\"a\"\r\n1\r\n"},
       {"path in a table name", goodSection + "[../up.csv]\r\nCol1=\"a\" Integer\r\n", "", ""},
+      {"control character in a table name", goodSection + "[\x1b新表.csv]\r\nCol1=\"a\" Integer\r\n",
+       "\x1b新表.csv", "\"a\"\r\n1\r\n"},
+      {"escaped byte that is no character in a table name", goodSection + "[a%AD.csv]\r\nCol1=\"a\" Integer\r\n",
+       "a%AD.csv", "\"a\"\r\n1\r\n"},
+      {"escaped control character in a table name", goodSection + "[%1B新表.csv]\r\nCol1=\"a\" Integer\r\n",
+       "%1B新表.csv", "\"a\"\r\n1\r\n"},
       {"CSV file missing", goodSection + "[無い表.csv]\r\nCol1=\"a\" Integer\r\n", "", ""},
       {"text in a number column", goodSection + "[個人情報カウンタ.csv]\r\nColNameHeader=True\r\n",
        "個人情報カウンタ.csv", "\"COUNT\"\r\n\"many\"\r\n"},
@@ -280,7 +286,7 @@ TEST(CsvFileNames, EveryTableNameHasItsOwnFileNameAndReadsBackFromIt) {
     EXPECT_EQ(CsvBaseOfSection(std::string(c.base) + ".csv"), c.base) << c.base;
   }
   // Names no export writes are not read.
-  for (const char* base : {"a/b", "x\"y", "50%", "50%2", "50%G0", "a\\b", ""}) {
+  for (const char* base : {"a/b", "x\"y", "50%", "50%2", "50%G0", "a\\b", "", "a%AD", "%E3%81%82"}) {
     std::string table;
     EXPECT_FALSE(TableNameOfCsvBase(base, table)) << base;
   }
@@ -357,6 +363,35 @@ TEST_F(CsvImportExportTest, TextOutsideCodePage932IsWrittenInUtf8AndComesBack) {
     CRecordset rs = target.Execute("SELECT 名前 FROM 個人情報");
     ASSERT_FALSE(rs.IsEOF()) << c.what;
     EXPECT_EQ(rs.GetText(0), c.value) << c.what;
+  }
+}
+
+// Code page 932 bytes can be valid UTF-8 as well ("蛟倶ｺｺ" is "個人" then),
+// and a text file that is valid UTF-8 is read as UTF-8: a folder holding
+// only such names must still import as it was exported.
+TEST_F(CsvImportExportTest, NamesWhoseCodePage932BytesLookLikeUtf8RoundTrip) {
+  struct Case {
+    const char* what;
+    const char* sql;
+  } cases[] = {
+      {"table name", "CREATE TABLE \"蛟倶ｺｺ\" (ID INTEGER PRIMARY KEY AUTOINCREMENT, v LONG)"},
+      {"column name", "CREATE TABLE t (ID INTEGER PRIMARY KEY AUTOINCREMENT, \"蛟倶ｺｺ\" LONG)"},
+  };
+  for (const Case& c : cases) {
+    const std::string sub = testsupport::makeTempDir("look");
+    ASSERT_TRUE(dbtest::CreateDatabase(sub + "/db.dov", dbtest::kTestKey, std::string(c.sql) + ";")) << c.what;
+    CDBConnection source{dbtest::kTestKey};
+    ASSERT_EQ(0, source.Connect(sub + "/db.dov")) << c.what;
+    fs::create_directory(sub + "/out");
+    std::vector<std::string> tables;
+    CTableBase(&source).GetTableList(tables);
+    ASSERT_EQ(0, CTableBase(&source).Export(tables, sub + "/out")) << c.what;
+
+    CDBConnection target{dbtest::kTestKey};
+    ASSERT_TRUE(dbtest::CreateDatabase(sub + "/back.dov", dbtest::kTestKey, "")) << c.what;
+    ASSERT_EQ(0, target.Connect(sub + "/back.dov")) << c.what;
+    ASSERT_EQ(0, CTableBase(&target).Import(sub + "/out")) << c.what;
+    EXPECT_EQ(Snapshot(source), Snapshot(target)) << c.what;
   }
 }
 

@@ -225,7 +225,7 @@ TEST_F(HelpFrame, FindDialogControlsAreNamedAndSpeak) {
   Spoken();
   dialog->MatchCaseBox().setFocus();
   Pump();
-  EXPECT_EQ(Spoken(), Texts{"大文字と小文字を区別する(C) チェックなし"});
+  EXPECT_EQ(Spoken(), Texts{"大文字と小文字を区別する チェックなし"});
   Key(Qt::Key_Space);
   Pump();
   EXPECT_EQ(Spoken(), Texts{"チェックをつけました。"});

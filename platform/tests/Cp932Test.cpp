@@ -179,6 +179,8 @@ TEST(Cp932, IllFormedUtf8IsStrayBytes) {
 TEST(Cp932, FileTextIsUtf8OrElseCodePage932) {
   EXPECT_EQ(cp932::fileTextToUtf8("日本"), "日本");
   EXPECT_EQ(cp932::fileTextToUtf8(cp932::fromUtf8("日本")), "日本");
+  // A byte-order mark is no part of the text.
+  EXPECT_EQ(cp932::fileTextToUtf8("\xEF\xBB\xBF日本\n"), "日本\n");
   EXPECT_TRUE(cp932::isValidUtf8("aソ"));
   EXPECT_FALSE(cp932::isValidUtf8("\x83\x5C"));
 }

@@ -97,6 +97,25 @@ TEST(IniFile, ReadsCodePage932Files) {
   EXPECT_EQ(testsupport::readFile(path), "[設定]\r\n名前=山田太郎\r\n住所=東京\r\n");
 }
 
+TEST(IniFile, DecodesEachLineOnItsOwnAndKeepsLinesThatDoNotDecode) {
+  // A UTF-8 file in which other software wrote one value in code page 932,
+  // and a line that is neither.
+  const std::string sjisLine = "Syosinryo=" + cp932::fromUtf8("初診料");
+  const std::string brokenLine = "Broken=\x81\x20\xFF";
+  const std::string path = iniWith("[Setup]\nDBFilePath=/home/山田/カルテ.dov\n[Rendo]\n" + sjisLine + "\n" +
+                                   brokenLine + "\n");
+  EXPECT_EQ(ini::GetProfileString(path, "Setup", "DBFilePath", ""), "/home/山田/カルテ.dov");
+  EXPECT_EQ(ini::GetProfileString(path, "Rendo", "Syosinryo", ""), "初診料");
+  const std::string broken = ini::GetProfileString(path, "Rendo", "Broken", "");
+  // What could not be decoded is not written back, by a write of its own or
+  // of another key.
+  EXPECT_FALSE(ini::WriteProfileString(path, "Rendo", "Broken", broken));
+  EXPECT_FALSE(ini::WriteProfileString(path, "Rendo", "Other", broken));
+  ASSERT_TRUE(ini::WriteProfileString(path, "Setup", "Log", "1"));
+  EXPECT_EQ(testsupport::readFile(path),
+            "[Setup]\nDBFilePath=/home/山田/カルテ.dov\nLog=1\n[Rendo]\nSyosinryo=初診料\n" + brokenLine + "\n");
+}
+
 TEST(IniFile, WritesKeepTheRestOfTheFile) {
   const std::string original =
       "; top comment\n[Setup]\nFontColor=FFFFFF\n; about colours\nBackColor=000000\n\n[Other]\nX=1\n";

@@ -34,6 +34,13 @@ TEST(Condition, MakeSql) {
       {"template table and item quoted", {1, "[表\"ソ]]]", "ソ\"表", "x", 0, 3}, "p",
        "\"表\"\"ソ]\".\"ソ\"\"表\" = 'x'"},
       {"no alias", {1, "", "名前", "x", 0, 3}, "", "\"名前\" = 'x'"},
+      {"blood type and Rh", {1, "", "血液型", "B/プラス", 0, 3}, "p", "p.\"血液型\" = 'B/プラス'"},
+      {"blood type whatever the Rh", {1, "", "血液型", "B/*", 0, 3}, "p",
+       "(p.\"血液型\" = 'B' OR p.\"血液型\" LIKE 'B/%' ESCAPE '\\')"},
+      {"Rh whatever the blood type", {1, "", "血液型", "*/マイナス", 0, 3}, "p",
+       "p.\"血液型\" LIKE '%/マイナス' ESCAPE '\\'"},
+      {"pattern signs in a blood type", {1, "", "血液型", "%_/*", 0, 3}, "p",
+       "(p.\"血液型\" = '%_' OR p.\"血液型\" LIKE '\\%\\_/%' ESCAPE '\\')"},
       {"unknown operator refused", {1, "", "名前", "x", 0, 6}, "p", ""},
       {"no operator refused", {1, "", "名前", "x", 0, -1}, "p", ""},
   };

@@ -409,7 +409,80 @@ TEST_F(VoiceTest, FocusReadingIsLeftToOrcaAndEverythingElseIsSpoken) {
   }
 }
 
-// A process named orca that runs as another user.
+// Lets the event loop run for a while, as the program's own loop would.
+void pumpEvents(int ms) {
+  const auto start = std::chrono::steady_clock::now();
+  while (msSince(start) < ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(5ms);
+  }
+}
+
+TEST_F(VoiceTest, AMessageIsHeardWholeAndOnlyAKeyLetsSpeechCutIt) {
+  // Each step: a message (interrupting, as the programs speak them), focus
+  // speech (interrupting), a key of the user, or time for speech to end.
+  enum Kind { Message, Focus, Key, Stop, Settle };
+  struct Step { Kind kind; const char* text; };
+  struct Case { const char* name; std::vector<Step> steps; Texts expected; };
+  const char* result = "個人情報該当件数は1件です。";
+  const char* node = "ツリービュー 山田";
+  const Case cases[] = {
+      {"focus speech after a result waits for its end",
+       {{Message, result}, {Focus, node}, {Settle, ""}},
+       {"[STOP]", result, node}},
+      {"of two focus moves during a message only where the focus lands is said",
+       {{Message, "3 件が抽出されました。"}, {Focus, "検索 OK"}, {Focus, "結果一覧"}, {Settle, ""}},
+       {"[STOP]", "3 件が抽出されました。", "結果一覧"}},
+      {"a key lets the next focus speech cut the message",
+       {{Message, result}, {Key, ""}, {Focus, node}, {Settle, ""}},
+       {"[STOP]", result, "[STOP]", node}},
+      {"a key's own speech cuts the message and what waited behind it",
+       {{Message, result}, {Focus, "検索 OK"}, {Key, ""}, {Focus, node}, {Settle, ""}},
+       {"[STOP]", result, "[STOP]", node}},
+      {"after a key held focus speech still follows the message",
+       {{Message, result}, {Focus, node}, {Key, ""}, {Settle, ""}},
+       {"[STOP]", result, node}},
+      {"an interrupting message still cuts the message before it",
+       {{Message, "印刷します。"}, {Message, "差出人住所の1行目 14字オーバーです。"}, {Settle, ""}},
+       {"[STOP]", "印刷します。", "[STOP]", "差出人住所の1行目 14字オーバーです。"}},
+      {"once the message has ended focus speech cuts focus speech",
+       {{Message, result}, {Settle, ""}, {Focus, "名前"}, {Focus, "フリガナ"}, {Settle, ""}},
+       {"[STOP]", result, "[STOP]", "名前", "[STOP]", "フリガナ"}},
+      {"the same focus speech again without a key is said once",
+       {{Focus, node}, {Focus, node}, {Settle, ""}},
+       {"[STOP]", node}},
+      {"after a key the same focus speech is said again",
+       {{Focus, node}, {Key, ""}, {Focus, node}, {Settle, ""}},
+       {"[STOP]", node, "[STOP]", node}},
+      {"a stop drops held focus speech",
+       {{Message, result}, {Focus, node}, {Stop, ""}, {Settle, ""}},
+       {"[STOP]", result, "[STOP]"}},
+  };
+  setenv("ORLO_SPEECH_BUSY_MS", "150", 1);
+  for (const char* reader : {kFT, kPC}) {
+    startReader(reader);
+    for (const auto& c : cases) {
+      const std::string label = std::string(reader) + ": " + c.name;
+      CVoiceReader voice;
+      ASSERT_EQ(voice.Init(), 1) << label;
+      for (const auto& step : c.steps) {
+        switch (step.kind) {
+          case Message: voice.ReadText(step.text, 1, 0); break;
+          case Focus: voice.ReadFocus(step.text, 1, 0); break;
+          case Key: voice.UserActed(); break;
+          case Stop: voice.StopRead(); break;
+          case Settle: pumpEvents(400); break;
+        }
+      }
+      EXPECT_EQ(spoken(), c.expected) << label;
+      voice.StopRead();
+      spoken();
+    }
+    stopReaders();
+  }
+}
+
+// A process of a reader's name that runs as another user.
 class OtherUsersReader {
  public:
   OtherUsersReader(const std::string& name, uid_t uid) : m_name(name) {
@@ -436,14 +509,27 @@ class OtherUsersReader {
   pid_t m_pid = -1;
 };
 
-TEST_F(VoiceTest, AnotherUsersOrcaIsNotThisProgramsReader) {
+TEST_F(VoiceTest, OnlyTheUsersOwnReaderCounts) {
   if (getuid() != 0) GTEST_SKIP() << "only root can start a process of another user";
   constexpr uid_t kNobody = 65534;
-  OtherUsersReader other(kOrca, kNobody);
-  ASSERT_TRUE(other.running());
-  CVoiceReader voice;
-  EXPECT_EQ(voice.Init(), 0);
-  EXPECT_EQ(voice.GetReaderID(), 0);
+  struct Case { const char* name; const char* others; const char* own; int id; };
+  const Case cases[] = {
+      {"another user's Orca", kOrca, nullptr, 0},
+      {"another user's XP Reader", kXP, nullptr, 0},
+      {"another user's PC-Talker", kPC, nullptr, 0},
+      {"another user's FocusTalk", kFT, nullptr, 0},
+      {"another user's XP Reader beside the user's Orca", kXP, kOrca, 6},
+      {"another user's FocusTalk beside the user's Orca", kFT, kOrca, 6},
+  };
+  for (const auto& c : cases) {
+    OtherUsersReader other(c.others, kNobody);
+    ASSERT_TRUE(other.running()) << c.name;
+    if (c.own) startReader(c.own);
+    CVoiceReader voice;
+    EXPECT_EQ(voice.Init(), c.id ? 1 : 0) << c.name;
+    EXPECT_EQ(voice.GetReaderID(), c.id) << c.name;
+    stopReaders();
+  }
 }
 
 TEST_F(VoiceTest, OrcaSpeaksAsMessagesAndAStopEndsOnlyThisProgramsSpeech) {

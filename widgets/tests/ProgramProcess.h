@@ -19,12 +19,14 @@ namespace screentest {
 
 class ProgramProcess {
  public:
-  explicit ProgramProcess(const std::string& program, const QStringList& arguments = {}) {
+  // speechBusyMs: how long each text counts as being spoken (0: ends at
+  // once, so no reader's speech holds the program up).
+  explicit ProgramProcess(const std::string& program, const QStringList& arguments = {}, int speechBusyMs = 0) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(CKeyFeed::kVariable, "1");
     env.insert("QT_QPA_PLATFORM", "offscreen");
     // Readers that other tests pretend to run never hold up its speech.
-    env.insert("ORLO_SPEECH_BUSY_MS", "0");
+    env.insert("ORLO_SPEECH_BUSY_MS", QString::number(speechBusyMs));
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.setStandardOutputFile(QProcess::nullDevice());

@@ -79,9 +79,30 @@ TEST(DialogLayoutMathTest, AnchoredSidesKeepTheirMargins) {
   }
 }
 
+TEST(ControlSpeechTest, SpokenLabelsCarryNoAccessKeyMarks) {
+  struct Case { const char* caption; const char* label; const char* button; };
+  const Case cases[] = {
+      {"印刷(&P)", "印刷", "印刷"},
+      {"OK(&O)", "OK", "OK"},
+      {"中止 (&C)", "中止", "中止"},
+      {"(&X)", "", ""},
+      {"閉じる（&X）", "閉じる", "閉じる"},
+      {"&Edit", "Edit", "Edit"},
+      {"&E", "E", "E"},
+      {"A&&B", "A&B", "A&B"},
+      {"氏名(&N):", "氏名:", "氏名:"},
+      {"詳細(前回)", "詳細(前回)", "詳細 前回"},
+      {"(&&)", "(&)", " &"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(StripAccessKeys(c.caption), c.label) << c.caption;
+    EXPECT_EQ(ButtonSpeechText(c.caption), c.button) << c.caption;
+  }
+}
+
 TEST(ControlSpeechTest, TextsAreBuiltAsTheControlsSpeakThem) {
-  EXPECT_EQ(ButtonSpeechText("OK(&O)"), "OK &O");
   EXPECT_EQ(ButtonSpeechText("閉じる"), "閉じる");
+  EXPECT_EQ(ButtonSpeechText("詳細(前回)"), "詳細 前回");
   EXPECT_EQ(ComboSpeechText("分類", "初診"), "分類の文字入力または選択　初診");
   EXPECT_EQ(ComboSpeechText("", "初診"), "文字入力または選択　初診");
   EXPECT_EQ(GridCellSpeechText("名前", "山田"), "名前 山田 ");

@@ -1,6 +1,7 @@
 #include "ScreenTestSupport.h"
 
 #include "QtTestApplication.h"
+#include "ScreenLook.h"
 #include "TestSupport.h"
 
 #include <QTest>
@@ -20,6 +21,8 @@ bool HaveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instan
 
 void ScreenFixture::SetUp() {
   if (!HaveWidgets()) GTEST_SKIP() << "no widget application in this test program";
+  // The screens look as they do in the programs.
+  InstallScreenLook();
   m_dir = testsupport::makeTempDir("screens");
   m_log = m_dir + "/spoken.txt";
   setenv("ORLO_SPEECH_LOG", m_log.c_str(), 1);

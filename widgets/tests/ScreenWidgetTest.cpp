@@ -7,6 +7,9 @@
 #include "WindowHelpers.h"
 #include "ZvButton.h"
 #include "ZvEdit.h"
+#include "AccessibleEvents.h"
+#include "ZvAboutDialog.h"
+#include "ZvFocusReturn.h"
 #include "ZvFormViewBase.h"
 #include "ZvInputScope.h"
 #include "ZvMenuDialogBase.h"
@@ -19,8 +22,10 @@
 #include "ZvVListCtrl.h"
 
 #include <QAccessible>
+#include <QTreeWidget>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -86,12 +91,12 @@ TEST_F(DialogTest, EachControlSpeaksItsLabelAndValueAsFocusMoves) {
   ASSERT_TRUE(ShowActive(dialog));
   // The first control of the template has the focus when the dialog opens.
   ASSERT_TRUE(dialog.name.hasFocus());
-  EXPECT_EQ(Spoken(), Texts{"氏名(N) 山田"});
+  EXPECT_EQ(Spoken(), Texts{"氏名 山田"});
   struct Step { const char* name; QWidget* expectedFocus; const char* expected; };
   const Step steps[] = {
       {"editable combo box", &dialog.kind, "区分の文字入力または選択　初診"},
       {"integer field", &dialog.age, "年齢 "},
-      {"button under PC-Talker", &dialog.search, "検索 &S"},
+      {"button under PC-Talker", &dialog.search, "検索"},
   };
   for (const auto& s : steps) {
     Key(Qt::Key_Tab);
@@ -100,6 +105,23 @@ TEST_F(DialogTest, EachControlSpeaksItsLabelAndValueAsFocusMoves) {
   }
   // The combo box's field took its input mode: full-width katakana.
   EXPECT_EQ(CZvInputScope::GetInputScope(dialog.kind.lineEdit()), CZvInputScope::kKatakanaFullWidth);
+}
+
+TEST_F(DialogTest, AMessageOutlastsFocusSpeechUntilTheUsersNextKey) {
+  PatientDialog dialog;
+  ASSERT_TRUE(ShowActive(dialog));
+  SpokenLines();
+  setenv("ORLO_SPEECH_BUSY_MS", "300", 1);
+  ZvSpeak("保存しました。");
+  // The program moves the focus itself (a window closing, say): the message
+  // goes on, and the field is said after it.
+  dialog.kind.setFocus();
+  EXPECT_EQ(SpokenLines(), (Texts{"[STOP]", "保存しました。"}));
+  // The user's key cuts it off for what the key brings.
+  Key(Qt::Key_Tab);
+  ASSERT_TRUE(dialog.age.hasFocus());
+  EXPECT_EQ(SpokenLines(), (Texts{"[STOP]", "年齢 "}));
+  setenv("ORLO_SPEECH_BUSY_MS", "0", 1);
 }
 
 TEST_F(DialogTest, EnterActsOnlyOnButtonsAndMultiLineEdits) {
@@ -415,7 +437,7 @@ TEST_F(DialogTest, ButtonsSpeakTheirOwnTextOrTheCaptionOnlyUnderPcTalker) {
   EXPECT_EQ(Spoken(), Texts{"患者を検索します"});
   dialog.m_btnOK.setText("OK(&O)");
   dialog.m_btnOK.setFocus();
-  EXPECT_EQ(Spoken(), Texts{"OK &O"});
+  EXPECT_EQ(Spoken(), Texts{"OK"});
 }
 
 class FocusTalkTest : public ScreenFixture {
@@ -625,9 +647,9 @@ TEST_F(DialogTest, EveryControlIsNamedForScreenReadersAsItsLabelReadingSpeaks) {
   ASSERT_TRUE(ShowActive(dialog));
   struct Case { const char* name; QWidget* control; const char* heard; const char* description; };
   const Case cases[] = {
-      {"field after its label", &dialog.name, "氏名(N)", ""},
+      {"field after its label", &dialog.name, "氏名", ""},
       {"combo box by its label", &dialog.kind, "区分", ""},
-      {"the combo box's own field", dialog.kind.lineEdit(), "区分", ""},
+      {"the combo box's own field: its text is the value, no name", dialog.kind.lineEdit(), "", ""},
       {"integer field, with its range", &dialog.age, "年齢", "1から99の間の数値を指定してください。"},
       {"button by its caption, its own speech as description", &dialog.search, "検索(S)", "患者を検索します"},
       {"OK button", &dialog.m_btnOK, "OK", ""},
@@ -711,6 +733,82 @@ TEST_F(GridTest, AWholeMatrixKeepsFixedRowsWidthsAndColours) {
   EXPECT_EQ(grid.GetTextMatrix(1, 2), "1000");
 }
 
+TEST_F(DialogTest, ATreeThatGetsTheFocusReportsItsCurrentItemAsTheFocusedChild) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);  // owned by the window
+  auto* before = new CZvEdit;
+  auto* tree = new QTreeWidget;
+  layout->addWidget(before);
+  layout->addWidget(tree);
+  tree->setHeaderHidden(true);
+  auto* root = new QTreeWidgetItem(tree, QStringList{"患者"});  // owned by the tree
+  new QTreeWidgetItem(root, QStringList{"山田 太郎"});
+  auto* current = new QTreeWidgetItem(root, QStringList{"佐藤 花子"});
+  tree->expandAll();
+  tree->setCurrentItem(current);
+  ASSERT_TRUE(ShowActive(window));
+  before->setFocus();
+  Key(Qt::Key_Tab);
+  ASSERT_TRUE(tree->hasFocus());
+  // The child the focus event names, as the bridge reads it.
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(tree);
+  ASSERT_NE(iface, nullptr);
+  const int child = CurrentItemAccessibleChild(tree);
+  ASSERT_GE(child, 0);
+  EXPECT_EQ(iface->child(child)->text(QAccessible::Name).toStdString(), "佐藤 花子");
+  tree->setCurrentItem(root);
+  EXPECT_EQ(iface->child(CurrentItemAccessibleChild(tree))->text(QAccessible::Name).toStdString(), "患者");
+  tree->clear();
+  EXPECT_EQ(CurrentItemAccessibleChild(tree), -1);
+}
+
+TEST_F(DialogTest, AControlIsNotSaidAgainWhenAMenuOverItCloses) {
+  PatientDialog dialog;
+  ASSERT_TRUE(ShowActive(dialog));
+  dialog.age.setFocus();
+  Pump();
+  Spoken();
+  QMenu menu;
+  menu.addAction("印刷");
+  menu.popup(dialog.mapToGlobal(QPoint(5, 5)));
+  Pump();
+  ASSERT_TRUE(menu.isVisible());
+  menu.close();
+  Pump();
+  EXPECT_TRUE(dialog.age.hasFocus());
+  EXPECT_TRUE(Spoken().empty()) << "the field kept the focus under the menu";
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(Spoken(), Texts{"検索"}) << "the next control is said";
+}
+
+TEST_F(DialogTest, FocusReturnsToTheControlTheUserCameFromAndIsSaidOnce) {
+  PatientDialog dialog;
+  ASSERT_TRUE(ShowActive(dialog));
+  dialog.age.setFocus();
+  Spoken();
+  {
+    const CZvFocusReturn back;
+    // A child window of its own (a print run's progress, a chart) comes and
+    // goes; nothing activates the dialog again.
+    QWidget child;
+    CZvEdit childField(&child);
+    ASSERT_TRUE(ShowActive(child));
+    childField.setFocus();
+    Key(Qt::Key_A, Qt::NoModifier, "a");  // the user works in it
+    Spoken();
+    child.close();
+  }
+  Pump();
+  EXPECT_TRUE(dialog.age.hasFocus());
+  EXPECT_EQ(Spoken(), Texts{"年齢 "});
+  // When the window already gave the focus back, it is not said again.
+  {
+    const CZvFocusReturn back;
+  }
+  Pump();
+  EXPECT_TRUE(Spoken().empty());
+}
+
 // With Orca the program leaves the reading of the focus to Orca, which reads
 // the control's accessible name (the screen-reader check sees Orca told of
 // each focus change), and speaks everything else itself.
@@ -738,7 +836,7 @@ TEST_F(OrcaTest, FocusIsLeftToOrcaWhichFindsTheNameTheProgramWouldHaveSpoken) {
   }
 }
 
-TEST_F(OrcaTest, ListRowIsLeftToOrcaWhenTabBringsTheFocusAndSpokenWhenTheRowChanges) {
+TEST_F(OrcaTest, ListRowIsLeftToOrcaWhenTheFocusArrivesAndWhenTheRowChanges) {
   QWidget window;
   auto* layout = new QVBoxLayout(&window);  // owned by the window
   auto* before = new CZvEdit;
@@ -756,7 +854,15 @@ TEST_F(OrcaTest, ListRowIsLeftToOrcaWhenTabBringsTheFocusAndSpokenWhenTheRowChan
   ASSERT_EQ(QApplication::focusWidget(), list);
   EXPECT_TRUE(SpokenLines().empty()) << "Orca reads the list and its row when the focus arrives";
   Key(Qt::Key_Down);
-  EXPECT_EQ(Spoken(), Texts{" 氏名 佐藤 年齢 40"});
+  EXPECT_TRUE(SpokenLines().empty()) << "the row the cursor lands on is Orca's to read, not said twice";
+}
+
+TEST_F(OrcaTest, TheAboutBoxSaysItsVersionWhichOrcaDoesNotRead) {
+  CZvAboutDialog about;
+  ASSERT_TRUE(ShowActive(about));
+  Pump();
+  ASSERT_FALSE(about.m_strVersion.empty());
+  EXPECT_EQ(Spoken(), Texts{about.m_strVersion});
 }
 
 TEST_F(OrcaTest, FunctionKeyPressedOnceSpeaksItsCommandOnce) {
@@ -773,7 +879,7 @@ TEST_F(OrcaTest, FunctionKeyPressedOnceSpeaksItsCommandOnce) {
   EXPECT_TRUE(Spoken().empty());
 }
 
-TEST_F(OrcaTest, EscapeStopsThisProgramsSpeechAndGridCellsAreStillSpoken) {
+TEST_F(OrcaTest, EscapeStopsThisProgramsSpeechAndGridCellsAreOrcasToRead) {
   QWidget window;
   CZvVFlexGrid grid(&window);
   grid.SetRows(3);
@@ -788,7 +894,7 @@ TEST_F(OrcaTest, EscapeStopsThisProgramsSpeechAndGridCellsAreStillSpoken) {
   grid.setFocus();
   EXPECT_TRUE(Spoken().empty()) << "the cell the focus lands on is Orca's to read";
   Key(Qt::Key_Down);
-  EXPECT_EQ(Spoken(), Texts{"名前 佐藤 "});
+  EXPECT_TRUE(Spoken().empty()) << "the cell the cursor moves to is Orca's to read, not said twice";
 
   PatientDialog dialog;
   ASSERT_TRUE(ShowActive(dialog));

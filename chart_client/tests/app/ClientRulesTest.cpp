@@ -35,6 +35,10 @@ TEST(DovraErrorText, FixedTextsAndTheFallback) {
       {36, "この設定はサーバーのパソコンでのみ変更できます。"},
   };
   for (const auto& c : cases) EXPECT_EQ(DovraErrorText(c.code), c.text) << c.code;
+  // The codes the servers' shared layers answer: read-only file, file lost,
+  // file in use, text not UTF-8, text too long.
+  for (const int code : {37, 38, 39, 40, 41})
+    EXPECT_FALSE(DovraErrorText(code).starts_with("コード ")) << code;
 }
 
 TEST(DovraErrorText, EveryCodeOfTheServerConnectionAndDownloadHasItsOwnText) {

@@ -67,7 +67,7 @@ class MainFrameTest : public ::testing::Test {
     setenv("ORLO_SPEECH_BUSY_MS", "0", 1);
     m_reader = std::make_unique<testsupport::ReaderProcess>(m_dir, "PCTalker.exe");
     ASSERT_TRUE(m_reader->running());
-    app = std::make_unique<CDovraApp>();
+    app = std::make_unique<CDovraApp>(&CMainFrame::Make);
     ASSERT_EQ(app->Voice().Init(), 1);
     app->Ini().SetFilePath(m_dir + "/Dovra4.ini");
     testsupport::writeFile(m_dir + "/Dovra4.ini", "[Setup]\nLog=1\n");
@@ -80,6 +80,8 @@ class MainFrameTest : public ::testing::Test {
     app->MessageBoxes().SetModalHandler([](QDialog&) { return IDCANCEL; });
   }
   void TearDown() override {
+    // Views put aside for deletion go while their document still exists.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     app.reset();
     Pump();
     m_reader.reset();
@@ -89,7 +91,8 @@ class MainFrameTest : public ::testing::Test {
   void Open(bool admin = true) {
     app->m_nAdmin = admin ? 1 : 0;
     ASSERT_TRUE(app->CreateMainWindow());
-    frame = app->MainFrame();
+    frame = dynamic_cast<CMainFrame*>(app->MainFrame());
+    ASSERT_NE(frame, nullptr);
     frame->show();
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame, 3000));

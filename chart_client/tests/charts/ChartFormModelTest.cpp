@@ -194,7 +194,7 @@ TEST_F(ChartFormModelTest, FeesAreStoredAsWholeNumbers) {
   }
 }
 
-TEST_F(ChartFormModelTest, ShowingAChartPutsAMissingFeeIntoTheBoxButNotIntoTheSettings) {
+TEST_F(ChartFormModelTest, ShowingAChartPutsAMissingFeeIntoTheBoxAndTheSettings) {
   host.presets[{0, 0}] = {"1000", "2000"};
   ChartFormModel model(ChartFormModel::kFirstVisit, host);
   model.SetRecord(Patient(), nullptr, StoredFirstVisit(8, "腰痛"));
@@ -203,8 +203,11 @@ TEST_F(ChartFormModelTest, ShowingAChartPutsAMissingFeeIntoTheBoxButNotIntoTheSe
   EXPECT_EQ(fill.fees[0], "3000");
   EXPECT_EQ(fill.entries[1], std::vector<std::string>{"0"}) << "a stored 0 is shown as 0";
   EXPECT_EQ(fill.fees[2], "") << "no value, no text";
-  EXPECT_EQ(host.presets[std::make_pair(0, 0)], (std::vector<std::string>{"1000", "2000"}));
-  EXPECT_TRUE(host.presets[std::make_pair(1, 0)].empty());
+  EXPECT_EQ(host.presets[std::make_pair(0, 0)], (std::vector<std::string>{"1000", "2000", "3000"}));
+  EXPECT_EQ(host.presets[std::make_pair(1, 0)], std::vector<std::string>{"0"}) << "a stored 0 joins the list too";
+  EXPECT_TRUE(host.presets[std::make_pair(2, 0)].empty());
+  model.Fill(CZvDate(2024, 6, 1));
+  EXPECT_EQ(host.presets[std::make_pair(0, 0)], (std::vector<std::string>{"1000", "2000", "3000"})) << "once";
   EXPECT_EQ(fill.year + "/" + fill.month + "/" + fill.day, "2024/5/3");
   EXPECT_EQ(fill.complaint, "腰痛");
 }
@@ -327,6 +330,62 @@ TEST_F(ChartFormModelTest, AnyChangeMarksTheFormModifiedUntilItIsSaved) {
   EXPECT_EQ(model.Save(changed), SaveResult::kFailed);
   EXPECT_TRUE(model.IsModified()) << "a failed store keeps the change";
   EXPECT_EQ(boxes.back(), "error 5");
+}
+
+TEST_F(ChartFormModelTest, AnUntouchedStoredChartIsNoChange) {
+  host.templates[5] = MakeTemplate({TemplateItem("初診料金", kKindLong), TemplateItem("体重", kKindDouble, "kg"),
+                                    TemplateItem("所見", kKindText)});
+  struct Case {
+    const char* what;
+    std::function<void(CIniDovraData&)> make;
+  } cases[] = {
+      {"a first-visit date with a time of day", [](CIniDovraData& c) { c["初診日"].SetDate(OleDateTime(45810.375)); }},
+      {"a fee without a value", [](CIniDovraData& c) { c.feeItems["雑費"].value.Reset(); }},
+      {"a complaint with spaces", [](CIniDovraData& c) { c["主訴・病名"].SetValueFromText(kKindLongText, " 腰痛 "); }},
+      {"a numeric item of 0", [](CIniDovraData& c) { c.templateItems["体重"].SetValue(kKindDouble, 0.0); }},
+      {"a text item with a tab", [](CIniDovraData& c) { c.templateItems["所見"].SetValueFromText(kKindText, "a\tb"); }},
+      {"a first-visit fee other than the cash-book item's",
+       [](CIniDovraData& c) {
+         c.templateItems["初診料金"].SetValue(kKindLong, 2500);
+         c.feeItems["初診料"].SetValue(kKindLong, 777);
+       }},
+  };
+  host.feeItem = "初診料金";
+  for (const Case& c : cases) {
+    CIniDovraData stored = StoredFirstVisit(8, "腰痛");
+    stored.SetTemplate(host.templates[5].name, host.templates[5].items);
+    c.make(stored);
+    ChartFormModel model(ChartFormModel::kFirstVisit, host);
+    model.SetRecord(Patient(), nullptr, stored);
+    const ChartFormFill fill = model.Fill(CZvDate(2026, 1, 1));
+    model.TakeSavedCopy();
+    const CIniDovraData before = model.IniChart();
+    ChartFormValues v = Values(fill.year, fill.month, fill.day);
+    v.fees = fill.fees;
+    v.complaint = fill.complaint;
+    v.optional = fill.optional;
+    model.Collect(v);
+    EXPECT_FALSE(model.IsModified()) << c.what;
+    EXPECT_FALSE(model.IniChart() != before || model.IniChart().feeItems != before.feeItems)
+        << c.what << ": the chart is written back as it was read";
+  }
+}
+
+TEST_F(ChartFormModelTest, ANumericItemHoldingLettersIsRefusedBeforeAnythingIsStored) {
+  host.templates[5] = MakeTemplate({TemplateItem("初診料金", kKindLong), TemplateItem("所見", kKindText)});
+  CIniDovraData stored = StoredFirstVisit(8, "腰痛");
+  stored.SetTemplate(host.templates[5].name, host.templates[5].items);
+  ChartFormModel model(ChartFormModel::kFirstVisit, host);
+  model.SetRecord(Patient(), nullptr, stored);
+  ChartFormValues v = Values("2024", "5", "3");
+  v.optional = {"12abc", "abc"};
+  EXPECT_EQ(model.Save(v), SaveResult::kNotNumber);
+  EXPECT_EQ(model.NonNumericItem(), 0);
+  EXPECT_EQ(boxes.back(), "初診料金には数値を入力してください。");
+  EXPECT_EQ(host.updates, 0);
+  v.optional = {"12", "abc"};
+  EXPECT_EQ(model.Save(v), SaveResult::kSaved);
+  EXPECT_EQ(host.storedIni.templateItems.Find("初診料金")->GetInt(), 12);
 }
 
 TEST_F(ChartFormModelTest, ANewChartSavedTwiceIsAddedOnceThenUpdated) {

@@ -68,7 +68,7 @@ TEST_F(FixedChargeModelTest, EditedTextBecomesAmountsInTypedOrder) {
   EXPECT_EQ(model.ListText(0), "100\n200") << "blank lines are gone on the next show";
 }
 
-TEST_F(FixedChargeModelTest, OkSendsTheListsThatHoldAmountsOrWereEmptied) {
+TEST_F(FixedChargeModelTest, OkSendsTheListsThatHoldAmountsAndKeepsEmptiedOnes) {
   struct Case {
     const char* what;
     std::map<int, std::vector<int>> before;
@@ -83,7 +83,10 @@ TEST_F(FixedChargeModelTest, OkSendsTheListsThatHoldAmountsOrWereEmptied) {
        "20",
        {{1, {10}}, {2, {20}}, {3, {30}}}},
       {"no change sends nothing", {{1, {10}}}, 0, "10", {}},
-      {"an emptied list is cleared", {{1, {10}}, {2, {20}}}, 1, "", {{1, {10}}, {2, {}}}},
+      {"an emptied box keeps its amounts", {{1, {10}}, {2, {20}}}, 1, "", {}},
+      {"a box of blank lines keeps its amounts", {{1, {10}}, {2, {20}}}, 1, "\n\n", {}},
+      {"an empty list is not sent", {{2, {20}}}, 0, "", {}},
+      {"a change beside an empty list", {{2, {20}}}, 1, "25", {{2, {25}}}},
   };
   for (const Case& c : cases) {
     host.lists = c.before;

@@ -3,8 +3,11 @@
 // lookups make of the server's candidates.
 #include "../../records/tests/ScriptedServer.h"
 
+#include <filesystem>
+
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QTreeWidget>
 
 #include "Archive.h"
@@ -93,6 +96,28 @@ TEST_F(PatientDialogsTest, TheMailProgramSettingStoresWhatTheBoxHoldsEvenEmpty) 
   dlg.m_editPath.setText("");
   dlg.OnOK();
   EXPECT_EQ(ini.GetMailer(), "");
+}
+
+TEST_F(PatientDialogsTest, TheMailProgramChosenWithBrowseIsKeptAsItsFileIsNamed) {
+  const std::string folder = testsupport::makeTempDir("mailer");
+  const std::string program = folder + "/thunderbird";
+  ASSERT_TRUE(testsupport::writeFile(program, "#!/bin/sh\n"));
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  CMailerPathDlg dlg(ini);
+  dlg.OnInitDialog();
+  QStringList filters;
+  m_context.MessageBoxes().SetModalHandler([&](QDialog& dialog) {
+    auto& chooser = dynamic_cast<QFileDialog&>(dialog);
+    filters = chooser.nameFilters();
+    chooser.selectFile(QString::fromStdString(program));
+    return IDOK;
+  });
+  dlg.OnBrowse();
+  EXPECT_EQ(dlg.m_editPath.Text(), program) << "no extension is added";
+  ASSERT_FALSE(filters.isEmpty());
+  EXPECT_TRUE(filters.front().endsWith("(*)")) << filters.front().toStdString() << ": a program without extension is listed";
+  dlg.OnOK();
+  EXPECT_EQ(ini.GetMailer(), program);
 }
 
 // A lookup answer: the counted body holding the codes' and addresses' images.

@@ -206,6 +206,23 @@ TEST_F(PatientFormProcessTest, MovingTheCaretAwayFromAnEditedPatientAsksAndYesSt
       << ::testing::PrintToString(ClientTrace());
   EXPECT_TRUE(WaitFor([&] { return !Shown().empty() && Shown().back() == Pane("イトウハナコ"); }, 20s))
       << "the caret moves on once saved: " << ::testing::PrintToString(Shown());
+  // The keyboard is still in the tree: Down walks on from where the user moved.
+  client->Type("Down");
+  EXPECT_TRUE(Said("ウエダジロウ")) << ::testing::PrintToString(Spoken());
+  EXPECT_TRUE(WaitFor([&] { return !Shown().empty() && Shown().back() == Pane("ウエダジロウ"); }, 20s))
+      << ::testing::PrintToString(Shown());
+  Quit(*client);
+}
+
+TEST_F(PatientFormProcessTest, EnterOnATreeNodeReadsItsRecordAgainAndGoesToTheForm) {
+  auto client = StartWithPatients();
+  ASSERT_TRUE(WaitFor([&] { return !Shown().empty() && Shown().back() == Pane("アオキイチロウ"); }, 20s))
+      << ::testing::PrintToString(Shown());
+  const std::size_t shownBefore = Shown().size();
+  client->Type("Return");
+  EXPECT_TRUE(WaitFor([&] { return Shown().size() == shownBefore + 1 && Shown().back() == Pane("アオキイチロウ"); }, 20s))
+      << "the record is read again: " << ::testing::PrintToString(Shown());
+  EXPECT_TRUE(Said("個人情報画面　名前　青木一郎")) << "the form has the keyboard: " << ::testing::PrintToString(Spoken());
   Quit(*client);
 }
 

@@ -2,6 +2,9 @@
 // stores back, the checks of a save and the controls the template items get.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "NumericItemText.h"
 #include "PersonFormModel.h"
 
 namespace {
@@ -51,12 +54,10 @@ TEST(PersonFormModel, BloodTypeGoesToTheListsAndBack) {
     PersonForm f = FormOf(m);
     EXPECT_EQ(f.blood, c.blood) << c.stored;
     EXPECT_EQ(f.rh, c.rh) << c.stored;
-    // Stored from the lists: a type without a slash gains one (its Rh is
-    // asked separately), everything else comes back as it was.
+    // Lists left as they were shown keep the stored text, also a type
+    // without a slash.
     m.FormToRecord(f);
-    const std::string back = m.record.ItemText("血液型");
-    const std::string expected = std::string(c.stored) == "B" ? "B/" : std::string(c.stored) == "不明" ? "不明/" : c.stored;
-    EXPECT_EQ(back, expected) << c.stored;
+    EXPECT_EQ(m.record.ItemText("血液型"), c.stored) << c.stored;
   }
 }
 
@@ -139,6 +140,58 @@ TEST(PersonFormModel, AnUntouchedFormIsNoChangeAndEmptyingTheDateIs) {
   m.FormToRecord(f);
   EXPECT_TRUE(m.modified);
   EXPECT_FALSE(m.record.Find("生年月日")->HasValue()) << "the save stores no date";
+}
+
+TEST(PersonFormModel, AnUntouchedFormWritesBackTheRecordAsStored) {
+  // Values the form shows differently from how they are stored.
+  struct Case {
+    const char* what;
+    std::function<void(CPerson&)> make;
+  } cases[] = {
+      {"sex 0", [](CPerson& p) { p["性別"].SetValue(kKindShort, 0); }},
+      {"sex without a value", [](CPerson& p) { p["性別"].value.Reset(); }},
+      {"blood type without Rh", [](CPerson& p) { p["血液型"].SetValueFromText(kKindText, "A"); }},
+      {"no birth date item", [](CPerson& p) { p.items.erase("生年月日"); }},
+      {"birth date with a time of day", [](CPerson& p) { p["生年月日"].SetDate(OleDateTime(29344.375)); }},
+      {"reading in hiragana", [](CPerson& p) { p["フリガナ"].SetValueFromText(kKindText, "やまだ"); }},
+      {"name with spaces", [](CPerson& p) { p["名前"].SetValueFromText(kKindText, " 山田　"); }},
+      {"numeric item of 0", [](CPerson& p) {
+         p.templateItems.nameList = {"体重"};
+         p.templateItems.items["体重"] = DataItem("体重", kKindLong, "kg", 0);
+         p.templateItems.items["体重"].SetValue(kKindLong, 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    CPerson p = StoredPatient();
+    c.make(p);
+    PersonFormModel m = ModelOf(p);
+    m.FormToRecord(FormOf(m));
+    EXPECT_FALSE(m.modified) << c.what;
+    EXPECT_FALSE(m.record != p) << c.what << ": the record is written back as it was read";
+  }
+}
+
+TEST(PersonFormModel, ANumericItemTakesOnlyANumber) {
+  CPerson p = StoredPatient();
+  p.templateItems.nameList = {"体重", "所見", "測定日"};
+  p.templateItems.items["体重"] = DataItem("体重", kKindLong, "kg", 0);
+  p.templateItems.items["所見"] = DataItem("所見", kKindText);
+  p.templateItems.items["測定日"] = DataItem("測定日", kKindDate);
+  struct Case {
+    const char* weight;
+    const char* remark;
+    int refused;  // the item refused, -1 none
+  } cases[] = {
+      {"12abc", "", 0},  {"12", "abc", -1}, {"", "", -1},    {" -3.5　", "", -1},
+      {"1.2.3", "", 0},  {"１２", "", 0},   {"12\n", "", -1}, {"+", "", 0},
+  };
+  for (const Case& c : cases) {
+    PersonFormModel m = ModelOf(p);
+    PersonForm f = FormOf(m);
+    f.optional = {c.weight, c.remark, "2024/05/03"};
+    EXPECT_EQ(m.FirstNonNumericItem(f), c.refused) << c.weight;
+  }
+  EXPECT_EQ(NumericItemMessage("体重"), "体重には数値を入力してください。");
 }
 
 TEST(PersonFormModel, SexEntryAndItemData) {

@@ -56,7 +56,7 @@ class PersonalViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     m_dir = testsupport::makeTempDir("personal");
-    app = std::make_unique<CDovraApp>();
+    app = std::make_unique<CDovraApp>(&CMainFrame::Make);
     app->Ini().SetFilePath(m_dir + "/Dovra4.ini");
     app->MessageBoxes().SetHandler([this](const MessageBoxRequest& request) {
       boxes.push_back(request.text);
@@ -65,7 +65,7 @@ class PersonalViewTest : public ::testing::Test {
     app->MessageBoxes().SetModalHandler([](QDialog&) { return IDCANCEL; });
     ASSERT_TRUE(app->CreateMainWindow());
     app->m_bStarting = false;
-    app->MainFrame()->show();
+    Frame()->show();
     app->Socket().SetServer("127.0.0.1", server.port());
     app->Socket().SetResponseTimeout(3000);
     ASSERT_EQ(app->Socket().Connect(), 0);
@@ -76,6 +76,7 @@ class PersonalViewTest : public ::testing::Test {
     app.reset();
     Pump();
   }
+  CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(app->MainFrame()); }
   static void Pump() {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
@@ -96,13 +97,13 @@ class PersonalViewTest : public ::testing::Test {
   }
   // What the tree does for a selected patient.
   void ShowPatient(CPerson& patient) {
-    app->MainFrame()->GetTreePane()->onShowRecordPane(kKindPerson);
+    Frame()->GetTreePane()->onShowRecordPane(kKindPerson);
     app->Document()->UpdateAllViews(nullptr, ID_PERSON_SELECTED, static_cast<Serializable*>(&patient));
   }
   // A new patient in its own frame, from a template-less start.
   CPersonalView* NewPatientView() {
     auto* view = new CPersonalView(*app, *app->Document());
-    app->MainFrame()->OpenViewFrame(view, true);
+    Frame()->OpenViewFrame(view, true);
     view->StartNewRecord(0);
     Pump();
     return view;
@@ -111,15 +112,15 @@ class PersonalViewTest : public ::testing::Test {
   // The popup titles the main window's menu bar shows now.
   std::vector<std::string> MenuBarTitles() const {
     std::vector<std::string> titles;
-    for (QAction* action : app->MainFrame()->menuBar()->actions()) titles.push_back(action->text().toStdString());
+    for (QAction* action : Frame()->menuBar()->actions()) titles.push_back(action->text().toStdString());
     return titles;
   }
   // Runs the entry of that command from the menu bar shown now, as a click
   // on it after the menu opened; false when the bar has no such entry.
   bool RunFromMenuBar(unsigned id) {
-    app->MainFrame()->UpdateMenus();
+    Frame()->UpdateMenus();
     std::vector<QMenu*> menus;
-    for (QAction* action : app->MainFrame()->menuBar()->actions())
+    for (QAction* action : Frame()->menuBar()->actions())
       if (action->menu()) menus.push_back(action->menu());
     for (std::size_t i = 0; i < menus.size(); ++i) {
       for (QAction* action : menus[i]->actions()) {
@@ -145,7 +146,7 @@ TEST_F(PersonalViewTest, ASelectedPatientFillsTheDataPane) {
   CPerson selected = Patient();
   ShowPatient(selected);
   Pump();
-  auto* view = dynamic_cast<CPersonalView*>(app->MainFrame()->GetDataPane());
+  auto* view = dynamic_cast<CPersonalView*>(Frame()->GetDataPane());
   ASSERT_NE(view, nullptr) << "the patient form took the data pane";
   const struct {
     int id;
@@ -175,7 +176,7 @@ TEST_F(PersonalViewTest, ASelectedPatientFillsTheDataPane) {
 TEST_F(PersonalViewTest, ANewPatientSavedTwiceIsAddedOnceThenUpdated) {
   // The view's own requests only: the tree's answer to the new patient is
   // the tree's tests' matter.
-  app->Document()->RemoveView(app->MainFrame()->GetTreePane());
+  app->Document()->RemoveView(Frame()->GetTreePane());
   server.Add(Answer(true, 0, "PERSON.ADD", IntToBytes(31)));
   server.Add(Answer(true, 0, "PERSON.UPD"));
   CPersonalView* view = NewPatientView();
@@ -230,13 +231,14 @@ TEST_F(PersonalViewTest, MailGoesToTheAddressTheFormHoldsNow) {
   CPerson selected = Patient();
   ShowPatient(selected);
   Pump();
-  auto* view = dynamic_cast<CPersonalView*>(app->MainFrame()->GetDataPane());
+  auto* view = dynamic_cast<CPersonalView*>(Frame()->GetDataPane());
   ASSERT_NE(view, nullptr);
   Type(view->Control(CPersonalView::kIdEmail), "hanako@example.jp");
   view->OnSendMail();
   QElapsedTimer timer;
   timer.start();
-  while (!std::filesystem::exists(record) && timer.elapsed() < 5000) Pump();
+  // The shell makes the file before it writes the line.
+  while (testsupport::readFile(record).empty() && timer.elapsed() < 5000) Pump();
   EXPECT_EQ(testsupport::readFile(record), "mailto:hanako@example.jp\n");
   EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.front());
 }

@@ -90,7 +90,7 @@ TEST_F(ReceiptProcess, KeysOpenTheDialogOnAVisitChooseLastYearAndUncheckAVisit) 
   const Texts afterTabs = Spoken();
   EXPECT_EQ(CountLines(afterTabs, "開始日の年のエディット " + m_lastYear), 1) << ::testing::PrintToString(afterTabs);
   EXPECT_EQ(CountLines(afterTabs, "終了日の日のエディット 31"), 1) << ::testing::PrintToString(afterTabs);
-  EXPECT_EQ(CountLines(afterTabs, "但し書き(5) 但し、" + m_lastYear + "/01/01～" + m_lastYear + "/12/31の治療代として"), 1)
+  EXPECT_EQ(CountLines(afterTabs, "但し書き 但し、" + m_lastYear + "/01/01～" + m_lastYear + "/12/31の治療代として"), 1)
       << ::testing::PrintToString(afterTabs);
 
   // The list starts on the first visit's own row; Down reads the June

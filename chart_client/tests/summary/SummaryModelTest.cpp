@@ -110,10 +110,13 @@ TEST(SummaryModelTest, TheGridHoldsValuesWithTheUnitAndRowsKnowTheirRecord) {
   EXPECT_EQ(grid.labelCols, 3);
   ASSERT_EQ(grid.cells.size(), 6u);
   EXPECT_EQ(grid.cells[0], (Texts{"名前", "性別", "年齢", "2024年度", "2023年度", "合計"}));
-  EXPECT_EQ(grid.cells[2], (Texts{"山田太郎", "男性", "44歳", "2回", "1回", "3回"}));
+  // The answer holds 2023 in its first year column and 2024 in the next;
+  // each header stands over its own year's figures.
+  EXPECT_EQ(grid.cells[2], (Texts{"山田太郎", "男性", "44歳", "1回", "2回", "3回"}));
   EXPECT_EQ(grid.cells[5], (Texts{"", "計", "", "0回", "0回", "0回"}));
   EXPECT_EQ(grid.rowData, (std::vector<long>{0, 0, 4, 6, 0, 0}));
-  EXPECT_EQ(Column(grid, 4), (Texts{"2023年度", "0回", "1回", "0回", "1回", "0回"}));
+  EXPECT_EQ(Column(grid, 4), (Texts{"2023年度", "0回", "2回", "5回", "7回", "0回"}));
+  EXPECT_EQ(Column(grid, 5), (Texts{"合計", "0回", "3回", "5回", "8回", "0回"}));
 }
 
 TEST(SummaryModelTest, CsvAndClipboardTextQuoteEveryCellAndDifferInLineEnds) {
@@ -234,10 +237,10 @@ TEST(SummaryModelTest, CellsSpeakTheirHeaderAndPatientsTheirFurigana) {
     std::string text;
   };
   const Case cases[] = {
-      {1, 3, false, "2024年度 2回"},
+      {1, 3, false, "2024年度 1回"},
       {0, 3, false, "2024年度"},
       {1, 0, false, "名前 ヤマダタロウ "},
-      {1, 0, true, "名前 ヤマダタロウ  性別 男性 年齢 44歳 2024年度 2回 2023年度 1回 合計 3回 "},
+      {1, 0, true, "名前 ヤマダタロウ  性別 男性 年齢 44歳 2024年度 1回 2023年度 2回 合計 3回 "},
   };
   for (const Case& c : cases) EXPECT_EQ(model.CellSpeech(grid, c.row, c.col, c.wholeRow), c.text) << c.row << "," << c.col;
   model.query.nVert = 1;

@@ -6,6 +6,7 @@
 
 #include <QDate>
 
+#include <map>
 #include <thread>
 
 #include "ClientSocket.h"
@@ -55,6 +56,7 @@ class SummaryProcessTest : public ClientProcessFixture {
       chart.SetItemText("初診日", std::to_string(year) + "/04/01");
       chart.SetItemText("主訴・病名", "腰痛");
       ASSERT_EQ(inis.Add(p.name, chart, iniId), 0) << p.name;
+      m_ids[p.name] = {personId, iniId};
       for (const auto& [month, fee] : p.visits) {
         CDovraData visit;
         visit.SetItemText("顧客ID", std::to_string(personId));
@@ -96,7 +98,24 @@ class SummaryProcessTest : public ClientProcessFixture {
     return client;
   }
 
+  // A return visit of a seeded patient's chart.
+  void AddVisit(const std::string& name, const std::string& date) {
+    CClientSocket socket;
+    ConnectAsAnotherClient(socket);
+    if (HasFatalFailure()) return;
+    CDovraData visit;
+    visit.SetItemText("顧客ID", std::to_string(m_ids[name].first));
+    visit.SetItemText("初診ID", std::to_string(m_ids[name].second));
+    visit.SetItemText("診療日", date);
+    visit.SetItemText("治療代", "1000");
+    int visitId = 0;
+    ASSERT_EQ(CDovraRequest(socket).Add(name, visit, visitId), 0) << name;
+    socket.Disonnect();
+  }
+
   int m_year = QDate::currentDate().year();
+  // Patient and first-visit chart IDs by name.
+  std::map<std::string, std::pair<int, int>> m_ids;
 };
 
 TEST_F(SummaryProcessTest, ASearchAndASummaryByMonthAndByAgeGroupAreShownSpokenAndSaved) {
@@ -183,6 +202,78 @@ TEST_F(SummaryProcessTest, AFirstSummaryByYearsTakesTheLastYearOfTheData) {
   EXPECT_NE(text.find("\"鈴木花子\",\"女性\""), std::string::npos) << text;
   Keys(*client, {"Escape", "Alt+F", "X"});
   EXPECT_EQ(client->WaitExit(20s), 0);
+}
+
+// Yearly columns over two years: each header stands over its own year's
+// visits (the first visit counts as one).
+TEST_F(SummaryProcessTest, EachYearsColumnHoldsThatYearsFigures) {
+  ASSERT_TRUE(testsupport::writeFile(m_root + kClientFolder + "/Dovra4.ini",
+                                     "[Setup]\nLog=1\n[Socket]\nConnectionTimeout=5\n[Summary]\nHorzAxis=1\n"));
+  StartServer();
+  const int last = m_year - 1, first = m_year - 2;
+  Seed(first);
+  AddVisit("山田太郎", std::to_string(last) + "/01/10");
+  auto client = StartClient(m_port);
+  ASSERT_TRUE(Said(kConnected)) << ::testing::PrintToString(Spoken());
+  Keys(*client, {"F8", "F8"});
+  ASSERT_TRUE(Traced("コマンド 32772"));
+  Keys(*client, {"Tab", "Tab", "Tab", "Tab", "Return"});
+  ASSERT_TRUE(Said("個人情報該当件数は2件です。", 30s)) << ::testing::PrintToString(Spoken());
+  Keys(*client, {"Ctrl+F"});
+  ASSERT_TRUE(WaitFor([&] { return CountLines(ClientTrace(), "コマンド 32824") > 0; }, 20s));
+  client->AnswerBox();
+  ASSERT_TRUE(Traced("集計データを保存しました。")) << ::testing::PrintToString(ClientTrace());
+  client->AnswerBox();
+  const std::string name = std::to_string(last) + "年度－個人別－毎年－来院数.csv";
+  const std::string text = cp932::toUtf8(testsupport::readFile(m_root + "/" + name));
+  const std::string y1 = std::to_string(last), y0 = std::to_string(first);
+  EXPECT_NE(text.find("\"名前\",\"性別\",\"年齢\",\"" + y1 + "年度\",\"" + y0 + "年度\",\"合計\"\r"), std::string::npos)
+      << name << "\n" << text;
+  EXPECT_NE(text.find("\"山田太郎\",\"男性\""), std::string::npos) << text;
+  EXPECT_NE(text.find("歳\",\"1回\",\"3回\",\"4回\""), std::string::npos) << "山田太郎: " << text;
+  EXPECT_NE(text.find("\"鈴木花子\",\"女性\""), std::string::npos) << text;
+  EXPECT_NE(text.find("歳\",\"0回\",\"2回\",\"2回\""), std::string::npos) << "鈴木花子: " << text;
+  Keys(*client, {"Escape", "Alt+F", "X"});
+  EXPECT_EQ(client->WaitExit(20s), 0);
+}
+
+// A blood-type condition with the Rh left unchosen finds every patient of
+// that type, whatever the Rh, also one stored without it.
+TEST_F(SummaryProcessTest, ABloodTypeWithoutRhFindsThatTypeWhateverTheRh) {
+  StartServer();
+  {
+    CClientSocket socket;
+    ConnectAsAnotherClient(socket);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::pair<const char*, const char*> patients[] = {
+        {"ビープラス", "B/プラス"}, {"ビーマイナス", "B/マイナス"}, {"ビーダケ", "B"},
+        {"エービー", "AB/プラス"},   {"エー", "A/プラス"},           {"フメイ", ""},
+    };
+    for (const auto& [kana, blood] : patients) {
+      CPerson person;
+      person.SetItemText("名前", kana);
+      person.SetItemText("フリガナ", kana);
+      person.SetItemText("血液型", blood);
+      int id = 0;
+      ASSERT_EQ(CPersonRequest(socket).Add(person, id), 0) << kana;
+    }
+    socket.Disonnect();
+  }
+  auto client = StartClient(m_port);
+  ASSERT_TRUE(Said(kConnected)) << ::testing::PrintToString(Spoken());
+  // F7 names the condition search, the second press opens it; the first
+  // row's field list takes 血液型 (the twelfth field), its ABO list Ｂ.
+  Keys(*client, {"F7", "F7"});
+  ASSERT_TRUE(Traced("コマンド 32898"));
+  Keys(*client, {"Tab"});
+  for (int i = 0; i < 12; ++i) client->Type("Down");
+  std::size_t before = Spoken().size();
+  Keys(*client, {"Tab"});
+  ASSERT_TRUE(SaysAfter(before, "血液型の選択")) << ::testing::PrintToString(Spoken());
+  Keys(*client, {"Down", "Down", "Down", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Return"});
+  EXPECT_TRUE(Said("個人情報該当件数は3件です。", 30s)) << ::testing::PrintToString(Spoken())
+                                                      << ::testing::PrintToString(ServerTrace());
+  EXPECT_EQ(client->ExitFromMenu(20s), 0) << ::testing::PrintToString(Spoken());
 }
 
 // Enter on a row opens its record in a window of its own: a patient's row

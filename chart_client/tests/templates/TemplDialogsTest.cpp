@@ -13,6 +13,7 @@
 #include "FakePrintTemplSource.h"
 #include "MainTemplEditDlg.h"
 #include "PrintTemplEditDlg.h"
+#include "PrintTemplNameDlg.h"
 #include "PrintTemplNewDlg.h"
 #include "TmplItemAttribDlg.h"
 #include "ZvInputScope.h"
@@ -57,6 +58,32 @@ TEST_F(TemplDialogsTest, NameAndTextBoxesTakeHiragana) {
     box->setFocus();
     EXPECT_EQ(CZvInputScope::GetInputScope(box), CZvInputScope::kHiragana) << c.what;
     dialog->hide();
+  }
+}
+
+// The print-template dialogs take every name the chart server stores for a
+// print template (any one line of text that fits its column), and refuse
+// the rest with a message.
+TEST_F(TemplDialogsTest, PrintTemplateNameDialogsTakeWhatTheServerStores) {
+  const struct Case {
+    std::string name;
+    bool taken;
+  } cases[] = {
+      {"年賀状　2025", true}, {"Ｑ＆Ａ", true},  {"「秋」", true},           {"50%引き", true},
+      {"O'Brien", true},      {"a b/c@d", true}, {std::string(127, 'x') + "あ", true},
+      {"a\tb", false},        {"", false},       {std::string(256, 'x'), false},
+  };
+  for (const Case& c : cases) {
+    CPrintTemplNewDlg add;
+    CPrintTemplNameDlg rename;
+    boxes.clear();
+    add.m_editName.SetText(c.name);
+    add.OnOK();
+    rename.m_editName.SetText(c.name);
+    rename.OnOK();
+    for (const std::string* stored : {&add.m_strName, &rename.m_strName})
+      EXPECT_EQ(*stored == c.name && !c.name.empty(), c.taken) << c.name;
+    EXPECT_EQ(boxes.size(), c.taken ? 0u : 2u) << c.name;
   }
 }
 

@@ -77,9 +77,9 @@ TEST_F(TemplProcessTest, AReturnVisitTemplateIsMadeWithKeysAndStored) {
   EXPECT_EQ(item->order, 1);
   EXPECT_EQ(CountLines(ClientTrace(), "[CDovraApp::Message]"), 0) << "no box at all";
   // Each box and the new list line are read once as the focus reaches them.
-  const Texts said = {"雛型の名前(1) ", "項目名（複数入力可）", "単位名 ", " 項目名 myaku 種類 数値 単位 kai", " 名称 koshi"};
+  const Texts said = {"雛型の名前 ", "項目名（複数入力可）", "単位名 ", " 項目名 myaku 種類 数値 単位 kai", " 名称 koshi"};
   EXPECT_TRUE(InOrder(Spoken(), said)) << ::testing::PrintToString(Spoken());
-  for (const std::string& text : {std::string("雛型の名前(1)"), std::string("単位名")})
+  for (const std::string& text : {std::string("雛型の名前"), std::string("単位名")})
     EXPECT_EQ(CountLines(Spoken(), text), 1) << text;
 
   client->Type("Escape");

@@ -1,0 +1,84 @@
+// Opens the appointment client's dialogs one after the other, each until it
+// is closed, so that the screen-reader check reads them as Orca does
+// (screens in AppointScreens.json). No server: the dialogs need none to open.
+#include <QApplication>
+
+#include "AppointDialogHost.h"
+#include "AppointDlg.h"
+#include "AppointRequest.h"
+#include "ColourSettingsDlg.h"
+#include "DateDialogs.h"
+#include "PersonListDialog.h"
+#include "PersonRequest.h"
+#include "ProgramContext.h"
+#include "SearchDialog.h"
+#include "ZezidiruErrorText.h"
+#include "ZezidiruIniFile.h"
+
+namespace {
+class Host : public IAppointDialogHost {
+ public:
+  explicit Host(const std::string& iniPath) : m_ini(iniPath) {}
+  IAppointSettings& AppointSettings() override { return m_ini; }
+  CAppointRequest& AppointRequest() override { return m_appoint; }
+  CPersonRequest& PersonRequest() override { return m_person; }
+  bool IsConnected() override { return false; }
+  bool HasChartDatabase() override { return false; }
+  std::string ErrorText(int code) override { return ZezidiruErrorText(code); }
+
+ private:
+  CZezidiruIniFile m_ini;
+  CClientSocket m_socket;
+  CAppointRequest m_appoint{m_socket};
+  CPersonRequest m_person{m_socket};
+};
+
+CPerson Patient(const std::string& name, const std::string& kana) {
+  CPerson p;
+  for (const auto& [key, value] : {std::pair<const char*, std::string>{"名前", name}, {"フリガナ", kana}}) {
+    p[key] = DataItem(key, kKindText);
+    p[key].SetValueFromText(kKindText, value);
+  }
+  return p;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("AppointDialogs");
+  screentest::ProgramContext context("カナリエ Ver4", "Ruriveda4.ini");
+  SetAppContext(&context);
+  const char* home = std::getenv("HOME");
+  {
+    Host host(std::string(home ? home : "/tmp") + "/Ruriveda4.ini");
+    {
+      CAppointDlg dialog(host, nullptr, CAppointDlgModel::kRegister, 0);
+      dialog.m_model.date = OleDateTime(2026, 5, 20, 0, 0, 0);
+      dialog.DoModal();
+    }
+    {
+      CSearchDialog dialog(host, nullptr);
+      dialog.DoModal();
+    }
+    {
+      CMoveDateDlg dialog(nullptr, CMoveDateModel::kDay);
+      dialog.m_date = OleDateTime(2026, 5, 20, 0, 0, 0);
+      dialog.DoModal();
+    }
+    {
+      CKyusinSettingsDlg dialog(nullptr);
+      dialog.m_start = dialog.m_end = OleDateTime(2026, 5, 20, 0, 0, 0);
+      dialog.DoModal();
+    }
+    {
+      CSchColorSettingsDlg dialog(host.AppointSettings(), nullptr);
+      dialog.DoModal();
+    }
+    {
+      CPersonListDialog dialog(host, nullptr, {Patient("山田太郎", "ヤマダタロウ"), Patient("青木花子", "アオキハナコ")});
+      dialog.DoModal();
+    }
+  }
+  SetAppContext(nullptr);
+  return 0;
+}

@@ -1,0 +1,169 @@
+// The dialogs as widgets on the offscreen screen: where the focus starts,
+// that every control a key can reach has a name without an access-key mark,
+// that Enter in a one-line box runs the default button, and that a refused
+// value keeps the dialog open with the focus on the field to mend.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+#include "AppTestSupport.h"
+#include "AppointDialogHost.h"
+#include "AppointDlg.h"
+#include "AppointRequest.h"
+#include "ColourSettingsDlg.h"
+#include "DateDialogs.h"
+#include "DateLimits.h"
+#include "KeyFeed.h"
+#include "PersonListDialog.h"
+#include "PersonRequest.h"
+#include "ScreenAppContext.h"
+#include "SearchDialog.h"
+#include "ZezidiruErrorText.h"
+
+namespace {
+
+class Host : public IAppointDialogHost {
+ public:
+  explicit Host(CZezidiruIniFile& ini) : m_ini(ini) {}
+  IAppointSettings& AppointSettings() override { return m_ini; }
+  CAppointRequest& AppointRequest() override { return appoint; }
+  CPersonRequest& PersonRequest() override { return person; }
+  bool IsConnected() override { return false; }
+  bool HasChartDatabase() override { return false; }
+  std::string ErrorText(int code) override { return ZezidiruErrorText(code); }
+
+  CClientSocket socket;
+  CAppointRequest appoint{socket};
+  CPersonRequest person{socket};
+
+ private:
+  CZezidiruIniFile& m_ini;
+};
+
+CPerson Patient(const std::string& name, const std::string& kana) {
+  CPerson p;
+  for (const auto& [key, value] : {std::pair<const char*, std::string>{"名前", name}, {"フリガナ", kana}}) {
+    p[key] = DataItem(key, kKindText);
+    p[key].SetValueFromText(kKindText, value);
+  }
+  return p;
+}
+
+class DialogWidgetsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    appttest::UseWidgetApplication();
+    SetAppContext(&context);
+    context.MessageBoxes().SetHandler([this](const MessageBoxRequest& request) {
+      boxes.push_back(request.text);
+      return IDOK;
+    });
+  }
+  void TearDown() override { SetAppContext(nullptr); }
+
+  // Shows the dialog as DoModal would and waits until it has the keyboard.
+  static bool Up(QDialog& dialog) {
+    dialog.show();
+    return QTest::qWaitForWindowActive(&dialog, 5000);
+  }
+  static void Key(const char* name) { EXPECT_TRUE(CKeyFeed::Type(QString::fromUtf8(name))) << name; }
+  static void Keys(const QString& text) {
+    for (const QChar c : text) CKeyFeed::Type(QString(c));
+  }
+
+  appttest::SettingsFile settings{"dialog-widgets"};
+  Host host{settings.ini};
+  CScreenAppContext context;
+  std::vector<std::string> boxes;
+};
+
+TEST_F(DialogWidgetsTest, FocusStartsWhereTheDialogSaysAndEveryControlHasAPlainName) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<CAppointDialogBase>()> make;
+    int focusId;  // the control that gets the focus
+  } cases[] = {
+      {"appointment, time first", [this] { return std::make_unique<CAppointDlg>(host, nullptr, 0, 0); }, CAppointDlg::kIdTime},
+      {"appointment from the remarks column", [this] { return std::make_unique<CAppointDlg>(host, nullptr, 1, 6); },
+       CAppointDlg::kIdMemo},
+      {"search", [this] { return std::make_unique<CSearchDialog>(host, nullptr); }, CSearchDialog::kIdText},
+      {"go to a day", [] { return std::make_unique<CMoveDateDlg>(nullptr, CMoveDateModel::kDay); }, CMoveDateDlg::kIdYear},
+      {"closed days", [] { return std::make_unique<CKyusinSettingsDlg>(nullptr); }, CKyusinSettingsDlg::kIdKind},
+      {"colours", [this] { return std::make_unique<CSchColorSettingsDlg>(settings.ini, nullptr); }, 1013},
+      {"customer list",
+       [this] {
+         return std::make_unique<CPersonListDialog>(host, nullptr,
+                                                    std::vector<CPerson>{Patient("山田", "ヤマダ"), Patient("青木", "アオキ")});
+       },
+       CPersonListDialog::kIdList},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<CAppointDialogBase> dialog = c.make();
+    ASSERT_TRUE(Up(*dialog)) << c.name;
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* expected = dialog->GetDlgItem(c.focusId);
+    ASSERT_NE(expected, nullptr) << c.name;
+    EXPECT_TRUE(focus == expected || expected->isAncestorOf(focus)) << c.name;
+    EXPECT_NE(focus, &dialog->m_btnCancel) << c.name;
+    for (QWidget* w : dialog->findChildren<QWidget*>()) {
+      if (!w->isVisibleTo(dialog.get()) || w->focusPolicy() == Qt::NoFocus || qobject_cast<QLineEdit*>(w->parent()) ||
+          qobject_cast<QComboBox*>(w->parent()))
+        continue;
+      const QString name = w->accessibleName().isEmpty() && qobject_cast<QAbstractButton*>(w)
+                               ? qobject_cast<QAbstractButton*>(w)->text()
+                               : w->accessibleName();
+      EXPECT_FALSE(name.isEmpty()) << c.name << ": " << w->metaObject()->className();
+      EXPECT_FALSE(w->accessibleName().contains('&')) << c.name << ": " << w->accessibleName().toStdString();
+    }
+    dialog->close();
+  }
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(DialogWidgetsTest, EnterInAOneLineBoxRunsTheDefaultButton) {
+  CMoveDateDlg month(nullptr, CMoveDateModel::kMonth);
+  month.m_date = OleDateTime(2026, 5, 20, 0, 0, 0);
+  ASSERT_TRUE(Up(month));
+  EXPECT_FALSE(month.m_edits[2].isVisible()) << "a month has no day";
+  Key("Tab");
+  Keys("8");
+  Key("Return");
+  EXPECT_EQ(month.result(), IDOK);
+  EXPECT_EQ(month.m_date, OleDateTime(2026, 8, 1, 0, 0, 0));
+
+  // A refused range keeps the dialog open, says why, and sends the focus
+  // to the field to mend.
+  CKyusinSettingsDlg range(nullptr);
+  range.m_start = OleDateTime(2079, 6, 1, 0, 0, 0);
+  range.m_end = OleDateTime(2079, 6, 5, 0, 0, 0);
+  ASSERT_TRUE(Up(range));
+  range.m_edits[5].setFocus();
+  range.m_edits[5].selectAll();
+  Keys("6");
+  Key("Return");
+  EXPECT_EQ(range.result(), 0) << "still open";
+  EXPECT_EQ(boxes, std::vector<std::string>{DateLimits::kAfterLastClosedDay});
+  EXPECT_TRUE(range.m_edits[3].hasFocus()) << "the end year";
+  range.close();
+
+  // The appointment dialog: a name of blanks only is refused in the name box.
+  boxes.clear();
+  CAppointDlg appoint(host, nullptr, CAppointDlgModel::kRegister, CAppointDlgModel::kName);
+  appoint.m_model.date = OleDateTime(2026, 5, 20, 0, 0, 0);
+  ASSERT_TRUE(Up(appoint));
+  Keys("　");
+  Key("Return");
+  EXPECT_EQ(appoint.result(), 0);
+  EXPECT_EQ(boxes, std::vector<std::string>{CAppointDlgModel::kNoName});
+  EXPECT_TRUE(appoint.BoxAt(CAppointDlgModel::kName).isAncestorOf(QApplication::focusWidget()) ||
+              appoint.BoxAt(CAppointDlgModel::kName).hasFocus());
+  appoint.close();
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// The one look of every program with screens: the user's text and background
+// colours stay as the settings give them, and the style draws what those
+// colours alone would hide (field frames, check-box squares, the focus mark,
+// menu-bar captions) in a colour that stands out from the background. Qt's own
+// dialogs and buttons speak Japanese.
+#pragma once
+
+#include <QColor>
+#include <QProxyStyle>
+
+// The contrast ratio of two colours (1 to 21), as WCAG defines it.
+double ContrastRatio(const QColor& a, const QColor& b);
+// The colour of a frame on the background: the text colour when it stands out
+// by at least 3:1, else black or white, whichever stands out more.
+QColor FrameColorOn(const QColor& text, const QColor& back);
+// Text of a disabled control: dimmed toward the background, but never below
+// 4.5:1 against it.
+QColor DisabledColorOn(const QColor& text, const QColor& back);
+
+class CScreenLookStyle : public QProxyStyle {
+ public:
+  CScreenLookStyle();
+
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget = nullptr) const override;
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                          const QWidget* widget = nullptr) const override;
+  void polish(QPalette& palette) override;
+  using QProxyStyle::polish;
+};
+
+// Once per process, with the widget application made: the look above as the
+// application's style and Qt's Japanese translations. Later calls do nothing.
+void InstallScreenLook();

@@ -1,0 +1,335 @@
+#include "LookCheck.h"
+
+#include "ScreenLook.h"
+#include "WindowHelpers.h"
+#include "ZvButton.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTextEdit>
+
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+namespace looktest {
+namespace {
+
+// Rounding of metrics and antialiased edges.
+constexpr int kSlack = 1;
+
+std::string Describe(const QWidget* w, const QString& text) {
+  std::ostringstream out;
+  out << w->metaObject()->className();
+  if (const int id = GetDlgCtrlID(w)) out << " " << id;
+  if (!w->accessibleName().isEmpty()) out << " [" << w->accessibleName().toStdString() << "]";
+  if (!text.isEmpty()) out << " \"" << text.toStdString() << "\"";
+  return out.str();
+}
+
+// The text as shown: an access-key mark is not drawn.
+QString Shown(const QString& text, bool mnemonics) {
+  if (!mnemonics) return text;
+  QString out;
+  for (int i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) ++i;
+    out += text[i];
+  }
+  return out;
+}
+
+// The room the text needs: its widest line, and its lines' height down to
+// the ink of the last one (the font's line height holds spare room above and
+// below the glyphs that a control may cut without hiding any of them).
+QSize TextSize(const QFont& font, const QString& text) {
+  const QFontMetrics fm(font);
+  int width = 0;
+  const QStringList lines = text.split('\n');
+  for (const QString& line : lines) width = std::max(width, fm.horizontalAdvance(line));
+  int ink = 0;
+  for (const QString& line : lines) ink = std::max(ink, fm.tightBoundingRect(line).height());
+  return QSize(width, static_cast<int>(lines.size() - 1) * fm.lineSpacing() + ink);
+}
+
+void Fits(std::vector<std::string>& faults, const QWidget* w, const QString& text, const QFont& font,
+          const QRect& room) {
+  if (text.trimmed().isEmpty()) return;
+  const QSize need = TextSize(font, text);
+  if (need.width() > room.width() + kSlack || need.height() > room.height() + kSlack) {
+    std::ostringstream out;
+    out << Describe(w, text) << ": text needs " << need.width() << "x" << need.height() << ", has "
+        << room.width() << "x" << room.height();
+    faults.push_back(out.str());
+  }
+}
+
+// The inner parts of compound controls are checked with the control.
+bool IsPart(const QWidget* w) {
+  for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+    if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p)) return true;
+    if (p->isWindow()) break;
+  }
+  return false;
+}
+
+void CheckText(std::vector<std::string>& faults, QWidget* w) {
+  if (auto* label = qobject_cast<QLabel*>(w)) {
+    if (label->text().isEmpty() || Qt::mightBeRichText(label->text())) return;
+    const QString text = Shown(label->text(), label->buddy() != nullptr);
+    const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+    if (label->wordWrap()) {
+      const int need = label->heightForWidth(label->width());
+      if (need > label->height() + kSlack)
+        faults.push_back(Describe(w, text) + ": wrapped text needs " + std::to_string(need) + " pixels of height, has " +
+                         std::to_string(label->height()));
+      return;
+    }
+    Fits(faults, w, text, label->font(), room);
+  } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+    QFont font = button->font();
+    QRect room;
+    if (dynamic_cast<CZvButton*>(w)) {
+      font.setBold(true);
+      room = button->rect().adjusted(2, 2, -2, -2);
+    } else {
+      QStyleOptionButton option;
+      option.initFrom(button);
+      option.text = button->text();
+      room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    }
+    Fits(faults, w, Shown(button->text(), true), font, room);
+  } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+    auto* button = static_cast<QAbstractButton*>(w);
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const bool check = qobject_cast<QCheckBox*>(w) != nullptr;
+    const QRect room = button->style()->subElementRect(check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents,
+                                                       &option, button);
+    Fits(faults, w, Shown(button->text(), true), button->font(), room);
+  } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+    if (IsPart(w)) return;
+    const int frame = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) : 0;
+    const QMargins m = edit->textMargins();
+    // QLineEdit keeps two pixels beside the text and one above and below.
+    const QRect room = edit->rect().adjusted(frame + 2 + m.left(), frame + 1 + m.top(), -(frame + 2 + m.right()),
+                                             -(frame + 1 + m.bottom()));
+    Fits(faults, w, edit->displayText(), edit->font(), room);
+  } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.frame = combo->hasFrame();
+    option.currentText = combo->currentText();
+    option.subControls = QStyle::SC_All;
+    QRect room = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    if (combo->isEditable()) room.adjust(2, 0, -2, 0);
+    Fits(faults, w, combo->currentText(), combo->font(), room);
+  } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
+    QStyleOptionSpinBox option;
+    option.initFrom(spin);
+    option.frame = spin->hasFrame();
+    option.subControls = QStyle::SC_All;
+    const QRect room =
+        spin->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, spin).adjusted(2, 0, -2, 0);
+    Fits(faults, w, spin->text(), spin->font(), room);
+  } else if (qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) {
+    // A box of one or two lines shows them whole, without scrolling.
+    auto* area = static_cast<QAbstractScrollArea*>(w);
+    const QString text = qobject_cast<QTextEdit*>(w) ? static_cast<QTextEdit*>(w)->toPlainText()
+                                                     : static_cast<QPlainTextEdit*>(w)->toPlainText();
+    if (text.isEmpty() || text.count('\n') > 1) return;
+    if (area->verticalScrollBar()->maximum() > 0 || area->horizontalScrollBar()->maximum() > 0)
+      faults.push_back(Describe(w, text) + ": its text does not show whole, the box scrolls");
+  }
+}
+
+// Qt's own texts left untranslated: words of plain Latin letters in a text
+// without a Japanese character. Upper-case abbreviations (OK, FAX) pass.
+bool LooksEnglish(const QString& text) {
+  int run = 0;
+  bool lower = false;
+  for (const QChar c : text) {
+    if (c.unicode() > 0x7F) return false;
+  }
+  for (const QChar c : text + ' ') {
+    if (c.isLetter()) {
+      ++run;
+      lower = lower || c.isLower();
+    } else {
+      if (run >= 3 && lower) return true;
+      run = 0;
+      lower = false;
+    }
+  }
+  return false;
+}
+
+void CheckLanguage(std::vector<std::string>& faults, QWidget* w) {
+  QString text;
+  if (auto* label = qobject_cast<QLabel*>(w))
+    text = label->text();
+  else if (auto* button = qobject_cast<QAbstractButton*>(w))
+    text = button->text();
+  else if (auto* group = qobject_cast<QGroupBox*>(w))
+    text = group->title();
+  text = Shown(text, true);
+  if (!text.isEmpty() && LooksEnglish(text)) faults.push_back(Describe(w, text) + ": text in English");
+}
+
+// The colour found most around the rectangle, just outside it.
+QColor Around(const QImage& image, const QRect& r) {
+  std::map<QRgb, int> count;
+  auto take = [&](int x, int y) {
+    if (image.rect().contains(x, y)) ++count[image.pixel(x, y) & 0xFFFFFF];
+  };
+  for (int x = r.left(); x <= r.right(); ++x) {
+    take(x, r.top() - 2);
+    take(x, r.bottom() + 2);
+  }
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    take(r.left() - 2, y);
+    take(r.right() + 2, y);
+  }
+  QRgb best = 0;
+  int most = -1;
+  for (const auto& [rgb, n] : count)
+    if (n > most) {
+      most = n;
+      best = rgb;
+    }
+  return QColor(best);
+}
+
+// One side stands out when one of its outermost lines differs from the
+// background by 3:1 over nearly all of its middle part.
+bool SideStandsOut(const QImage& image, const QRect& r, const QColor& back, int side) {
+  const bool horizontal = side == 0 || side == 2;
+  const int length = horizontal ? r.width() : r.height();
+  const int from = length / 5, to = length - length / 5;
+  for (int depth = 0; depth < 3; ++depth) {
+    int seen = 0, standing = 0;
+    for (int i = from; i < to; ++i) {
+      int x = 0, y = 0;
+      switch (side) {
+        case 0: x = r.left() + i; y = r.top() + depth; break;
+        case 1: x = r.right() - depth; y = r.top() + i; break;
+        case 2: x = r.left() + i; y = r.bottom() - depth; break;
+        default: x = r.left() + depth; y = r.top() + i; break;
+      }
+      if (!image.rect().contains(x, y)) continue;
+      ++seen;
+      if (ContrastRatio(QColor(image.pixel(x, y)), back) >= 3.0) ++standing;
+    }
+    if (seen > 0 && standing * 10 >= seen * 9) return true;
+  }
+  return false;
+}
+
+void CheckFrame(std::vector<std::string>& faults, QWidget& window, const QImage& image, QWidget* w) {
+  if (!w->isEnabled()) return;
+  QRect local;
+  if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+    QStyleOptionButton option;
+    option.initFrom(w);
+    const bool check = qobject_cast<QCheckBox*>(w) != nullptr;
+    local = w->style()->subElementRect(check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator,
+                                       &option, w);
+  } else if ((qobject_cast<QLineEdit*>(w) && !IsPart(w)) || qobject_cast<QComboBox*>(w) ||
+             qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QAbstractScrollArea*>(w)) {
+    if (qobject_cast<QAbstractScrollArea*>(w) && !qobject_cast<QTextEdit*>(w) && !qobject_cast<QPlainTextEdit*>(w) &&
+        !qobject_cast<QAbstractItemView*>(w))
+      return;  // a scrolled page, not a field
+    local = w->rect();
+  } else {
+    return;
+  }
+  // Only what is in view is seen.
+  if (w->visibleRegion().boundingRect() != w->rect()) return;
+  const qreal ratio = image.devicePixelRatio();
+  const QPoint at = w->mapTo(&window, local.topLeft());
+  const QRect r(QPointF(at * ratio).toPoint(), QSizeF(local.size() * ratio).toSize());
+  const QColor back = Around(image, r);
+  static const char* const kSides[] = {"top", "right", "bottom", "left"};
+  std::string missing;
+  for (int side = 0; side < 4; ++side)
+    if (!SideStandsOut(image, r, back, side)) missing += std::string(missing.empty() ? "" : ", ") + kSides[side];
+  if (!missing.empty())
+    faults.push_back(Describe(w, QString()) + ": frame does not stand out from the background " + back.name().toStdString() +
+                     " by 3:1 (" + missing + ")");
+}
+
+// Each menu-bar caption has ink that stands out from the bar around it.
+void CheckMenuBar(std::vector<std::string>& faults, QWidget& window, const QImage& image, QWidget* w) {
+  auto* bar = qobject_cast<QMenuBar*>(w);
+  if (!bar) return;
+  const qreal ratio = image.devicePixelRatio();
+  for (QAction* action : bar->actions()) {
+    if (!action->isVisible() || action->text().isEmpty()) continue;
+    const QRect local = bar->actionGeometry(action);
+    const QPoint at = bar->mapTo(&window, local.topLeft());
+    const QRect r = QRect(QPointF(at * ratio).toPoint(), QSizeF(local.size() * ratio).toSize()).intersected(image.rect());
+    std::map<QRgb, int> count;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) ++count[image.pixel(x, y) & 0xFFFFFF];
+    QRgb back = 0;
+    int most = -1;
+    for (const auto& [rgb, n] : count)
+      if (n > most) {
+        most = n;
+        back = rgb;
+      }
+    bool ink = false;
+    for (const auto& [rgb, n] : count) ink = ink || ContrastRatio(QColor(rgb), QColor(back)) >= 4.5;
+    if (!ink)
+      faults.push_back(Describe(w, Shown(action->text(), true)) + ": menu caption does not stand out from the bar " +
+                       QColor(back).name().toStdString());
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> LookFaults(QWidget& window) {
+  std::vector<std::string> faults;
+  if (!window.isVisible()) window.show();
+  QApplication::processEvents();
+  const QImage image = window.grab().toImage();
+  if (LooksEnglish(window.windowTitle())) faults.push_back("window \"" + window.windowTitle().toStdString() + "\": title in English");
+  for (QWidget* w : window.findChildren<QWidget*>()) {
+    if (w->isWindow() || !w->isVisibleTo(&window) || w->width() <= 0 || w->height() <= 0) continue;
+    CheckText(faults, w);
+    CheckLanguage(faults, w);
+    CheckFrame(faults, window, image, w);
+    CheckMenuBar(faults, window, image, w);
+  }
+  return faults;
+}
+
+std::string Listed(const std::vector<std::string>& faults) {
+  std::string out;
+  for (const std::string& f : faults) out += f + "\n";
+  return out;
+}
+
+void SaveShot(QWidget& window, const std::string& name) {
+  const char* folder = std::getenv("ORLO_LOOK_SHOTS");
+  if (!folder || !*folder) return;
+  window.grab().save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
+}
+
+}  // namespace looktest

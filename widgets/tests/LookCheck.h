@@ -1,0 +1,24 @@
+// What a user who sees a little finds on a shown window, read the way they
+// read it: every visible text fits the room its control gives it (font
+// metrics), every enabled input control has a frame that stands out from the
+// background around it by at least 3:1 (the rendered pixels of the window),
+// and no visible text is left in English. Each fault names the control.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace looktest {
+
+// The faults of the window and every visible control in it; it is shown and
+// laid out first.
+std::vector<std::string> LookFaults(QWidget& window);
+// The faults joined one per line, for a test's failure message.
+std::string Listed(const std::vector<std::string>& faults);
+// Saves the window's picture as <name>.png in the folder ORLO_LOOK_SHOTS
+// names; nothing when it is not set.
+void SaveShot(QWidget& window, const std::string& name);
+
+}  // namespace looktest
