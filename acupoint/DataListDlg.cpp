@@ -22,7 +22,7 @@ const char* const kPresetLabels[datalist::kPresetCount] = {
 
 void CDataGrid::focusInEvent(QFocusEvent* event) {
   if (event->reason() == Qt::ActiveWindowFocusReason)
-    QTableWidget::focusInEvent(event);
+    QTableView::focusInEvent(event);
   else
     CZvVFlexGrid::focusInEvent(event);
 }
@@ -70,7 +70,7 @@ CDataListDlg::CDataListDlg() : CLirkaDialog(kTemplateId, nullptr, true) {
   m_grid.setAccessibleName("データ一覧");
   m_grid.SetFixedRows(1);
   m_grid.SetFixedCols(0);
-  connect(&m_grid, &QTableWidget::cellClicked, this, [this] { ReadRow(false); });
+  connect(&m_grid, &QAbstractItemView::clicked, this, [this] { ReadRow(false); });
   Client()->installEventFilter(this);
   ApplyPreset(1);
 }

@@ -12,103 +12,66 @@
 
 namespace {
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-// A cell that gives screen readers its column header with its text, as the
-// grid's own speech names a cell.
-class GridCell : public QTableWidgetItem {
- public:
-  GridCell() = default;
-  explicit GridCell(const QString& text) : QTableWidgetItem(text) {}
-  QTableWidgetItem* clone() const override { return new GridCell(*this); }
-  QVariant data(int role) const override {
-    if (role == Qt::AccessibleTextRole) {
-      if (auto* grid = dynamic_cast<const CZvVFlexGrid*>(tableWidget()))
-        return Q(grid->CellName(grid->row(this), grid->column(this)));
-    }
-    return QTableWidgetItem::data(role);
-  }
-};
 }  // namespace
 
-CZvVFlexGrid::CZvVFlexGrid(QWidget* parent) : QTableWidget(parent) {
+CZvVFlexGrid::CZvVFlexGrid(QWidget* parent) : QTableView(parent) {
+  setModel(&m_model);
   horizontalHeader()->hide();
   verticalHeader()->hide();
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setFocusPolicy(Qt::StrongFocus);
   setTabKeyNavigation(false);
-  setItemPrototype(new GridCell);  // owned by the table
   InitLogPixels();
   SetRows(2);
   SetCols(2);
+  ApplyBackground();
   CZvKeyRouter::Ensure();
-}
-
-QTableWidgetItem* CZvVFlexGrid::Item(long row, long col) {
-  if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount()) return nullptr;
-  QTableWidgetItem* cell = item(static_cast<int>(row), static_cast<int>(col));
-  if (!cell) {
-    cell = new GridCell;  // owned by the table
-    setItem(static_cast<int>(row), static_cast<int>(col), cell);
-    RecolorCell(row, col);
-  }
-  return cell;
 }
 
 void CZvVFlexGrid::SetRows(long rows) {
   rows = std::max(rows, 0L);
-  setRowCount(static_cast<int>(rows));
-  m_rowTwips.resize(rows, -1);
-  m_rowData.resize(rows, 0);
-  if (m_nFixedRows > rows) m_nFixedRows = rows;
-  ApplyTwips();
-  Recolor();
+  m_model.SetRows(static_cast<int>(rows));
+  m_rowTwips.resize(static_cast<std::size_t>(rows), -1);
 }
 
 void CZvVFlexGrid::SetCols(long cols) {
   cols = std::max(cols, 0L);
-  setColumnCount(static_cast<int>(cols));
-  m_colTwips.resize(cols, -1);
-  if (m_nFixedCols > cols) m_nFixedCols = cols;
-  ApplyTwips();
-  Recolor();
+  m_model.SetCols(static_cast<int>(cols));
+  m_colTwips.resize(static_cast<std::size_t>(cols), -1);
 }
 
-void CZvVFlexGrid::SetFixedRows(long rows) {
-  m_nFixedRows = std::clamp(rows, 0L, static_cast<long>(rowCount()));
-  Recolor();
-}
+void CZvVFlexGrid::SetFixedRows(long rows) { m_model.SetFixed(rows, m_model.FixedCols()); }
 
-void CZvVFlexGrid::SetFixedCols(long cols) {
-  m_nFixedCols = std::clamp(cols, 0L, static_cast<long>(columnCount()));
-  Recolor();
+void CZvVFlexGrid::SetFixedCols(long cols) { m_model.SetFixed(m_model.FixedRows(), cols); }
+
+void CZvVFlexGrid::SetMatrix(const std::vector<std::vector<std::string>>& cells) {
+  m_model.SetMatrix(cells);
+  m_rowTwips.assign(static_cast<std::size_t>(rowCount()), -1);
+  m_colTwips.resize(static_cast<std::size_t>(columnCount()), -1);
+  ApplyTwips();  // a reset gives every section its default size
 }
 
 std::string CZvVFlexGrid::GetTextMatrix(long row, long col) const {
-  const QTableWidgetItem* it = (row >= 0 && col >= 0) ? item(row, col) : nullptr;
-  return it ? it->text().toStdString() : std::string();
+  return m_model.Text(static_cast<int>(row), static_cast<int>(col)).toStdString();
 }
 
 void CZvVFlexGrid::SetTextMatrix(long row, long col, const std::string& text) {
-  if (QTableWidgetItem* it = Item(row, col)) it->setText(Q(text));
+  m_model.SetText(static_cast<int>(row), static_cast<int>(col), Q(text));
 }
 
-long CZvVFlexGrid::GetRowData(long row) const {
-  return row >= 0 && row < static_cast<long>(m_rowData.size()) ? m_rowData[row] : 0;
-}
+long CZvVFlexGrid::GetRowData(long row) const { return m_model.RowData(static_cast<int>(row)); }
 
-void CZvVFlexGrid::SetRowData(long row, long data) {
-  if (row >= 0 && row < static_cast<long>(m_rowData.size())) m_rowData[row] = data;
-}
+void CZvVFlexGrid::SetRowData(long row, long data) { m_model.SetRowData(static_cast<int>(row), data); }
 
 long CZvVFlexGrid::GetRow() const {
   const int row = currentRow();
-  return row >= 0 ? row : std::min(m_nFixedRows, std::max(0L, static_cast<long>(rowCount()) - 1));
+  return row >= 0 ? row : std::min(GetFixedRows(), std::max(0L, static_cast<long>(rowCount()) - 1));
 }
 
 long CZvVFlexGrid::GetCol() const {
   const int col = currentColumn();
-  return col >= 0 ? col : std::min(m_nFixedCols, std::max(0L, static_cast<long>(columnCount()) - 1));
+  return col >= 0 ? col : std::min(GetFixedCols(), std::max(0L, static_cast<long>(columnCount()) - 1));
 }
 
 void CZvVFlexGrid::SetRow(long row) {
@@ -128,7 +91,7 @@ long CZvVFlexGrid::GetColWidth(long col) const {
 void CZvVFlexGrid::SetColWidth(long col, long twips) {
   if (col < 0 || col >= static_cast<long>(m_colTwips.size())) return;
   m_colTwips[col] = twips;
-  ApplyTwips();
+  ApplyColTwips(col);
 }
 
 long CZvVFlexGrid::GetRowHeight(long row) const {
@@ -138,84 +101,53 @@ long CZvVFlexGrid::GetRowHeight(long row) const {
 void CZvVFlexGrid::SetRowHeight(long row, long twips) {
   if (row < 0 || row >= static_cast<long>(m_rowTwips.size())) return;
   m_rowTwips[row] = twips;
-  ApplyTwips();
+  ApplyRowTwips(row);
+}
+
+void CZvVFlexGrid::ApplyColTwips(long col) {
+  if (m_colTwips[col] >= 0) setColumnWidth(static_cast<int>(col), static_cast<int>(m_colTwips[col] * m_nLogPixelsX / 1440));
+}
+
+void CZvVFlexGrid::ApplyRowTwips(long row) {
+  if (m_rowTwips[row] >= 0) setRowHeight(static_cast<int>(row), static_cast<int>(m_rowTwips[row] * m_nLogPixelsY / 1440));
 }
 
 void CZvVFlexGrid::ApplyTwips() {
-  for (long c = 0; c < static_cast<long>(m_colTwips.size()); ++c)
-    if (m_colTwips[c] >= 0) setColumnWidth(static_cast<int>(c), static_cast<int>(m_colTwips[c] * m_nLogPixelsX / 1440));
-  for (long r = 0; r < static_cast<long>(m_rowTwips.size()); ++r)
-    if (m_rowTwips[r] >= 0) setRowHeight(static_cast<int>(r), static_cast<int>(m_rowTwips[r] * m_nLogPixelsY / 1440));
+  for (long c = 0; c < static_cast<long>(m_colTwips.size()); ++c) ApplyColTwips(c);
+  for (long r = 0; r < static_cast<long>(m_rowTwips.size()); ++r) ApplyRowTwips(r);
 }
 
-void CZvVFlexGrid::SetBackColor(long color) {
-  m_backColor = color;
-  Recolor();
+void CZvVFlexGrid::SetGridColor(long CZvVFlexGridModel::Colors::*which, long color) {
+  CZvVFlexGridModel::Colors colors = m_model.GridColors();
+  colors.*which = color;
+  m_model.SetGridColors(colors);
 }
-void CZvVFlexGrid::SetForeColor(long color) {
-  m_foreColor = color;
-  Recolor();
-}
-void CZvVFlexGrid::SetBackColorFixed(long color) {
-  m_backColorFixed = color;
-  Recolor();
-}
-void CZvVFlexGrid::SetForeColorFixed(long color) {
-  m_foreColorFixed = color;
-  Recolor();
-}
+
+void CZvVFlexGrid::SetBackColor(long color) { SetGridColor(&CZvVFlexGridModel::Colors::back, color); }
+void CZvVFlexGrid::SetForeColor(long color) { SetGridColor(&CZvVFlexGridModel::Colors::fore, color); }
+void CZvVFlexGrid::SetBackColorFixed(long color) { SetGridColor(&CZvVFlexGridModel::Colors::backFixed, color); }
+void CZvVFlexGrid::SetForeColorFixed(long color) { SetGridColor(&CZvVFlexGridModel::Colors::foreFixed, color); }
 void CZvVFlexGrid::SetBackColorBkg(long color) {
   m_backColorBkg = color;
   ApplyBackground();
 }
 
 long CZvVFlexGrid::GetCellBackColor() const {
-  const auto it = m_cellColors.find({GetRow(), GetCol()});
-  return it == m_cellColors.end() ? -1 : it->second.first;
+  return m_model.CellColors(static_cast<int>(GetRow()), static_cast<int>(GetCol())).first;
 }
 
 long CZvVFlexGrid::GetCellForeColor() const {
-  const auto it = m_cellColors.find({GetRow(), GetCol()});
-  return it == m_cellColors.end() ? -1 : it->second.second;
+  return m_model.CellColors(static_cast<int>(GetRow()), static_cast<int>(GetCol())).second;
 }
 
 void CZvVFlexGrid::SetCellBackColor(long color) {
-  auto [it, added] = m_cellColors.try_emplace({GetRow(), GetCol()}, -1, -1);
-  it->second.first = color;
-  RecolorCell(GetRow(), GetCol());
+  const int row = static_cast<int>(GetRow()), col = static_cast<int>(GetCol());
+  m_model.SetCellColors(row, col, color, m_model.CellColors(row, col).second);
 }
 
 void CZvVFlexGrid::SetCellForeColor(long color) {
-  auto [it, added] = m_cellColors.try_emplace({GetRow(), GetCol()}, -1, -1);
-  it->second.second = color;
-  RecolorCell(GetRow(), GetCol());
-}
-
-void CZvVFlexGrid::RecolorCell(long row, long col) {
-  QTableWidgetItem* it = item(static_cast<int>(row), static_cast<int>(col));
-  if (!it) return;
-  const bool fixed = IsFixed(row, col);
-  long back = fixed ? m_backColorFixed : m_backColor;
-  long fore = fixed ? m_foreColorFixed : m_foreColor;
-  if (const auto own = m_cellColors.find({row, col}); own != m_cellColors.end()) {
-    if (own->second.first >= 0) back = own->second.first;
-    if (own->second.second >= 0) fore = own->second.second;
-  }
-  it->setBackground(ColorFromRef(static_cast<int>(back)));
-  it->setForeground(ColorFromRef(static_cast<int>(fore)));
-  Qt::ItemFlags flags = Qt::ItemIsEnabled;
-  if (!fixed) flags |= Qt::ItemIsSelectable;
-  it->setFlags(flags);
-}
-
-void CZvVFlexGrid::Recolor() {
-  // Every cell gets an item so that empty cells show the grid's colours too.
-  for (int r = 0; r < rowCount(); ++r)
-    for (int c = 0; c < columnCount(); ++c) {
-      if (!item(r, c)) setItem(r, c, new GridCell);  // owned by the table
-      RecolorCell(r, c);
-    }
-  ApplyBackground();
+  const int row = static_cast<int>(GetRow()), col = static_cast<int>(GetCol());
+  m_model.SetCellColors(row, col, m_model.CellColors(row, col).first, color);
 }
 
 void CZvVFlexGrid::ApplyBackground() {
@@ -226,28 +158,18 @@ void CZvVFlexGrid::ApplyBackground() {
   setPalette(p);
 }
 
-void CZvVFlexGrid::Clear() {
-  for (int r = 0; r < rowCount(); ++r)
-    for (int c = 0; c < columnCount(); ++c)
-      if (QTableWidgetItem* it = item(r, c)) it->setText(QString());
-}
+void CZvVFlexGrid::Clear() { m_model.ClearTexts(); }
 
 void CZvVFlexGrid::AddItem(const std::string& tabbedText, long index) {
   const long row = (index < 0 || index > rowCount()) ? rowCount() : index;
-  insertRow(static_cast<int>(row));
+  m_model.InsertRow(static_cast<int>(row), Q(tabbedText).split('\t'));
   m_rowTwips.insert(m_rowTwips.begin() + row, -1);
-  m_rowData.insert(m_rowData.begin() + row, 0);
-  const QStringList cells = Q(tabbedText).split('\t');
-  for (int c = 0; c < columnCount(); ++c) setItem(static_cast<int>(row), c, new GridCell(c < cells.size() ? cells[c] : QString()));
-  Recolor();
 }
 
 void CZvVFlexGrid::RemoveItem(long row) {
   if (row < 0 || row >= rowCount()) return;
-  removeRow(static_cast<int>(row));
+  m_model.RemoveRow(static_cast<int>(row));
   m_rowTwips.erase(m_rowTwips.begin() + row);
-  m_rowData.erase(m_rowData.begin() + row);
-  if (m_nFixedRows > rowCount()) m_nFixedRows = rowCount();
 }
 
 void CZvVFlexGrid::InitLogPixels() {
@@ -260,26 +182,21 @@ void CZvVFlexGrid::SetColWidthPixels(long col, int pixels) { SetColWidth(col, pi
 void CZvVFlexGrid::SetRowHeightPixels(long row, int pixels) { SetRowHeight(row, pixels * 1440L / m_nLogPixelsY); }
 
 std::string CZvVFlexGrid::CellSpeech(long row, long col) const {
-  if (row < m_nFixedRows || row >= rowCount() || col < m_nFixedCols || col >= columnCount()) return std::string();
+  if (row < GetFixedRows() || row >= rowCount() || col < GetFixedCols() || col >= columnCount()) return std::string();
   return GridCellSpeechText(GetTextMatrix(0, col), GetTextMatrix(row, col));
 }
 
-std::string CZvVFlexGrid::CellName(long row, long col) const {
-  const std::string text = GetTextMatrix(row, col);
-  if (row < 0 || col < 0 || IsFixed(row, col) || row >= rowCount() || col >= columnCount()) return text;
-  const std::string header = GetTextMatrix(0, col);
-  return header.empty() ? text : header + " " + text;
-}
+std::string CZvVFlexGrid::CellName(long row, long col) const { return m_model.CellName(row, col); }
 
 std::string CZvVFlexGrid::RowSpeech(long row) const {
-  if (row < m_nFixedRows || row >= rowCount()) return std::string();
+  if (row < GetFixedRows() || row >= rowCount()) return std::string();
   std::vector<std::string> headers;
   std::vector<std::string> cells;
   for (long c = 0; c < columnCount(); ++c) {
     headers.push_back(GetTextMatrix(0, c));
     cells.push_back(GetTextMatrix(row, c));
   }
-  return GridRowSpeechText(headers, cells, row == m_nFixedRows, row == rowCount() - 1);
+  return GridRowSpeechText(headers, cells, row == GetFixedRows(), row == rowCount() - 1);
 }
 
 // Where the cursor moves is focus speech: a screen reader that reads the
@@ -295,7 +212,7 @@ void CZvVFlexGrid::SpeakRow(long row) {
 }
 
 void CZvVFlexGrid::focusInEvent(QFocusEvent* event) {
-  QTableWidget::focusInEvent(event);
+  QTableView::focusInEvent(event);
   const std::string text = CellSpeech(GetRow(), GetCol());
   if (!text.empty()) ZvSpeakFocus(text);
 }
@@ -313,7 +230,7 @@ bool CZvVFlexGrid::PreTranslateKey(QKeyEvent* event) {
     case Qt::Key_Right: SpeakCell(row, std::min(col + 1, lastCol)); break;
     case Qt::Key_Up:
     case Qt::Key_Down: {
-      const long target = event->key() == Qt::Key_Up ? std::max(row - 1, m_nFixedRows) : std::min(row + 1, lastRow);
+      const long target = event->key() == Qt::Key_Up ? std::max(row - 1, GetFixedRows()) : std::min(row + 1, lastRow);
       if (col == 0) SpeakRow(target);
       else SpeakCell(target, col);
       break;
@@ -327,8 +244,8 @@ void CZvVFlexGrid::keyPressEvent(QKeyEvent* event) {
   // The cursor stays among the movable cells.
   long row = GetRow();
   long col = GetCol();
-  const long firstRow = m_nFixedRows;
-  const long firstCol = m_nFixedCols;
+  const long firstRow = GetFixedRows();
+  const long firstCol = GetFixedCols();
   switch (event->key()) {
     case Qt::Key_Up: row = std::max(row - 1, firstRow); break;
     case Qt::Key_Down: row = std::min(row + 1, static_cast<long>(rowCount()) - 1); break;
@@ -336,7 +253,7 @@ void CZvVFlexGrid::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Right: col = std::min(col + 1, static_cast<long>(columnCount()) - 1); break;
     case Qt::Key_Home: col = firstCol; break;
     case Qt::Key_End: col = columnCount() - 1; break;
-    default: QTableWidget::keyPressEvent(event); return;
+    default: QTableView::keyPressEvent(event); return;
   }
   if (row >= firstRow && col >= firstCol && row < rowCount() && col < columnCount())
     setCurrentCell(static_cast<int>(row), static_cast<int>(col));
@@ -349,5 +266,5 @@ void CZvVFlexGrid::mousePressEvent(QMouseEvent* event) {
     event->accept();
     return;
   }
-  QTableWidget::mousePressEvent(event);
+  QTableView::mousePressEvent(event);
 }

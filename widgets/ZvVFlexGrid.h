@@ -6,18 +6,19 @@
 //
 // Fixed rows and columns are ordinary cells of the table painted in the
 // fixed colours; the cursor never enters them. Colours are COLORREF values.
+// The cells live in one table model, so filling or recolouring a grid of many
+// rows costs one pass over the texts and no walk over the cells.
 #pragma once
 
 #include "ZvKeyRouter.h"
+#include "ZvVFlexGridModel.h"
 
-#include <QTableWidget>
+#include <QTableView>
 
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
-class CZvVFlexGrid : public QTableWidget, public IZvKeyHook {
+class CZvVFlexGrid : public QTableView, public IZvKeyHook {
  public:
   explicit CZvVFlexGrid(QWidget* parent = nullptr);
 
@@ -25,10 +26,12 @@ class CZvVFlexGrid : public QTableWidget, public IZvKeyHook {
   void SetRows(long rows);
   long GetCols() const { return columnCount(); }
   void SetCols(long cols);
-  long GetFixedRows() const { return m_nFixedRows; }
+  long GetFixedRows() const { return m_model.FixedRows(); }
   void SetFixedRows(long rows);
-  long GetFixedCols() const { return m_nFixedCols; }
+  long GetFixedCols() const { return m_model.FixedCols(); }
   void SetFixedCols(long cols);
+  // Rows and columns with every text at once (the widest row gives the columns).
+  void SetMatrix(const std::vector<std::vector<std::string>>& cells);
 
   std::string GetTextMatrix(long row, long col) const;
   void SetTextMatrix(long row, long col, const std::string& text);
@@ -50,13 +53,13 @@ class CZvVFlexGrid : public QTableWidget, public IZvKeyHook {
   long GetRowHeight(long row) const;
   void SetRowHeight(long row, long twips);
 
-  long GetBackColor() const { return m_backColor; }
+  long GetBackColor() const { return m_model.GridColors().back; }
   void SetBackColor(long color);
-  long GetForeColor() const { return m_foreColor; }
+  long GetForeColor() const { return m_model.GridColors().fore; }
   void SetForeColor(long color);
-  long GetBackColorFixed() const { return m_backColorFixed; }
+  long GetBackColorFixed() const { return m_model.GridColors().backFixed; }
   void SetBackColorFixed(long color);
-  long GetForeColorFixed() const { return m_foreColorFixed; }
+  long GetForeColorFixed() const { return m_model.GridColors().foreFixed; }
   void SetForeColorFixed(long color);
   // The area below and right of the cells.
   long GetBackColorBkg() const { return m_backColorBkg; }
@@ -66,6 +69,19 @@ class CZvVFlexGrid : public QTableWidget, public IZvKeyHook {
   void SetCellBackColor(long color);
   long GetCellForeColor() const;
   void SetCellForeColor(long color);
+
+  // Alignment of a column's cells, and of one cell over its column's.
+  void SetColAlignment(long col, Qt::Alignment alignment) { m_model.SetColAlignment(static_cast<int>(col), alignment); }
+  void SetCellAlignment(long row, long col, Qt::Alignment alignment) {
+    m_model.SetCellAlignment(static_cast<int>(row), static_cast<int>(col), alignment);
+  }
+
+  // The table's own terms, as the screens use them.
+  int rowCount() const { return m_model.rowCount(); }
+  int columnCount() const { return m_model.columnCount(); }
+  int currentRow() const { return currentIndex().row(); }
+  int currentColumn() const { return currentIndex().column(); }
+  void setCurrentCell(int row, int col) { setCurrentIndex(m_model.index(row, col)); }
 
   // Empties every cell (rows and columns stay).
   void Clear();
@@ -97,24 +113,17 @@ class CZvVFlexGrid : public QTableWidget, public IZvKeyHook {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  QTableWidgetItem* Item(long row, long col);
-  bool IsFixed(long row, long col) const { return row < m_nFixedRows || col < m_nFixedCols; }
-  void Recolor();
-  void RecolorCell(long row, long col);
+  bool IsFixed(long row, long col) const { return m_model.IsFixed(row, col); }
+  void SetGridColor(long CZvVFlexGridModel::Colors::*which, long color);
   void ApplyBackground();
   void ApplyTwips();
+  void ApplyColTwips(long col);
+  void ApplyRowTwips(long row);
 
-  long m_nFixedRows = 1;
-  long m_nFixedCols = 1;
+  CZvVFlexGridModel m_model;
   int m_nLogPixelsX = 96;
   int m_nLogPixelsY = 96;
-  long m_backColor = 0xFFFFFF;
-  long m_foreColor = 0x000000;
-  long m_backColorFixed = 0xC0C0C0;
-  long m_foreColorFixed = 0x000000;
   long m_backColorBkg = 0x808080;
   std::vector<long> m_colTwips;
   std::vector<long> m_rowTwips;
-  std::vector<long> m_rowData;
-  std::map<std::pair<long, long>, std::pair<long, long>> m_cellColors;  // back, fore; -1 = grid's
 };

@@ -42,7 +42,7 @@ CSearchDialog::CSearchDialog(IAppointDialogHost& host, QWidget* parent)
   connect(&m_btnSearch, &QPushButton::clicked, this, [this] { OnSearch(); });
   connect(&m_cbDirection, qOverload<int>(&QComboBox::activated), this, [this] { ListAppointments(); });
   m_grid.setAccessibleName("予約検索結果");
-  connect(&m_grid, &QTableWidget::cellDoubleClicked, this, [this] { ShowAppoint(); });
+  connect(&m_grid, &QAbstractItemView::doubleClicked, this, [this] { ShowAppoint(); });
 }
 
 bool CSearchDialog::OnInitDialog() {

@@ -50,7 +50,7 @@ class CDovraSummaryView::GridControl : public CZvVFlexGrid {
 
  protected:
   void focusInEvent(QFocusEvent* event) override {
-    QTableWidget::focusInEvent(event);
+    QTableView::focusInEvent(event);
     m_view.SpeakCurrentCell(false);
   }
 
@@ -116,7 +116,7 @@ CDovraSummaryView::CDovraSummaryView(CDovraDoc& document, CDovraIniFile& setting
   m_grid->SetFixedRows(0);
   m_grid->SetFixedCols(0);
   connect(&m_btnClose, &QPushButton::clicked, this, [this] { CloseFrame(); });
-  connect(m_grid.get(), &QTableWidget::cellClicked, this, [this] { SpeakCurrentCell(false); });
+  connect(m_grid.get(), &QAbstractItemView::clicked, this, [this] { SpeakCurrentCell(false); });
 
   BuildMenus();
   m_doc.AddView(this);
@@ -338,34 +338,38 @@ void CDovraSummaryView::ShowResult() {
   setUpdatesEnabled(false);
   m_shown = m_model.BuildGrid(GetToday());
   m_header.setText(Q(m_model.HeaderLine()));
-  CZvVFlexGrid& grid = *m_grid;
+  FillGrid(*m_grid, m_shown, m_model.query.nVert);
+  PlaceGrid();
+  setUpdatesEnabled(true);
+}
+
+void CDovraSummaryView::FillGrid(CZvVFlexGrid& grid, const SummaryGrid& shown, int vert) {
   const long backColor = AppBackColor(), foreColor = AppFontColor();
   grid.SetBackColor(backColor);
   grid.SetForeColor(foreColor);
   grid.SetBackColorBkg(backColor);
   grid.SetBackColorFixed(kFixedColor);
   grid.SetForeColorFixed(kWhite);
-  const long rows = static_cast<long>(m_shown.cells.size());
-  const long cols = rows > 0 ? static_cast<long>(m_shown.cells[0].size()) : 0;
-  grid.SetRows(rows);
-  grid.SetCols(cols);
-  const std::vector<long> widths = CSummaryModel::LabelWidths(m_model.query.nVert);
-  const std::vector<bool> centred = CSummaryModel::LabelCentred(m_model.query.nVert);
-  for (long c = 0; c < cols; ++c) grid.SetColWidth(c, c < m_shown.labelCols ? widths[static_cast<std::size_t>(c)] : 1500);
-  for (long r = 0; r < rows; ++r) {
-    for (long c = 0; c < cols; ++c) {
-      grid.SetTextMatrix(r, c, m_shown.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
-      QTableWidgetItem* cell = grid.item(static_cast<int>(r), static_cast<int>(c));
-      if (!cell) continue;
-      const bool centre = c < m_shown.labelCols && centred[static_cast<std::size_t>(c)];
-      // General alignment: texts left, the counts (data columns) right.
-      cell->setTextAlignment(centre ? Qt::AlignCenter : (c >= m_shown.labelCols && r > 0 ? Qt::AlignRight | Qt::AlignVCenter
-                                                                                         : Qt::AlignLeft | Qt::AlignVCenter));
+  // The whole result goes in at once: one reset, one layout.
+  grid.SetMatrix(shown.cells);
+  const long rows = grid.GetRows();
+  const long cols = grid.GetCols();
+  const std::vector<long> widths = CSummaryModel::LabelWidths(vert);
+  const std::vector<bool> centred = CSummaryModel::LabelCentred(vert);
+  for (long c = 0; c < cols; ++c) {
+    const bool label = c < shown.labelCols;
+    grid.SetColWidth(c, label ? widths[static_cast<std::size_t>(c)] : 1500);
+    // General alignment: texts left, the counts (data columns) right.
+    if (label && centred[static_cast<std::size_t>(c)]) {
+      grid.SetColAlignment(c, Qt::AlignCenter);
+    } else if (label) {
+      grid.SetColAlignment(c, Qt::AlignLeft | Qt::AlignVCenter);
+    } else {
+      grid.SetColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+      if (rows > 0) grid.SetCellAlignment(0, c, Qt::AlignLeft | Qt::AlignVCenter);
     }
-    grid.SetRowData(r, m_shown.rowData[static_cast<std::size_t>(r)]);
   }
-  PlaceGrid();
-  setUpdatesEnabled(true);
+  for (long r = 0; r < rows; ++r) grid.SetRowData(r, shown.rowData[static_cast<std::size_t>(r)]);
 }
 
 void CDovraSummaryView::PlaceGrid() {

@@ -64,6 +64,8 @@ class CDovraSummaryView : public CZvFormViewBase {
   void RunWithConditions(const CSearchConditions& conditions);
   int RunSummary();
   void ShowResult();
+  // Puts a summary's grid into the grid control: texts, colours, widths, alignment, row data.
+  static void FillGrid(CZvVFlexGrid& grid, const SummaryGrid& shown, int vert);
   void SpeakCurrentCell(bool wholeRow);
   void RebuildMenus();
   void CheckMenuChoice(int popup, int choice);

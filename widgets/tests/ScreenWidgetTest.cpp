@@ -455,6 +455,11 @@ TEST_F(FocusTalkTest, ButtonCaptionIsLeftToTheReader) {
 
 class GridTest : public ScreenFixture {};
 
+// A cell's colour as the grid's view paints it.
+QBrush CellBrush(const CZvVFlexGrid& grid, int row, int col, Qt::ItemDataRole role) {
+  return grid.model()->data(grid.model()->index(row, col), role).value<QBrush>();
+}
+
 TEST_F(GridTest, AnswersTheFlexGridProperties) {
   CZvVFlexGrid grid;
   EXPECT_EQ(grid.GetRows(), 2);
@@ -495,16 +500,16 @@ TEST_F(GridTest, AnswersTheFlexGridProperties) {
   grid.SetForeColor(0xFFFFFF);
   grid.SetBackColorFixed(0x7F0000);
   grid.SetForeColorFixed(0xFFFFFF);
-  EXPECT_EQ(grid.item(2, 1)->background().color(), QColor(0, 0, 0));
-  EXPECT_EQ(grid.item(2, 1)->foreground().color(), QColor(255, 255, 255));
-  EXPECT_EQ(grid.item(0, 1)->background().color(), QColor(0, 0, 127));
+  EXPECT_EQ(CellBrush(grid, 2, 1, Qt::BackgroundRole).color(), QColor(0, 0, 0));
+  EXPECT_EQ(CellBrush(grid, 2, 1, Qt::ForegroundRole).color(), QColor(255, 255, 255));
+  EXPECT_EQ(CellBrush(grid, 0, 1, Qt::BackgroundRole).color(), QColor(0, 0, 127));
   grid.SetRow(3);
   grid.SetCol(2);
   EXPECT_EQ(grid.GetRow(), 3);
   EXPECT_EQ(grid.GetCol(), 2);
   grid.SetCellBackColor(0x0000FF);
   EXPECT_EQ(grid.GetCellBackColor(), 0x0000FF);
-  EXPECT_EQ(grid.item(3, 2)->background().color(), QColor(255, 0, 0));
+  EXPECT_EQ(CellBrush(grid, 3, 2, Qt::BackgroundRole).color(), QColor(255, 0, 0));
   grid.SetText("備考");
   EXPECT_EQ(grid.GetTextMatrix(3, 2), "備考");
 
@@ -687,6 +692,45 @@ TEST_F(GridTest, CellsAreNamedByTheirHeaderAndText) {
   grid.SetTextMatrix(0, 1, "氏名");
   EXPECT_EQ(grid.model()->data(grid.model()->index(1, 1), Qt::AccessibleTextRole).toString().toStdString(),
             "氏名 山田");
+}
+
+// A whole table put in at once, as a long result is shown: the texts, the
+// fixed rows, the widths set before and the colours stay what the cell
+// setters would have made; a cell's own colour moves with its row.
+TEST_F(GridTest, AWholeMatrixKeepsFixedRowsWidthsAndColours) {
+  QWidget window;
+  CZvVFlexGrid grid(&window);
+  grid.SetCols(2);  // the refill adds a column
+  grid.SetColWidth(1, 1440);
+  grid.SetFixedRows(1);
+  grid.SetFixedCols(0);
+  grid.SetBackColor(0x000000);
+  grid.SetBackColorFixed(0x7F0000);
+  grid.SetMatrix({{"名前", "件数", "金額"}, {"山田", "2", "5000"}, {"鈴木", "1"}, {"佐藤", "3", "9000"}});
+  EXPECT_EQ(grid.GetRows(), 4);
+  EXPECT_EQ(grid.GetCols(), 3);
+  EXPECT_EQ(grid.GetFixedRows(), 1);
+  EXPECT_EQ(grid.columnWidth(1), grid.LogPixelsX()) << "a width in twips survives the refill";
+  struct Case { int row; int col; const char* text; QColor back; };
+  const Case cases[] = {
+      {0, 1, "件数", QColor(0, 0, 127)},  // fixed row
+      {1, 0, "山田", QColor(0, 0, 0)},
+      {2, 2, "", QColor(0, 0, 0)},        // a short row's missing cell
+      {3, 2, "9000", QColor(0, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(grid.GetTextMatrix(c.row, c.col), c.text) << c.row << "," << c.col;
+    EXPECT_EQ(CellBrush(grid, c.row, c.col, Qt::BackgroundRole).color(), c.back) << c.row << "," << c.col;
+  }
+  grid.SetRow(3);
+  grid.SetCol(1);
+  grid.SetCellBackColor(0x0000FF);
+  grid.RemoveItem(1);
+  EXPECT_EQ(CellBrush(grid, 2, 1, Qt::BackgroundRole).color(), QColor(255, 0, 0)) << "the colour moved up with its row";
+  grid.AddItem("高橋\t4\t1000", 1);
+  EXPECT_EQ(CellBrush(grid, 3, 1, Qt::BackgroundRole).color(), QColor(255, 0, 0)) << "and down again";
+  EXPECT_EQ(CellBrush(grid, 1, 1, Qt::BackgroundRole).color(), QColor(0, 0, 0));
+  EXPECT_EQ(grid.GetTextMatrix(1, 2), "1000");
 }
 
 TEST_F(DialogTest, ATreeThatGetsTheFocusReportsItsCurrentItemAsTheFocusedChild) {
