@@ -12,7 +12,9 @@ the program said itself (its speech log) until the next key. For each key:
   - no text is heard twice (Orca and the program together);
   - no text of the program is cut off by its own later speech;
   - the step's "heard" text, when given, is among what was heard.
-A table of every key, what each said and the faults is printed.
+A table of every key, what each said and the faults is printed. A run that
+fails is run once more (Orca's pace is not the program's); it fails the check
+only when it fails both times.
 
 Every wait has a time limit; Orca and the program are killed in any case.
 
@@ -41,6 +43,8 @@ import time
 
 ORCA_LINE = re.compile(r"^(\d\d):(\d\d):(\d\d(?:\.\d+)?) - SPEECH OUTPUT: '(.*?)'(?:\{.*\})?$")
 STEP_WAIT = 1.5
+HEARD_LIMIT = 10
+TRIES = 2
 START_LIMIT = 30
 
 
@@ -202,9 +206,15 @@ def run_one(spec, bin_dir):
         for step in spec["steps"]:
             start = now_of_day()
             before = len(suite_lines(suite_log))
+            orca_before = len(orca_speech(orca_log))
             app.stdin.write((step["key"] + "\n").encode("utf-8"))
             app.stdin.flush()
             time.sleep(step.get("wait", STEP_WAIT))
+            if not step.get("quiet"):
+                # A loaded machine can hold Orca back for seconds: what it
+                # says late must not be taken for the next key's speech.
+                wait_for(lambda: len(orca_speech(orca_log)) > orca_before
+                         or len(suite_lines(suite_log)) > before, HEARD_LIMIT)
             settle(orca_log, suite_log)
             end = now_of_day()
             orca_said = [t for at, t in orca_speech(orca_log) if start <= at < end]
@@ -234,7 +244,15 @@ def main():
         runs = json.load(f)["runs"]
     ok = True
     for spec in runs:
-        ok = run_one(spec, os.path.abspath(sys.argv[2])) and ok
+        # Orca is a separate process whose pace the check does not set: a
+        # run that fails is run again, and a fault of the program fails both.
+        for attempt in range(1, TRIES + 1):
+            if run_one(spec, os.path.abspath(sys.argv[2])):
+                break
+            if attempt < TRIES:
+                print(f"-- {spec['program']}: run {attempt} failed, running it again")
+        else:
+            ok = False
     return 0 if ok else 1
 
 

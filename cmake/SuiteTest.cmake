@@ -93,6 +93,8 @@ function(suite_add_orca_check)
     TIMEOUT 260
     SKIP_RETURN_CODE 77
     LABELS screens
-    # Orca's timing is part of what is checked: one Orca at a time.
-    RESOURCE_LOCK orca_check)
+    # Orca's timing is part of what is checked: one Orca at a time, with
+    # cores kept free for it (a starved Orca drops what it would have said).
+    RESOURCE_LOCK orca_check
+    PROCESSORS 4)
 endfunction()
