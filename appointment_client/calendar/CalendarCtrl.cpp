@@ -345,7 +345,7 @@ bool CCalendarCtrl::CellFits(int column, int row) const {
   return rect.isValid() && Fits(pieces, bottom, rect, fm);
 }
 
-QSize CCalendarCtrl::minimumSizeHint() const {
+int CCalendarCtrl::MinimumColumnWidth() const {
   const QFontMetrics fm(m_grid->font());
   // Wide enough for the day number beside the month's longest holiday name,
   // a closed-day text and two start times side by side.
@@ -356,19 +356,28 @@ QSize CCalendarCtrl::minimumSizeHint() const {
       if (m_model.IsValidCell(column, row))
         width = std::max(width, fm.horizontalAdvance(QStringLiteral("88")) + 2 +
                                     fm.horizontalAdvance(QString::fromStdString(m_model.Cell(column, row).holiday)));
-  const int columnWidth = width + 2 * (kMargin + 1) + 1;
-  // As high as the fullest day needs, and three lines at least.
+  return width + 2 * (kMargin + 1) + 1;
+}
+
+int CCalendarCtrl::heightForWidth(int width) const {
+  const QFontMetrics fm(m_grid->font());
+  const int columnWidth = std::max(width - 2 * m_grid->frameWidth(), 7 * MinimumColumnWidth()) / 7;
+  const QRect inner = Delegate::Inner(QRect(0, 0, columnWidth, 100000));
+  // As high as the fullest day needs at that width, and three lines at least.
   int rowHeight = 3 * (fm.height() + 2);
   for (int row = 1; row <= 6; ++row)
     for (int column = 0; column < 7; ++column) {
       if (!m_model.IsValidCell(column, row)) continue;
       int bottom = 0;
-      LayOut(m_model.Cell(column, row), QRect(0, 0, width, 100000), fm, bottom);
+      LayOut(m_model.Cell(column, row), inner, fm, bottom);
       rowHeight = std::max(rowHeight, bottom);
     }
   rowHeight += 2 * kMargin + 1;
   const int rows = std::max(m_model.WeekRows(), 4);
-  return QSize(7 * columnWidth + 2 * m_grid->frameWidth(),
-               m_title.minimumHeight() + m_grid->horizontalHeader()->height() + rows * rowHeight +
-                   2 * m_grid->frameWidth());
+  return m_title.minimumHeight() + m_grid->horizontalHeader()->height() + rows * rowHeight + 2 * m_grid->frameWidth();
+}
+
+QSize CCalendarCtrl::minimumSizeHint() const {
+  const int width = 7 * MinimumColumnWidth() + 2 * m_grid->frameWidth();
+  return QSize(width, heightForWidth(width));
 }

@@ -31,7 +31,11 @@ class CCalendarCtrl : public QWidget {
   void LoadColors();
   // Whether everything the day's cell holds fits inside it as drawn now.
   bool CellFits(int column, int row) const;
+  // The smallest size that shows the month whole; the height it needs at
+  // a given width (wider cells wrap the appointment times less).
   QSize minimumSizeHint() const override;
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
 
  protected:
   // The cells take the control's font (the view's, at the program's zoom).
@@ -43,6 +47,7 @@ class CCalendarCtrl : public QWidget {
   class GridView;
 
   void FitBands();
+  int MinimumColumnWidth() const;
   void OnMonthChanged();
   void OnCellChanged(int column, int row);
   void OnSelectionChanged();

@@ -1,6 +1,8 @@
 #include "MonthView.h"
 
 #include <QFocusEvent>
+
+#include <algorithm>
 #include <QVBoxLayout>
 
 #include "AppointViewHost.h"
@@ -63,7 +65,8 @@ void CZezidiruView::ApplyZoom() {
 
 void CZezidiruView::FitCalendar() {
   if (!m_calendar) return;
-  Form()->resize(viewport()->size().expandedTo(m_calendar->minimumSizeHint()));
+  const int width = std::max(viewport()->width(), m_calendar->minimumSizeHint().width());
+  Form()->resize(width, std::max(viewport()->height(), m_calendar->heightForWidth(width)));
 }
 
 void CZezidiruView::resizeEvent(QResizeEvent* event) {
