@@ -1,11 +1,15 @@
 // The calendar model without a window or a server: the rows a month needs,
 // the moves of the keys (by day, week and month, to the ends of the week),
 // the bounds of the years it offers, and what each day shows (holidays,
-// closed days by every pattern, appointment times) and stores.
+// closed days by every pattern, appointment times) and stores; and the month
+// view's new appointment when the server does not take it.
 #include <gtest/gtest.h>
 
 #include "CalendarModel.h"
 #include "CalendarTestSupport.h"
+#include "ClientSocket.h"
+#include "MonthViewModel.h"
+#include "ZezidiruIds.h"
 
 using caltest::Day;
 using caltest::Rule;
@@ -259,6 +263,34 @@ TEST(CalendarModel, AFailedLoadIsToldAndKeepsWhatCameBefore) {
   EXPECT_EQ(cal.host.errors, std::vector<std::string>{"サーバが停止したため、データ受信を中断しました。"});
   EXPECT_EQ(cal.CellOf(5).holiday, "こどもの日");
   EXPECT_EQ(cal.model.WeekRows(), 6);
+}
+
+}  // namespace
+
+namespace {
+
+// A new appointment the server does not take (the connection is gone) is
+// told, and what was typed comes back in the next new appointment's dialog.
+TEST(MonthViewModel, AnAppointmentTheServerDidNotTakeIsOfferedAgain) {
+  CClientSocket socket;  // never connected: every request fails
+  CZezidiruDoc doc(socket);
+  caltest::FakeData data;
+  caltest::FakeCalendarHost dates;
+  caltest::FakeViewHost host(doc, dates);
+  CCalendarModel calendar(data, dates);
+  CMonthViewModel view(host, calendar, [](const std::string&, int) {});
+  calendar.Initialize(dates.selected);
+  host.typed = caltest::Appoint(OleDateTime(2026, 5, 20, 10, 30, 0));
+  host.typed.sName = "山田太郎";
+  view.RunCommand(zezidiru::ID_NEW_APPOINT);
+  ASSERT_EQ(dates.errors.size(), 1u);
+  EXPECT_EQ(dates.errors[0], ZezidiruErrorText(CClientSocket::kErrSend));
+  host.typed = CAppointData();  // the user cancels the second dialog
+  view.RunCommand(zezidiru::ID_NEW_APPOINT);
+  ASSERT_EQ(host.offered.size(), 2u);
+  EXPECT_EQ(host.offered[0].sName, "");
+  EXPECT_EQ(host.offered[1].sName, "山田太郎");
+  EXPECT_EQ(host.offered[1].sTime, "10:30");
 }
 
 }  // namespace

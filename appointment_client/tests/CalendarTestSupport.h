@@ -121,7 +121,12 @@ struct FakeViewHost : IAppointViewHost {
   bool AllGuide() override { return false; }
   void SetKyusinMenuTitles(const std::vector<std::string>& t) override { titles = t; }
   void EnableKyusinMenu(bool enable) override { menuEnabled = enable; }
-  bool RunAppointDialog(int, const OleDateTime&, CAppointData&, int) override { return false; }
+  bool RunAppointDialog(int, const OleDateTime&, CAppointData& record, int) override {
+    offered.push_back(record);
+    if (typed.sName.empty()) return false;
+    record = typed;
+    return true;
+  }
   bool RunMoveDateDialog(int, OleDateTime& date) override {
     if (!moveTo.IsValid()) return false;
     date = moveTo;
@@ -144,6 +149,9 @@ struct FakeViewHost : IAppointViewHost {
   OleDateTime moveTo = OleDateTime::Null();
   OleDateTime rangeEnd = OleDateTime::Null();
   int rangeKind = 0;
+  // What the appointment dialog was opened with, and what the user types.
+  std::vector<CAppointData> offered;
+  CAppointData typed;
 };
 
 }  // namespace caltest

@@ -23,7 +23,9 @@ void Speak(const std::string& text, int how) {
 CZezidiruView::CZezidiruView(IAppointViewHost& host, IMonthCalendar& model, QWidget* calendar, QWidget* parent)
     : CZvFormViewBase(kTemplateId, parent), m_host(host), m_model(host, model, &Speak), m_calendar(calendar) {
   setAccessibleName(QString::fromUtf8(CMonthViewModel::kViewName));
-  setFocusPolicy(Qt::StrongFocus);
+  // The keyboard goes to the calendar, the view's one control.
+  setFocusPolicy(Qt::NoFocus);
+  setFocusProxy(calendar);
   auto* layout = new QVBoxLayout(Form());  // owned by the form
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(calendar);  // the form owns it from here
@@ -37,7 +39,12 @@ CZezidiruView::~CZezidiruView() { m_host.Document().RemoveView(this); }
 
 int CZezidiruView::ViewId() const { return zezidiru::kMonthViewId; }
 
-void CZezidiruView::Refresh(bool initial) { m_model.OnRefresh(initial); }
+void CZezidiruView::Refresh(bool initial) {
+  // The view's name first, then the day it shows.
+  if (CVoiceReader* voice = ZvVoice()) voice->ReadFocus(CMonthViewModel::kViewName, 1, 1);
+  if (m_calendar) m_calendar->setFocus(Qt::OtherFocusReason);
+  m_model.OnRefresh(initial);
+}
 
 void CZezidiruView::OnUpdate(CZvView* sender, int hint, const HintPayload& payload) {
   if (hint == zezidiru::kHintColours) RefreshColors();
@@ -72,10 +79,4 @@ void CZezidiruView::FitCalendar() {
 void CZezidiruView::resizeEvent(QResizeEvent* event) {
   CZvFormViewBase::resizeEvent(event);
   FitCalendar();
-}
-
-void CZezidiruView::focusInEvent(QFocusEvent* event) {
-  CZvFormViewBase::focusInEvent(event);
-  if (CVoiceReader* voice = ZvVoice()) voice->ReadFocus(CMonthViewModel::kViewName, 1, 1);
-  if (m_calendar) m_calendar->setFocus(Qt::OtherFocusReason);
 }

@@ -36,7 +36,6 @@ class CZezidiruView : public CZvFormViewBase, public IAppointView {
   QWidget* Calendar() const { return m_calendar; }
 
  protected:
-  void focusInEvent(QFocusEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

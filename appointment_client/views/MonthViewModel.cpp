@@ -118,15 +118,18 @@ std::string CMonthViewModel::DayText(int style) {
 }
 
 void CMonthViewModel::OnNewAppoint() {
-  CAppointData record;
+  CAppointData record = m_unsent.value_or(CAppointData());
   if (!m_host.RunAppointDialog(kRegisterMode, m_host.SelectedDate(), record, 0)) return;
   WriteTrace("[CZezidiruView::OnNewAppoint] ■該当日予約追加 (%s)\n", record.date.Format("%Y/%m/%d").c_str());
   CAppointRequest& request = m_host.Document().m_appointRequest;
   int id = 0;
   if (request.Add(record, id) != 0) {
+    // What was typed waits for the next try.
+    m_unsent = record;
     m_host.Message(m_host.ErrorText(request.GetResult()));
     return;
   }
+  m_unsent.reset();
   m_calendar.SetCellData(record.date);
 }
 

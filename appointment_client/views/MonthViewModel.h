@@ -5,9 +5,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "AppointData.h"
 #include "AppointView.h"
 #include "OleDate.h"
 
@@ -41,6 +43,8 @@ class CMonthViewModel {
   // Style 1 while the selected date lies in the previous date's month.
   int DayTextStyle() const;
 
+  // A new appointment on the selected day. One the server did not take (it
+  // stopped, say) is kept and offered again by the next new appointment.
   void OnNewAppoint();
   void OnKyusinRange();
 
@@ -48,4 +52,5 @@ class CMonthViewModel {
   IAppointViewHost& m_host;
   IMonthCalendar& m_calendar;
   Speaker m_speak;
+  std::optional<CAppointData> m_unsent;
 };

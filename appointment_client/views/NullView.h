@@ -10,7 +10,7 @@ class CZvDocument;
 class CNullView : public CZvFormViewBase, public IAppointView {
  public:
   static constexpr unsigned kTemplateId = 194;
-  static constexpr const char* kFocusText = "カナリエ　サーバー未接続";
+  static constexpr const char* kFocusText = "カナリエ　表示データなし";
 
   explicit CNullView(CZvDocument& document, QWidget* parent = nullptr);
   ~CNullView() override;
