@@ -5,7 +5,9 @@
 // what the server holds checked after each step.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
@@ -22,7 +24,9 @@
 #include "HolidayRequest.h"
 #include "IniFile.h"
 #include "KeyFeed.h"
+#include "KnownFolders.h"
 #include "KyusinRequest.h"
+#include "MainFrame.h"
 #include "MonthViewModel.h"
 #include "PersonListDialog.h"
 #include "PersonRequest.h"
@@ -31,6 +35,7 @@
 #include "SearchDialogModel.h"
 #include "ScreenAppContext.h"
 #include "ServerProcess.h"
+#include "ZezidiruApp.h"
 #include "ZezidiruErrorText.h"
 #include "ZezidiruIds.h"
 
@@ -402,4 +407,57 @@ TEST_F(AppointServerTest, MonthViewSetsAndClearsClosedDaysOnTheServer) {
   EXPECT_EQ(kyusin(13), "");
   ASSERT_EQ(dates.errors.size(), 1u);
   EXPECT_EQ(dates.errors[0], ZezidiruErrorText(CClientSocket::kErrSend));
+}
+
+// The main frame on the real server: no view opens as connected before the
+// connection; connected, the day and month views open (the month with the
+// closed-day menu named after the selected date); the server stopping is
+// told and brings back the empty view.
+TEST_F(AppointServerTest, MainFrameConnectsSwitchesViewsAndFollowsTheServersStop) {
+  const std::string folder = ::DocumentsFolder() + "/Orlo/カナリエ Ver4";
+  fs::create_directories(folder);
+  ASSERT_TRUE(ini::WriteProfileString(folder + "/SCHServer.ini", "ServerInfo", "ComputerName", "localhost"));
+  ASSERT_TRUE(ini::WriteProfileString(folder + "/SCHServer.ini", "ServerInfo", "IPAddr", "127.0.0.1"));
+  ASSERT_TRUE(ini::WriteProfileString(folder + "/SCHServer.ini", "ServerInfo", "Port", std::to_string(port)));
+  CZezidiruApp app(&CMainFrame::Make);
+  std::vector<std::string> messages;
+  app.MessageBoxes().SetHandler([&messages](const MessageBoxRequest& request) {
+    messages.push_back(request.text);
+    return IDOK;
+  });
+  ASSERT_TRUE(app.LoadServerSettings());
+  auto* frame = dynamic_cast<CMainFrame*>(app.CreateMainWindow());
+  ASSERT_NE(frame, nullptr);
+  app.Socket().SetOwner(frame);
+  EXPECT_EQ(frame->ActiveViewId(), zezidiru::kNullViewId);
+  frame->OnCommand(zezidiru::ID_VIEW_DAY);
+  EXPECT_EQ(frame->ActiveViewId(), zezidiru::kNullViewId) << "no day view without the connection";
+  frame->UpdateMenus();
+  EXPECT_FALSE(frame->Action(zezidiru::ID_KYUSIN_DAY_FIRST)->isEnabled());
+
+  ASSERT_EQ(frame->DoConnectToServer(), 0);
+  EXPECT_TRUE(app.m_bChartDatabase);
+  frame->OnCommand(zezidiru::ID_VIEW_DAY);
+  EXPECT_EQ(frame->ActiveViewId(), zezidiru::kDayViewId);
+  app.m_selectedDate = caltest::Day(2025, 3, 14);
+  frame->OnCommand(zezidiru::ID_VIEW_MONTH);
+  EXPECT_EQ(frame->ActiveViewId(), zezidiru::kMonthViewId);
+  EXPECT_EQ(frame->Calendar().Month(), 3);
+  EXPECT_TRUE(frame->KyusinMenu()->menuAction()->isEnabled());
+  QStringList titles;
+  for (QAction* action : frame->KyusinMenu()->actions())
+    if (action->menu()) titles << action->text();
+  EXPECT_EQ(titles.mid(0, 4).join(",").toStdString(), "3月14日(&D),毎週金曜日,第2金曜日,毎月14日");
+  frame->UpdateMenus();
+  EXPECT_TRUE(frame->Action(zezidiru::ID_KYUSIN_DAY_FIRST)->isEnabled());
+  EXPECT_TRUE(frame->Action(zezidiru::ID_VIEW_MONTH)->isChecked());
+  EXPECT_EQ(frame->Action(zezidiru::ID_CONNECT_SERVER)->text().toStdString(), "サーバから切断");
+  EXPECT_TRUE(messages.empty());
+
+  server.Stop();
+  EXPECT_TRUE(QTest::qWaitFor([&app] { return !app.Socket().IsConnected(); }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([frame] { return frame->ActiveViewId() == zezidiru::kNullViewId; }, 5000));
+  EXPECT_EQ(messages, std::vector<std::string>{"サーバが停止しました。"});
+  EXPECT_FALSE(app.m_bChartDatabase);
+  app.Socket().SetOwner(nullptr);
 }
