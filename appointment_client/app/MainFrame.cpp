@@ -472,6 +472,7 @@ OleDateTime& CMainFrame::SelectedDate() { return m_app.m_selectedDate; }
 OleDateTime& CMainFrame::PreviousDate() { return m_app.m_previousDate; }
 int CMainFrame::Message(const std::string& text, unsigned type) { return m_app.Message(text, type); }
 std::string CMainFrame::ErrorText(int code) { return m_app.GetErrorText(code); }
+std::string CMainFrame::ProgramPath(const std::string& exeName) { return m_app.ProgramPath(exeName); }
 bool CMainFrame::AllGuide() { return m_app.Ini().GetAllGuide() > 0; }
 void CMainFrame::Beep() { QApplication::beep(); }
 void CMainFrame::DateChanged() { m_app.Document().UpdateAllViews(nullptr, kHintDateChanged); }

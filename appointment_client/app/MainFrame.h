@@ -83,6 +83,7 @@ class CMainFrame : public QMainWindow,
   int Message(const std::string& text, unsigned type = 0) override;
   std::string ErrorText(int code) override;
   void PostFrameCommand(unsigned id) override;
+  std::string ProgramPath(const std::string& exeName) override;
   bool AllGuide() override;
   void SetKyusinMenuTitles(const std::vector<std::string>& titles) override;
   void EnableKyusinMenu(bool enable) override;

@@ -285,6 +285,7 @@ CCalendarCtrl::~CCalendarCtrl() {
   m_model.onSelectionChanged = nullptr;
   m_model.onColoursChanged = nullptr;
   m_grid->setModel(nullptr);
+  m_grid->setItemDelegate(nullptr);
 }
 
 void CCalendarCtrl::changeEvent(QEvent* event) {

@@ -24,6 +24,8 @@ class IAppointViewHost {
   virtual std::string ErrorText(int code) = 0;
   // A frame command (ZezidiruIds.h), carried out once the caller returns.
   virtual void PostFrameCommand(unsigned id) = 0;
+  // The path of another program of the suite (installed side by side).
+  virtual std::string ProgramPath(const std::string& exeName) = 0;
   // Whether all of a day's appointments are read aloud when the day view opens.
   virtual bool AllGuide() = 0;
   // The closed-day menu: the titles of its first four sub-menus, and
