@@ -25,6 +25,7 @@ namespace {
 const char* const kWeekdayNames[7] = {"日", "月", "火", "水", "木", "金", "土"};
 constexpr int kMargin = 2;  // inside a cell, each side
 constexpr int kFrameWidth = 2;
+constexpr unsigned kGridColour = 0xC0C0C0;  // RGB(192, 192, 192)
 
 // One text of a cell as drawn: where, what, and in which colour.
 enum class Ink { kDay, kHoliday, kKyusin, kText };
@@ -143,6 +144,10 @@ class CCalendarCtrl::Delegate : public QStyledItemDelegate {
     const QColor text = ColorFromRef(AppFontColor());
     painter->save();
     painter->fillRect(option.rect, back);
+    // The grid: light grey lines right and below each cell.
+    painter->setPen(QColor(QRgb(kGridColour)));
+    painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
     const int column = index.column(), row = index.row() + 1;
     if (m_model.IsValidCell(column, row)) {
       const CalendarCell& cell = m_model.Cell(column, row);
@@ -263,6 +268,7 @@ CCalendarCtrl::CCalendarCtrl(CCalendarModel& model, ICalendarHost& host, QWidget
   m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_grid->setTabKeyNavigation(false);
   m_grid->setWordWrap(true);
+  m_grid->setShowGrid(false);  // the cells draw it
   m_grid->verticalHeader()->hide();
   m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
