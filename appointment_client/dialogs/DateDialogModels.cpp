@@ -79,7 +79,7 @@ DateCheck CKyusinSettingsModel::OnOK(const int (&values)[6], int kindIndex) {
     check.focus = kEndYear;
     return check;
   }
-  // A rule's day number has 16 bits; a later day would be stored as 1900's.
+  // The server keeps no closed day after this one.
   if (last > DateLimits::LastClosedDay()) {
     check.message = DateLimits::kAfterLastClosedDay;
     check.focus = first > DateLimits::LastClosedDay() ? kStartYear : kEndYear;
