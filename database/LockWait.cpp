@@ -5,10 +5,13 @@
 #include <thread>
 
 namespace {
-// The pauses between tries, as SQLite's own busy wait makes them: short at
-// first, for locks that end at once, then up to 100 ms.
+// As SQLite's own busy wait makes them.
 constexpr int kPausesMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
 }  // namespace
+
+int CLockWait::PauseMs(int count) {
+  return kPausesMs[std::min<std::size_t>(static_cast<std::size_t>(std::max(count, 0)), std::size(kPausesMs) - 1)];
+}
 
 void CLockWait::BeginStep(bool mayGiveWay, Clock::time_point waitUntil) {
   m_inStep = true;
@@ -32,7 +35,6 @@ bool CLockWait::TryAgain(int count) {
     until = m_waitUntil;
   }
   if (now >= until) return false;
-  const int pause = kPausesMs[std::min<std::size_t>(static_cast<std::size_t>(count), std::size(kPausesMs) - 1)];
-  std::this_thread::sleep_for(std::min<Clock::duration>(std::chrono::milliseconds(pause), until - now));
+  std::this_thread::sleep_for(std::min<Clock::duration>(std::chrono::milliseconds(PauseMs(count)), until - now));
   return true;
 }

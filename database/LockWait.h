@@ -30,6 +30,10 @@ class CLockWait {
   // Whether something of the step was committed.
   bool Committed() const { return m_committed; }
 
+  // The pause before the count-th try (from 0) of something that met a
+  // lock: short at first, for locks that end at once, then up to 100 ms.
+  static int PauseMs(int count);
+
   // For the connections. A busy statement asks, each time, whether to try
   // again; count is SQLite's count of earlier tries for this lock. It
   // sleeps a little before saying yes.

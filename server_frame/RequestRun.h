@@ -50,8 +50,11 @@ class CRequestRun {
   void ForgetSocket() { m_socket = nullptr; }
   const std::string& Text() const { return *m_text; }
 
-  // Until when the request waits for a lock, counted from its first step.
+  // Until when the request waits for a lock, counted from its first step;
+  // when it runs again, and how often it met the lock so far.
   std::chrono::steady_clock::time_point waitUntil{};
+  std::chrono::steady_clock::time_point nextTry{};
+  int tries = 0;
 
  private:
   void Finish(bool ok, int code, const std::string& body, bool normal);

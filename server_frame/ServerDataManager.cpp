@@ -295,6 +295,7 @@ int CServerDataManager::ResponseProc(CSVRClientSocket& socket, const std::string
   if (!Advance(*run, true)) {
     WriteTrace("[%s::ResponseProc] ■ ロック解除待ち <%.40s>\n", TraceName(), text.c_str());
     run->KeepFrame();
+    run->nextTry = CLockWait::Clock::now() + std::chrono::milliseconds(CLockWait::PauseMs(run->tries++));
     m_held.push_back(std::move(run));
     if (!m_heldRetry->isActive()) m_heldRetry->start(kLockRetryMs);
     return kAnswerLater;
@@ -310,11 +311,15 @@ void CServerDataManager::RetryHeldRequests() {
   // walked by index and cleaned up afterwards.
   for (std::size_t i = 0; i < m_held.size(); ++i) {
     CRequestRun& run = *m_held[i];
-    if (!run.Socket()) continue;
+    const auto now = CLockWait::Clock::now();
+    if (!run.Socket() || (now < run.nextTry && now < run.waitUntil)) continue;
     // Once its wait is over the request runs a last time, waiting no
     // more, and is answered as the wait's end has it.
-    const bool waitOver = CLockWait::Clock::now() >= run.waitUntil;
-    if (!Advance(run, !waitOver)) continue;
+    const bool waitOver = now >= run.waitUntil;
+    if (!Advance(run, !waitOver)) {
+      run.nextTry = CLockWait::Clock::now() + std::chrono::milliseconds(CLockWait::PauseMs(run.tries++));
+      continue;
+    }
     CSVRClientSocket* socket = run.Socket();
     run.ForgetSocket();
     socket->AnswerHeldRequest(run.Answer());

@@ -62,9 +62,10 @@ class CServerDataManager : public QObject, public ISVRClientSocketOwner {
   static constexpr int kErrDatabaseLost = 38;
   // A request that cannot be read is answered as a failed server operation.
   static constexpr int kErrMalformedRequest = CRequestRun::kErrMalformedRequest;
-  // A request that met another program's lock on a database file is run
-  // again this often until the lock is gone or its wait is over.
-  static constexpr int kLockRetryMs = 20;
+  // How often the requests held for a lock are looked at; each runs again
+  // after pauses that grow as SQLite's own busy wait makes them, until the
+  // lock is gone or its wait is over.
+  static constexpr int kLockRetryMs = 10;
 
   // Clients served at once. A practice has tens of computers; this holds a
   // burst of hundreds and keeps the descriptors and memory of all clients
@@ -129,8 +130,6 @@ class CServerDataManager : public QObject, public ISVRClientSocketOwner {
   // place (the dispatcher's core).
   std::string BuildResponse(CSVRClientSocket* socket, bool admin, const std::string& text, const std::string* block,
                             bool* normal = nullptr);
-  // Requests held for a lock.
-  std::size_t HeldRequestCount() const { return m_held.size(); }
 
   // Notifications of the sockets.
   void OnAccept();
