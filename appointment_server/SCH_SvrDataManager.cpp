@@ -18,6 +18,9 @@ SCH_SvrDataManager::SCH_SvrDataManager(int tcpPort, PlanServerContext context)
       m_context(std::move(context)) {
   // The patients belong to the chart server: this server only reads them.
   m_dovraConn.SetReadOnly(true);
+  // A lock on either file makes a request wait without stopping the others.
+  m_dovraConn.SetLockWait(&LockWait());
+  m_holidayConn.SetLockWait(&LockWait());
   // Every database opened is the one the next start opens.
   SetSaveDBFileName([this](const std::string& path) {
     if (m_context.settings) m_context.settings->SaveDBFileName(path);
@@ -118,13 +121,13 @@ bool SCH_SvrDataManager::GetAllTableList(std::vector<std::string>& list) {
 
 int SCH_SvrDataManager::ResponseProc(CSVRClientSocket& socket, const std::string& text, const std::string* block) {
   WriteTrace("[SCH_SvrDataManager::ResponseProc] 受信コマンド = <%s>\n", text.c_str());
-  bool normal = true;
-  const std::string answer = BuildResponse(&socket, socket.IsAdminClient(), text, block, &normal);
+  return CServerDataManager::ResponseProc(socket, text, block);
+}
+
+void SCH_SvrDataManager::AnswerSent(const std::string& text, const std::string& answer, bool normal) {
   if (normal)
     WriteTrace("[SCH_SvrDataManager::ResponseProc] ▼ 送信<%s> (%d)\n", text.substr(0, text.find(' ')).c_str(),
                BytesToInt(answer, 28));
-  socket.SendResponse(answer, false);
-  return normal ? 1 : 0;
 }
 
 PlanFileInfo SCH_SvrDataManager::GetFileInfo() {

@@ -80,6 +80,9 @@ class SCH_SvrDataManager : public CServerDataManager {
   // The chart database's last opening met the chart server's lock.
   bool ChartDatabaseBusy() const { return m_dovraBusy; }
 
+ protected:
+  void AnswerSent(const std::string& text, const std::string& answer, bool normal) override;
+
  private:
   void RegisterVerbs();
   bool OpenChartDatabase(bool report);

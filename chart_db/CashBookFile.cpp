@@ -34,7 +34,7 @@ bool HasSqliteHeader(const std::string& path) {
 
 }  // namespace
 
-bool IsCashBookDatabase(const std::string& path, std::string& problem) {
+bool IsCashBookDatabase(const std::string& path, std::string& problem, CLockWait* wait) {
   std::error_code ec;
   if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
     problem = "ファイルがありません";
@@ -47,6 +47,7 @@ bool IsCashBookDatabase(const std::string& path, std::string& problem) {
   CDBConnection conn;
   conn.SetPassword("");
   conn.SetUseWriteAheadLog(false);
+  conn.SetLockWait(wait);
   if (conn.Connect(path) != 0) {
     problem = conn.GetLastErrorText();
     return false;

@@ -6,5 +6,9 @@
 
 #include <string>
 
+class CLockWait;
+
 // True when the file passes; otherwise false with the reason in problem.
-bool IsCashBookDatabase(const std::string& path, std::string& problem);
+// wait: how the check waits for the cash-book program's lock (none: up to
+// the connection's own busy wait).
+bool IsCashBookDatabase(const std::string& path, std::string& problem, CLockWait* wait = nullptr);

@@ -133,7 +133,7 @@ int CRendoHelper::Connect() {
   // Only the cash book's own database is written into: the link never makes
   // a database of its own, nor writes into another program's file.
   std::string problem;
-  const bool isCashBook = IsCashBookDatabase(sDBFilePath, problem);
+  const bool isCashBook = IsCashBookDatabase(sDBFilePath, problem, m_conn.GetLockWait());
   if (!isCashBook)
     WriteTrace("[CRendoHelper::Connect] ▲ 出納データベースではありません <%s> %s\n", sDBFilePath.c_str(),
                problem.c_str());

@@ -6,6 +6,7 @@
 #include "DbError.h"
 #include "DovraData.h"
 #include "IniDovraData.h"
+#include "StringFormat.h"
 #include "Trace.h"
 
 namespace {
@@ -44,6 +45,20 @@ bool Posted(Post post) {
   }
 }
 
+// Posts the fees once the chart is stored, as a step of its own: a cash
+// book its program holds locked makes only the posting wait (and run
+// again), never the storing of the chart. failTrace is traced when the
+// posting fails.
+template <class Post>
+void PostAfterStore(CVerbContext& ctx, Post post, std::string failTrace) {
+  ctx.Then([post, failTrace](CVerbContext& step) {
+    if (!Posted(post)) {
+      WriteTraceText(failTrace);
+      FeeLinkFailed(step);
+    }
+  });
+}
+
 template <typename List>
 std::string ListBody(int code, List& list) {
   return code == 0 ? BodyList(list) : std::string();
@@ -61,11 +76,10 @@ void OnIniAdd(DOV_SvrDataManager& m, CVerbContext& ctx) {
   ctx.SetResult(0, BodyNumber(id));
   if (IFeeLink* link = LinkForWrite(m, ctx)) {
     SetChartId(chart, id);
-    if (!Posted([&] { return link->UpdateIniDovra(chart, IFeeLink::kAdd, name); })) {
-      WriteTrace("[DOV_SvrDataManager::ResponseProc] ▲ ヨルベ帳連携 初診カルテ追加 ヨルベ帳登録失敗 (%d, %s)\n", id,
-                 name.c_str());
-      FeeLinkFailed(ctx);
-    }
+    PostAfterStore(
+        ctx, [link, chart, name] { return link->UpdateIniDovra(chart, IFeeLink::kAdd, name); },
+        FormatStdString("[DOV_SvrDataManager::ResponseProc] ▲ ヨルベ帳連携 初診カルテ追加 ヨルベ帳登録失敗 (%d, %s)\n",
+                        id, name.c_str()));
   }
 }
 
@@ -77,11 +91,10 @@ void OnIniUpdate(DOV_SvrDataManager& m, CVerbContext& ctx) {
   if (code != 0) return ctx.SetResult(code);
   ctx.SetResult(0);
   if (IFeeLink* link = LinkForWrite(m, ctx)) {
-    if (!Posted([&] { return link->UpdateIniDovra(chart, IFeeLink::kUpdate, name); })) {
-      WriteTrace("[DOV_SvrDataManager::ResponseProc] ▲ ヨルベ帳連携 初診カルテ更新 ヨルベ帳登録失敗 (%s)\n",
-                 name.c_str());
-      FeeLinkFailed(ctx);
-    }
+    PostAfterStore(
+        ctx, [link, chart, name] { return link->UpdateIniDovra(chart, IFeeLink::kUpdate, name); },
+        FormatStdString("[DOV_SvrDataManager::ResponseProc] ▲ ヨルベ帳連携 初診カルテ更新 ヨルベ帳登録失敗 (%s)\n",
+                        name.c_str()));
   }
 }
 
@@ -102,11 +115,10 @@ void OnIniDelete(DOV_SvrDataManager& m, CVerbContext& ctx) {
   if (code != 0) return ctx.SetResult(code);
   ctx.SetResult(readCode);
   if (readCode != 0 || !linked || !link->IsLinked()) return;
-  if (!Posted([&] { return link->UpdateIniDovra(chart, IFeeLink::kDelete, name); })) {
-    WriteTrace("[DOV_SvrDataManager::ResponseProc] ▲ ヨルベ帳連携 初診カルテ削除 ヨルベ帳登録失敗 (%d, %s)\n", id,
-               name.c_str());
-    FeeLinkFailed(ctx);
-  }
+  PostAfterStore(
+      ctx, [link, chart, name] { return link->UpdateIniDovra(chart, IFeeLink::kDelete, name); },
+      FormatStdString("[DOV_SvrDataManager::ResponseProc] ▲ ヨルベ帳連携 初診カルテ削除 ヨルベ帳登録失敗 (%d, %s)\n",
+                      id, name.c_str()));
 }
 
 void OnIniGetById(DOV_SvrDataManager& m, CVerbContext& ctx) {
@@ -150,11 +162,10 @@ void OnReAdd(DOV_SvrDataManager& m, CVerbContext& ctx) {
   ctx.SetResult(0, BodyNumber(id));
   if (IFeeLink* link = LinkForWrite(m, ctx)) {
     SetChartId(chart, id);
-    if (!Posted([&] { return link->UpdateReDovra(chart, IFeeLink::kAdd, PatientOf(chart), name); })) {
-      WriteTrace("[DOV_SvrDataManager::ResponseProc] ▲ ヨルベ帳連携 再診カルテ追加 ヨルベ帳登録失敗 (%d, %s)\n", id,
-                 name.c_str());
-      FeeLinkFailed(ctx);
-    }
+    PostAfterStore(
+        ctx, [link, chart, name] { return link->UpdateReDovra(chart, IFeeLink::kAdd, PatientOf(chart), name); },
+        FormatStdString("[DOV_SvrDataManager::ResponseProc] ▲ ヨルベ帳連携 再診カルテ追加 ヨルベ帳登録失敗 (%d, %s)\n",
+                        id, name.c_str()));
   }
 }
 
@@ -167,11 +178,10 @@ void OnReUpdate(DOV_SvrDataManager& m, CVerbContext& ctx) {
   ctx.SetResult(0);
   if (IFeeLink* link = LinkForWrite(m, ctx)) {
     const int patient = PatientOf(chart);
-    if (!Posted([&] { return link->UpdateReDovra(chart, IFeeLink::kUpdate, patient, name); })) {
-      WriteTrace("[DOV_SvrDataManager::ResponseProc] ▲ ヨルベ帳連携 再診カルテ更新 ヨルベ帳登録失敗 (%d, %s)\n",
-                 patient, name.c_str());
-      FeeLinkFailed(ctx);
-    }
+    PostAfterStore(
+        ctx, [link, chart, name, patient] { return link->UpdateReDovra(chart, IFeeLink::kUpdate, patient, name); },
+        FormatStdString("[DOV_SvrDataManager::ResponseProc] ▲ ヨルベ帳連携 再診カルテ更新 ヨルベ帳登録失敗 (%d, %s)\n",
+                        patient, name.c_str()));
   }
 }
 
@@ -196,11 +206,11 @@ void OnReDelete(DOV_SvrDataManager& m, CVerbContext& ctx) {
   // book could not be told which entries to remove); the deletion has run.
   ctx.SetResult(readCode);
   if (readCode != 0 || !linked || !link->IsLinked()) return;
-  if (!Posted([&] { return link->UpdateReDovra(chart, IFeeLink::kDelete, PatientOf(chart), name); })) {
-    WriteTrace("[DOV_SvrDataManager::ResponseProc] ▲ ヨルベ帳連携 再診カルテ削除 ヨルベ帳登録失敗 (ID = %d, %s)\n", id,
-               name.c_str());
-    FeeLinkFailed(ctx);
-  }
+  PostAfterStore(
+      ctx, [link, chart, name] { return link->UpdateReDovra(chart, IFeeLink::kDelete, PatientOf(chart), name); },
+      FormatStdString(
+          "[DOV_SvrDataManager::ResponseProc] ▲ ヨルベ帳連携 再診カルテ削除 ヨルベ帳登録失敗 (ID = %d, %s)\n", id,
+          name.c_str()));
 }
 
 void OnReGetById(DOV_SvrDataManager& m, CVerbContext& ctx) {

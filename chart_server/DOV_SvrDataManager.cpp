@@ -67,6 +67,9 @@ DOV_SvrDataManager::DOV_SvrDataManager(int tcpPort, ChartServerContext context)
   m_clinicInfoTable.SetFieldFileFolders(m_context.dataFolder, m_context.programFolder);
   // The link starts switched off; the chart verbs load its settings.
   m_rendo = std::make_unique<CRendoHelper>(&m_conn, m_context.settings);
+  // A cash book locked by its program makes the posting wait without
+  // stopping the other clients.
+  m_rendo->GetConnection().SetLockWait(&LockWait());
   m_feeLink = m_rendo.get();
   const std::string yubinFolder = m_context.dataFolder + "/YubinData";
   if (m_yubinTable.Init(yubinFolder) != 0)
@@ -201,7 +204,7 @@ void DOV_SvrDataManager::OnRendoSetParam(CVerbContext& ctx) {
   std::error_code ec;
   std::string problem;
   if (!key.sDBFilePath.empty() && std::filesystem::exists(key.sDBFilePath, ec) &&
-      !IsCashBookDatabase(key.sDBFilePath, problem)) {
+      !IsCashBookDatabase(key.sDBFilePath, problem, &LockWait())) {
     WriteTrace("[DOV_SvrDataManager::ResponseProc] ▲ 出納データベースではありません <%s> %s\n",
                key.sDBFilePath.c_str(), problem.c_str());
     return ctx.Fail(kErrNotCashBook);

@@ -75,6 +75,11 @@ bool FolderIsWritable(const std::string& path) {
   return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
+int BusyHandler(void* wait, int count) { return static_cast<CLockWait*>(wait)->TryAgain(count) ? 1 : 0; }
+
+// Non-zero turns the commit into a rollback.
+int CommitHook(void* wait) { return static_cast<CLockWait*>(wait)->RefusesCommit() ? 1 : 0; }
+
 }  // namespace
 
 CDBConnection::CDBConnection(std::string password) : m_password(std::move(password)) {}
@@ -110,7 +115,12 @@ int CDBConnection::Connect(const std::string& path) {
   if (rc != SQLITE_OK) return refuse(kConnectOpenFailed, sqlite3_errmsg(db), db);
   if (!m_password.empty() && sqlite3_key(db, m_password.data(), static_cast<int>(m_password.size())) != SQLITE_OK)
     return refuse(kConnectOpenFailed, sqlite3_errmsg(db), db);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  if (m_lockWait) {
+    sqlite3_busy_handler(db, &BusyHandler, m_lockWait);
+    sqlite3_commit_hook(db, &CommitHook, m_lockWait);
+  } else {
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  }
   // The first read proves the key: a wrong one makes the file read as no
   // database. A lock held past the busy wait is no verdict on the file.
   const int first = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
@@ -218,10 +228,12 @@ int CDBConnection::BeginTrans() {
 
 void CDBConnection::CommitTrans() {
   if (m_transLevel <= 0) return;
-  if (m_transLevel == 1)
+  if (m_transLevel == 1) {
     Exec("COMMIT");
-  else
+    Committed();
+  } else {
     Exec(("RELEASE lv" + std::to_string(m_transLevel)).c_str());
+  }
   --m_transLevel;
 }
 
@@ -267,6 +279,7 @@ CRecordset CDBConnection::Execute(const std::string& sql, const std::vector<SqlV
     throw;
   }
   if (affected) *affected = sqlite3_changes(m_db);
+  if (!sqlite3_stmt_readonly(stmt) && sqlite3_get_autocommit(m_db)) Committed();
   prepared->Release();
   // Kept statements may stand on tables that are now different or gone.
   if (schema) m_statements.Clear();

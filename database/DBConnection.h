@@ -11,6 +11,7 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "LockWait.h"
 #include "Recordset.h"
 #include "StatementCache.h"
 
@@ -30,7 +31,7 @@ class CDBConnection {
   static constexpr int kConnectBusy = 39;
   // How long a statement waits for another process's lock (the appointment
   // server reads the chart database while the chart server has it open).
-  static constexpr int kBusyTimeoutMs = 5000;
+  static constexpr int kBusyTimeoutMs = CLockWait::kBusyTimeoutMs;
   // The page cache is sized to hold the whole file (pages are decrypted as
   // they come into it), up to this: the file of a large practice, 100,000
   // patients with twenty years of charts, is about 100 MB.
@@ -115,6 +116,11 @@ class CDBConnection {
   // True once a write was refused because the file at the path is not the
   // open one; cleared by Connect and Close.
   bool IsFileLost() const { return m_fileLost; }
+  // The lock waits of the server this connection serves (it must outlive
+  // the connection's use); none: every statement waits for a lock up to
+  // kBusyTimeoutMs. Set before Connect.
+  void SetLockWait(CLockWait* wait) { m_lockWait = wait; }
+  CLockWait* GetLockWait() const { return m_lockWait; }
   // Called with the path the first time a write is refused so.
   void SetFileLostHandler(std::function<void(const std::string&)> handler) { m_onFileLost = std::move(handler); }
 
@@ -127,6 +133,10 @@ class CDBConnection {
   // Throws CDbError (SQLITE_READONLY_DBMOVED) when the file at the path is
   // not the one that was opened.
   void CheckFileIsStillThere();
+  // A transaction or a writing statement outside one was committed.
+  void Committed() {
+    if (m_lockWait) m_lockWait->OnCommit();
+  }
 
   std::string m_dataSource;
   std::string m_password;
@@ -141,6 +151,7 @@ class CDBConnection {
   ino_t m_fileInode = 0;
   bool m_fileLost = false;
   std::function<void(const std::string&)> m_onFileLost;
+  CLockWait* m_lockWait = nullptr;
   CStatementCache m_statements;
 };
 

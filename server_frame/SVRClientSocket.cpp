@@ -99,7 +99,8 @@ void CSVRClientSocket::ScheduleTurn() {
 
 void CSVRClientSocket::UpdateReadNotifier() {
   if (!m_readNotifier) return;
-  const bool read = !m_bReadEnded && !m_bTurnQueued && !m_bWaitingForReader && (!m_bClosing || m_bDraining) &&
+  const bool read = !m_bReadEnded && !m_bTurnQueued && !m_bWaitingForReader && !m_bAnswerHeld &&
+                    (!m_bClosing || m_bDraining) &&
                     m_owner.RequestBytesAllowed(*this) > 0;
   m_readNotifier->setEnabled(read);
 }
@@ -143,7 +144,12 @@ void CSVRClientSocket::TakeReceivedBytes() {
 
 void CSVRClientSocket::Turn() {
   m_bTurnQueued = false;
-  if ((m_bClosing && !m_bDraining) || m_bInTurn) return;
+  // A client's requests are answered in order: none is read while an
+  // answer is held.
+  if ((m_bClosing && !m_bDraining) || m_bInTurn || m_bAnswerHeld) {
+    UpdateReadNotifier();
+    return;
+  }
   if (!m_bDraining && BytesWaitingToBeSent() > kMaxWaitingAnswerBytes) {
     if (!m_bWaitingForReader)
       WriteTrace("[CSVRClientSocket::Turn] ■ 未受信の応答 %lld バイト: 要求の読み取りを保留 <%p>\n",
@@ -156,6 +162,23 @@ void CSVRClientSocket::Turn() {
   m_bInTurn = true;
   const auto result = ServeOneFrame();
   m_bInTurn = false;
+  if (m_bAnswerHeld) {
+    UpdateReadNotifier();
+    return;
+  }
+  FinishTurn(result);
+}
+
+void CSVRClientSocket::AnswerHeldRequest(const std::string& answer) {
+  if (!m_bAnswerHeld) return;
+  m_bAnswerHeld = false;
+  m_bInTurn = true;
+  SendResponse(answer, false);
+  m_bInTurn = false;
+  FinishTurn(CRequestFrameReader::kFrame);
+}
+
+void CSVRClientSocket::FinishTurn(CRequestFrameReader::Result result) {
   if (m_bCloseAfterTurn) {
     m_bCloseAfterTurn = false;
     FinishClose();
@@ -190,7 +213,9 @@ void CSVRClientSocket::Turn() {
   UpdateReadNotifier();
 }
 
-bool CSVRClientSocket::HasWorkLeft() const { return m_reader.Buffered() > 0 || BytesWaitingToBeSent() > 0; }
+bool CSVRClientSocket::HasWorkLeft() const {
+  return m_bAnswerHeld || m_reader.Buffered() > 0 || BytesWaitingToBeSent() > 0;
+}
 
 CRequestFrameReader::Result CSVRClientSocket::ServeOneFrame() {
   TakeReceivedBytes();
@@ -198,7 +223,9 @@ CRequestFrameReader::Result CSVRClientSocket::ServeOneFrame() {
   const auto result = m_reader.Next(frame);
   if (result == CRequestFrameReader::kFrame) {
     m_owner.UpdateRequestBytes(*this);
-    m_owner.ResponseProc(*this, frame.text, frame.block ? &*frame.block : nullptr);
+    if (m_owner.ResponseProc(*this, frame.text, frame.block ? &*frame.block : nullptr) ==
+        ISVRClientSocketOwner::kAnswerLater)
+      m_bAnswerHeld = true;
   }
   return result;
 }
@@ -210,7 +237,7 @@ void CSVRClientSocket::CloseBroken() {
 }
 
 void CSVRClientSocket::CloseStalled() {
-  if (m_bClosing || m_bInTurn) return;
+  if (m_bClosing || m_bInTurn || m_bAnswerHeld) return;
   WriteTrace("[CSVRClientSocket::CloseStalled] ▲ 未完の電文が続いたため切断 <%p> [%s] %zu バイト\n",
              static_cast<void*>(this), m_strIPAddr.c_str(), m_reader.Buffered());
   Abandon();
@@ -244,7 +271,7 @@ void CSVRClientSocket::OnClose() {
 void CSVRClientSocket::FinishClose() {
   // Requests sent before the close are carried out, one per turn as before;
   // their answers have nowhere to go.
-  if (m_reader.Buffered() > 0 || !m_bReadEnded) {
+  if (m_reader.Buffered() > 0 || !m_bReadEnded || m_bAnswerHeld) {
     m_bDraining = true;
     ScheduleTurn();
     return;
@@ -312,7 +339,7 @@ void CSVRClientSocket::OnWritable() {
   if (BytesWaitingToBeSent() == 0) m_writeNotifier->setEnabled(false);
   if (m_bWaitingForReader && BytesWaitingToBeSent() <= kMaxWaitingAnswerBytes) ScheduleTurn();
   // A client that sends no more has had its last answer.
-  if (m_bReadEnded && !m_bClosing && !m_bTurnQueued && !m_bInTurn && BytesWaitingToBeSent() == 0) OnClose();
+  if (m_bReadEnded && !m_bClosing && !m_bTurnQueued && !m_bInTurn && !HasWorkLeft()) OnClose();
 }
 
 CSVRClientSocket::SendResult CSVRClientSocket::SendResponse(const std::string& answer, bool addCrLf) {

@@ -30,8 +30,12 @@ class CSVRClientSocket;
 // owns the sockets.
 class ISVRClientSocketOwner {
  public:
+  // ResponseProc holds the answer: the socket serves no further request of
+  // its client until AnswerHeldRequest gives it.
+  static constexpr int kAnswerLater = -1;
   virtual ~ISVRClientSocketOwner() = default;
-  // Answers one request; 1 after a normal answer, 0 after an error answer.
+  // Answers one request; 1 after a normal answer, 0 after an error answer,
+  // kAnswerLater.
   virtual int ResponseProc(CSVRClientSocket& socket, const std::string& text, const std::string* block) = 0;
   virtual void OnClose(CSVRClientSocket* socket, int code) = 0;
   // How many more request bytes the client may take in now.
@@ -85,6 +89,10 @@ class CSVRClientSocket : public QObject {
   std::size_t RequestBytesHeld() const { return m_reader.Buffered(); }
   // The size of the frame being received; 0 while its header is incomplete.
   std::size_t AnnouncedFrameBytes() const { return m_reader.AnnouncedFrameSize(); }
+  // The answer to the request whose answer was held; the client's next
+  // request is served after it.
+  void AnswerHeldRequest(const std::string& answer);
+  bool IsAnswerHeld() const { return m_bAnswerHeld; }
   // Takes the next turn later, on the event loop (after the data manager
   // has room for request bytes again).
   void ScheduleTurn();
@@ -108,6 +116,8 @@ class CSVRClientSocket : public QObject {
   void OnClose();
   // Reads what the data manager allows, then answers at most one frame.
   void Turn();
+  // What follows a request served in a turn (or answered later).
+  void FinishTurn(CRequestFrameReader::Result result);
   // Takes in received bytes and answers the next frame when it is complete.
   CRequestFrameReader::Result ServeOneFrame();
   // Receives bytes into the frame reader, as far as allowed.
@@ -153,5 +163,6 @@ class CSVRClientSocket : public QObject {
   bool m_bCloseAfterTurn = false;
   bool m_bDraining = false;  // closed by the client, its requests still being carried out
   bool m_bWaitingForReader = false;  // answers wait for the client to read them
+  bool m_bAnswerHeld = false;  // the request served last waits for its answer
   std::optional<std::chrono::steady_clock::time_point> m_unfinishedSince;
 };

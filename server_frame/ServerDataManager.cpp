@@ -50,6 +50,9 @@ bool SameFile(const std::string& a, const std::string& b) {
 }  // namespace
 
 CServerDataManager::CServerDataManager(ServerFrameConfig config) : m_config(std::move(config)) {
+  m_conn.SetLockWait(&m_lockWait);
+  m_heldRetry = new QTimer(this);
+  connect(m_heldRetry, &QTimer::timeout, this, [this] { RetryHeldRequests(); });
   // Every request answers its own refused write; the dialog keeps saying why.
   m_conn.SetFileLostHandler([this](const std::string& path) {
     WriteTrace("[%s::ConnectTo] ▲ データベースファイルが見つかりません <%s>\n", TraceName(), path.c_str());
@@ -251,6 +254,15 @@ void CServerDataManager::WaitForRequestRoom(CSVRClientSocket& client) {
 }
 
 void CServerDataManager::ForgetClient(const CSVRClientSocket* client) {
+  // A held request of a client that is gone (the server stops listening)
+  // is dropped while nothing of it is stored; one whose first steps are
+  // stored is finished now, waiting as long as its wait allows, so that
+  // nothing is left half done.
+  for (auto& run : m_held) {
+    if (run->Socket() != client) continue;
+    if (run->PastFirstStep()) Advance(*run, false);
+    run->ForgetSocket();
+  }
   m_waitingForRoom.erase(std::remove(m_waitingForRoom.begin(), m_waitingForRoom.end(), client),
                          m_waitingForRoom.end());
   if (client) SetCharge(*client, 0);
@@ -258,53 +270,67 @@ void CServerDataManager::ForgetClient(const CSVRClientSocket* client) {
 
 std::string CServerDataManager::BuildResponse(CSVRClientSocket* socket, bool admin, const std::string& text,
                                               const std::string* block, bool* normal) {
-  if (text.size() > kMaxCommandText || CountCommandTokens(text) > kMaxCommandTokens) {
-    WriteTrace("[%s::ResponseProc] ▲ 不正な要求 コマンド長 %zu バイト\n", TraceName(), text.size());
-    if (normal) *normal = false;
-    return BuildAnswer(false, kErrMalformedRequest, text, std::string());
+  CRequestRun run(m_verbs, TraceName(), socket, admin, text, block);
+  while (!run.Done()) run.RunStep();
+  if (normal) *normal = run.Normal();
+  return run.Answer();
+}
+
+bool CServerDataManager::Advance(CRequestRun& run, bool mayGiveWay) {
+  while (!run.Done()) {
+    m_lockWait.BeginStep(mayGiveWay, run.waitUntil);
+    run.RunStep();
+    m_lockWait.EndStep();
+    if (m_lockWait.GaveWay()) {
+      run.UndoStep();
+      return false;
+    }
   }
-  std::vector<std::string> tokens = SplitCommandTokens(text);
-  CVerbContext ctx(socket, admin, std::move(tokens), block);
-  if (normal) *normal = true;
-  const VerbHandler* handler = m_verbs.Find(ctx.Tokens()[0]);
-  if (!handler) return BuildAnswer(true, 0, text, std::string());
-  try {
-    // Names and values of the command text reach records and statements:
-    // only UTF-8 text is taken, so that what is stored reads back as text.
-    if (!cp932::isValidUtf8(text))
-      throw CRequestRefused(CRequestRefused::kInvalidText, "the command text is not valid UTF-8");
-    (*handler)(ctx);
-    return BuildAnswer(ctx.ok, ctx.code, text, ctx.body);
-  } catch (const CRequestRefused& e) {
-    WriteTrace("[%s::ResponseProc] ▲ 要求拒否 <%s> (%d) %s\n", TraceName(), ctx.Tokens()[0].c_str(), e.code(), e.what());
-    return BuildAnswer(false, e.code(), text, std::string());
-  } catch (const CDbError& e) {
-    WriteTrace("[%s::ResponseProc] *** Com ERROR *** %s \n", TraceName(), e.what());
-    if (normal) *normal = false;
-    return BuildAnswer(false, kErrDatabase, text, std::string());
-  } catch (const std::bad_alloc& e) {
-    WriteTrace("[%s::ResponseProc] *** Memory ERROR *** %s \n", TraceName(), e.what());
-    if (normal) *normal = false;
-    return BuildAnswer(false, kErrMemory, text, std::string());
-  } catch (const CMalformedRequest& e) {
-    WriteTrace("[%s::ResponseProc] ▲ 不正な要求 <%s> %s\n", TraceName(), ctx.Tokens()[0].c_str(), e.what());
-    if (normal) *normal = false;
-    return BuildAnswer(false, kErrMalformedRequest, text, std::string());
-  } catch (const ArchiveError& e) {
-    WriteTrace("[%s::ResponseProc] *** Archive ERROR *** %s \n", TraceName(), e.what());
-    if (normal) *normal = false;
-    const int code = e.cause() == ArchiveError::BadText ? CRequestRefused::kInvalidText : kErrMalformedRequest;
-    return BuildAnswer(false, code, text, std::string());
-  }
+  return true;
 }
 
 int CServerDataManager::ResponseProc(CSVRClientSocket& socket, const std::string& text, const std::string* block) {
-  bool normal = true;
-  const std::string answer = BuildResponse(&socket, socket.IsAdminClient(), text, block, &normal);
+  auto run = std::make_unique<CRequestRun>(m_verbs, TraceName(), &socket, socket.IsAdminClient(), text, block);
+  run->waitUntil = CLockWait::Clock::now() + std::chrono::milliseconds(CLockWait::kBusyTimeoutMs);
+  if (!Advance(*run, true)) {
+    WriteTrace("[%s::ResponseProc] ■ ロック解除待ち <%.40s>\n", TraceName(), text.c_str());
+    run->KeepFrame();
+    run->nextTry = CLockWait::Clock::now() + std::chrono::milliseconds(CLockWait::PauseMs(run->tries++));
+    m_held.push_back(std::move(run));
+    if (!m_heldRetry->isActive()) m_heldRetry->start(kLockRetryMs);
+    return kAnswerLater;
+  }
   // The answer goes out whole as the client reads; nothing here waits for it.
-  socket.SendResponse(answer, false);
-  return normal ? 1 : 0;
+  socket.SendResponse(run->Answer(), false);
+  AnswerSent(text, run->Answer(), run->Normal());
+  return run->Normal() ? 1 : 0;
 }
+
+void CServerDataManager::RetryHeldRequests() {
+  // Answering may close a client (and forget its request): the list is
+  // walked by index and cleaned up afterwards.
+  for (std::size_t i = 0; i < m_held.size(); ++i) {
+    CRequestRun& run = *m_held[i];
+    const auto now = CLockWait::Clock::now();
+    if (!run.Socket() || (now < run.nextTry && now < run.waitUntil)) continue;
+    // Once its wait is over the request runs a last time, waiting no
+    // more, and is answered as the wait's end has it.
+    const bool waitOver = now >= run.waitUntil;
+    if (!Advance(run, !waitOver)) {
+      run.nextTry = CLockWait::Clock::now() + std::chrono::milliseconds(CLockWait::PauseMs(run.tries++));
+      continue;
+    }
+    CSVRClientSocket* socket = run.Socket();
+    run.ForgetSocket();
+    socket->AnswerHeldRequest(run.Answer());
+    AnswerSent(run.Text(), run.Answer(), run.Normal());
+  }
+  m_held.erase(std::remove_if(m_held.begin(), m_held.end(), [](const auto& run) { return !run->Socket(); }),
+               m_held.end());
+  if (m_held.empty()) m_heldRetry->stop();
+}
+
+void CServerDataManager::AnswerSent(const std::string&, const std::string&, bool) {}
 
 bool CServerDataManager::ConnectTo(const std::string& path) {
   WriteTrace("[CServerDataManager::ConnectTo] データベース接続開始 <%s>\n", path.c_str());

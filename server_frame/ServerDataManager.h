@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "DBConnection.h"
+#include "LockWait.h"
+#include "RequestRun.h"
 #include "SVRClientSocket.h"
 #include "VerbTable.h"
 
@@ -48,8 +50,8 @@ class CServerDataManager : public QObject, public ISVRClientSocketOwner {
   Q_OBJECT
  public:
   // Result codes of the file operations (texts in the program's table).
-  static constexpr int kErrDatabase = 1;
-  static constexpr int kErrMemory = 2;
+  static constexpr int kErrDatabase = CRequestRun::kErrDatabase;
+  static constexpr int kErrMemory = CRequestRun::kErrMemory;
   static constexpr int kErrConnect = 5;
   static constexpr int kErrNotConnected = 6;
   static constexpr int kErrCopy = 7;
@@ -59,7 +61,11 @@ class CServerDataManager : public QObject, public ISVRClientSocketOwner {
   // The open database file was deleted or replaced: writes are refused.
   static constexpr int kErrDatabaseLost = 38;
   // A request that cannot be read is answered as a failed server operation.
-  static constexpr int kErrMalformedRequest = kErrDatabase;
+  static constexpr int kErrMalformedRequest = CRequestRun::kErrMalformedRequest;
+  // How often the requests held for a lock are looked at; each runs again
+  // after pauses that grow as SQLite's own busy wait makes them, until the
+  // lock is gone or its wait is over.
+  static constexpr int kLockRetryMs = 10;
 
   // Clients served at once. A practice has tens of computers; this holds a
   // burst of hundreds and keeps the descriptors and memory of all clients
@@ -114,8 +120,14 @@ class CServerDataManager : public QObject, public ISVRClientSocketOwner {
   virtual std::string DatabasePassword() { return std::string(); }
 
   // Answers one request; 1 after a normal answer, 0 after an error answer.
+  // A request that meets another program's lock on a database file, with
+  // nothing of it committed, is held (kAnswerLater): it runs again from a
+  // timer while the other clients are served, and is answered once it got
+  // through or its wait (kBusyTimeoutMs from its arrival) is over, as it
+  // would have been answered after waiting that long.
   int ResponseProc(CSVRClientSocket& socket, const std::string& text, const std::string* block) override;
-  // The answer to a request without sending it (the dispatcher's core).
+  // The answer to a request without sending it, each lock waited for in
+  // place (the dispatcher's core).
   std::string BuildResponse(CSVRClientSocket* socket, bool admin, const std::string& text, const std::string* block,
                             bool* normal = nullptr);
 
@@ -142,6 +154,9 @@ class CServerDataManager : public QObject, public ISVRClientSocketOwner {
   std::size_t RequestBytesCharged() const { return m_nRequestCharged; }
 
   CDBConnection& Connection() { return m_conn; }
+  // How the server's connections wait for other programs' locks; every
+  // connection that requests use is given it.
+  CLockWait& LockWait() { return m_lockWait; }
   bool IsConnected() const { return m_conn.IsOpen(); }
   const std::vector<std::unique_ptr<CSVRClientSocket>>& Clients() const { return m_clients; }
   CVerbTable& Verbs() { return m_verbs; }
@@ -157,12 +172,15 @@ class CServerDataManager : public QObject, public ISVRClientSocketOwner {
   int m_nLastResult = 0;
 
  protected:
+  // An answer has been sent (or had nobody left to go to).
+  virtual void AnswerSent(const std::string& text, const std::string& answer, bool normal);
   void SaveDBFileName(const std::string& path) {
     if (m_saveDBFileName) m_saveDBFileName(path);
   }
   const char* TraceName() const { return m_config.traceName.c_str(); }
 
   ServerFrameConfig m_config;
+  CLockWait m_lockWait;
   CDBConnection m_conn;
   CVerbTable m_verbs;
 
@@ -186,6 +204,13 @@ class CServerDataManager : public QObject, public ISVRClientSocketOwner {
   void SetCharge(const CSVRClientSocket& client, std::size_t charge);
   void OnAcceptError();
   void CloseStalledClients();
+  // Runs the request's steps while none gives way to a lock; false when
+  // one did (it is put back, to run again).
+  bool Advance(CRequestRun& run, bool mayGiveWay);
+  // Runs the held requests again, in the order they came.
+  void RetryHeldRequests();
+  std::vector<std::unique_ptr<CRequestRun>> m_held;
+  QTimer* m_heldRetry = nullptr;
   std::function<void(const std::string&)> m_saveDBFileName;
 };
 

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class CSVRClientSocket;
@@ -79,6 +80,9 @@ std::string BodyList(List& list) {
   return body;
 }
 
+class CVerbContext;
+using VerbHandler = std::function<void(CVerbContext&)>;
+
 // One request on its way through a verb handler.
 class CVerbContext {
  public:
@@ -108,6 +112,14 @@ class CVerbContext {
     this->body = ok ? std::move(body) : std::string();
   }
   void Fail(int failCode) { SetResult(failCode); }
+  // Work that follows what the handler has committed, into another
+  // database (the cash book): the server runs it as a step of its own, so
+  // that a lock on that database makes only this step wait and run again,
+  // never what is already stored. It may change the answer.
+  void Then(VerbHandler next) { m_next = std::move(next); }
+  VerbHandler TakeNext() { return std::exchange(m_next, VerbHandler()); }
+  // The request's block, when the request keeps its own copy.
+  void SetBlock(const std::string* block) { m_block = block; }
 
   bool ok = true;
   int code = 0;
@@ -118,9 +130,8 @@ class CVerbContext {
   bool m_admin;
   std::vector<std::string> m_tokens;
   const std::string* m_block;
+  VerbHandler m_next;
 };
-
-using VerbHandler = std::function<void(CVerbContext&)>;
 
 // Verbs compared byte for byte, case-sensitive; a verb that is not in the
 // table is answered "OK 0000" with no body.

@@ -68,6 +68,15 @@ TEST(AppSettings, MessagesAndDateTexts) {
       {115, "コード 115 のエラーが発生しました。"},
   };
   for (const Case& c : cases) EXPECT_EQ(ZezidiruErrorText(c.code), c.text) << c.code;
+  // Every code the appointment server answers has a text of its own: its
+  // tables' and frame's codes 1 to 26 (but 3) and those of its shared
+  // layers, 37 to 41.
+  for (int code = 1; code <= 41; ++code) {
+    if (code == 3 || (code > 26 && code < 37)) continue;
+    EXPECT_FALSE(ZezidiruErrorText(code).starts_with("コード ")) << code;
+  }
+  EXPECT_EQ(ZezidiruErrorText(39),
+            "データベースのファイルが他のプログラムに使用されているため開けませんでした。しばらくしてからやり直してください。");
 
   const OleDateTime day(2026, 9, 8, 0, 0, 0);  // a Tuesday
   EXPECT_EQ(FormatDateJapanese(day, 0), "2026年 9月 8日火曜日");

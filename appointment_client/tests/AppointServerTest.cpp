@@ -2,7 +2,8 @@
 // test on a free port with its own folders and a chart database of patients:
 // every request with the server's own answers, and an appointment added,
 // changed and deleted through the appointment dialog driven by keys, with
-// what the server holds checked after each step.
+// what the server holds checked after each step and what the dialog said
+// recorded by the stand-in screen reader's speech library.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -11,7 +12,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include "AppTestSupport.h"
 #include "AppointDialogHost.h"
@@ -32,10 +35,12 @@
 #include "PersonRequest.h"
 #include "PlanServerApp.h"
 #include "PlanTestDb.h"
+#include "ReaderProcess.h"
 #include "SearchDialogModel.h"
 #include "ScreenAppContext.h"
 #include "ServerProcess.h"
 #include "ZezidiruApp.h"
+#include "VoiceReader.h"
 #include "ZezidiruErrorText.h"
 #include "ZezidiruIds.h"
 
@@ -66,6 +71,13 @@ class Host : public IAppointDialogHost {
   CZezidiruIniFile& m_ini;
 };
 
+// The program's context, speaking through the voice library.
+class SpeakingContext : public CScreenAppContext {
+ public:
+  CVoiceReader* VoiceReader() override { return voice; }
+  CVoiceReader* voice = nullptr;
+};
+
 class AppointServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -94,6 +106,15 @@ class AppointServerTest : public ::testing::Test {
                                         std::chrono::seconds(30)),
               "");
     host.chartDatabase = host.socket.DBExists("Dovra");
+    // Once the server runs, so that it speaks nothing into the test's log:
+    // speech goes to a file, through the stand-in of a running screen reader.
+    speechLog = testsupport::makeTempDir("appt-speech") + "/spoken.txt";
+    setenv("ORLO_SPEECH_LOG", speechLog.c_str(), 1);
+    setenv("ORLO_SPEECH_BUSY_MS", "0", 1);
+    reader = std::make_unique<testsupport::ReaderProcess>(testsupport::makeTempDir("appt-reader"), "PCTalker.exe");
+    ASSERT_TRUE(reader->running());
+    ASSERT_EQ(voice.Init(), 1);
+    context.voice = &voice;
     SetAppContext(&context);
     context.MessageBoxes().SetHandler([this](const MessageBoxRequest& request) {
       boxes.push_back(request.text);
@@ -104,6 +125,19 @@ class AppointServerTest : public ::testing::Test {
     SetAppContext(nullptr);
     host.socket.Disonnect();
     server.Stop();
+    voice.Destroy();
+    reader.reset();
+    unsetenv("ORLO_SPEECH_LOG");
+  }
+
+  // What was said since the last call, without the stops.
+  std::vector<std::string> Spoken() {
+    std::vector<std::string> texts;
+    std::istringstream in(testsupport::readFile(speechLog));
+    for (std::string line; std::getline(in, line);)
+      if (line != "[STOP]") texts.push_back(line);
+    std::filesystem::remove(speechLog);
+    return texts;
   }
 
   // The appointments the server holds for a day.
@@ -139,7 +173,11 @@ class AppointServerTest : public ::testing::Test {
   servertest::ServerProcess server;
   appttest::SettingsFile settings{"appt-server-settings"};
   Host host{settings.ini};
-  CScreenAppContext context;  // dialogs run for real
+  testsupport::ReaderScope scope;
+  std::string speechLog;
+  std::unique_ptr<testsupport::ReaderProcess> reader;
+  CVoiceReader voice;
+  SpeakingContext context;  // dialogs run for real
   std::vector<std::string> boxes;
 };
 
@@ -228,9 +266,14 @@ TEST_F(AppointServerTest, AnAppointmentAddedChangedAndDeletedThroughTheDialogByK
     Keys("新井");
     Key("Shift+Tab");
     Keys("13:15");
+    Key("Tab");
     Key("Return");
   });
   ASSERT_EQ(added, IDOK);
+  // Each box is spoken once as the focus reaches it, label and whole value,
+  // in the order the keys moved the focus; typing and Enter add nothing.
+  EXPECT_EQ(Spoken(), (std::vector<std::string>{"名前の文字入力または選択　", "時刻の文字入力または選択　09:00",
+                                                "名前の文字入力または選択　新井"}));
   CAppointData record = add.m_model.record;
   int id = 0;
   ASSERT_EQ(host.appoint.Add(record, id), 0);
@@ -251,6 +294,7 @@ TEST_F(AppointServerTest, AnAppointmentAddedChangedAndDeletedThroughTheDialogByK
   same.m_model.date = fetched.date;
   ASSERT_EQ(RunWithKeys(same, [] { Key("Return"); }), IDOK);
   EXPECT_FALSE(same.m_model.Changed());
+  EXPECT_EQ(Spoken(), std::vector<std::string>{"時刻の文字入力または選択　13:15"});
   EXPECT_EQ(same.m_model.record.sTime, "13:15") << "the record's own time";
 
   // A change: the remarks typed; the server holds them, the date and time stay.
@@ -263,6 +307,7 @@ TEST_F(AppointServerTest, AnAppointmentAddedChangedAndDeletedThroughTheDialogByK
             }),
             IDOK);
   ASSERT_TRUE(change.m_model.Changed());
+  EXPECT_EQ(Spoken(), std::vector<std::string>{"備考の文字入力または選択　"});
   CSearchDialogModel::GridRow row = CSearchDialogModel::MakeRow(fetched);
   ASSERT_EQ(search.Save(change.m_model.record, true, row, message), 0);
   EXPECT_EQ(row.remarks, "再診");

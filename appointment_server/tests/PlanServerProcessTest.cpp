@@ -3,18 +3,21 @@
 // the chart server's settings; every verb spoken over loopback.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
 #include "Archive.h"
 #include "ByteImage.h"
 #include "ClientSocket.h"
+#include "DatabaseLock.h"
 #include "GeneralRequest.h"
 #include "HolidayFiles.h"
 #include "HolidayInfo.h"
 #include "IniFile.h"
 #include "PasswordStore.h"
 #include "PlanServerApp.h"
+#include "PlanSvrIniFile.h"
 #include "PlanTestDb.h"
 #include "RawClient.h"
 #include "Registry.h"
@@ -184,6 +187,27 @@ TEST_F(PlanServerProcess, EveryVerbIsAnswered) {
   EXPECT_EQ(Head(Ask("APPOINT.GET 1")), "NG 001A");
   EXPECT_EQ(Head(Ask("REQ.TERMINATE 3000")), "OK 0000");
   EXPECT_EQ(server.Process().state(), QProcess::Running);
+}
+
+// Another program holds the appointment database locked: the appointment
+// waits for the lock while other clients are answered, and is stored once
+// when the lock ends.
+TEST_F(PlanServerProcess, OtherClientsAreAnsweredWhileAnAppointmentWaitsForTheLock) {
+  testsupport::DatabaseLock lock(DocumentsFolder() + "/" + CPlanServerApp::kFirstDbName,
+                                 CPlanSvrIniFile::kDefaultDBPassword);
+  ASSERT_TRUE(lock.Held());
+  CAppointData appoint = Appointment(OleDateTime(2026, 9, 24, 10, 0, 0), "待機花子", 0, "");
+  ASSERT_TRUE(client->Send(RequestFrame("APPOINT.ADD", Serialize(appoint))));
+  EXPECT_EQ(client->Read(1, 200), "") << "answered before the lock ended";
+  RawClient other(port);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(other.Send(RequestFrame("REQ.VERSION")));
+  EXPECT_EQ(Head(other.ReadAnswer(500)), "OK 0000") << "another client waits for the lock";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+  EXPECT_EQ(client->Read(1, 0), "") << "answered before the lock ended";
+  lock.Release();
+  EXPECT_EQ(Head(client->ReadAnswer(3000)), "OK 0000");
+  EXPECT_EQ(BytesToInt(Body(Ask("APPOINT.GETDAYALL 2026/09/24")), 0), 1) << "stored once";
 }
 
 // No chart server on this computer: its database is skipped without a word

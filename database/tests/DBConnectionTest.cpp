@@ -312,6 +312,72 @@ TEST_F(DBConnectionTest, ReadOnlyConnectionWaitsForTheOwnersLockAndNeverReadsNot
   sqlite3_close(owner);
 }
 
+// A server's connection under its lock waits: a step that has committed
+// nothing gives way to another program's lock at once and may then commit
+// nothing more (it runs again whole); once it has committed, and outside a
+// step, a statement waits for the lock as before.
+TEST_F(DBConnectionTest, AStepGivesWayToALockOnlyWhileNothingOfItIsCommitted) {
+  using Clock = CLockWait::Clock;
+  sqlite3* other = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(path.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr));
+  sqlite3_key(other, dbtest::kTestKey, static_cast<int>(std::strlen(dbtest::kTestKey)));
+  auto lock = [other] { return sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK; };
+  auto releaseAfter = [other](int ms) {
+    return std::thread([other, ms] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+  };
+  CLockWait wait;
+  CDBConnection conn{dbtest::kTestKey};
+  conn.SetLockWait(&wait);
+  ASSERT_EQ(0, conn.Connect(path));
+  const auto later = Clock::now() + std::chrono::seconds(5);
+
+  // Giving way: at once, and no later commit of the step gets through.
+  ASSERT_TRUE(lock());
+  wait.BeginStep(true, later);
+  const auto start = Clock::now();
+  EXPECT_THROW(conn.Execute("INSERT INTO t (v) VALUES (1)"), CDbError);
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(200)) << "no busy wait";
+  EXPECT_TRUE(wait.GaveWay());
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  EXPECT_THROW(conn.Execute("INSERT INTO t (v) VALUES (2)"), CDbError) << "a commit after giving way";
+  EXPECT_THROW({ CTransaction tx(conn); conn.Execute("INSERT INTO t (v) VALUES (3)"); tx.Commit(); }, CDbError);
+  wait.EndStep();
+  EXPECT_EQ(0, Count(conn)) << "nothing of the step is stored";
+  EXPECT_EQ(0, conn.GetTransactionLevel());
+
+  // After a commit of its own the step waits for the lock, as outside a step.
+  wait.BeginStep(true, later);
+  conn.Execute("INSERT INTO t (v) VALUES (4)");
+  ASSERT_TRUE(lock());
+  std::thread release = releaseAfter(300);
+  conn.Execute("INSERT INTO t (v) VALUES (5)");
+  release.join();
+  EXPECT_FALSE(wait.GaveWay());
+  EXPECT_TRUE(wait.Committed());
+  wait.EndStep();
+  ASSERT_TRUE(lock());
+  release = releaseAfter(300);
+  conn.Execute("INSERT INTO t (v) VALUES (6)");
+  release.join();
+  EXPECT_EQ(3, Count(conn));
+
+  // The last run of a step waits only until the request's wait is over.
+  ASSERT_TRUE(lock());
+  wait.BeginStep(false, Clock::now() + std::chrono::milliseconds(300));
+  const auto lastRun = Clock::now();
+  EXPECT_THROW(conn.Execute("INSERT INTO t (v) VALUES (7)"), CDbError);
+  const auto waited = Clock::now() - lastRun;
+  EXPECT_GE(waited, std::chrono::milliseconds(250));
+  EXPECT_LT(waited, std::chrono::milliseconds(2000));
+  EXPECT_FALSE(wait.GaveWay());
+  wait.EndStep();
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+}
+
 // A statement is kept by its text and reused; whatever may have changed the
 // schema lets every kept one go, and the next run of the text is right.
 TEST_F(DBConnectionTest, KeptStatementsGoWhenTheSchemaMayHaveChanged) {
