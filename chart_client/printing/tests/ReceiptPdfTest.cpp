@@ -11,15 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QString>
-
 namespace {
 
 constexpr int kA4 = 9;
-
-std::string Compat(const std::string& text) {
-  return QString::fromStdString(text).normalized(QString::NormalizationForm_KC).toStdString();
-}
 
 std::string PageText(const std::string& pdf, int page) {
   std::string all;
@@ -78,7 +72,7 @@ TEST_F(ReceiptPdfTest, ThreePagesWithNotesTotalAndPageNumbersWhereTheyBelong) {
   for (int p = 1; p <= 3; ++p) pages[p] = PageText(pdf, p);
   ASSERT_FALSE(pages[1].empty()) << "pdftotext read nothing";
   for (const Expect& e : expects) {
-    const bool found = pages[e.page].find(Compat(e.text)) != std::string::npos;
+    const bool found = pages[e.page].find(e.text) != std::string::npos;
     EXPECT_EQ(found, e.present) << "page " << e.page << ": " << e.text << "\n" << pages[e.page];
   }
   // Every visit is printed once, on one of the three pages.
