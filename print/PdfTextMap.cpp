@@ -1,6 +1,8 @@
 #include "PdfTextMap.h"
 
 #include <QFile>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -204,24 +206,46 @@ void CPdfTextMap::Clear() {
   m_names.clear();
 }
 
-void CPdfTextMap::Add(const QFont& font, const QString& text) {
-  const QString key = font.key();
+void CPdfTextMap::Note(const QRawFont& raw, quint32 glyph, char32_t character) {
+  const QString key = raw.familyName() + QLatin1Char('\n') + raw.styleName();
   auto named = m_names.find(key);
-  if (named == m_names.end()) {
-    const QRawFont raw = QRawFont::fromFont(font);
-    const std::string name = raw.isValid() ? PostScriptName(raw) : std::string();
-    named = m_names.emplace(key, name).first;
-    if (!name.empty() && !m_fonts.count(name)) m_fonts[name].raw = raw;
+  if (named == m_names.end()) named = m_names.emplace(key, PostScriptName(raw)).first;
+  if (named->second.empty() || glyph == 0) return;
+  FontGlyphs& font = m_fonts[named->second];
+  if (!font.raw.isValid()) font.raw = raw;
+  if (font.characters.count(glyph)) return;
+  font.characters[glyph] = character;
+  font.order.push_back(glyph);
+}
+
+void CPdfTextMap::Add(const QFont& font, const QString& text) {
+  const QList<uint> characters = text.toUcs4();
+  // The glyphs as the text is shaped when drawn: a character may take
+  // another glyph than its own in the font's character map (the digits of
+  // "TEL 03-1111-2222" do in the Noto CJK fonts), and one the font lacks
+  // comes from a fallback font.
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  const QList<QGlyphRun> runs = layout.glyphRuns();
+  qsizetype glyphs = 0;
+  for (const QGlyphRun& run : runs) glyphs += run.glyphIndexes().size();
+  if (glyphs == characters.size()) {
+    qsizetype k = 0;
+    for (const QGlyphRun& run : runs)
+      for (const quint32 glyph : run.glyphIndexes()) Note(run.rawFont(), glyph, characters[k++]);
+    return;
   }
-  if (named->second.empty()) return;
-  FontGlyphs& glyphs = m_fonts[named->second];
-  for (const uint c : text.toUcs4()) {
-    if (!glyphs.raw.supportsCharacter(c)) continue;
-    const quint32 glyph = glyphOf(glyphs.raw, c);
-    if (glyph == 0 || glyphs.characters.count(glyph)) continue;
-    glyphs.characters[glyph] = c;
-    glyphs.order.push_back(glyph);
-  }
+  // Glyphs that stand for several characters (or none): each character's
+  // own glyph in the font.
+  const QRawFont raw = QRawFont::fromFont(font);
+  if (!raw.isValid()) return;
+  for (const uint c : characters)
+    if (raw.supportsCharacter(c)) Note(raw, glyphOf(raw, c), c);
 }
 
 std::map<int, std::u32string> CPdfTextMap::Entries(const FontGlyphs& font,

@@ -19,8 +19,8 @@
 
 class CPdfTextMap {
  public:
-  // Notes the characters of a text drawn in the font; characters the font
-  // lacks (drawn in a fallback font) are left to Qt's own map.
+  // Notes the glyphs of a text drawn in the font and the characters they
+  // stand for.
   void Add(const QFont& font, const QString& text);
   // Writes the ToUnicode maps of the file's fonts anew from what was drawn.
   // False, with the file left as it was, when the file is not laid out as
@@ -42,6 +42,8 @@ class CPdfTextMap {
   // glyphs were drawn as noted) one for every glyph drawn.
   std::map<int, std::u32string> Entries(const FontGlyphs& font, const std::map<int, std::u32string>& old) const;
 
+  void Note(const QRawFont& raw, quint32 glyph, char32_t character);
+
   std::map<std::string, FontGlyphs> m_fonts;  // by PostScript name
-  std::map<QString, std::string> m_names;     // font key to PostScript name
+  std::map<QString, std::string> m_names;     // family and style to PostScript name
 };

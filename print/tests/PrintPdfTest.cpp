@@ -121,8 +121,9 @@ TEST(PrintPdfTest, TheTextLayerReadsTheCharactersDrawn) {
   auto dc = CQtPrintDevice::ForPdf(pdf, 600, kA4, kOrientPortrait, 10.0);
   ASSERT_TRUE(dc);
   // Ideographs whose glyphs the CJK fonts share with Kangxi radicals, one
-  // beyond U+FFFF, a blank, in the Gothic and the Mincho face, bold, and
-  // written vertically; a second page brings glyphs of its own.
+  // beyond U+FFFF, a blank, digits that take glyphs of their own after
+  // Latin letters, in the Gothic and the Mincho face, bold, and written
+  // vertically; a second page brings glyphs of its own.
   struct Run {
     const char* face;
     int weight;
@@ -133,6 +134,7 @@ TEST(PrintPdfTest, TheTextLayerReadsTheCharactersDrawn) {
   const Run runs[] = {
       {"MS UI Gothic", 400, false, "山一田日月𠮷 山田太郎", 1},
       {"ＭＳ 明朝", 400, false, "月日田山一 髙橋𠮷野", 1},
+      {"ＭＳ 明朝", 400, false, "TEL 03-1111-2222", 1},
       {"MS UI Gothic", 700, false, "見出し 山田", 1},
       {"@ＭＳ 明朝", 400, true, "日月山", 1},
       {"MS UI Gothic", 400, false, "二頁目の一行 金木土", 2},
@@ -158,7 +160,7 @@ TEST(PrintPdfTest, TheTextLayerReadsTheCharactersDrawn) {
   ASSERT_TRUE(dc->EndDoc());
 
   const std::string first = pdfText(pdf, 1);
-  for (const char* line : {"山一田日月𠮷 山田太郎", "月日田山一 髙橋𠮷野", "見出し 山田"})
+  for (const char* line : {"山一田日月𠮷 山田太郎", "月日田山一 髙橋𠮷野", "TEL 03-1111-2222", "見出し 山田"})
     EXPECT_NE(first.find(line), std::string::npos) << line << " in " << first;
   for (const char* ch : {"日", "月", "山"}) EXPECT_NE(first.find(ch), std::string::npos) << "vertical " << ch;
   EXPECT_NE(pdfText(pdf, 2).find("二頁目の一行 金木土"), std::string::npos) << pdfText(pdf, 2);
