@@ -197,6 +197,20 @@ TEST_F(PrintSetupDlgTest, OpensWithTheCallersValues) {
   dialog.done(IDCANCEL);
 }
 
+TEST_F(PrintSetupDlgTest, ASavedPrinterThatIsGoneLeavesTheListsFilledAndOkTakesTheShownOne) {
+  m_source.defaultPrinter.clear();
+  m_current = {"Gone", 43};
+  CPrintSetupDlg dialog(m_current, nullptr, &m_source);
+  ASSERT_TRUE(ShowActive(dialog));
+  EXPECT_EQ(dialog.m_comboPrinter.count(), 3);
+  EXPECT_EQ(dialog.m_comboPrinter.currentText().toStdString(), kPdfPrinterName);
+  EXPECT_EQ(dialog.m_comboPaper.currentData().toInt(), 43) << "the postcard among the PDF file's papers";
+  dialog.OnOK();
+  EXPECT_EQ(dialog.result(), IDOK);
+  EXPECT_EQ(m_current.name, kPdfPrinterName) << "the printer that is gone is no longer kept";
+  EXPECT_EQ(m_settings.GetString("Setup", "Printer", ""), kPdfPrinterName);
+}
+
 TEST_F(PrintSetupDlgTest, OkMakesTheChoiceTheCurrentPrinterCancelLeavesEverything) {
   for (const bool ok : {false, true}) {
     SCOPED_TRACE(ok ? "OK" : "Cancel");
