@@ -7,8 +7,6 @@
 #include "SpooledPrintDevice.h"
 #include "StandardPrintDialog.h"
 
-#include <vector>
-
 PrintFailureStep StepAfterFailure(int lastResult) {
   switch (lastResult) {
     case CFormatPrint::kResultNoPrinter: return PrintFailureStep::kNoPrinterMessage;

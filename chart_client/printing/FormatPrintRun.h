@@ -24,10 +24,10 @@ struct FormatPrintOutcome {
 // What a screen does after a print that did not go out.
 enum class PrintFailureStep {
   kNothing,
-  kNoPrinterMessage,  // say that no printer is connected
-  kPrintSetup,        // open the print setup so the user can shift the print
-  kCorrectText,       // open the editor of the text that does not fit
-  kJobRefusedMessage, // say that the job did not reach the printer
+  kNoPrinterMessage,   // say that no printer is connected
+  kPrintSetup,         // open the print setup so the user can shift the print
+  kCorrectText,        // open the editor of the text that does not fit
+  kJobRefusedMessage,  // say that the job did not reach the printer
 };
 PrintFailureStep StepAfterFailure(int lastResult);
 

@@ -1,5 +1,6 @@
 #include "PrintReceiptDlg.h"
 
+#include "FormatPrintRun.h"
 #include "MessageBoxService.h"
 #include "PrintRecordItems.h"
 #include "PrinterSource.h"
@@ -7,7 +8,6 @@
 #include "PrintSetupDlg.h"
 #include "QueuedCall.h"
 #include "ScreenSupport.h"
-#include "FormatPrintRun.h"
 #include "StandardPrintDialog.h"
 #include "Trace.h"
 #include "VoiceReader.h"
