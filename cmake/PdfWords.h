@@ -18,9 +18,8 @@ struct PdfWord {
   double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
 };
 
-// The words of one page (from 1); empty when pdftotext cannot read the file.
-// Glyphs that read back as their compatibility forms (a Kangxi radical for
-// 田) come back as the ordinary characters.
+// The words of one page (from 1), as the file's text layer reads; empty
+// when pdftotext cannot read the file.
 inline std::vector<PdfWord> PdfWords(const std::string& pdfPath, int page = 1) {
   QProcess p;
   const QString number = QString::number(page);
@@ -36,7 +35,7 @@ inline std::vector<PdfWord> PdfWords(const std::string& pdfPath, int page = 1) {
       R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
   for (auto it = re.globalMatch(html); it.hasNext();) {
     const auto m = it.next();
-    words.push_back({m.captured(5).normalized(QString::NormalizationForm_KC).toStdString(), m.captured(1).toDouble(),
+    words.push_back({m.captured(5).toStdString(), m.captured(1).toDouble(),
                      m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4).toDouble()});
   }
   return words;

@@ -1,5 +1,7 @@
 #include "QtPrintDevice.h"
 
+#include "Trace.h"
+
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -130,6 +132,7 @@ void CQtPrintDevice::PaintRun(int x, int y, const std::string& text, const Print
   m_painter.setFont(m_qfont);
   m_painter.setPen(fromColorRef(TextColor()));
   m_painter.drawText(QPointF(x, y + Metrics().ascent()), qs);
+  if (WritesPdf()) m_textMap.Add(m_qfont, qs);
   m_painter.restore();
 }
 
@@ -155,6 +158,7 @@ bool CQtPrintDevice::StartDoc(const std::string& docName) {
   m_printer->setDocName(QString::fromStdString(docName));
   if (!m_painter.begin(m_printer.get())) return false;
   m_pagesStarted = 0;
+  m_textMap.Clear();
   m_painter.setFont(m_qfont);
   ApplyPen();
   return true;
@@ -169,9 +173,19 @@ bool CQtPrintDevice::StartPage() {
 
 bool CQtPrintDevice::EndPage() { return m_painter.isActive(); }
 
+bool CQtPrintDevice::WritesPdf() const {
+  return m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty();
+}
+
 bool CQtPrintDevice::EndDoc() {
   if (!m_painter.isActive()) return false;
-  return m_painter.end();
+  if (!m_painter.end()) return false;
+  // The file is complete: its text layer is made to read as drawn.
+  if (WritesPdf() && !m_textMap.Apply(m_printer->outputFileName().toStdString()))
+    WriteTrace("[CQtPrintDevice::EndDoc] ▲ PDF の文字情報を書き直せません <%s>\n",
+               m_printer->outputFileName().toUtf8().constData());
+  m_textMap.Clear();
+  return true;
 }
 
 void CQtPrintDevice::AbortDoc() {

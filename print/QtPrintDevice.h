@@ -3,6 +3,7 @@
 // corner of the printable area, as on a printer device context.
 #pragma once
 
+#include "PdfTextMap.h"
 #include "PrintDevice.h"
 
 #include <QFont>
@@ -52,8 +53,12 @@ class CQtPrintDevice : public CPrintDevice {
   const QFontMetricsF& Metrics();
   void ApplyPen();
 
+  bool WritesPdf() const;
+
   std::unique_ptr<QPrinter> m_printer;
   QPainter m_painter;
+  // What a PDF file's text layer must read, noted as the runs are drawn.
+  CPdfTextMap m_textMap;
   QFont m_qfont;
   std::optional<QFontMetricsF> m_metrics;
   int m_em = 0;

@@ -2,34 +2,17 @@
 
 #include "MessageBoxService.h"
 #include "PrintProgressDlg.h"
-#include "Printers.h"
+#include "PrinterSource.h"
+#include "ScreenSupport.h"
 #include "SpooledPrintDevice.h"
 #include "StandardPrintDialog.h"
-
-#include <vector>
-
-namespace {
-
-// The device settings the print dialog starts from. With no printer named
-// and none on the computer the dialog opens on its PDF file output.
-bool DialogDevice(const std::string& printerName, int paperSize, PrinterDevMode& devMode) {
-  PrinterDevNames names;
-  if (GetPrinterDevice(printerName, paperSize, devMode, names)) return true;
-  std::vector<PrinterEntry> printers;
-  if (!printerName.empty() || !GetPrinterList(printers) || !printers.empty()) return false;
-  devMode = PrinterDevMode();
-  devMode.fields = kDmOrientation | kDmPaperSize | kDmDefaultSource;
-  devMode.paperSize = paperSize;
-  return true;
-}
-
-}  // namespace
 
 PrintFailureStep StepAfterFailure(int lastResult) {
   switch (lastResult) {
     case CFormatPrint::kResultNoPrinter: return PrintFailureStep::kNoPrinterMessage;
     case CFormatPrint::kResultOutsidePrintable: return PrintFailureStep::kPrintSetup;
     case CFormatPrint::kResultTextTooLong: return PrintFailureStep::kCorrectText;
+    case CFormatPrint::kResultSpoolerFailed: return PrintFailureStep::kJobRefusedMessage;
     default: return PrintFailureStep::kNothing;
   }
 }
@@ -37,11 +20,7 @@ PrintFailureStep StepAfterFailure(int lastResult) {
 FormatPrintOutcome RunFormatPrint(QWidget* parent, CFormatPrint& engine, const std::string& printerName,
                                   int paperSize, int pageCount) {
   FormatPrintOutcome outcome;
-  PrinterDevMode devMode;
-  if (!DialogDevice(printerName, paperSize, devMode)) {
-    ZvMessageBox(parent, kNoDeviceText);
-    return outcome;
-  }
+  const PrinterDevMode devMode = PrintDialogDevMode(PrinterSystem(), printerName, paperSize);
   PrintDialogData data;
   std::unique_ptr<CQtPrintDevice> device = RunPrintDialog(parent, devMode, 1, pageCount, data);
   if (!device) {
@@ -54,4 +33,9 @@ FormatPrintOutcome RunFormatPrint(QWidget* parent, CFormatPrint& engine, const s
   device.reset();  // ends the spooling: the file or the job is complete
   outcome.status = printed ? FormatPrintOutcome::kPrinted : FormatPrintOutcome::kFailed;
   return outcome;
+}
+
+void TellJobRefused(QWidget* parent) {
+  ZvSpeak(kJobRefusedText);
+  ZvMessageBox(parent, kJobRefusedText, std::string(), mb::kOk | mb::kIconWarning);
 }

@@ -25,7 +25,7 @@ int CPrintCardModel::ShownItemSum(const DataItemMap& values) {
 }
 
 void CPrintCardModel::LoadPrintSettings(CPrintSettingFile& file) {
-  file.Load(templateName, printSettings);
+  file.Load(templateName, printSettings, kDefaultPaper);
   const int paper = RecordItem(printSettings, "Paper").GetInt();
   paperSize = paper > 0 ? paper : kDefaultPaper;
   GetPrintOffset(printSettings, shiftX, shiftY);

@@ -1,6 +1,7 @@
 #include "PrintReceipt.h"
 
 #include "AppContext.h"
+#include "FormatPrintRun.h"
 #include "ItemPath.h"
 #include "MessageBoxService.h"
 #include "PrintMeasure.h"
@@ -26,11 +27,10 @@ constexpr const char* kVisitKindHeader = "種類";
 
 constexpr const char* kClinicTooLong =
     "診療所情報の文字列が枠内に収まりません。文字列を短くしてから再度印刷してください。";
-constexpr const char* kFieldTooLong = "%sの文字列が枠内に収まりません。文字列を短くしてから再度印刷してください。";
+constexpr const char* kFieldSmaller = "%sの文字列が枠内に収まりません。文字を小さくして印刷しますか？";
 constexpr const char* kPaperWidthUnknown = "用紙の幅が取得できないため印刷できません。用紙サイズを確認してください。";
 constexpr const char* kStartDocFailed = "印刷を開始できませんでした。";
 constexpr const char* kPageFailed = "印刷中にエラーが発生したため、印刷を中止しました。";
-constexpr const char* kEndDocFailed = "印刷を完了できませんでした。";
 
 int Ask(const std::string& text, unsigned type) {
   return AppContext().ShowMessage(text, std::string(), type);
@@ -275,14 +275,19 @@ bool CPrintReceipt::PrepareLayout(CPrintDevice& dc, int paperWidth) {
 
 void CPrintReceipt::CreateFonts(CPrintDevice& dc) {
   m_headerFonts.clear();
+  m_headerTenths.clear();
   for (const ReceiptHeaderItem& item : m_header) {
-    const int tenths = std::max(kMinFontTenths, static_cast<int>(item.fontSize * 10 * m_scale));
-    const PrintFont sized = CreatePointFont(dc, tenths, item.faceName);
-    m_headerFonts.push_back(CreateTextFont(item.faceName, sized.height, item.bold, item.underline));
+    m_headerTenths.push_back(std::max(kMinFontTenths, static_cast<int>(item.fontSize * 10 * m_scale)));
+    m_headerFonts.push_back(MakeHeaderFont(dc, item, m_headerTenths.back()));
   }
   m_listFont = CreatePointFont(dc, std::max(kMinFontTenths, static_cast<int>(m_listFontHeight * 10 * m_scale)),
                                m_listFace);
   m_notesFont = CreatePointFont(dc, static_cast<int>(100 * m_scale), kNotesFace);
+}
+
+PrintFont CPrintReceipt::MakeHeaderFont(CPrintDevice& dc, const ReceiptHeaderItem& item, int tenths) {
+  const PrintFont sized = CreatePointFont(dc, tenths, item.faceName);
+  return CreateTextFont(item.faceName, sized.height, item.bold, item.underline);
 }
 
 void CPrintReceipt::FitColumns(CPrintDevice& dc) {
@@ -372,22 +377,69 @@ void CPrintReceipt::AdjustAdditemFontSize(CPrintDevice& dc) {
   }
 }
 
+bool CPrintReceipt::FitHeaderItem(CPrintDevice& dc, std::size_t index) {
+  const ReceiptHeaderItem& item = m_header[index];
+  PrintItem& record = headerItems[index];
+  record.name = item.name;
+  if (item.id == kIdReceived || item.text.empty() || item.left <= 0 || item.right <= 0) return true;
+  const PrintFont old = dc.SelectFont(m_headerFonts[index]);
+  const PrintRect box{0, 0, ScaledX(dc, item.right - item.left), m_rowHeight};
+  const bool cut = CheckExtentHorz(dc, box, item.align | dt::kSingleLine, item.text, record);
+  dc.SelectFont(old);
+  return !cut;
+}
+
 bool CPrintReceipt::HeaderFits(CPrintDevice& dc) {
   bool fits = true;
   for (std::size_t i = 0; i < m_header.size(); ++i) {
-    const ReceiptHeaderItem& item = m_header[i];
-    PrintItem& record = headerItems[i];
-    record.name = item.name;
-    if (item.id == kIdReceived || item.text.empty() || item.left <= 0 || item.right <= 0) continue;
-    const PrintFont old = dc.SelectFont(m_headerFonts[i]);
-    const PrintRect box{0, 0, ScaledX(dc, item.right - item.left), m_rowHeight};
-    if (CheckExtentHorz(dc, box, item.align | dt::kSingleLine, item.text, record)) {
-      WriteTrace("[CPrintReceipt::CheckExtentAll] ▲ ヘッダ項目サイズオーバ = <%s>\n", item.name.c_str());
-      fits = false;
-    }
-    dc.SelectFont(old);
+    if (FitHeaderItem(dc, i)) continue;
+    WriteTrace("[CPrintReceipt::CheckExtentAll] ▲ ヘッダ項目サイズオーバ = <%s>\n", m_header[i].name.c_str());
+    fits = false;
   }
   return fits;
+}
+
+bool CPrintReceipt::IsClinicItem(int id) { return id >= kIdClinicFirst && id <= kIdClinicLast; }
+
+void CPrintReceipt::ShrinkHeaderFonts(CPrintDevice& dc) {
+  for (std::size_t i = 0; i < m_header.size(); ++i) {
+    if (IsClinicItem(m_header[i].id)) continue;
+    // Each step shrinks by the part that is cut; rounding may leave a
+    // little over, which the next step takes.
+    for (int step = 0; step < 8 && !FitHeaderItem(dc, i) && m_headerTenths[i] > kMinFontTenths; ++step) {
+      const PrintItem& record = headerItems[i];
+      if (record.lineLengths.empty() || record.lineLengths[0] <= 0) break;
+      const double ratio =
+          static_cast<double>(record.lineLengths[0] - record.lineOverruns[0]) / record.lineLengths[0];
+      m_headerTenths[i] = std::max(kMinFontTenths, std::min(m_headerTenths[i] - 1,
+                                                            static_cast<int>(m_headerTenths[i] * ratio)));
+      m_headerFonts[i] = MakeHeaderFont(dc, m_header[i], m_headerTenths[i]);
+      WriteTrace("[CPrintReceipt::ShrinkHeaderFonts] <%s> %d\n", m_header[i].name.c_str(), m_headerTenths[i]);
+    }
+  }
+}
+
+bool CPrintReceipt::SettleHeaderOverruns(CPrintDevice& dc) {
+  std::vector<OverrunPos> header;
+  CollectOverruns(headerItems, header);
+  if (header.empty()) return true;
+  // The clinic's own texts are mended in the clinic information.
+  for (const OverrunPos& pos : header) {
+    if (!IsClinicItem(m_header[pos.item].id)) continue;
+    Ask(kClinicTooLong, mb::kOk | mb::kIconWarning);
+    return false;
+  }
+  // The title, addressee or proviso print smaller, or the run stops so that
+  // the user can shorten them.
+  const ReceiptHeaderItem& item = m_header[header.front().item];
+  if (Ask(FormatStdString(kFieldSmaller, item.name.c_str()), mb::kYesNo | mb::kIconQuestion) != IDYES) return false;
+  ShrinkHeaderFonts(dc);
+  // What still does not fit at the smallest font is cut at its box's edge.
+  CheckExtentAll(dc);
+  CollectOverruns(headerItems, header);
+  for (const OverrunPos& pos : header) headerItems[pos.item].ClearLines();
+  m_result = Result::None;
+  return true;
 }
 
 bool CPrintReceipt::CellsFit(CPrintDevice& dc) {
@@ -442,15 +494,7 @@ bool CPrintReceipt::Print(ReceiptPrintData& data) {
   SizeFitLists();
   AdjustAdditemFontSize(dc);
   if (!CheckExtentAll(dc)) {
-    std::vector<OverrunPos> header;
-    CollectOverruns(headerItems, header);
-    if (!header.empty()) {
-      // The clinic's own texts are mended in the clinic information; the
-      // title, addressee or proviso are named so the user knows which to shorten.
-      const ReceiptHeaderItem& item = m_header[header.front().item];
-      const bool clinic = item.id >= kIdClinicFirst && item.id <= kIdClinicLast;
-      Ask(clinic ? std::string(kClinicTooLong) : FormatStdString(kFieldTooLong, item.name.c_str()),
-          mb::kOk | mb::kIconWarning);
+    if (!SettleHeaderOverruns(dc)) {
       DeleteFonts();
       return false;
     }
@@ -503,7 +547,7 @@ bool CPrintReceipt::Print(ReceiptPrintData& data) {
   // A job the spooler did not take is not printed: the user hears so.
   if (!ended) {
     WriteTrace("[CPrintReceipt::Print] ▲ EndDoc 失敗\n");
-    Ask(kEndDocFailed, mb::kOk | mb::kIconWarning);
+    TellJobRefused(nullptr);
     return false;
   }
   return true;

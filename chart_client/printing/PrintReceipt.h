@@ -79,6 +79,9 @@ class CPrintReceipt {
 
   // Header item ids.
   static constexpr int kIdIssueDate = 1;
+  static constexpr int kIdTitle = 2;
+  static constexpr int kIdAddressee = 3;
+  static constexpr int kIdProviso = 5;
   static constexpr int kIdReceived = 6;
   static constexpr int kIdClinicFirst = 7;
   static constexpr int kIdClinicLast = 16;
@@ -131,6 +134,8 @@ class CPrintReceipt {
   int ColumnFontTenths(int position) const { return m_columnTenths[position - 4]; }
   const std::vector<int>& ColumnWidths() const { return m_widths; }
   const PrintFont& HeaderFont(int index) const { return m_headerFonts[index]; }
+  // Tenths of a point of a header item's font (after any shrinking).
+  int HeaderFontTenths(int index) const { return m_headerTenths[index]; }
 
   // The fit results of the last run: one record per header item, and one
   // per text cell (rows x (column count - 4)).
@@ -152,6 +157,17 @@ class CPrintReceipt {
   // One fit record per header item and per text cell.
   void SizeFitLists();
   bool HeaderFits(CPrintDevice& dc);
+  // Fits one header item's text into its box in its font; false when it is cut.
+  bool FitHeaderItem(CPrintDevice& dc, std::size_t index);
+  static bool IsClinicItem(int id);
+  PrintFont MakeHeaderFont(CPrintDevice& dc, const ReceiptHeaderItem& item, int tenths);
+  // Shrinks the fonts of the header texts that are not the clinic's until
+  // they fit, down to the smallest font.
+  void ShrinkHeaderFonts(CPrintDevice& dc);
+  // Header texts that do not fit: the clinic's stop the run; for the others
+  // the user chooses a smaller font or stops to shorten them. False when the
+  // run stops.
+  bool SettleHeaderOverruns(CPrintDevice& dc);
   bool CellsFit(CPrintDevice& dc);
   // Visits every text cell (row, column position, text, fit record) with
   // its record named after the column.
@@ -191,6 +207,7 @@ class CPrintReceipt {
   int m_rowsLater = 0;
   int m_pageCount = 0;
   std::vector<PrintFont> m_headerFonts;
+  std::vector<int> m_headerTenths;  // the header fonts' sizes, tenths of a point
   PrintFont m_listFont;
   PrintFont m_notesFont;
   std::array<PrintFont, 3> m_columnFonts;

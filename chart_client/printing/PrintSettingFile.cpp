@@ -17,9 +17,9 @@ std::string CPrintSettingFile::SettingsFolder() const {
 
 void CPrintSettingFile::UseFile() { SetFilePath(SettingsFolder() + "/" + kFileName); }
 
-void CPrintSettingFile::Load(const std::string& section, DataItemMap& target) {
+void CPrintSettingFile::Load(const std::string& section, DataItemMap& target, int defaultPaper) {
   UseFile();
-  SetLongItem(target, "Paper", LeadingInt(GetString(section, "Paper", std::to_string(kDefaultPaper))));
+  SetLongItem(target, "Paper", LeadingInt(GetString(section, "Paper", std::to_string(defaultPaper))));
   SetTextItem(target, "Offset", GetString(section, "Offset", "0,0"));
   SetTextItem(target, "TempType", GetString(section, "TempType", ""));
 }

@@ -14,8 +14,9 @@ class CPrintSettingFile : public CZvInifileBase {
   static constexpr const char* kFileName = "PrintSettings.ini";
   // The chart client's settings folder below the documents folder's "Orlo".
   static constexpr const char* kProductFolder = "ソラベル Ver4";
-  // A section that was never saved is printed on A4.
-  static constexpr int kDefaultPaper = 9;
+  // A section that was never saved prints on a Japanese postcard, the
+  // paper the file stands for when a print kind names no other.
+  static constexpr int kDefaultPaper = 43;
 
   // An empty folder stands for the chart client's folder in the documents folder.
   explicit CPrintSettingFile(std::string settingsFolder = std::string());
@@ -25,8 +26,9 @@ class CPrintSettingFile : public CZvInifileBase {
   std::string SettingsFolder() const;
 
   // "Paper" (a long), "Offset" and "TempType" (texts) of the section into
-  // the record, with their defaults when missing.
-  void Load(const std::string& section, DataItemMap& target);
+  // the record, with their defaults when missing: a kind printed on other
+  // paper than postcards gives its own paper for a section never saved.
+  void Load(const std::string& section, DataItemMap& target, int defaultPaper = kDefaultPaper);
   // The three values of the record (a missing one empty) into the section;
   // the first save makes the folder and the file.
   void Save(const std::string& section, DataItemMap& source);

@@ -11,19 +11,13 @@ namespace {
 
 QLabel* Label(const char* text) { return new QLabel(QString::fromUtf8(text)); }
 
-IPrinterSource& SourceOr(IPrinterSource* given, std::unique_ptr<IPrinterSource>& own) {
-  if (given) return *given;
-  own = std::make_unique<CCupsPrinterSource>();
-  return *own;
-}
-
 }  // namespace
 
 CPrintSetupDlg::CPrintSetupDlg(CurrentPrinter& current, QWidget* parent, IPrinterSource* source)
     : CZvVDialogBase(kTemplateId, parent),
       m_btnProperty("プロパティ(&P)"),
       m_current(current),
-      m_model(SourceOr(source, m_ownSource)) {
+      m_model(source ? *source : PrinterSystem()) {
   m_model.printerName = current.name;
   m_model.paperSize = current.paperSize;
   setWindowTitle("印刷設定");

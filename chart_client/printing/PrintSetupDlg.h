@@ -25,7 +25,8 @@ class CPrintSetupDlg : public CZvVDialogBase {
   static constexpr int kIdShiftLeft = 1081;
 
   // Starts from the program's current printer and paper; the printers come
-  // from CUPS unless a source is given (it must outlive the dialog).
+  // from the program's printing system unless a source is given (it must
+  // outlive the dialog).
   explicit CPrintSetupDlg(CurrentPrinter& current, QWidget* parent = nullptr, IPrinterSource* source = nullptr);
   ~CPrintSetupDlg() override;
 
@@ -55,7 +56,6 @@ class CPrintSetupDlg : public CZvVDialogBase {
   void OnProperty();
   void ShowPapers();
 
-  std::unique_ptr<IPrinterSource> m_ownSource;
   CurrentPrinter& m_current;
   CPrintSetupModel m_model;
   QGroupBox m_groupShift;

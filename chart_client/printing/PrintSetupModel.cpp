@@ -15,16 +15,18 @@ bool CPrintSetupModel::Open() {
   m_nPrinter = -1;
   if (!m_source.GetPrinterList(printers)) return false;
   for (const PrinterEntry& printer : printers) m_printers.push_back(printer.name);
+  // A PDF file can always be printed to, with or without a spooler.
+  m_printers.push_back(kPdfPrinterName);
   const auto find = [this](const std::string& name) {
     const auto it = std::find(m_printers.begin(), m_printers.end(), name);
     return it == m_printers.end() ? -1 : static_cast<int>(it - m_printers.begin());
   };
   if (const std::string def = m_source.GetDefaultPrinterName(); !def.empty()) m_nPrinter = find(def);
-  if (!m_printers.empty()) {
-    // The caller's printer wins over the default one.
-    if (const int own = find(printerName); own >= 0) m_nPrinter = own;
-    LoadPapers();
-  }
+  // The caller's printer wins over the default one; a printer that is gone
+  // gives way to the default one, or to the PDF file when there is none.
+  if (const int own = find(printerName); own >= 0) m_nPrinter = own;
+  if (m_nPrinter < 0) m_nPrinter = static_cast<int>(m_printers.size()) - 1;
+  LoadPapers();
   return true;
 }
 
@@ -37,7 +39,9 @@ bool CPrintSetupModel::LoadPapers() {
   m_bPapersLoaded = true;
   if (m_nPrinter < 0) return true;
   std::vector<_PaperSize> papers;
-  if (!m_source.GetPaperList(m_printers[m_nPrinter], papers)) {
+  if (m_printers[m_nPrinter] == kPdfPrinterName)
+    papers = PdfPaperList();
+  else if (!m_source.GetPaperList(m_printers[m_nPrinter], papers)) {
     m_bPapersLoaded = false;
     return false;
   }
@@ -61,7 +65,8 @@ int CPrintSetupModel::SelectPaper(int code) {
 }
 
 bool CPrintSetupModel::ShowPrinterProperties(QWidget* parent) {
-  if (m_nPrinter < 0) return false;
+  // A PDF file has no printer settings of its own.
+  if (m_nPrinter < 0 || m_printers[m_nPrinter] == kPdfPrinterName) return false;
   int chosen = paperSize;
   if (!m_source.ShowPrinterProperties(parent, m_printers[m_nPrinter], chosen)) return false;
   paperSize = chosen;

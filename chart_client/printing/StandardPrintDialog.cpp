@@ -2,7 +2,7 @@
 
 #include "AppContext.h"
 #include "MessageBoxService.h"
-#include "SpooledPrintDevice.h"
+#include "PrinterSource.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -22,7 +22,7 @@ std::unique_ptr<CQtPrintDevice> RunPrintDialog(QWidget* parent, const PrinterDev
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     if (AppContext().MessageBoxes().RunModal(dialog) != QDialog::Accepted) return nullptr;
   }
-  std::unique_ptr<CQtPrintDevice> device = CSpooledPrintDevice::Make(std::move(printer));
+  std::unique_ptr<CQtPrintDevice> device = PrinterSystem().JobDevice(std::move(printer));
   data.dc = device.get();
   data.fromPage = minPage;
   data.toPage = maxPage;

@@ -13,6 +13,7 @@ class QWidget;
 
 // The device to print on when the user confirmed (data then names it and
 // the pages minPage to maxPage); null after a cancel. A job that does not
-// end whole reaches neither the printer nor the file.
+// end whole reaches neither the printer nor the file. The device comes from
+// the program's printing system.
 std::unique_ptr<CQtPrintDevice> RunPrintDialog(QWidget* parent, const PrinterDevMode& devMode, int minPage,
                                                int maxPage, PrintDialogData& data);

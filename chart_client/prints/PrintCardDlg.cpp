@@ -94,6 +94,7 @@ void CPrintCardDlg::OnOK() {
 void CPrintCardDlg::AfterFailedPrint(int lastResult, const PrintItemList& items, const DataItemMap& values) {
   switch (StepAfterFailure(lastResult)) {
     case PrintFailureStep::kNoPrinterMessage: ZvMessageBox(this, kNoPrinterText); break;
+    case PrintFailureStep::kJobRefusedMessage: TellJobRefused(this); break;
     case PrintFailureStep::kPrintSetup: OnButtonPrintSetup(); break;
     case PrintFailureStep::kCorrectText: {
       DataItemMap edited = values;

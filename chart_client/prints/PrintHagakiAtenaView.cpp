@@ -185,6 +185,7 @@ void CPrintHagakiAtenaView::OnFilePrint() {
 void CPrintHagakiAtenaView::AfterFailedPrint(int lastResult, const PrintItemList& items, const DataItemMap& values) {
   switch (StepAfterFailure(lastResult)) {
     case PrintFailureStep::kNoPrinterMessage: ZvMessageBox(this, kNoPrinterText); break;
+    case PrintFailureStep::kJobRefusedMessage: TellJobRefused(this); break;
     case PrintFailureStep::kPrintSetup: OnPrintSetup(); break;
     case PrintFailureStep::kCorrectText: {
       std::string item;

@@ -1,7 +1,9 @@
 #include "PrintReceiptDlg.h"
 
+#include "FormatPrintRun.h"
 #include "MessageBoxService.h"
 #include "PrintRecordItems.h"
+#include "PrinterSource.h"
 #include "PrintSettingFile.h"
 #include "PrintSetupDlg.h"
 #include "QueuedCall.h"
@@ -45,11 +47,13 @@ void WaitForSpeech() {
   if (CVoiceReader* voice = ZvVoice()) voice->WaitRead(kSpeechWaitMs);
 }
 
-CPrintReceiptDlg::PrinterAccess SystemPrinters() {
-  CPrintReceiptDlg::PrinterAccess access;
+}  // namespace
+
+CPrintReceiptDlg::PrinterAccess CPrintReceiptDlg::SystemPrinters() {
+  PrinterAccess access;
   access.getDevice = [](const std::string& printer, int paper, PrinterDevMode& mode) {
-    PrinterDevNames names;
-    return GetPrinterDevice(printer, paper, mode, names);
+    mode = PrintDialogDevMode(PrinterSystem(), printer, paper);
+    return true;
   };
   access.runDialog = [](QWidget* parent, const PrinterDevMode& mode) {
     PrintDialogData data;
@@ -57,8 +61,6 @@ CPrintReceiptDlg::PrinterAccess SystemPrinters() {
   };
   return access;
 }
-
-}  // namespace
 
 CPrintReceiptDlg::CPrintReceiptDlg(IReceiptData& data, ReceiptOpening opening, CurrentPrinter& printer,
                                    QWidget* parent)
@@ -332,7 +334,8 @@ void CPrintReceiptDlg::OnAdditional(int index) {
 void CPrintReceiptDlg::LoadSettings() {
   CPrintSettingFile file(m_settingsFolder);
   m_settings.Clear();
-  file.Load(kSettingsSection, m_settings);
+  // Receipts are A4 until the user chooses another paper.
+  file.Load(kSettingsSection, m_settings, kA4Paper);
   if (const DataItem* paper = m_settings.Find("Paper"); paper && paper->HasValue()) m_nPaper = paper->GetInt();
   int left = 0;
   int top = 0;
@@ -374,7 +377,7 @@ void CPrintReceiptDlg::DoPrint(const ReceiptRequest& request, const DataItemMapM
   }
   PrinterDevMode mode;
   if (!printers.getDevice || !printers.getDevice(m_printerName, m_nPaper, mode)) {
-    Message("プリンタデバイスハンドルが取得できません。");
+    Message(kNoDeviceText);
     return;
   }
   WriteTrace("[CPrintReceiptDlg::DoPrint] 用紙サイズ = %d\n", m_nPaper);
@@ -400,18 +403,27 @@ void CPrintReceiptDlg::DoPrint(const ReceiptRequest& request, const DataItemMapM
     EndDialog(IDOK);
     return;
   }
-  if (m_engine.GetResult() == CPrintReceipt::Result::NoDeviceContext) Message("プリンタが接続されていません。");
-  if (m_engine.GetResult() != CPrintReceipt::Result::TextDoesNotFit || !editClinicInfo) return;
+  if (m_engine.GetResult() == CPrintReceipt::Result::NoDeviceContext) Message(kNoPrinterText);
+  if (m_engine.GetResult() != CPrintReceipt::Result::TextDoesNotFit) return;
   // Only the clinic's own texts are mended there, each under its field's
-  // name; the others are the dialog's.
+  // name; the dialog's own texts are mended here.
   PrintItemList overruns;
+  QWidget* field = nullptr;
   for (std::size_t i = 0; i < m_engine.headerItems.size() && i < m_engine.HeaderItems().size(); ++i) {
-    const std::string field = CPrintReceipt::ClinicFieldName(m_engine.HeaderItems()[i].id);
-    if (field.empty() || !m_engine.headerItems[i].HasOverrun()) continue;
+    if (!m_engine.headerItems[i].HasOverrun()) continue;
+    const int id = m_engine.HeaderItems()[i].id;
+    if (!field && id == CPrintReceipt::kIdTitle) field = &m_comboTitle;
+    if (!field && id == CPrintReceipt::kIdProviso) field = &m_editProviso;
+    const std::string clinicField = CPrintReceipt::ClinicFieldName(id);
+    if (clinicField.empty()) continue;
     overruns.push_back(m_engine.headerItems[i]);
-    overruns.back().name = field;
+    overruns.back().name = clinicField;
   }
-  if (!overruns.empty()) editClinicInfo(overruns);
+  if (!overruns.empty()) {
+    if (editClinicInfo) editClinicInfo(overruns);
+  } else if (field) {
+    field->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 void CPrintReceiptDlg::OnPrintSettings() {

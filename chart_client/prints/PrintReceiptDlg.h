@@ -32,6 +32,7 @@ class CPrintReceiptDlg : public CZvVDialogBase {
   // The chart views open the dialog on this window message.
   static constexpr unsigned kOpenMessage = 1064;
   static constexpr const char* kSettingsSection = "領収書";
+  static constexpr int kA4Paper = 9;
 
   static constexpr int kIdClose = 1076;
   static constexpr int kIdPrint = 1086;
@@ -57,6 +58,9 @@ class CPrintReceiptDlg : public CZvVDialogBase {
     std::function<bool(const std::string& printer, int paper, PrinterDevMode& mode)> getDevice;
     std::function<std::unique_ptr<CQtPrintDevice>(QWidget* parent, const PrinterDevMode& mode)> runDialog;
   };
+  // The program's printing system: the saved printer, else the default one,
+  // else a PDF file, through the system's print dialog.
+  static PrinterAccess SystemPrinters();
 
   // printer is the program's current printer and paper; a print or the
   // print setup may change it.
@@ -124,7 +128,7 @@ class CPrintReceiptDlg : public CZvVDialogBase {
   CPrintReceipt m_engine;
   CurrentPrinter& m_current;
   std::string m_printerName;
-  int m_nPaper = 9;
+  int m_nPaper = kA4Paper;
   int m_nLeftOffset = 0;
   int m_nTopOffset = 0;
   DataItemMap m_settings;

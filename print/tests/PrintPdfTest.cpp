@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
 
 #include <map>
 
@@ -103,6 +104,72 @@ TEST(PrintPdfTest, MeasuringMatchesAPointFontAtTheDeviceResolution) {
   EXPECT_EQ(dc->GetTextExtent("あいう").cx, 300);
   EXPECT_TRUE(CheckExtentVert(*dc, {0, 0, 300, 250}, "あいう", info));
   EXPECT_EQ(info.lineOverruns, std::vector<int>{2});
+}
+
+// The text of a PDF page as pdftotext reads it, untouched.
+std::string pdfText(const std::string& pdf, int page) {
+  QProcess p;
+  const QString number = QString::number(page);
+  p.start("pdftotext", {"-f", number, "-l", number, QString::fromStdString(pdf), "-"});
+  if (!p.waitForFinished(20000) || p.exitCode() != 0) return "<pdftotext failed>";
+  return p.readAllStandardOutput().toStdString();
+}
+
+TEST(PrintPdfTest, TheTextLayerReadsTheCharactersDrawn) {
+  ASSERT_TRUE(printtest::HaveGui());
+  const std::string pdf = testsupport::makeTempDir("pdf-text") + "/text.pdf";
+  auto dc = CQtPrintDevice::ForPdf(pdf, 600, kA4, kOrientPortrait, 10.0);
+  ASSERT_TRUE(dc);
+  // Ideographs whose glyphs the CJK fonts share with Kangxi radicals, one
+  // beyond U+FFFF, a blank, digits that take glyphs of their own after
+  // Latin letters, in the Gothic and the Mincho face, bold, and written
+  // vertically; a second page brings glyphs of its own.
+  struct Run {
+    const char* face;
+    int weight;
+    bool vertical;
+    const char* text;
+    int page;
+  };
+  const Run runs[] = {
+      {"MS UI Gothic", 400, false, "山一田日月𠮷 山田太郎", 1},
+      {"ＭＳ 明朝", 400, false, "月日田山一 髙橋𠮷野", 1},
+      {"ＭＳ 明朝", 400, false, "TEL 03-1111-2222", 1},
+      {"MS UI Gothic", 700, false, "見出し 山田", 1},
+      {"@ＭＳ 明朝", 400, true, "日月山", 1},
+      {"MS UI Gothic", 400, false, "二頁目の一行 金木土", 2},
+  };
+  ASSERT_TRUE(dc->StartDoc("text"));
+  ASSERT_TRUE(dc->StartPage());
+  int page = 1;
+  int y = 0;
+  for (const Run& run : runs) {
+    if (run.page != page) {
+      ASSERT_TRUE(dc->EndPage());
+      ASSERT_TRUE(dc->StartPage());
+      page = run.page;
+      y = 0;
+    }
+    PrintFont font = CreatePointFont(*dc, 120, run.face);
+    font.weight = run.weight;
+    if (run.vertical) font.escapement = font.orientation = 2700;
+    dc->SelectFont(font);
+    dc->TextOut(run.vertical ? 3000 : 100, y += 400, run.text);
+  }
+  ASSERT_TRUE(dc->EndPage());
+  ASSERT_TRUE(dc->EndDoc());
+
+  const std::string first = pdfText(pdf, 1);
+  for (const char* line : {"山一田日月𠮷 山田太郎", "月日田山一 髙橋𠮷野", "TEL 03-1111-2222", "見出し 山田"})
+    EXPECT_NE(first.find(line), std::string::npos) << line << " in " << first;
+  for (const char* ch : {"日", "月", "山"}) EXPECT_NE(first.find(ch), std::string::npos) << "vertical " << ch;
+  EXPECT_NE(pdfText(pdf, 2).find("二頁目の一行 金木土"), std::string::npos) << pdfText(pdf, 2);
+  // No Kangxi radical (U+2F00 to U+2FDF: E2 BC 80 to E2 BF 9F) anywhere.
+  const std::string all = first + pdfText(pdf, 2);
+  for (std::size_t i = 0; i + 1 < all.size(); ++i)
+    EXPECT_FALSE(static_cast<unsigned char>(all[i]) == 0xE2 && static_cast<unsigned char>(all[i + 1]) >= 0xBC &&
+                 static_cast<unsigned char>(all[i + 1]) <= 0xBF)
+        << "a radical at " << i << " in " << all;
 }
 
 }  // namespace

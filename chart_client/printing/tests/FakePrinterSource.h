@@ -1,8 +1,11 @@
-// Printers for tests: a fixed list, papers per printer, and a properties
-// dialog that answers with a set paper.
+// Printers for tests: a fixed list, papers per printer, a properties
+// dialog that answers with a set paper, and a spooler in place of CUPS.
 #pragma once
 
 #include "PrinterSource.h"
+#include "SpooledPrintDevice.h"
+
+#include <QPrinter>
 
 #include <map>
 
@@ -29,7 +32,25 @@ class CFakePrinterSource : public IPrinterSource {
     return true;
   }
 
+  // With a spooler, a confirmed print dialog prints a job for the first
+  // printer (drawn into a PDF file of its own), which the spooler takes
+  // or refuses; without one it prints as the program would.
+  std::unique_ptr<CQtPrintDevice> JobDevice(std::unique_ptr<QPrinter> printer) override {
+    if (!spooler) return IPrinterSource::JobDevice(std::move(printer));
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    const std::string name = printers.empty() ? std::string("Office") : printers.front();
+    return CSpooledPrintDevice::MakeForCups(std::move(printer), name, {},
+                                            [this](const std::string& to, const std::string&, const std::string&,
+                                                   const CSpooledPrintDevice::Options&) {
+                                              jobs.push_back(to);
+                                              return spoolerTakes;
+                                            });
+  }
+
   bool listOk = true;
+  bool spooler = false;
+  bool spoolerTakes = true;
+  std::vector<std::string> jobs;  // the printer of each job handed to the spooler
   std::vector<std::string> printers;
   std::string defaultPrinter;
   std::map<std::string, std::vector<_PaperSize>> papers;  // a printer missing here gives no papers
@@ -47,3 +68,12 @@ inline CFakePrinterSource TwoPrinters() {
   source.papers["Labels"] = {{"A4", 2100, 2970, 9}};
   return source;
 }
+
+// The printers and spooler a test puts in place of CUPS, for its scope.
+class PrinterSystemScope {
+ public:
+  explicit PrinterSystemScope(IPrinterSource& source) { SetPrinterSystem(&source); }
+  ~PrinterSystemScope() { SetPrinterSystem(nullptr); }
+  PrinterSystemScope(const PrinterSystemScope&) = delete;
+  PrinterSystemScope& operator=(const PrinterSystemScope&) = delete;
+};

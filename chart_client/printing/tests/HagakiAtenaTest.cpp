@@ -230,16 +230,16 @@ TEST_F(HagakiAtenaTest, PrintSettingsOfThePostcardSection) {
   CPrintSettingFile file(m_dir);
   CHagakiAtenaModel fresh;
   fresh.LoadPrintSettings(file);
-  EXPECT_EQ(fresh.paperSize, 9) << "a section never saved prints on A4";
+  EXPECT_EQ(fresh.paperSize, 43) << "a section never saved prints on a postcard";
   CHagakiAtenaModel model;
-  model.paperSize = 43;
+  model.paperSize = 13;
   model.shiftX = -1;
   model.shiftY = 2;
   model.SavePrintSettings(file);
   EXPECT_EQ(ini::GetProfileString(m_dir + "/PrintSettings.ini", "はがき宛名", "Offset", "", 260), "-1,2");
   CHagakiAtenaModel again;
   again.LoadPrintSettings(file);
-  EXPECT_EQ(again.paperSize, 43);
+  EXPECT_EQ(again.paperSize, 13);
   EXPECT_EQ(again.shiftX, -1);
   EXPECT_EQ(again.shiftY, 2);
 }

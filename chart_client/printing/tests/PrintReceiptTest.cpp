@@ -346,9 +346,11 @@ TEST_F(PrintReceiptTest, RunsThatStopSayWhyAndPrintNothing) {
 
 TEST_F(PrintReceiptTest, TextsThatDoNotFitAreNamed) {
   const std::string longText(120, 'W');
+  const std::string longName = "寿限無寿限無五劫の擦り切れ海砂利水魚の水行末雲来末風来末";
   struct Case {
     const char* name;
     std::string title;
+    std::string patient;
     std::string clinicName;
     std::string proviso;
     std::string complaint;
@@ -356,26 +358,32 @@ TEST_F(PrintReceiptTest, TextsThatDoNotFitAreNamed) {
     bool printed;
     CPrintReceipt::Result result;
     std::string message;
+    int smallerId;  // the header item printed in a smaller font; 0 none
   };
   const Case cases[] = {
-      {"the title", longText, "みどり鍼灸院", "但し", "", IDOK, false, CPrintReceipt::Result::TextDoesNotFit,
-       "タイトルの文字列が枠内に収まりません。文字列を短くしてから再度印刷してください。"},
-      {"the proviso", "領収書", "みどり鍼灸院", longText, "", IDOK, false, CPrintReceipt::Result::TextDoesNotFit,
-       "但し書きの文字列が枠内に収まりません。文字列を短くしてから再度印刷してください。"},
-      {"the clinic name", "領収書", longText, "但し", "", IDOK, false, CPrintReceipt::Result::TextDoesNotFit,
-       "診療所情報の文字列が枠内に収まりません。文字列を短くしてから再度印刷してください。"},
-      {"a cell, printed cut", "領収書", "みどり鍼灸院", "但し", longText + longText, IDOK, true,
+      {"the title, to be shortened", longText, "山田太郎", "みどり鍼灸院", "但し", "", IDNO, false,
+       CPrintReceipt::Result::TextDoesNotFit, "タイトルの文字列が枠内に収まりません。文字を小さくして印刷しますか？", 0},
+      {"the proviso, smaller", "領収書", "山田太郎", "みどり鍼灸院", longText, "", IDYES, true,
+       CPrintReceipt::Result::None, "但し書きの文字列が枠内に収まりません。文字を小さくして印刷しますか？", 5},
+      {"a long addressee, smaller", "領収書", longName, "みどり鍼灸院", "但し", "", IDYES, true,
+       CPrintReceipt::Result::None, "宛名の文字列が枠内に収まりません。文字を小さくして印刷しますか？", 3},
+      {"the clinic name", "領収書", "山田太郎", longText, "但し", "", IDYES, false,
+       CPrintReceipt::Result::TextDoesNotFit,
+       "診療所情報の文字列が枠内に収まりません。文字列を短くしてから再度印刷してください。", 0},
+      {"a cell, printed cut", "領収書", "山田太郎", "みどり鍼灸院", "但し", longText + longText, IDOK, true,
        CPrintReceipt::Result::None,
-       "明細2行目の主訴が枠内に収まりません。オーバーした部分は印字されませんが続行しますか？"},
-      {"a cell, cancelled", "領収書", "みどり鍼灸院", "但し", longText + longText, IDCANCEL, false,
+       "明細2行目の主訴が枠内に収まりません。オーバーした部分は印字されませんが続行しますか？", 0},
+      {"a cell, cancelled", "領収書", "山田太郎", "みどり鍼灸院", "但し", longText + longText, IDCANCEL, false,
        CPrintReceipt::Result::None,
-       "明細2行目の主訴が枠内に収まりません。オーバーした部分は印字されませんが続行しますか？"},
+       "明細2行目の主訴が枠内に収まりません。オーバーした部分は印字されませんが続行しますか？", 0},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     m_boxes.clear();
     m_context.MessageBoxes().SetHandler([&](const MessageBoxRequest& request) {
       m_boxes.push_back(request);
-      return request.text.rfind("明細", 0) == 0 ? c.answer : IDOK;
+      const bool asked = request.text.rfind("明細", 0) == 0 || request.text.find("文字を小さく") != std::string::npos;
+      return asked ? c.answer : IDOK;
     });
     m_source = FakeSource();
     m_source.clinic = Clinic({{"診療所名", c.clinicName}});
@@ -385,15 +393,25 @@ TEST_F(PrintReceiptTest, TextsThatDoNotFitAreNamed) {
     request.proviso = c.proviso;
     request.withChiefComplaint = true;
     CRecordingPrintDevice dc(printingtest::Paper(210, 297, 600, 5));
-    ASSERT_TRUE(Init(request)) << c.name;
+    ASSERT_TRUE(m_engine.Init(m_source, receipttest::Patient(c.patient), request, m_headerFormat, m_listFormat, 0, 0));
     ReceiptPrintData data = Data(dc);
-    EXPECT_EQ(m_engine.Print(data), c.printed) << c.name;
-    EXPECT_EQ(m_engine.GetResult(), c.result) << c.name;
-    ASSERT_FALSE(m_boxes.empty()) << c.name;
+    EXPECT_EQ(m_engine.Print(data), c.printed);
+    EXPECT_EQ(m_engine.GetResult(), c.result);
+    ASSERT_FALSE(m_boxes.empty());
     const auto it = std::find_if(m_boxes.begin(), m_boxes.end(),
                                  [&](const MessageBoxRequest& b) { return b.text == c.message; });
-    EXPECT_NE(it, m_boxes.end()) << c.name << ": last box " << m_boxes.back().text;
-    EXPECT_EQ(printingtest::CountOps(dc, RecordedOp::StartPage), c.printed ? 1 : 0) << c.name;
+    EXPECT_NE(it, m_boxes.end()) << "last box " << m_boxes.back().text;
+    EXPECT_EQ(printingtest::CountOps(dc, RecordedOp::StartPage), c.printed ? 1 : 0);
+    for (std::size_t i = 0; i < m_engine.HeaderItems().size(); ++i) {
+      const ReceiptHeaderItem& item = m_engine.HeaderItems()[i];
+      const int normal = std::max(60, item.fontSize * 10);
+      if (item.id != c.smallerId) continue;
+      EXPECT_LT(m_engine.HeaderFontTenths(static_cast<int>(i)), normal) << item.name;
+      EXPECT_FALSE(m_engine.headerItems[i].HasOverrun()) << item.name << " fits in the smaller font";
+      bool drawnWhole = false;
+      for (const RecordedOp& op : dc.TextOps()) drawnWhole |= op.text == item.text;
+      EXPECT_TRUE(drawnWhole) << item.text;
+    }
   }
   // The fit results outlive a failed run, so the dialog can show them.
   std::vector<OverrunPos> header;

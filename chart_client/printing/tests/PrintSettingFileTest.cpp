@@ -28,14 +28,18 @@ TEST_F(PrintSettingFileTest, ASectionNeverSavedLoadsItsDefaultsAndSavesAllThreeK
   m_file.Load("はがき宛名", settings);
   EXPECT_EQ(settings.nameList, (std::vector<std::string>{"Paper", "Offset", "TempType"}));
   EXPECT_EQ(settings["Paper"].kind, kKindLong);
-  EXPECT_EQ(settings["Paper"].GetInt(), 9) << "A4 until the user chooses a paper";
+  EXPECT_EQ(settings["Paper"].GetInt(), 43) << "a postcard until the user chooses a paper";
   EXPECT_EQ(settings["Offset"].kind, kKindText);
   EXPECT_EQ(settings["Offset"].GetText(), "0,0");
   EXPECT_EQ(settings["TempType"].GetText(), "");
   EXPECT_FALSE(std::filesystem::exists(Path())) << "loading creates nothing";
 
   m_file.Save("はがき宛名", settings);
-  EXPECT_EQ(testsupport::readFile(Path()), "[はがき宛名]\nPaper=9\nOffset=0,0\nTempType=\n");
+  EXPECT_EQ(testsupport::readFile(Path()), "[はがき宛名]\nPaper=43\nOffset=0,0\nTempType=\n");
+
+  DataItemMap receipt;
+  m_file.Load("領収書", receipt, 9);
+  EXPECT_EQ(receipt["Paper"].GetInt(), 9) << "a kind printed on A4 gives its own paper";
 }
 
 TEST_F(PrintSettingFileTest, SavedValuesComeBackAndSectionsStayApart) {

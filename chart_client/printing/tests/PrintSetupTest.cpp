@@ -15,33 +15,87 @@ std::vector<std::string> PaperTexts(const CPrintSetupModel& model) {
   return texts;
 }
 
-TEST(PrintSetupModelTest, OpensOnTheCallersPrinterElseTheDefaultOne) {
+TEST(PrintSetupModelTest, OpensOnTheCallersPrinterElseTheDefaultOneElseThePdfFile) {
+  const std::vector<std::string> pdfPapers = {"A4  210.0 × 297.0 mm", "A5  148.0 × 210.0 mm", "B5 (JIS)",
+                                              "A3  297.0 × 420.0 mm", "B4 (JIS)",  "レター  215.9 × 279.4 mm",
+                                              "はがき  100.0 × 148.0 mm"};
   struct Case {
     const char* what;
+    std::vector<std::string> installed;
     std::string callers;
     std::string defaultPrinter;
-    int printer;  // selected entry, -1 none
+    int printer;  // selected entry
     std::vector<std::string> papers;
   };
   const Case cases[] = {
-      {"the caller's printer wins", "Office", "Labels", 0,
+      {"the caller's printer wins", {"Office", "Labels"}, "Office", "Labels", 0,
        {"A4  210.0 × 297.0 mm", "B5  182.0 × 257.0 mm", "Japanese Postcard"}},
-      {"a printer no longer installed leaves the default one", "Gone", "Labels", 1, {"A4  210.0 × 297.0 mm"}},
-      {"no default and no known printer selects nothing", "Gone", "", -1, {}},
-      {"a default name that is not listed exactly selects nothing", "", "Labels ", -1, {}},
+      {"a printer no longer installed leaves the default one", {"Office", "Labels"}, "Gone", "Labels", 1,
+       {"A4  210.0 × 297.0 mm"}},
+      {"a printer gone without a default leaves the PDF file", {"Office", "Labels"}, "Gone", "", 2, pdfPapers},
+      {"a default name that is not listed exactly leaves the PDF file", {"Office", "Labels"}, "", "Labels ", 2,
+       pdfPapers},
+      {"no spooler and no printer: the PDF file", {}, "Gone", "", 0, pdfPapers},
+      {"the PDF file chosen before", {"Office", "Labels"}, kPdfPrinterName, "Labels", 2, pdfPapers},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CFakePrinterSource source = TwoPrinters();
+    source.printers = c.installed;
     source.defaultPrinter = c.defaultPrinter;
     CPrintSetupModel model(source);
     model.printerName = c.callers;
     model.paperSize = 9;
     ASSERT_TRUE(model.Open());
-    EXPECT_EQ(model.Printers(), (std::vector<std::string>{"Office", "Labels"}));
+    std::vector<std::string> listed = c.installed;
+    listed.push_back(kPdfPrinterName);
+    EXPECT_EQ(model.Printers(), listed);
     EXPECT_EQ(model.PrinterSelection(), c.printer);
     EXPECT_EQ(PaperTexts(model), c.papers);
-    EXPECT_EQ(model.PaperSelection(), c.papers.empty() ? -1 : 0);
+    EXPECT_EQ(model.PaperSelection(), 0) << "A4 is on every list";
+    // Confirming takes the printer shown, never the one that is gone.
+    model.Confirm(model.PrinterSelection(), model.PaperSelection(), "", "");
+    EXPECT_EQ(model.printerName, listed[static_cast<std::size_t>(c.printer)]);
+  }
+}
+
+TEST(PrintSetupModelTest, ThePdfFilesPapersIncludeThePostcard) {
+  CFakePrinterSource source;
+  CPrintSetupModel model(source);
+  model.printerName = kPdfPrinterName;
+  model.paperSize = 43;
+  ASSERT_TRUE(model.Open());
+  ASSERT_GE(model.PaperSelection(), 0);
+  EXPECT_EQ(model.Papers()[static_cast<std::size_t>(model.PaperSelection())].code, 43);
+  model.paperSize = 13;
+  EXPECT_GE(model.SelectPaper(13), 0) << "JIS B5";
+}
+
+TEST(PrintDialogDevModeTest, APrinterThatIsGoneGivesWayToTheDefaultOneOrThePdfFile) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> installed;
+    std::string saved;
+    std::string defaultPrinter;
+    std::string device;  // "" prints to a PDF file
+  };
+  const Case cases[] = {
+      {"a listed printer", {"Office", "Labels"}, "Office", "Labels", "Office"},
+      {"gone: the default printer", {"Office", "Labels"}, "Gone", "Labels", "Labels"},
+      {"none saved: the default printer", {"Office", "Labels"}, "", "Labels", "Labels"},
+      {"gone without a default: the PDF file", {"Office", "Labels"}, "Gone", "", ""},
+      {"no spooler: the PDF file", {}, "Office", "Office", ""},
+      {"the PDF file chosen", {"Office", "Labels"}, kPdfPrinterName, "Labels", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CFakePrinterSource source;
+    source.printers = c.installed;
+    source.defaultPrinter = c.defaultPrinter;
+    const PrinterDevMode mode = PrintDialogDevMode(source, c.saved, 43);
+    EXPECT_EQ(mode.deviceName, c.device);
+    EXPECT_EQ(mode.paperSize, 43);
+    EXPECT_NE(mode.fields & kDmPaperSize, 0u);
   }
 }
 
@@ -105,7 +159,7 @@ TEST(PrintSetupModelTest, ThePrintersOwnSettingsChooseThePaper) {
   none.printerName = "Gone";
   source.defaultPrinter.clear();
   ASSERT_TRUE(none.Open());
-  EXPECT_FALSE(none.ShowPrinterProperties(nullptr)) << "no printer selected";
+  EXPECT_FALSE(none.ShowPrinterProperties(nullptr)) << "the PDF file has no printer settings";
 }
 
 TEST(PrintSetupModelTest, PaperEntries) {
@@ -141,6 +195,20 @@ TEST_F(PrintSetupDlgTest, OpensWithTheCallersValues) {
   EXPECT_EQ(dialog.m_editLeft.accessibleName().toStdString(), "左");
   EXPECT_EQ(dialog.m_editTop.accessibleName().toStdString(), "上");
   dialog.done(IDCANCEL);
+}
+
+TEST_F(PrintSetupDlgTest, ASavedPrinterThatIsGoneLeavesTheListsFilledAndOkTakesTheShownOne) {
+  m_source.defaultPrinter.clear();
+  m_current = {"Gone", 43};
+  CPrintSetupDlg dialog(m_current, nullptr, &m_source);
+  ASSERT_TRUE(ShowActive(dialog));
+  EXPECT_EQ(dialog.m_comboPrinter.count(), 3);
+  EXPECT_EQ(dialog.m_comboPrinter.currentText().toStdString(), kPdfPrinterName);
+  EXPECT_EQ(dialog.m_comboPaper.currentData().toInt(), 43) << "the postcard among the PDF file's papers";
+  dialog.OnOK();
+  EXPECT_EQ(dialog.result(), IDOK);
+  EXPECT_EQ(m_current.name, kPdfPrinterName) << "the printer that is gone is no longer kept";
+  EXPECT_EQ(m_settings.GetString("Setup", "Printer", ""), kPdfPrinterName);
 }
 
 TEST_F(PrintSetupDlgTest, OkMakesTheChoiceTheCurrentPrinterCancelLeavesEverything) {

@@ -11,15 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QString>
-
 namespace {
 
 constexpr int kA4 = 9;
-
-std::string Compat(const std::string& text) {
-  return QString::fromStdString(text).normalized(QString::NormalizationForm_KC).toStdString();
-}
 
 std::string PageText(const std::string& pdf, int page) {
   std::string all;
@@ -69,6 +63,7 @@ TEST_F(ReceiptPdfTest, ThreePagesWithNotesTotalAndPageNumbersWhereTheyBelong) {
   const Expect expects[] = {
       {1, "(次ページに続く)", true},  {1, "(前ページからの続き)", false}, {1, "合計", false},
       {1, "1 / 3", true},            {1, "￥8,500-", true},            {1, "上記金額正に領収致しました", true},
+      {1, "TEL 03-1111-2222", true}, {1, "免許番号 A-1", true},       {1, "2023/01/01～2023/12/31", true},
       {2, "(次ページに続く)", true},  {2, "(前ページからの続き)", true},  {2, "合計", false},
       {2, "2 / 3", true},            {2, "￥8,500-", false},
       {3, "(次ページに続く)", false}, {3, "(前ページからの続き)", true},  {3, "合計", true},
@@ -78,7 +73,7 @@ TEST_F(ReceiptPdfTest, ThreePagesWithNotesTotalAndPageNumbersWhereTheyBelong) {
   for (int p = 1; p <= 3; ++p) pages[p] = PageText(pdf, p);
   ASSERT_FALSE(pages[1].empty()) << "pdftotext read nothing";
   for (const Expect& e : expects) {
-    const bool found = pages[e.page].find(Compat(e.text)) != std::string::npos;
+    const bool found = pages[e.page].find(e.text) != std::string::npos;
     EXPECT_EQ(found, e.present) << "page " << e.page << ": " << e.text << "\n" << pages[e.page];
   }
   // Every visit is printed once, on one of the three pages.

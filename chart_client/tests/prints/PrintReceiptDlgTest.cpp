@@ -234,6 +234,41 @@ TEST_F(PrintReceiptDlgTest, ClinicTextsTooLongGoToTheClinicInformationAndNothing
   dialog->done(IDCANCEL);
 }
 
+TEST_F(PrintReceiptDlgTest, ATitleTooLongPrintsSmallerOrGoesBackToTheTitle) {
+  const std::string title = "施術料金領収証書（はり・きゅう・あん摩マッサージ指圧）令和六年分一式";
+  for (const int answer : {IDNO, IDYES}) {
+    SCOPED_TRACE(answer == IDYES ? "smaller" : "shortened");
+    QFile::remove(QString::fromStdString(m_pdf));
+    m_boxes.clear();
+    m_context.MessageBoxes().SetHandler([&](const MessageBoxRequest& request) {
+      m_boxes.push_back(request);
+      return request.text.find("文字を小さく") != std::string::npos ? answer : IDOK;
+    });
+    auto dialog = Open();
+    dialog->m_comboTitle.setEditText(QString::fromStdString(title));
+    dialog->m_btnPrint.setFocus();
+    dialog->OnPrint();
+    const std::vector<std::string> boxes = Texts();
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(),
+                        "タイトルの文字列が枠内に収まりません。文字を小さくして印刷しますか？"),
+              boxes.end())
+        << ::testing::PrintToString(boxes);
+    if (answer == IDNO) {
+      EXPECT_TRUE(dialog->isVisible());
+      EXPECT_TRUE(dialog->m_comboTitle.hasFocus() || dialog->m_comboTitle.lineEdit()->hasFocus())
+          << "the title is there to be shortened";
+      EXPECT_FALSE(QFile::exists(QString::fromStdString(m_pdf)));
+      dialog->done(IDCANCEL);
+      continue;
+    }
+    EXPECT_EQ(dialog->result(), IDOK);
+    std::string text;
+    for (const auto& w : testsupport::PdfWords(m_pdf, 1)) text += w.text;
+    EXPECT_NE(text.find("施術料金領収証書"), std::string::npos) << text;
+    EXPECT_NE(text.find("令和六年分一式"), std::string::npos) << "the whole title: " << text;
+  }
+}
+
 TEST_F(PrintReceiptDlgTest, APatientNotFoundLeavesTheDialogEmpty) {
   m_data.failPerson = 26;
   auto dialog = Open();

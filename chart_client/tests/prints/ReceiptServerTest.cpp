@@ -5,6 +5,7 @@
 // against what the server holds.
 #include "../../chart_db/tests/ChartDbFixture.h"
 #include "../../chart_server/tests/ServerProcess.h"
+#include "../../printing/tests/FakePrinterSource.h"
 
 #include "ClientSocket.h"
 #include "ClientTestSupport.h"
@@ -20,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QProcess>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <chrono>
@@ -159,6 +162,37 @@ TEST_F(ReceiptServerTest, LastYearsVisitsFromTheServerAreCheckedTotalledAndPrint
                                       y + "/12/31", std::string("3,500"), std::string("1 / 1")})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << " in " << text;
   EXPECT_EQ(text.find(y + "/06/02"), std::string::npos) << "the unchecked visit is not printed";
+}
+
+TEST_F(ReceiptServerTest, OnAComputerWithoutAPrintSpoolerTheReceiptPrintsToAPdfFile) {
+  CFakePrinterSource none;  // no spooler: not a printer to list
+  PrinterSystemScope scope(none);
+  m_printer = CurrentPrinter{"Office", 9};  // saved while there was a printer
+  CReceiptDocData data(*m_doc);
+  auto dialog = Open(data);
+  dialog->printers = CPrintReceiptDlg::SystemPrinters();
+  Key(Qt::Key_P, Qt::AltModifier);
+  ASSERT_TRUE(WaitFor([&] { return !dialog->isVisible(); }, 30s))
+      << (m_boxes.empty() ? "no box" : m_boxes.back().text);
+  EXPECT_EQ(dialog->result(), IDOK);
+  std::vector<std::string> boxes;
+  for (const auto& box : m_boxes) boxes.push_back(box.text);
+  EXPECT_EQ(boxes, (std::vector<std::string>{"用紙サイズはA4です。よろしいですか？",
+                                             "印刷ページ数は1です。印刷してよろしいですか？"}));
+
+  const std::string pdf = m_root + "/receipt.pdf";
+  QProcess info;
+  info.start("pdfinfo", {QString::fromStdString(pdf)});
+  ASSERT_TRUE(info.waitForFinished(20000));
+  const QString facts = QString::fromUtf8(info.readAllStandardOutput());
+  EXPECT_TRUE(facts.contains(QRegularExpression(R"(Pages:\s+1\n)"))) << facts.toStdString();
+  EXPECT_TRUE(facts.contains(QRegularExpression(R"(Page size:\s+595(\.\d+)? x 842)"))) << "A4: " << facts.toStdString();
+  std::string text;
+  for (const auto& w : testsupport::PdfWords(pdf, 1)) text += w.text + " ";
+  for (const std::string& expected : {std::string("山田太郎"), std::string("みどり鍼灸院"),
+                                      std::to_string(m_year) + "/03/05", std::string("3,000"), std::string("1 / 1")})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << " in " << text;
+  EXPECT_EQ(m_printer.name, "Office") << "a print to a file changes no printer";
 }
 
 }  // namespace
