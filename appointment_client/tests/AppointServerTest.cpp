@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -17,7 +18,9 @@
 #include "AppointDialogHost.h"
 #include "AppointDlg.h"
 #include "AppointRequest.h"
+#include "CalendarCtrl.h"
 #include "CalendarModel.h"
+#include "ColourSettingsModel.h"
 #include "CalendarRequests.h"
 #include "CalendarTestSupport.h"
 #include "GeneralRequest.h"
@@ -26,7 +29,9 @@
 #include "KeyFeed.h"
 #include "KnownFolders.h"
 #include "KyusinRequest.h"
+#include "LookCheck.h"
 #include "MainFrame.h"
+#include "MonthView.h"
 #include "MonthViewModel.h"
 #include "PersonListDialog.h"
 #include "PersonRequest.h"
@@ -34,6 +39,7 @@
 #include "PlanTestDb.h"
 #include "SearchDialogModel.h"
 #include "ScreenAppContext.h"
+#include "ScreenLook.h"
 #include "ServerProcess.h"
 #include "ZezidiruApp.h"
 #include "ZezidiruErrorText.h"
@@ -104,6 +110,16 @@ class AppointServerTest : public ::testing::Test {
     SetAppContext(nullptr);
     host.socket.Disonnect();
     server.Stop();
+  }
+
+  // The program's server address file names the test's server.
+  bool WriteServerAddress() const {
+    const std::string folder = ::DocumentsFolder() + "/Orlo/カナリエ Ver4";
+    fs::create_directories(folder);
+    const std::string file = folder + "/SCHServer.ini";
+    return ini::WriteProfileString(file, "ServerInfo", "ComputerName", "localhost") &&
+           ini::WriteProfileString(file, "ServerInfo", "IPAddr", "127.0.0.1") &&
+           ini::WriteProfileString(file, "ServerInfo", "Port", std::to_string(port));
   }
 
   // The appointments the server holds for a day.
@@ -414,11 +430,7 @@ TEST_F(AppointServerTest, MonthViewSetsAndClearsClosedDaysOnTheServer) {
 // closed-day menu named after the selected date); the server stopping is
 // told and brings back the empty view.
 TEST_F(AppointServerTest, MainFrameConnectsSwitchesViewsAndFollowsTheServersStop) {
-  const std::string folder = ::DocumentsFolder() + "/Orlo/カナリエ Ver4";
-  fs::create_directories(folder);
-  ASSERT_TRUE(ini::WriteProfileString(folder + "/SCHServer.ini", "ServerInfo", "ComputerName", "localhost"));
-  ASSERT_TRUE(ini::WriteProfileString(folder + "/SCHServer.ini", "ServerInfo", "IPAddr", "127.0.0.1"));
-  ASSERT_TRUE(ini::WriteProfileString(folder + "/SCHServer.ini", "ServerInfo", "Port", std::to_string(port)));
+  ASSERT_TRUE(WriteServerAddress());
   CZezidiruApp app(&CMainFrame::Make);
   std::vector<std::string> messages;
   app.MessageBoxes().SetHandler([&messages](const MessageBoxRequest& request) {
@@ -459,5 +471,90 @@ TEST_F(AppointServerTest, MainFrameConnectsSwitchesViewsAndFollowsTheServersStop
   EXPECT_TRUE(QTest::qWaitFor([frame] { return frame->ActiveViewId() == zezidiru::kNullViewId; }, 5000));
   EXPECT_EQ(messages, std::vector<std::string>{"サーバが停止しました。"});
   EXPECT_FALSE(app.m_bChartDatabase);
+  app.Socket().SetOwner(nullptr);
+}
+
+// The main window in the month view as a user who sees a little sees it, at
+// the starting zoom and the largest, in the default colours and in colours
+// chosen in the colour settings: every text whole (the calendar's days
+// too), every menu caption readable, nothing in English.
+TEST_F(AppointServerTest, MainWindowInTheMonthViewShowsEveryTextAtEveryZoomAndColour) {
+  InstallScreenLook();
+  ASSERT_TRUE(WriteServerAddress());
+  // May 2026: the holidays of the first week, Wednesday mornings closed and
+  // a full day of appointments.
+  for (const int hour : {9, 10, 11, 13, 14, 15, 16, 17}) {
+    CAppointData a;
+    a.date = OleDateTime(2026, 5, 20, hour, 30, 0);
+    a.sTime = std::to_string(hour) + ":30";
+    a.sName = "山田太郎";
+    a.nPersonID = 1;
+    int id = 0;
+    ASSERT_EQ(host.appoint.Add(a, id), 0);
+  }
+  ASSERT_EQ(host.kyusin.Add(plantest::Rule(CKyusinData::kPatternWeekday, CKyusinData::kKindMorningClosed, 0, 4)), 0);
+  CZezidiruApp app(&CMainFrame::Make);
+  std::string error;
+  ASSERT_TRUE(app.InitialSetup(error)) << error;
+  ASSERT_TRUE(app.LoadServerSettings());
+  auto* frame = dynamic_cast<CMainFrame*>(app.CreateMainWindow());
+  ASSERT_NE(frame, nullptr);
+  app.Socket().SetOwner(frame);
+  ASSERT_EQ(frame->DoConnectToServer(), 0);
+  app.m_selectedDate = caltest::Day(2026, 5, 20);
+  frame->OnCommand(zezidiru::ID_VIEW_MONTH);
+  ASSERT_EQ(frame->ActiveViewId(), zezidiru::kMonthViewId);
+  auto* view = dynamic_cast<CZezidiruView*>(frame->View(zezidiru::kMonthViewId)->Widget());
+  ASSERT_NE(view, nullptr);
+  auto* calendar = dynamic_cast<CCalendarCtrl*>(view->Calendar());
+  ASSERT_NE(calendar, nullptr);
+  frame->resize(1280, 1000);
+  frame->show();
+
+  struct Colours {
+    const char* name;
+    int text;  // entries of the colour list; -1: as installed
+    int back;
+  } colours[] = {{"default", -1, -1}, {"white-on-black", 0, 1}, {"yellow-on-navy", 5, 9}};
+  for (const Colours& c : colours) {
+    if (c.text >= 0) {
+      CSchColorSettingsModel model(app.Ini());
+      model.Open();
+      model.Select(IAppointSettings::kTextColour, c.text);
+      model.Select(IAppointSettings::kBackColour, c.back);
+      model.OnOK();
+      app.Document().UpdateAllViews(nullptr, zezidiru::kHintColours);
+    }
+    // At the starting size and at the largest the zoom keys reach.
+    for (const bool largest : {false, true}) {
+      for (int size = 0; size != app.ZoomSettings()->m_nCurrentSize;) {
+        size = app.ZoomSettings()->m_nCurrentSize;
+        if (largest) view->ZoomIn();
+        else if (size > CZezidiruApp::kStartFontSize) view->ZoomOut();
+      }
+      QCoreApplication::processEvents();
+      const std::string where = std::string(c.name) + " at " + std::to_string(app.ZoomSettings()->m_nCurrentSize) + " points";
+      looktest::SaveShot(*frame, "ruriveda-month-" + std::string(c.name) + (largest ? "-largest" : ""));
+      const std::vector<std::string> faults = looktest::LookFaults(*frame);
+      EXPECT_TRUE(faults.empty()) << where << ":\n" << looktest::Listed(faults);
+      for (int row = 1; row <= 6; ++row)
+        for (int column = 0; column < 7; ++column)
+          EXPECT_TRUE(calendar->CellFits(column, row)) << where << ": day " << frame->Calendar().DayOfCell(column, row);
+    }
+    // Each menu of the bar, opened.
+    for (QAction* entry : frame->menuBar()->actions()) {
+      QMenu* menu = entry->menu();
+      if (!menu) continue;
+      frame->UpdateMenus();
+      menu->popup(frame->mapToGlobal(QPoint(0, 0)));
+      QCoreApplication::processEvents();
+      const std::vector<std::string> faults = looktest::LookFaults(*menu);
+      EXPECT_TRUE(faults.empty()) << c.name << " menu " << entry->text().toStdString() << ":\n"
+                                  << looktest::Listed(faults);
+      looktest::SaveShot(*menu, "ruriveda-menu-" + std::string(c.name) + "-" + std::to_string(menu->actions().size()));
+      menu->hide();
+    }
+  }
+  EXPECT_TRUE(boxes.empty());
   app.Socket().SetOwner(nullptr);
 }
