@@ -112,9 +112,10 @@ class CCalendarCtrl::ItemModel : public QAbstractTableModel {
     if (orientation != Qt::Horizontal || section < 0 || section > 6) return QVariant();
     if (role == Qt::DisplayRole) return QString::fromUtf8(kWeekdayNames[section]);
     if (role == Qt::ForegroundRole) {
-      if (section == 0) return ColorFromRef(m_host.SundayColour());
-      if (section == 6) return ColorFromRef(m_host.SaturdayColour());
-      return ColorFromRef(AppFontColor());
+      const QColor text = ColorFromRef(AppFontColor()), back = ColorFromRef(AppBackColor());
+      if (section == 0) return MarkColorOn(ColorFromRef(m_host.SundayColour()), text, back);
+      if (section == 6) return MarkColorOn(ColorFromRef(m_host.SaturdayColour()), text, back);
+      return text;
     }
     if (role == Qt::BackgroundRole) return ColorFromRef(AppBackColor());
     return QVariant();
@@ -153,15 +154,18 @@ class CCalendarCtrl::Delegate : public QStyledItemDelegate {
       const CalendarCell& cell = m_model.Cell(column, row);
       painter->setFont(option.font);
       int bottom = 0;
-      const QColor holiday = ColorFromRef(m_host.SundayColour());
+      // The user's day colours and the closed-day orange, each readable on
+      // the user's background.
+      const QColor holiday = MarkColorOn(ColorFromRef(m_host.SundayColour()), text, back);
+      const QColor kyusin = MarkColorOn(QColor(QRgb(kKyusinColour)), text, back);
       QColor day = text;
       if (column == 0 || !cell.holiday.empty()) day = holiday;
-      else if (column == 6) day = ColorFromRef(m_host.SaturdayColour());
+      else if (column == 6) day = MarkColorOn(ColorFromRef(m_host.SaturdayColour()), text, back);
       painter->setClipRect(option.rect);
       for (const Piece& p : LayOut(cell, Inner(option.rect), QFontMetrics(option.font), bottom)) {
         const QColor ink = p.ink == Ink::kDay       ? day
                            : p.ink == Ink::kHoliday ? holiday
-                           : p.ink == Ink::kKyusin  ? QColor(QRgb(kKyusinColour))
+                           : p.ink == Ink::kKyusin  ? kyusin
                                                     : text;
         painter->setPen(ink);
         painter->drawText(p.rect, p.flags, p.text);

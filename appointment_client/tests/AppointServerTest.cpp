@@ -6,13 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QTableView>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "AppTestSupport.h"
 #include "AppointDialogHost.h"
@@ -474,6 +478,63 @@ TEST_F(AppointServerTest, MainFrameConnectsSwitchesViewsAndFollowsTheServersStop
   app.Socket().SetOwner(nullptr);
 }
 
+// Whether colour c lies between a and b: the edge of a glyph of ink b on a.
+bool Between(QRgb c, QRgb a, QRgb b) {
+  const int da[3] = {qRed(b) - qRed(a), qGreen(b) - qGreen(a), qBlue(b) - qBlue(a)};
+  const int dc[3] = {qRed(c) - qRed(a), qGreen(c) - qGreen(a), qBlue(c) - qBlue(a)};
+  const double length = da[0] * da[0] + da[1] * da[1] + da[2] * da[2];
+  if (length == 0) return false;
+  const double t = std::clamp((da[0] * dc[0] + da[1] * dc[1] + da[2] * dc[2]) / length, 0.0, 1.0);
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(dc[i] - t * da[i]) > 16) return false;
+  return true;
+}
+
+// The calendar's drawn texts that do not stand out from the background of
+// their day cell or weekday by 4.5:1. In each, the background is the colour
+// most pixels have; some ink must stand out (every day has its number, every
+// weekday its name), and so must every other colour that fills a tenth of
+// the rest, but for the blended edges of the glyphs and shades of the
+// background.
+std::vector<std::string> FaintInk(CCalendarCtrl& calendar, CCalendarModel& model) {
+  std::vector<std::string> faults;
+  const auto check = [&faults](const QImage& image, const QRect& area, const std::string& what) {
+    std::map<QRgb, int> count;
+    const QRect inside = area.adjusted(3, 3, -3, -3).intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+      for (int x = inside.left(); x <= inside.right(); ++x) ++count[image.pixel(x, y) & 0xFFFFFF];
+    const auto most = std::max_element(count.begin(), count.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    if (most == count.end()) return;
+    const QRgb back = most->first;
+    const auto name = [](QRgb rgb) { return QColor(rgb).name().toStdString(); };
+    std::vector<QRgb> strong;
+    for (const auto& [rgb, n] : count)
+      if (ContrastRatio(QColor(rgb), QColor(back)) >= 4.5) strong.push_back(rgb);
+    if (strong.empty()) faults.push_back(what + ": no ink stands out from " + name(back));
+    const int rest = inside.width() * inside.height() - most->second;
+    for (const auto& [rgb, n] : count) {
+      const double ratio = ContrastRatio(QColor(rgb), QColor(back));
+      if (ratio >= 4.5 || ratio < 1.2 || n < 8 || n * 10 < rest) continue;
+      if (std::any_of(strong.begin(), strong.end(), [&](QRgb ink) { return Between(rgb, back, ink); })) continue;
+      faults.push_back(what + ": ink " + name(rgb) + " on " + name(back));
+    }
+  };
+  QTableView* grid = calendar.Grid();
+  const QImage cells = grid->viewport()->grab().toImage();
+  for (int row = 1; row <= model.WeekRows(); ++row)
+    for (int column = 0; column < 7; ++column)
+      if (model.IsValidCell(column, row))
+        check(cells, grid->visualRect(grid->model()->index(row - 1, column)),
+              "day " + std::to_string(model.DayOfCell(column, row)));
+  QHeaderView* header = grid->horizontalHeader();
+  const QImage names = header->grab().toImage();
+  for (int column = 0; column < 7; ++column)
+    check(names, QRect(header->sectionViewportPosition(column), 0, header->sectionSize(column), header->height()),
+          "weekday " + std::to_string(column));
+  return faults;
+}
+
 // The main window in the month view as a user who sees a little sees it, at
 // the starting zoom and the largest, in the default colours and in colours
 // chosen in the colour settings: every text whole (the calendar's days
@@ -515,7 +576,7 @@ TEST_F(AppointServerTest, MainWindowInTheMonthViewShowsEveryTextAtEveryZoomAndCo
     const char* name;
     int text;  // entries of the colour list; -1: as installed
     int back;
-  } colours[] = {{"default", -1, -1}, {"white-on-black", 0, 1}, {"yellow-on-navy", 5, 9}};
+  } colours[] = {{"default", -1, -1}, {"white-on-black", 0, 1}, {"black-on-white", 1, 0}, {"yellow-on-navy", 5, 9}};
   for (const Colours& c : colours) {
     if (c.text >= 0) {
       CSchColorSettingsModel model(app.Ini());
@@ -540,6 +601,8 @@ TEST_F(AppointServerTest, MainWindowInTheMonthViewShowsEveryTextAtEveryZoomAndCo
       for (int row = 1; row <= 6; ++row)
         for (int column = 0; column < 7; ++column)
           EXPECT_TRUE(calendar->CellFits(column, row)) << where << ": day " << frame->Calendar().DayOfCell(column, row);
+      const std::vector<std::string> faint = FaintInk(*calendar, frame->Calendar());
+      EXPECT_TRUE(faint.empty()) << where << ":\n" << looktest::Listed(faint);
     }
     // Each menu of the bar, opened.
     for (QAction* entry : frame->menuBar()->actions()) {
