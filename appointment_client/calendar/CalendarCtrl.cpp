@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "AccessibleEvents.h"
+#include "CalendarAccessible.h"
 #include "CalendarHost.h"
 #include "CalendarModel.h"
 #include "ScreenLook.h"
@@ -244,6 +245,15 @@ class CCalendarCtrl::GridView : public QTableView {
     QTableView::focusInEvent(event);
     ReportCurrentItemAsFocus(this);
   }
+  // The day reached is the focused item of the days' list (the table's own
+  // report would name a table cell the list does not have).
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+    QAbstractItemView::currentChanged(current, previous);
+    ReportCurrentItemAsFocus(this);
+  }
+
+ public:
+  const CCalendarModel& Model() const { return m_model; }
 
  private:
   CCalendarModel& m_model;
@@ -252,6 +262,11 @@ class CCalendarCtrl::GridView : public QTableView {
 
 // --- the control -------------------------------------------------------------------
 
+QAccessibleInterface* CCalendarCtrl::MakeAccessible(const QString&, QObject* object) {
+  if (auto* grid = dynamic_cast<GridView*>(object)) return new CCalendarAccessible(grid, grid->Model());
+  return nullptr;
+}
+
 CCalendarCtrl::CCalendarCtrl(CCalendarModel& model, ICalendarHost& host, QWidget* parent)
     : QWidget(parent),
       m_model(model),
@@ -259,6 +274,11 @@ CCalendarCtrl::CCalendarCtrl(CCalendarModel& model, ICalendarHost& host, QWidget
       m_items(std::make_unique<ItemModel>(model, host)),
       m_delegate(std::make_unique<Delegate>(model, host)),
       m_grid(new GridView(model, host)) {
+  static const bool accessible = [] {
+    QAccessible::installFactory(&CCalendarCtrl::MakeAccessible);
+    return true;
+  }();
+  (void)accessible;
   auto* layout = new QVBoxLayout(this);  // owned by this widget
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);

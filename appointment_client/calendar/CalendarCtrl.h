@@ -13,6 +13,7 @@
 
 class CCalendarModel;
 class ICalendarHost;
+class QAccessibleInterface;
 class QTableView;
 
 class CCalendarCtrl : public QWidget {
@@ -46,6 +47,8 @@ class CCalendarCtrl : public QWidget {
   class Delegate;
   class GridView;
 
+  // The grid's accessible interface: the month's days as a list.
+  static QAccessibleInterface* MakeAccessible(const QString& key, QObject* object);
   void FitBands();
   int MinimumColumnWidth() const;
   void OnMonthChanged();
