@@ -11,7 +11,8 @@ the program said itself (its speech log) until the next key. For each key:
   - something is heard, unless the step is marked quiet;
   - no text is heard twice (Orca and the program together);
   - no text of the program is cut off by its own later speech;
-  - the step's "heard" text, when given, is among what was heard.
+  - the step's "heard" text, when given, is among what was heard;
+  - no more texts than the step's "most", when given, are heard.
 A table of every key, what each said and the faults is printed.
 
 Every wait has a time limit; Orca and the program are killed in any case.
@@ -23,6 +24,7 @@ Keys file (JSON):
              "steps": [{"key": "Tab",      a key line of the key feed
                         "heard": "...",    optional
                         "quiet": true,     optional: nothing need be heard
+                        "most": 1,         optional: at most this many texts
                         "wait": 2.0}],     optional seconds (default 1.5)
              "env": {...}, "server": {...},  optional, as in ScreenReaderCheck.py:
              "setup": [...]}]}              "@port@" is a free port, the server
@@ -101,6 +103,9 @@ def key_faults(step, orca, suite):
                 faults.append("the program cut off its own speech")
         elif t:
             said = True
+    most = step.get("most")
+    if most is not None and len(heard) > most:
+        faults.append(f"{len(heard)} texts heard, at most {most} wanted")
     want = step.get("heard")
     if want and not any(want in t for t in heard):
         faults.append(f"not heard: {want}")
