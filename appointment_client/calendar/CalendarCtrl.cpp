@@ -6,8 +6,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -365,6 +367,25 @@ void CCalendarCtrl::OnSelectionChanged() {
   const QModelIndex current = m_items->index(m_model.SelectedRow() - 1, m_model.SelectedColumn());
   if (m_grid->currentIndex() != current) m_grid->setCurrentIndex(current);
   m_grid->viewport()->update();
+  KeepSelectionInView();
+}
+
+void CCalendarCtrl::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // Once the grid has laid out its cells at the new size.
+  QTimer::singleShot(0, this, [this] { KeepSelectionInView(); });
+}
+
+void CCalendarCtrl::KeepSelectionInView() {
+  // At a large zoom the view scrolls over the month: the selected day stays
+  // on screen.
+  QScrollArea* area = nullptr;
+  for (QWidget* p = parentWidget(); p && !area; p = p->parentWidget()) area = qobject_cast<QScrollArea*>(p);
+  if (!area || !area->widget() || !area->widget()->isAncestorOf(this)) return;
+  const QRect cell = m_grid->visualRect(m_grid->currentIndex());
+  if (!cell.isValid()) return;
+  const QPoint centre = m_grid->viewport()->mapTo(area->widget(), cell.center());
+  area->ensureVisible(centre.x(), centre.y(), cell.width() / 2 + 2, cell.height() / 2 + 2);
 }
 
 bool CCalendarCtrl::CellFits(int column, int row) const {

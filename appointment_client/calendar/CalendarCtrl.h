@@ -41,6 +41,7 @@ class CCalendarCtrl : public QWidget {
  protected:
   // The cells take the control's font (the view's, at the program's zoom).
   void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   class ItemModel;
@@ -54,6 +55,7 @@ class CCalendarCtrl : public QWidget {
   void OnMonthChanged();
   void OnCellChanged(int column, int row);
   void OnSelectionChanged();
+  void KeepSelectionInView();
 
   CCalendarModel& m_model;
   ICalendarHost& m_host;

@@ -603,6 +603,19 @@ TEST_F(AppointServerTest, MainWindowInTheMonthViewShowsEveryTextAtEveryZoomAndCo
           EXPECT_TRUE(calendar->CellFits(column, row)) << where << ": day " << frame->Calendar().DayOfCell(column, row);
       const std::vector<std::string> faint = FaintInk(*calendar, frame->Calendar());
       EXPECT_TRUE(faint.empty()) << where << ":\n" << looktest::Listed(faint);
+      // The selected day is on screen, also after moves to the ends of its
+      // week and to the next week, and back to the 20th.
+      for (const Qt::Key key : {Qt::Key_unknown, Qt::Key_End, Qt::Key_Home, Qt::Key_Down, Qt::Key_Up, Qt::Key_Right,
+                                Qt::Key_Right, Qt::Key_Right}) {
+        if (key != Qt::Key_unknown) QTest::keyClick(calendar->Grid(), key);
+        QCoreApplication::processEvents();
+        QTableView* grid = calendar->Grid();
+        const QRect cell = grid->visualRect(grid->currentIndex());
+        const QRect shown(grid->viewport()->mapTo(view->viewport(), cell.topLeft()), cell.size());
+        EXPECT_TRUE(view->viewport()->rect().contains(shown))
+            << where << ": day " << app.m_selectedDate.GetDay() << " at " << shown.x() << "," << shown.y() << " not in "
+            << view->viewport()->width() << "x" << view->viewport()->height();
+      }
     }
     // Each menu of the bar, opened.
     for (QAction* entry : frame->menuBar()->actions()) {
