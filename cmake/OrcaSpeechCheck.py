@@ -214,8 +214,12 @@ def run_one(spec, bin_dir):
                 return False
         for setup in spec.get("setup", []):
             command = [os.path.join(bin_dir, setup["program"])] + [expand(a, values) for a in setup.get("args", [])]
-            done = subprocess.run(command, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                  stderr=subprocess.STDOUT, timeout=SETUP_LIMIT)
+            try:
+                done = subprocess.run(command, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                      stderr=subprocess.STDOUT, timeout=SETUP_LIMIT)
+            except subprocess.TimeoutExpired:
+                print(f"{spec['program']}: {setup['program']} did not end within {SETUP_LIMIT} s")
+                return False
             if done.returncode != 0:
                 print(f"{spec['program']}: {setup['program']} failed: {done.stdout.decode('utf-8', 'replace')}")
                 return False
