@@ -11,7 +11,8 @@ the program said itself (its speech log) until the next key. For each key:
   - something is heard, unless the step is marked quiet;
   - no text is heard twice (Orca and the program together);
   - no text of the program is cut off by its own later speech;
-  - the step's "heard" text, when given, is among what was heard.
+  - the step's "heard" text, when given, is among what was heard;
+  - no more texts than the step's "most", when given, are heard.
 A table of every key, what each said and the faults is printed. A run that
 fails is run once more (Orca's pace is not the program's); it fails the check
 only when it fails both times.
@@ -25,7 +26,11 @@ Keys file (JSON):
              "steps": [{"key": "Tab",      a key line of the key feed
                         "heard": "...",    optional
                         "quiet": true,     optional: nothing need be heard
-                        "wait": 2.0}]}]}   optional seconds (default 1.5)
+                        "most": 1,         optional: at most this many texts
+                        "wait": 2.0}],     optional seconds (default 1.5)
+             "env": {...}, "server": {...},  optional, as in ScreenReaderCheck.py:
+             "setup": [...]}]}              "@port@" is a free port, the server
+                                            starts with the run's folders
 
 Usage: OrcaSpeechCheck.py <keys.json> <bin folder>
 Exit status 0 when every key passed, 1 otherwise, 77 without Orca.
@@ -36,10 +41,13 @@ import json
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
 import time
+
+from ScreenReaderCheck import SETUP_LIMIT, expand, free_port_pair, start_server
 
 ORCA_LINE = re.compile(r"^(\d\d):(\d\d):(\d\d(?:\.\d+)?) - SPEECH OUTPUT: '(.*?)'(?:\{.*\})?$")
 STEP_WAIT = 1.5
@@ -99,6 +107,9 @@ def key_faults(step, orca, suite):
                 faults.append("the program cut off its own speech")
         elif t:
             said = True
+    most = step.get("most")
+    if most is not None and len(heard) > most:
+        faults.append(f"{len(heard)} texts heard, at most {most} wanted")
     want = step.get("heard")
     if want and not any(want in t for t in heard):
         faults.append(f"not heard: {want}")
@@ -154,6 +165,31 @@ def speech_server_config(config_home, spoken):
         f.write('GenericCmdDependency "printf"\nGenericLanguage "ja" "ja" "utf-8"\nAddVoice "ja" "MALE1" "ja"\n')
 
 
+# Orca writes its debug log through a buffer of several kilobytes: a key that
+# makes it say little would find its speech in the log only keys later. This
+# starts Orca with the log written line by line. The launcher is named "orca",
+# as the programs look for the screen reader by its process name.
+ORCA_LAUNCHER = """#!/usr/bin/python3
+import builtins, runpy, sys
+_open = builtins.open
+def _open_by_line(file, mode="r", buffering=-1, *args, **kwargs):
+    if "--debug-file" in sys.argv and file == sys.argv[sys.argv.index("--debug-file") + 1]:
+        buffering = 1
+    return _open(file, mode, buffering, *args, **kwargs)
+builtins.open = _open_by_line
+sys.argv[0] = {orca!r}
+runpy.run_path({orca!r}, run_name="__main__")
+"""
+
+
+def orca_launcher(folder):
+    path = os.path.join(folder, "orca")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(ORCA_LAUNCHER.format(orca=shutil.which("orca")))
+    os.chmod(path, 0o700)
+    return path
+
+
 def run_one(spec, bin_dir):
     work = tempfile.mkdtemp(prefix="orca-check-")
     env = dict(os.environ)
@@ -168,16 +204,36 @@ def run_one(spec, bin_dir):
     # Only the Orca started here is the program's reader, not the stand-in
     # readers of tests that run beside this one.
     env["ORLO_READER_SCOPE"] = f"orca-check-{os.getpid()}"
-    wm = speechd = orca = app = None
+    values = {"@bin@": bin_dir, "@port@": str(free_port_pair())}
+    for name, value in spec.get("env", {}).items():
+        env[name] = expand(value, values)
+    wm = speechd = orca = app = server = None
     failed = False
     try:
+        if spec.get("server"):
+            with open(os.path.join(work, "server.log"), "wb") as log:
+                server = start_server(spec["server"], bin_dir, dict(env, QT_QPA_PLATFORM="offscreen"), values, log)
+            if not server:
+                print(f"{spec['program']}: the server {spec['server']['program']} did not listen")
+                return False
+        for setup in spec.get("setup", []):
+            command = [os.path.join(bin_dir, setup["program"])] + [expand(a, values) for a in setup.get("args", [])]
+            try:
+                done = subprocess.run(command, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                      stderr=subprocess.STDOUT, timeout=SETUP_LIMIT)
+            except subprocess.TimeoutExpired:
+                print(f"{spec['program']}: {setup['program']} did not end within {SETUP_LIMIT} s")
+                return False
+            if done.returncode != 0:
+                print(f"{spec['program']}: {setup['program']} failed: {done.stdout.decode('utf-8', 'replace')}")
+                return False
         speech_server_config(env["XDG_CONFIG_HOME"], os.path.join(work, "speechd.txt"))
         speechd = subprocess.Popen(["speech-dispatcher", "-s", "-t", "0"], env=env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if shutil.which("openbox"):
             wm = subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         orca_err = open(os.path.join(work, "orca.err"), "wb")
-        orca = subprocess.Popen(["orca", "--replace", "--debug-file", orca_log], env=env,
+        orca = subprocess.Popen([orca_launcher(work), "--replace", "--debug-file", orca_log], env=env,
                                 stdout=orca_err, stderr=orca_err)
         if not wait_for(lambda: orca_speech(orca_log), START_LIMIT):
             print(f"{spec['program']}: Orca did not start")
@@ -186,7 +242,7 @@ def run_one(spec, bin_dir):
             with open(orca_log, encoding="utf-8", errors="replace") as f:
                 print(f.read()[-3000:])
             return False
-        args = [a.replace("@bin@", bin_dir) for a in spec.get("args", [])]
+        args = [expand(a, values) for a in spec.get("args", [])]
         app = subprocess.Popen([os.path.join(bin_dir, spec["program"])] + args, env=env, cwd=work,
                                stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         ready = spec["ready"]
@@ -228,6 +284,9 @@ def run_one(spec, bin_dir):
     finally:
         for p in (app, orca, wm, speechd):
             stop(p)
+        if server and server.poll() is None:
+            os.killpg(server.pid, signal.SIGKILL)
+            server.wait(10)
         shutil.rmtree(work, ignore_errors=True)
     return not failed
 

@@ -132,6 +132,15 @@ QColor DisabledColorOn(const QColor& text, const QColor& back) {
   return text;
 }
 
+QColor MarkColorOn(const QColor& mark, const QColor& text, const QColor& back) {
+  if (ContrastRatio(mark, back) >= 4.5) return mark;
+  for (const double toward : {0.2, 0.4, 0.6, 0.8}) {
+    const QColor nearer = Blend(mark, text, toward);
+    if (ContrastRatio(nearer, back) >= 4.5) return nearer;
+  }
+  return ContrastRatio(text, back) >= 4.5 ? text : FrameColorOn(text, back);
+}
+
 CScreenLookStyle::CScreenLookStyle() : QProxyStyle(QStyleFactory::create("Fusion")) {}
 
 void CScreenLookStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,

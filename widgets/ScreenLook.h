@@ -13,6 +13,11 @@ double ContrastRatio(const QColor& a, const QColor& b);
 // The colour of a frame on the background: the text colour when it stands out
 // by at least 3:1, else black or white, whichever stands out more.
 QColor FrameColorOn(const QColor& text, const QColor& back);
+// Text in a colour of its own (a Sunday, a closed day) on the background:
+// that colour when it stands out by at least 4.5:1, else moved toward the
+// text colour until it does (black or white when even the text colour does
+// not).
+QColor MarkColorOn(const QColor& mark, const QColor& text, const QColor& back);
 // Text of a disabled control: dimmed toward the background, but never below
 // 4.5:1 against it.
 QColor DisabledColorOn(const QColor& text, const QColor& back);

@@ -349,6 +349,9 @@ void CMainFrame::SwitchView(int id) {
   }
   m_nActiveId = id;
   m_stack->setCurrentWidget(view->Widget());
+  // A view that hands the focus to a control of its own is named to a screen
+  // reader by the stack around it, as the reader passes the view by.
+  m_stack->setAccessibleName(view->Widget()->focusProxy() ? view->Widget()->accessibleName() : QString());
   view->Widget()->setFocus(Qt::OtherFocusReason);
   if (id == kMonthViewId || id == kDayViewId) view->Refresh(made);
 }

@@ -6,8 +6,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "AccessibleEvents.h"
+#include "CalendarAccessible.h"
 #include "CalendarHost.h"
 #include "CalendarModel.h"
 #include "ScreenLook.h"
@@ -112,9 +115,10 @@ class CCalendarCtrl::ItemModel : public QAbstractTableModel {
     if (orientation != Qt::Horizontal || section < 0 || section > 6) return QVariant();
     if (role == Qt::DisplayRole) return QString::fromUtf8(kWeekdayNames[section]);
     if (role == Qt::ForegroundRole) {
-      if (section == 0) return ColorFromRef(m_host.SundayColour());
-      if (section == 6) return ColorFromRef(m_host.SaturdayColour());
-      return ColorFromRef(AppFontColor());
+      const QColor text = ColorFromRef(AppFontColor()), back = ColorFromRef(AppBackColor());
+      if (section == 0) return MarkColorOn(ColorFromRef(m_host.SundayColour()), text, back);
+      if (section == 6) return MarkColorOn(ColorFromRef(m_host.SaturdayColour()), text, back);
+      return text;
     }
     if (role == Qt::BackgroundRole) return ColorFromRef(AppBackColor());
     return QVariant();
@@ -153,15 +157,18 @@ class CCalendarCtrl::Delegate : public QStyledItemDelegate {
       const CalendarCell& cell = m_model.Cell(column, row);
       painter->setFont(option.font);
       int bottom = 0;
-      const QColor holiday = ColorFromRef(m_host.SundayColour());
+      // The user's day colours and the closed-day orange, each readable on
+      // the user's background.
+      const QColor holiday = MarkColorOn(ColorFromRef(m_host.SundayColour()), text, back);
+      const QColor kyusin = MarkColorOn(QColor(QRgb(kKyusinColour)), text, back);
       QColor day = text;
       if (column == 0 || !cell.holiday.empty()) day = holiday;
-      else if (column == 6) day = ColorFromRef(m_host.SaturdayColour());
+      else if (column == 6) day = MarkColorOn(ColorFromRef(m_host.SaturdayColour()), text, back);
       painter->setClipRect(option.rect);
       for (const Piece& p : LayOut(cell, Inner(option.rect), QFontMetrics(option.font), bottom)) {
         const QColor ink = p.ink == Ink::kDay       ? day
                            : p.ink == Ink::kHoliday ? holiday
-                           : p.ink == Ink::kKyusin  ? QColor(QRgb(kKyusinColour))
+                           : p.ink == Ink::kKyusin  ? kyusin
                                                     : text;
         painter->setPen(ink);
         painter->drawText(p.rect, p.flags, p.text);
@@ -240,6 +247,15 @@ class CCalendarCtrl::GridView : public QTableView {
     QTableView::focusInEvent(event);
     ReportCurrentItemAsFocus(this);
   }
+  // The day reached is the focused item of the days' list (the table's own
+  // report would name a table cell the list does not have).
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+    QAbstractItemView::currentChanged(current, previous);
+    ReportCurrentItemAsFocus(this);
+  }
+
+ public:
+  const CCalendarModel& Model() const { return m_model; }
 
  private:
   CCalendarModel& m_model;
@@ -248,6 +264,11 @@ class CCalendarCtrl::GridView : public QTableView {
 
 // --- the control -------------------------------------------------------------------
 
+QAccessibleInterface* CCalendarCtrl::MakeAccessible(const QString&, QObject* object) {
+  if (auto* grid = dynamic_cast<GridView*>(object)) return new CCalendarAccessible(grid, grid->Model());
+  return nullptr;
+}
+
 CCalendarCtrl::CCalendarCtrl(CCalendarModel& model, ICalendarHost& host, QWidget* parent)
     : QWidget(parent),
       m_model(model),
@@ -255,6 +276,11 @@ CCalendarCtrl::CCalendarCtrl(CCalendarModel& model, ICalendarHost& host, QWidget
       m_items(std::make_unique<ItemModel>(model, host)),
       m_delegate(std::make_unique<Delegate>(model, host)),
       m_grid(new GridView(model, host)) {
+  static const bool accessible = [] {
+    QAccessible::installFactory(&CCalendarCtrl::MakeAccessible);
+    return true;
+  }();
+  (void)accessible;
   auto* layout = new QVBoxLayout(this);  // owned by this widget
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -341,6 +367,25 @@ void CCalendarCtrl::OnSelectionChanged() {
   const QModelIndex current = m_items->index(m_model.SelectedRow() - 1, m_model.SelectedColumn());
   if (m_grid->currentIndex() != current) m_grid->setCurrentIndex(current);
   m_grid->viewport()->update();
+  KeepSelectionInView();
+}
+
+void CCalendarCtrl::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // Once the grid has laid out its cells at the new size.
+  QTimer::singleShot(0, this, [this] { KeepSelectionInView(); });
+}
+
+void CCalendarCtrl::KeepSelectionInView() {
+  // At a large zoom the view scrolls over the month: the selected day stays
+  // on screen.
+  QScrollArea* area = nullptr;
+  for (QWidget* p = parentWidget(); p && !area; p = p->parentWidget()) area = qobject_cast<QScrollArea*>(p);
+  if (!area || !area->widget() || !area->widget()->isAncestorOf(this)) return;
+  const QRect cell = m_grid->visualRect(m_grid->currentIndex());
+  if (!cell.isValid()) return;
+  const QPoint centre = m_grid->viewport()->mapTo(area->widget(), cell.center());
+  area->ensureVisible(centre.x(), centre.y(), cell.width() / 2 + 2, cell.height() / 2 + 2);
 }
 
 bool CCalendarCtrl::CellFits(int column, int row) const {

@@ -13,6 +13,7 @@
 
 class CCalendarModel;
 class ICalendarHost;
+class QAccessibleInterface;
 class QTableView;
 
 class CCalendarCtrl : public QWidget {
@@ -40,17 +41,21 @@ class CCalendarCtrl : public QWidget {
  protected:
   // The cells take the control's font (the view's, at the program's zoom).
   void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   class ItemModel;
   class Delegate;
   class GridView;
 
+  // The grid's accessible interface: the month's days as a list.
+  static QAccessibleInterface* MakeAccessible(const QString& key, QObject* object);
   void FitBands();
   int MinimumColumnWidth() const;
   void OnMonthChanged();
   void OnCellChanged(int column, int row);
   void OnSelectionChanged();
+  void KeepSelectionInView();
 
   CCalendarModel& m_model;
   ICalendarHost& m_host;

@@ -7,20 +7,27 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QTableView>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 #include "AppTestSupport.h"
 #include "AppointDialogHost.h"
 #include "AppointDlg.h"
 #include "AppointRequest.h"
+#include "CalendarCtrl.h"
 #include "CalendarModel.h"
+#include "ColourSettingsModel.h"
 #include "CalendarRequests.h"
 #include "CalendarTestSupport.h"
 #include "GeneralRequest.h"
@@ -29,7 +36,9 @@
 #include "KeyFeed.h"
 #include "KnownFolders.h"
 #include "KyusinRequest.h"
+#include "LookCheck.h"
 #include "MainFrame.h"
+#include "MonthView.h"
 #include "MonthViewModel.h"
 #include "PersonListDialog.h"
 #include "PersonRequest.h"
@@ -38,6 +47,7 @@
 #include "ReaderProcess.h"
 #include "SearchDialogModel.h"
 #include "ScreenAppContext.h"
+#include "ScreenLook.h"
 #include "ServerProcess.h"
 #include "ZezidiruApp.h"
 #include "VoiceReader.h"
@@ -138,6 +148,16 @@ class AppointServerTest : public ::testing::Test {
       if (line != "[STOP]") texts.push_back(line);
     std::filesystem::remove(speechLog);
     return texts;
+  }
+
+  // The program's server address file names the test's server.
+  bool WriteServerAddress() const {
+    const std::string folder = ::DocumentsFolder() + "/Orlo/カナリエ Ver4";
+    fs::create_directories(folder);
+    const std::string file = folder + "/SCHServer.ini";
+    return ini::WriteProfileString(file, "ServerInfo", "ComputerName", "localhost") &&
+           ini::WriteProfileString(file, "ServerInfo", "IPAddr", "127.0.0.1") &&
+           ini::WriteProfileString(file, "ServerInfo", "Port", std::to_string(port));
   }
 
   // The appointments the server holds for a day.
@@ -459,11 +479,7 @@ TEST_F(AppointServerTest, MonthViewSetsAndClearsClosedDaysOnTheServer) {
 // closed-day menu named after the selected date); the server stopping is
 // told and brings back the empty view.
 TEST_F(AppointServerTest, MainFrameConnectsSwitchesViewsAndFollowsTheServersStop) {
-  const std::string folder = ::DocumentsFolder() + "/Orlo/カナリエ Ver4";
-  fs::create_directories(folder);
-  ASSERT_TRUE(ini::WriteProfileString(folder + "/SCHServer.ini", "ServerInfo", "ComputerName", "localhost"));
-  ASSERT_TRUE(ini::WriteProfileString(folder + "/SCHServer.ini", "ServerInfo", "IPAddr", "127.0.0.1"));
-  ASSERT_TRUE(ini::WriteProfileString(folder + "/SCHServer.ini", "ServerInfo", "Port", std::to_string(port)));
+  ASSERT_TRUE(WriteServerAddress());
   CZezidiruApp app(&CMainFrame::Make);
   std::vector<std::string> messages;
   app.MessageBoxes().SetHandler([&messages](const MessageBoxRequest& request) {
@@ -504,5 +520,162 @@ TEST_F(AppointServerTest, MainFrameConnectsSwitchesViewsAndFollowsTheServersStop
   EXPECT_TRUE(QTest::qWaitFor([frame] { return frame->ActiveViewId() == zezidiru::kNullViewId; }, 5000));
   EXPECT_EQ(messages, std::vector<std::string>{"サーバが停止しました。"});
   EXPECT_FALSE(app.m_bChartDatabase);
+  app.Socket().SetOwner(nullptr);
+}
+
+// Whether colour c lies between a and b: the edge of a glyph of ink b on a.
+bool Between(QRgb c, QRgb a, QRgb b) {
+  const int da[3] = {qRed(b) - qRed(a), qGreen(b) - qGreen(a), qBlue(b) - qBlue(a)};
+  const int dc[3] = {qRed(c) - qRed(a), qGreen(c) - qGreen(a), qBlue(c) - qBlue(a)};
+  const double length = da[0] * da[0] + da[1] * da[1] + da[2] * da[2];
+  if (length == 0) return false;
+  const double t = std::clamp((da[0] * dc[0] + da[1] * dc[1] + da[2] * dc[2]) / length, 0.0, 1.0);
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(dc[i] - t * da[i]) > 16) return false;
+  return true;
+}
+
+// The calendar's drawn texts that do not stand out from the background of
+// their day cell or weekday by 4.5:1. In each, the background is the colour
+// most pixels have; some ink must stand out (every day has its number, every
+// weekday its name), and so must every other colour that fills a tenth of
+// the rest, but for the blended edges of the glyphs and shades of the
+// background.
+std::vector<std::string> FaintInk(CCalendarCtrl& calendar, CCalendarModel& model) {
+  std::vector<std::string> faults;
+  const auto check = [&faults](const QImage& image, const QRect& area, const std::string& what) {
+    std::map<QRgb, int> count;
+    const QRect inside = area.adjusted(3, 3, -3, -3).intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+      for (int x = inside.left(); x <= inside.right(); ++x) ++count[image.pixel(x, y) & 0xFFFFFF];
+    const auto most = std::max_element(count.begin(), count.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    if (most == count.end()) return;
+    const QRgb back = most->first;
+    const auto name = [](QRgb rgb) { return QColor(rgb).name().toStdString(); };
+    std::vector<QRgb> strong;
+    for (const auto& [rgb, n] : count)
+      if (ContrastRatio(QColor(rgb), QColor(back)) >= 4.5) strong.push_back(rgb);
+    if (strong.empty()) faults.push_back(what + ": no ink stands out from " + name(back));
+    const int rest = inside.width() * inside.height() - most->second;
+    for (const auto& [rgb, n] : count) {
+      const double ratio = ContrastRatio(QColor(rgb), QColor(back));
+      if (ratio >= 4.5 || ratio < 1.2 || n < 8 || n * 10 < rest) continue;
+      if (std::any_of(strong.begin(), strong.end(), [&](QRgb ink) { return Between(rgb, back, ink); })) continue;
+      faults.push_back(what + ": ink " + name(rgb) + " on " + name(back));
+    }
+  };
+  QTableView* grid = calendar.Grid();
+  const QImage cells = grid->viewport()->grab().toImage();
+  for (int row = 1; row <= model.WeekRows(); ++row)
+    for (int column = 0; column < 7; ++column)
+      if (model.IsValidCell(column, row))
+        check(cells, grid->visualRect(grid->model()->index(row - 1, column)),
+              "day " + std::to_string(model.DayOfCell(column, row)));
+  QHeaderView* header = grid->horizontalHeader();
+  const QImage names = header->grab().toImage();
+  for (int column = 0; column < 7; ++column)
+    check(names, QRect(header->sectionViewportPosition(column), 0, header->sectionSize(column), header->height()),
+          "weekday " + std::to_string(column));
+  return faults;
+}
+
+// The main window in the month view as a user who sees a little sees it, at
+// the starting zoom and the largest, in the default colours and in colours
+// chosen in the colour settings: every text whole (the calendar's days
+// too), every menu caption readable, nothing in English.
+TEST_F(AppointServerTest, MainWindowInTheMonthViewShowsEveryTextAtEveryZoomAndColour) {
+  InstallScreenLook();
+  ASSERT_TRUE(WriteServerAddress());
+  // May 2026: the holidays of the first week, Wednesday mornings closed and
+  // a full day of appointments.
+  for (const int hour : {9, 10, 11, 13, 14, 15, 16, 17}) {
+    CAppointData a;
+    a.date = OleDateTime(2026, 5, 20, hour, 30, 0);
+    a.sTime = std::to_string(hour) + ":30";
+    a.sName = "山田太郎";
+    a.nPersonID = 1;
+    int id = 0;
+    ASSERT_EQ(host.appoint.Add(a, id), 0);
+  }
+  ASSERT_EQ(host.kyusin.Add(plantest::Rule(CKyusinData::kPatternWeekday, CKyusinData::kKindMorningClosed, 0, 4)), 0);
+  CZezidiruApp app(&CMainFrame::Make);
+  std::string error;
+  ASSERT_TRUE(app.InitialSetup(error)) << error;
+  ASSERT_TRUE(app.LoadServerSettings());
+  auto* frame = dynamic_cast<CMainFrame*>(app.CreateMainWindow());
+  ASSERT_NE(frame, nullptr);
+  app.Socket().SetOwner(frame);
+  ASSERT_EQ(frame->DoConnectToServer(), 0);
+  app.m_selectedDate = caltest::Day(2026, 5, 20);
+  frame->OnCommand(zezidiru::ID_VIEW_MONTH);
+  ASSERT_EQ(frame->ActiveViewId(), zezidiru::kMonthViewId);
+  auto* view = dynamic_cast<CZezidiruView*>(frame->View(zezidiru::kMonthViewId)->Widget());
+  ASSERT_NE(view, nullptr);
+  auto* calendar = dynamic_cast<CCalendarCtrl*>(view->Calendar());
+  ASSERT_NE(calendar, nullptr);
+  frame->resize(1280, 1000);
+  frame->show();
+
+  struct Colours {
+    const char* name;
+    int text;  // entries of the colour list; -1: as installed
+    int back;
+  } colours[] = {{"default", -1, -1}, {"white-on-black", 0, 1}, {"black-on-white", 1, 0}, {"yellow-on-navy", 5, 9}};
+  for (const Colours& c : colours) {
+    if (c.text >= 0) {
+      CSchColorSettingsModel model(app.Ini());
+      model.Open();
+      model.Select(IAppointSettings::kTextColour, c.text);
+      model.Select(IAppointSettings::kBackColour, c.back);
+      model.OnOK();
+      app.Document().UpdateAllViews(nullptr, zezidiru::kHintColours);
+    }
+    // At the starting size and at the largest the zoom keys reach.
+    for (const bool largest : {false, true}) {
+      for (int size = 0; size != app.ZoomSettings()->m_nCurrentSize;) {
+        size = app.ZoomSettings()->m_nCurrentSize;
+        if (largest) view->ZoomIn();
+        else if (size > CZezidiruApp::kStartFontSize) view->ZoomOut();
+      }
+      QCoreApplication::processEvents();
+      const std::string where = std::string(c.name) + " at " + std::to_string(app.ZoomSettings()->m_nCurrentSize) + " points";
+      looktest::SaveShot(*frame, "ruriveda-month-" + std::string(c.name) + (largest ? "-largest" : ""));
+      const std::vector<std::string> faults = looktest::LookFaults(*frame);
+      EXPECT_TRUE(faults.empty()) << where << ":\n" << looktest::Listed(faults);
+      for (int row = 1; row <= 6; ++row)
+        for (int column = 0; column < 7; ++column)
+          EXPECT_TRUE(calendar->CellFits(column, row)) << where << ": day " << frame->Calendar().DayOfCell(column, row);
+      const std::vector<std::string> faint = FaintInk(*calendar, frame->Calendar());
+      EXPECT_TRUE(faint.empty()) << where << ":\n" << looktest::Listed(faint);
+      // The selected day is on screen, also after moves to the ends of its
+      // week and to the next week, and back to the 20th.
+      for (const Qt::Key key : {Qt::Key_unknown, Qt::Key_End, Qt::Key_Home, Qt::Key_Down, Qt::Key_Up, Qt::Key_Right,
+                                Qt::Key_Right, Qt::Key_Right}) {
+        if (key != Qt::Key_unknown) QTest::keyClick(calendar->Grid(), key);
+        QCoreApplication::processEvents();
+        QTableView* grid = calendar->Grid();
+        const QRect cell = grid->visualRect(grid->currentIndex());
+        const QRect shown(grid->viewport()->mapTo(view->viewport(), cell.topLeft()), cell.size());
+        EXPECT_TRUE(view->viewport()->rect().contains(shown))
+            << where << ": day " << app.m_selectedDate.GetDay() << " at " << shown.x() << "," << shown.y() << " not in "
+            << view->viewport()->width() << "x" << view->viewport()->height();
+      }
+    }
+    // Each menu of the bar, opened.
+    for (QAction* entry : frame->menuBar()->actions()) {
+      QMenu* menu = entry->menu();
+      if (!menu) continue;
+      frame->UpdateMenus();
+      menu->popup(frame->mapToGlobal(QPoint(0, 0)));
+      QCoreApplication::processEvents();
+      const std::vector<std::string> faults = looktest::LookFaults(*menu);
+      EXPECT_TRUE(faults.empty()) << c.name << " menu " << entry->text().toStdString() << ":\n"
+                                  << looktest::Listed(faults);
+      looktest::SaveShot(*menu, "ruriveda-menu-" + std::string(c.name) + "-" + std::to_string(menu->actions().size()));
+      menu->hide();
+    }
+  }
+  EXPECT_TRUE(boxes.empty());
   app.Socket().SetOwner(nullptr);
 }

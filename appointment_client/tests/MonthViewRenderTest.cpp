@@ -93,6 +93,22 @@ TEST(MonthViewRender, TheWholeMonthShowsUnclippedWithNamedDays) {
   EXPECT_EQ(dates.selected, Day(2026, 6, 6));
   EXPECT_EQ(grid->accessibleName().toStdString(), "2026 年 6 月");
   EXPECT_EQ(FocusedCellName(grid).toStdString(), "2026年 6月 6日土曜日 予約なし");
+  // A reader finds the days as a list, one item a day, the day reached its
+  // focused item: not a table, whose reader reads the whole week at each
+  // change of row. (The offscreen platform has no reader to tell of moves:
+  // the Orca check hears them.)
+  QAccessibleInterface* days = QAccessible::queryAccessibleInterface(grid);
+  ASSERT_NE(days, nullptr);
+  EXPECT_EQ(days->role(), QAccessible::List);
+  ASSERT_EQ(days->childCount(), 30);
+  EXPECT_EQ(days->child(0)->text(QAccessible::Name).toStdString(), "2026年 6月 1日月曜日 予約なし");
+  EXPECT_EQ(days->child(0)->role(), QAccessible::ListItem);
+  QTest::keyClick(grid, Qt::Key_Down);
+  QAccessibleInterface* reached = days->focusChild();
+  ASSERT_NE(reached, nullptr);
+  EXPECT_EQ(days->indexOfChild(reached), 12);
+  EXPECT_EQ(reached->text(QAccessible::Name).toStdString(), "2026年 6月 13日土曜日 予約なし");
+  EXPECT_TRUE(reached->state().selected);
   QTest::keyClick(grid, Qt::Key_Return);
   EXPECT_EQ(dates.dayOpens, 1) << "Enter opens the day";
   EXPECT_TRUE(dates.errors.empty());

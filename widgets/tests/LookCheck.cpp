@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -286,15 +287,17 @@ void CheckFrame(std::vector<std::string>& faults, QWidget& window, const QImage&
                      " by 3:1 (" + missing + ")");
 }
 
-// Each menu-bar caption has ink that stands out from the bar around it.
+// Each caption of a menu bar or an open menu has ink that stands out from
+// the bar or menu around it.
 void CheckMenuBar(std::vector<std::string>& faults, QWidget& window, const QImage& image, QWidget* w) {
   auto* bar = qobject_cast<QMenuBar*>(w);
-  if (!bar) return;
+  auto* menu = qobject_cast<QMenu*>(w);
+  if (!bar && !menu) return;
   const qreal ratio = image.devicePixelRatio();
-  for (QAction* action : bar->actions()) {
-    if (!action->isVisible() || action->text().isEmpty()) continue;
-    const QRect local = bar->actionGeometry(action);
-    const QPoint at = bar->mapTo(&window, local.topLeft());
+  for (QAction* action : w->actions()) {
+    if (!action->isVisible() || action->text().isEmpty() || action->isSeparator()) continue;
+    const QRect local = bar ? bar->actionGeometry(action) : menu->actionGeometry(action);
+    const QPoint at = w->mapTo(&window, local.topLeft());
     const QRect r = QRect(QPointF(at * ratio).toPoint(), QSizeF(local.size() * ratio).toSize()).intersected(image.rect());
     std::map<QRgb, int> count;
     for (int y = r.top(); y <= r.bottom(); ++y)
@@ -351,6 +354,7 @@ std::vector<std::string> LookFaults(QWidget& window) {
     CheckFrame(faults, window, image, w);
     CheckMenuBar(faults, window, image, w);
   }
+  CheckMenuBar(faults, window, image, &window);  // an open menu
   CheckOverlaps(faults, shown);
   return faults;
 }
