@@ -168,9 +168,20 @@ def speech_server_config(config_home, spoken):
 # Orca writes its debug log through a buffer of several kilobytes: a key that
 # makes it say little would find its speech in the log only keys later. This
 # starts Orca with the log written line by line. The launcher is named "orca",
-# as the programs look for the screen reader by its process name.
+# as the programs look for the screen reader by its process name. Orca counts
+# (and with --replace kills) every Orca of the user on the computer: the
+# launcher keeps it to its own session, so that checks run side by side (other
+# builds, other users' sessions) neither stop it nor are stopped by it.
 ORCA_LAUNCHER = """#!/usr/bin/python3
-import builtins, runpy, sys
+import builtins, io, runpy, subprocess, sys
+_popen = subprocess.Popen
+class _NoOtherOrca:
+    stdout = io.BytesIO(b"")
+def _popen_alone(command, *args, **kwargs):
+    if isinstance(command, str) and command.startswith("pgrep -u ") and command.endswith(" -x orca"):
+        return _NoOtherOrca()
+    return _popen(command, *args, **kwargs)
+subprocess.Popen = _popen_alone
 _open = builtins.open
 def _open_by_line(file, mode="r", buffering=-1, *args, **kwargs):
     if "--debug-file" in sys.argv and file == sys.argv[sys.argv.index("--debug-file") + 1]:
@@ -233,7 +244,7 @@ def run_one(spec, bin_dir):
         if shutil.which("openbox"):
             wm = subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         orca_err = open(os.path.join(work, "orca.err"), "wb")
-        orca = subprocess.Popen([orca_launcher(work), "--replace", "--debug-file", orca_log], env=env,
+        orca = subprocess.Popen([orca_launcher(work), "--debug-file", orca_log], env=env,
                                 stdout=orca_err, stderr=orca_err)
         if not wait_for(lambda: orca_speech(orca_log), START_LIMIT):
             print(f"{spec['program']}: Orca did not start")
