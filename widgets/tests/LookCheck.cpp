@@ -1,8 +1,11 @@
 #include "LookCheck.h"
 
 #include "ScreenLook.h"
+#include "ScreenSupport.h"
 #include "WindowHelpers.h"
 #include "ZvButton.h"
+#include "ZvSettingInfoBase.h"
+#include "ZvVDialogBase.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -365,6 +368,25 @@ void SaveShot(QWidget& window, const std::string& name) {
   const char* folder = std::getenv("ORLO_LOOK_SHOTS");
   if (!folder || !*folder) return;
   window.grab().save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
+}
+
+std::vector<std::string> FaultsAtEveryZoom(QWidget& window, const std::string& name,
+                                           const std::function<void()>& zoomIn) {
+  window.show();
+  QApplication::processEvents();
+  SaveShot(window, name);
+  std::vector<std::string> faults = LookFaults(window);
+  const CZvSettingInfoBase* zoom = ZoomSettings();
+  if (!zoom || zoom->m_nSizeCount <= 0) return faults;
+  for (int step = 0; step < zoom->m_nSizeCount; ++step) zoomIn();
+  QApplication::processEvents();
+  SaveShot(window, name + "-largest");
+  for (const std::string& f : LookFaults(window)) faults.push_back("largest zoom: " + f);
+  return faults;
+}
+
+std::vector<std::string> FaultsAtEveryZoom(CZvVDialogBase& dialog, const std::string& name) {
+  return FaultsAtEveryZoom(dialog, name, [&dialog] { dialog.ZoomIn(); });
 }
 
 }  // namespace looktest
