@@ -35,6 +35,8 @@ namespace {
 
 // Rounding of metrics and antialiased edges.
 constexpr int kSlack = 1;
+// The largest size of a control kept out of sight.
+constexpr int kDot = 3;
 
 std::string Describe(const QWidget* w, const QString& text) {
   std::ostringstream out;
@@ -257,6 +259,8 @@ void CheckFrame(std::vector<std::string>& faults, QWidget& window, const QImage&
     const bool check = qobject_cast<QCheckBox*>(w) != nullptr;
     local = w->style()->subElementRect(check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator,
                                        &option, w);
+  } else if (auto* line = qobject_cast<QLineEdit*>(w); line && line->isReadOnly() && !line->hasFrame()) {
+    return;  // a line of text shown for reading, not a field to type in
   } else if ((qobject_cast<QLineEdit*>(w) && !IsPart(w)) || qobject_cast<QComboBox*>(w) ||
              qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QAbstractScrollArea*>(w)) {
     if (qobject_cast<QAbstractScrollArea*>(w) && !qobject_cast<QTextEdit*>(w) && !qobject_cast<QPlainTextEdit*>(w) &&
@@ -347,7 +351,9 @@ std::vector<std::string> LookFaults(QWidget& window) {
   if (LooksEnglish(window.windowTitle())) faults.push_back("window \"" + window.windowTitle().toStdString() + "\": title in English");
   std::vector<QWidget*> shown;
   for (QWidget* w : window.findChildren<QWidget*>()) {
-    if (w->isWindow() || !w->isVisibleTo(&window) || w->width() <= 0 || w->height() <= 0) continue;
+    if (w->isWindow() || !w->isVisibleTo(&window)) continue;
+    // A control kept to a dot (a button there for its key) is not read.
+    if (w->width() <= kDot || w->height() <= kDot) continue;
     if (ShowsText(w)) shown.push_back(w);
     CheckText(faults, w);
     CheckLanguage(faults, w);
