@@ -204,6 +204,24 @@ void CScreenLookStyle::polish(QPalette& palette) {
   ReadableDisabled(palette);
 }
 
+namespace {
+// The file choosers' type column, which Qt's Japanese catalogue leaves in
+// English.
+class CFileTypeTranslator : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* source, const char*, int) const override {
+    if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return QString();
+    static const char* const kTexts[][2] = {
+        {"Folder", "フォルダー"}, {"File", "ファイル"}, {"%1 File", "%1 ファイル"}, {"Drive", "ドライブ"}};
+    for (const auto& [english, japanese] : kTexts)
+      if (qstrcmp(source, english) == 0) return QString::fromUtf8(japanese);
+    return QString();
+  }
+};
+}  // namespace
+
 void InstallScreenLook() {
   auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
   if (!app || app->property("orloScreenLook").toBool()) return;
@@ -222,4 +240,5 @@ void InstallScreenLook() {
     else
       delete translator;
   }
+  QCoreApplication::installTranslator(new CFileTypeTranslator(app));
 }

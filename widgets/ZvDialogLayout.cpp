@@ -347,8 +347,15 @@ void CZvDialogLayout::SetScale(double factor) {
     ZvRect r = ScaleDialogComponent(c, factor);
     control->setFont(m_font);
     if (qobject_cast<QComboBox*>(control)) r.bottom = r.top + TemplateComboHeight(factor);
+    if (IsDot(c.nRight - c.nLeft, c.nBottom - c.nTop)) {
+      // A dot stays one at every zoom.
+      r.right = r.left + (c.nRight - c.nLeft);
+      r.bottom = r.top + (c.nBottom - c.nTop);
+      control->setGeometry(r.ToQRect());
+      continue;
+    }
     control->setGeometry(r.ToQRect());
-    if (!IsDot(c.nRight - c.nLeft, c.nBottom - c.nTop)) placed.push_back(control);
+    placed.push_back(control);
   }
   // Every control stands at its place before any grows, so that one that
   // grows moves its neighbours rather than being covered by them.

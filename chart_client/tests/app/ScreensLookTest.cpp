@@ -5,9 +5,12 @@
 #include "../../chart_server/tests/ServerProcess.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileSystemModel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -173,6 +176,7 @@ TEST_F(QtDialogsLookTest, FileAndPrintDialogsShowJapanese) {
   InstallScreenLook();
   std::vector<std::string> faults;
   int seen = 0;
+  int listed = 0;
   m_context.MessageBoxes().SetModalHandler([&](QDialog& dialog) {
     const std::string name = std::string("qt-") + dialog.metaObject()->className();
     dialog.resize(900, 640);
@@ -180,17 +184,36 @@ TEST_F(QtDialogsLookTest, FileAndPrintDialogsShowJapanese) {
     Pump();
     looktest::SaveShot(dialog, name);
     for (const std::string& f : looktest::LookFaults(dialog)) faults.push_back(name + ": " + f);
+    // The kind of each entry the chooser lists.
+    if (auto* model = dialog.findChild<QFileSystemModel*>()) {
+      const QModelIndex folder = model->index(model->rootPath());
+      for (int i = 0; i < 100 && model->rowCount(folder) < 2; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      listed += model->rowCount(folder);
+      for (int row = 0; row < model->rowCount(folder); ++row) {
+        const QString type = model->index(row, 2, folder).data().toString();
+        if (type.contains("Folder") || type.contains("File"))
+          faults.push_back(name + ": type \"" + type.toStdString() + "\" in English");
+      }
+    }
     ++seen;
     dialog.hide();
     return IDCANCEL;
   });
+  // A folder with a folder and a file to list.
+  std::filesystem::create_directories(m_dir + "/list/folder");
+  ASSERT_TRUE(testsupport::writeFile(m_dir + "/list/患者.csv", "ID\n"));
+  const QString before = QDir::currentPath();
+  QDir::setCurrent(QString::fromStdString(m_dir + "/list"));
   CZvVFileDialog open(true, "csv", nullptr, ofn::kHideReadOnly | ofn::kFileMustExist, "CSVファイル(*.csv)|*.csv||");
   open.DoModal();
   CZvVFileDialog save(false, "csv", "患者.csv", ofn::kHideReadOnly | ofn::kOverwritePrompt, "CSVファイル(*.csv)|*.csv||");
   save.DoModal();
   PrintDialogData data;
   EXPECT_EQ(RunPrintDialog(nullptr, PrinterDevMode(), 1, 2, data), nullptr);
+  QDir::setCurrent(before);
   EXPECT_EQ(seen, 3);
+  EXPECT_GT(listed, 0) << "the choosers listed the folder";
   EXPECT_TRUE(faults.empty()) << looktest::Listed(faults);
 }
 
