@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPainter>
@@ -11,6 +12,7 @@
 #include <QStyleOption>
 #include <QTranslator>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -197,6 +199,21 @@ void CScreenLookStyle::drawComplexControl(ComplexControl control, const QStyleOp
                                           QPainter* painter, const QWidget* widget) const {
   QProxyStyle::drawComplexControl(control, option, painter, widget);
   if (control == CC_ComboBox || control == CC_SpinBox) DrawFieldFrame(painter, *option);
+}
+
+int CScreenLookStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
+  const int base = QProxyStyle::pixelMetric(metric, option, widget);
+  switch (metric) {
+    case PM_IndicatorWidth:
+    case PM_IndicatorHeight:
+    case PM_ExclusiveIndicatorWidth:
+    case PM_ExclusiveIndicatorHeight: {
+      const QFontMetrics metrics = widget ? widget->fontMetrics() : option ? option->fontMetrics : QFontMetrics(QFont());
+      return std::max(base, metrics.ascent() * 4 / 5);
+    }
+    default:
+      return base;
+  }
 }
 
 void CScreenLookStyle::polish(QPalette& palette) {

@@ -259,6 +259,11 @@ void CheckFrame(std::vector<std::string>& faults, QWidget& window, const QImage&
     const bool check = qobject_cast<QCheckBox*>(w) != nullptr;
     local = w->style()->subElementRect(check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator,
                                        &option, w);
+    // The mark is seen as readily as the words beside it.
+    const int ascent = w->fontMetrics().ascent();
+    if (local.height() * 3 < ascent * 2)
+      faults.push_back(Describe(w, QString()) + ": its mark is " + std::to_string(local.height()) +
+                       " pixels high beside text of " + std::to_string(ascent));
   } else if (auto* line = qobject_cast<QLineEdit*>(w); line && line->isReadOnly() && !line->hasFrame()) {
     return;  // a line of text shown for reading, not a field to type in
   } else if ((qobject_cast<QLineEdit*>(w) && !IsPart(w)) || qobject_cast<QComboBox*>(w) ||
