@@ -46,7 +46,8 @@ CFileInfoDialog::CFileInfoDialog(const std::string& title, std::vector<FileInfoF
     m_values.push_back(std::move(value));
     y += kRowHeight;
   }
-  AddControl(&m_btnCancel, kIdCancel, 190, 131, 56, 14);
+  // Below the last row's list, whose box is taller than a row.
+  AddControl(&m_btnCancel, kIdCancel, 190, 135, 56, 14);
   m_btnCancel.setText(QStringLiteral("閉じる(&C)"));
   m_btnOK.setText(QStringLiteral("OK(&O)"));
 }

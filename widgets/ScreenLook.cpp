@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPainter>
@@ -11,6 +12,7 @@
 #include <QStyleOption>
 #include <QTranslator>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -208,10 +210,43 @@ void CScreenLookStyle::drawComplexControl(ComplexControl control, const QStyleOp
   if (control == CC_ComboBox || control == CC_SpinBox) DrawFieldFrame(painter, *option);
 }
 
+int CScreenLookStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
+  const int base = QProxyStyle::pixelMetric(metric, option, widget);
+  switch (metric) {
+    case PM_IndicatorWidth:
+    case PM_IndicatorHeight:
+    case PM_ExclusiveIndicatorWidth:
+    case PM_ExclusiveIndicatorHeight: {
+      const QFontMetrics metrics = widget ? widget->fontMetrics() : option ? option->fontMetrics : QFontMetrics(QFont());
+      return std::max(base, metrics.ascent() * 4 / 5);
+    }
+    default:
+      return base;
+  }
+}
+
 void CScreenLookStyle::polish(QPalette& palette) {
   QProxyStyle::polish(palette);
   ReadableDisabled(palette);
 }
+
+namespace {
+// The file choosers' type column, which Qt's Japanese catalogue leaves in
+// English.
+class CFileTypeTranslator : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* source, const char*, int) const override {
+    if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return QString();
+    static const char* const kTexts[][2] = {
+        {"Folder", "フォルダー"}, {"File", "ファイル"}, {"%1 File", "%1 ファイル"}, {"Drive", "ドライブ"}};
+    for (const auto& [english, japanese] : kTexts)
+      if (qstrcmp(source, english) == 0) return QString::fromUtf8(japanese);
+    return QString();
+  }
+};
+}  // namespace
 
 void InstallScreenLook() {
   auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
@@ -231,4 +266,5 @@ void InstallScreenLook() {
     else
       delete translator;
   }
+  QCoreApplication::installTranslator(new CFileTypeTranslator(app));
 }

@@ -32,6 +32,10 @@ class CScreenLookStyle : public QProxyStyle {
                    const QWidget* widget = nullptr) const override;
   void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                           const QWidget* widget = nullptr) const override;
+  // Check-box and radio-button marks grow with the control's text, so that
+  // a zoomed dialog's marks are as plain as its words.
+  int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                  const QWidget* widget = nullptr) const override;
   void polish(QPalette& palette) override;
   using QProxyStyle::polish;
 };

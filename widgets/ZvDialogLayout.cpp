@@ -196,6 +196,20 @@ void FitControlToText(QWidget* control) {
   PushAside(control, before);
 }
 
+namespace {
+// Grows each control in turn; a grown one pushes the ones after it aside.
+void FitControlsToText(const std::vector<QWidget*>& controls) {
+  for (QWidget* control : controls) FitControlToText(control);
+}
+
+// A control its template makes a dot (a button kept out of sight, there for
+// its key) keeps that size: it is not meant to be read.
+bool IsDot(int width, int height) {
+  constexpr int kDot = 3;  // pixels at the template's own scale
+  return width <= kDot || height <= kDot;
+}
+}  // namespace
+
 ZvRect MapDialogRect(int x, int y, int cx, int cy, const DialogBaseUnits& units) {
   return ZvRect{MulDiv(x, units.cx, 4), MulDiv(y, units.cy, 8), MulDiv(x + cx, units.cx, 4),
                 MulDiv(y + cy, units.cy, 8)};
@@ -326,22 +340,32 @@ void CZvDialogLayout::SetScale(double factor) {
   // The combo boxes' field height comes from the text metrics at zoom 1.0.
   int minLeft = INT_MAX, minTop = INT_MAX, maxRight = INT_MIN, maxBottom = INT_MIN;
   ControlFinder finder(dialog);
+  std::vector<QWidget*> placed;
   for (const _WndComponent& c : m_components) {
     QWidget* control = finder.Next(c.nID);
     if (!control) continue;
     ZvRect r = ScaleDialogComponent(c, factor);
     control->setFont(m_font);
-    int bottom = r.bottom;
-    if (qobject_cast<QComboBox*>(control)) {
-      r.bottom = r.top + TemplateComboHeight(factor);
-      bottom = r.bottom;
+    if (qobject_cast<QComboBox*>(control)) r.bottom = r.top + TemplateComboHeight(factor);
+    if (IsDot(c.nRight - c.nLeft, c.nBottom - c.nTop)) {
+      // A dot stays one at every zoom.
+      r.right = r.left + (c.nRight - c.nLeft);
+      r.bottom = r.top + (c.nBottom - c.nTop);
+      control->setGeometry(r.ToQRect());
+      continue;
     }
     control->setGeometry(r.ToQRect());
-    FitControlToText(control);
-    minLeft = std::min(minLeft, r.left);
-    minTop = std::min(minTop, r.top);
-    maxRight = std::max(maxRight, r.right);
-    maxBottom = std::max(maxBottom, bottom);
+    placed.push_back(control);
+  }
+  // Every control stands at its place before any grows, so that one that
+  // grows moves its neighbours rather than being covered by them.
+  FitControlsToText(placed);
+  for (QWidget* control : placed) {
+    const QRect r = control->geometry();
+    minLeft = std::min(minLeft, r.left());
+    minTop = std::min(minTop, r.top());
+    maxRight = std::max(maxRight, r.right() + 1);
+    maxBottom = std::max(maxBottom, r.bottom() + 1);
   }
   if (minLeft != INT_MAX) {
     // The same margin on the far sides as on the near ones, around the old centre.
@@ -384,6 +408,8 @@ void ApplyDialogTemplate(QWidget* dialog, const CZvDialogTemplate& dialogTemplat
     }
   }
   ControlFinder finder(dialog);
+  std::vector<QWidget*> placed;
+  int minLeft = INT_MAX;
   for (const DialogItemTemplate& item : dialogTemplate.items) {
     QWidget* control = finder.Next(item.id);
     if (!control) continue;
@@ -391,10 +417,17 @@ void ApplyDialogTemplate(QWidget* dialog, const CZvDialogTemplate& dialogTemplat
     // A combo box's template height holds its drop-down list too.
     if (qobject_cast<QComboBox*>(control)) r.bottom = r.top + TemplateComboHeight(1.0);
     control->setGeometry(r.ToQRect());
-    FitControlToText(control);
+    if (!IsDot(r.right - r.left, r.bottom - r.top)) placed.push_back(control);
+    minLeft = std::min(minLeft, r.left);
   }
+  FitControlsToText(placed);
   const ZvRect box = MapDialogRect(0, 0, dialogTemplate.cx, dialogTemplate.cy, units);
-  if (box.right > 0 && box.bottom > 0) dialog->resize(box.right, box.bottom);
+  if (box.right <= 0 || box.bottom <= 0) return;
+  // Controls pushed aside by a grown neighbour stay inside, with the margin
+  // of the left edge.
+  int right = box.right;
+  for (QWidget* control : placed) right = std::max(right, control->geometry().right() + 1 + std::max(0, minLeft));
+  dialog->resize(right, box.bottom);
 }
 
 QWidget* AddTemplateControl(QWidget* parent, CZvDialogTemplate& dialogTemplate, QWidget* control, int id, int x,

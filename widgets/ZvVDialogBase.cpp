@@ -79,6 +79,12 @@ void CZvVDialogBase::resizeEvent(QResizeEvent* event) {
   m_layout.RepositionControls();
 }
 
+void CZvVDialogBase::ZoomToDialogScale() {
+  InitLayout();
+  m_layout.SetScale(AppContext().DialogScale());
+  m_layout.RepositionControls();
+}
+
 void CZvVDialogBase::ZoomIn() {
   const CZvSettingInfoBase* zoom = ZoomSettings();
   if (!zoom || zoom->m_nSizeCount <= 0) return;

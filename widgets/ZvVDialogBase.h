@@ -48,6 +48,10 @@ class CZvVDialogBase : public QDialog, public IZvKeyHook {
   // Binds m_layout to this dialog's template (what a dialog that zooms calls
   // in its OnInitDialog).
   void InitLayout() { m_layout.Initialize(this, m_template, m_units); }
+  // Binds m_layout and scales the dialog by the program's dialog zoom (what
+  // a dialog laid out and zoomed with the common layout calls last in its
+  // OnInitDialog); the zoom keys go on from there.
+  void ZoomToDialogScale();
 
   // Reads the colours from the settings file again and repaints.
   void RefreshColors();

@@ -65,6 +65,7 @@ bool CSearchDialog::OnInitDialog() {
     m_grid.SetTextMatrix(0, c, kHeaders[c]);
     m_grid.SetColWidthPixels(c, static_cast<int>(kWidths[c] * zoom));
   }
+  ZoomToDialogScale();
   return true;
 }
 

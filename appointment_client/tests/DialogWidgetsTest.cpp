@@ -23,8 +23,11 @@
 #include "PersonListDialog.h"
 #include "PersonRequest.h"
 #include "ScreenAppContext.h"
+#include "ScreenLook.h"
 #include "SearchDialog.h"
 #include "ZezidiruErrorText.h"
+#include "ZvSettingInfoBase.h"
+#include "tests/LookCheck.h"
 
 namespace {
 
@@ -77,33 +80,48 @@ class DialogWidgetsTest : public ::testing::Test {
     for (const QChar c : text) CKeyFeed::Type(QString(c));
   }
 
+  // Every dialog of the program, with the control that gets the focus.
+  struct Screen {
+    const char* name;
+    std::function<std::unique_ptr<CAppointDialogBase>()> make;
+    int focusId;
+  };
+  std::vector<Screen> Screens() {
+    return {
+        {"appointment, time first", [this] { return std::make_unique<CAppointDlg>(host, nullptr, 0, 0); },
+         CAppointDlg::kIdTime},
+        {"appointment from the remarks column", [this] { return std::make_unique<CAppointDlg>(host, nullptr, 1, 6); },
+         CAppointDlg::kIdMemo},
+        {"search", [this] { return std::make_unique<CSearchDialog>(host, nullptr); }, CSearchDialog::kIdText},
+        {"go to a day", [] { return std::make_unique<CMoveDateDlg>(nullptr, CMoveDateModel::kDay); },
+         CMoveDateDlg::kIdYear},
+        {"go to a month", [] { return std::make_unique<CMoveDateDlg>(nullptr, CMoveDateModel::kMonth); },
+         CMoveDateDlg::kIdYear},
+        {"closed days", [] { return std::make_unique<CKyusinSettingsDlg>(nullptr); }, CKyusinSettingsDlg::kIdKind},
+        {"colours", [this] { return std::make_unique<CSchColorSettingsDlg>(settings.ini, nullptr); }, 1013},
+        {"customer list",
+         [this] {
+           return std::make_unique<CPersonListDialog>(
+               host, nullptr, std::vector<CPerson>{Patient("山田", "ヤマダ"), Patient("青木", "アオキ")});
+         },
+         CPersonListDialog::kIdList},
+    };
+  }
+
+  // The program's context; its zoom table is on only where a test asks.
+  struct Context : CScreenAppContext {
+    CZvSettingInfoBase* ZoomSettings() override { return zoom; }
+    CZvSettingInfoBase* zoom = nullptr;
+  };
+
   appttest::SettingsFile settings{"dialog-widgets"};
   Host host{settings.ini};
-  CScreenAppContext context;
+  Context context;
   std::vector<std::string> boxes;
 };
 
 TEST_F(DialogWidgetsTest, FocusStartsWhereTheDialogSaysAndEveryControlHasAPlainName) {
-  struct Case {
-    const char* name;
-    std::function<std::unique_ptr<CAppointDialogBase>()> make;
-    int focusId;  // the control that gets the focus
-  } cases[] = {
-      {"appointment, time first", [this] { return std::make_unique<CAppointDlg>(host, nullptr, 0, 0); }, CAppointDlg::kIdTime},
-      {"appointment from the remarks column", [this] { return std::make_unique<CAppointDlg>(host, nullptr, 1, 6); },
-       CAppointDlg::kIdMemo},
-      {"search", [this] { return std::make_unique<CSearchDialog>(host, nullptr); }, CSearchDialog::kIdText},
-      {"go to a day", [] { return std::make_unique<CMoveDateDlg>(nullptr, CMoveDateModel::kDay); }, CMoveDateDlg::kIdYear},
-      {"closed days", [] { return std::make_unique<CKyusinSettingsDlg>(nullptr); }, CKyusinSettingsDlg::kIdKind},
-      {"colours", [this] { return std::make_unique<CSchColorSettingsDlg>(settings.ini, nullptr); }, 1013},
-      {"customer list",
-       [this] {
-         return std::make_unique<CPersonListDialog>(host, nullptr,
-                                                    std::vector<CPerson>{Patient("山田", "ヤマダ"), Patient("青木", "アオキ")});
-       },
-       CPersonListDialog::kIdList},
-  };
-  for (const Case& c : cases) {
+  for (const Screen& c : Screens()) {
     std::unique_ptr<CAppointDialogBase> dialog = c.make();
     ASSERT_TRUE(Up(*dialog)) << c.name;
     QWidget* focus = QApplication::focusWidget();
@@ -164,6 +182,29 @@ TEST_F(DialogWidgetsTest, EnterInAOneLineBoxRunsTheDefaultButton) {
   EXPECT_TRUE(appoint.BoxAt(CAppointDlgModel::kName).isAncestorOf(QApplication::focusWidget()) ||
               appoint.BoxAt(CAppointDlgModel::kName).hasFocus());
   appoint.close();
+}
+
+// Every text shows whole and every field stands out, at the program's zoom
+// and at the largest its keys reach.
+TEST_F(DialogWidgetsTest, EveryTextShowsAndEveryFieldIsFramedAtEveryZoom) {
+  InstallScreenLook();
+  CZvSettingInfoBase table;
+  table.Initialize();
+  context.zoom = &table;
+  for (const Screen& s : Screens()) {
+    std::unique_ptr<CAppointDialogBase> dialog = s.make();
+    std::vector<std::string> faults = looktest::FaultsAtEveryZoom(*dialog, std::string("appointment-") + s.name);
+    // The date fields' labels are given in English ("Year(&Y)" and so on)
+    // and stay as given.
+    std::erase_if(faults, [](const std::string& f) {
+      for (const char* given : {"\"Year(Y)\"", "\"Month(M)\"", "\"Day(D)\""})
+        if (f.find(given) != std::string::npos && f.find("text in English") != std::string::npos) return true;
+      return false;
+    });
+    EXPECT_TRUE(faults.empty()) << s.name << ":\n" << looktest::Listed(faults);
+    dialog->close();
+  }
+  context.zoom = nullptr;
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ bool CRendoSettingsDialog::OnInitDialog() {
   m_checkLinked.setChecked(key.IsLinked != 0);
   for (std::size_t i = 0; i < m_checkFees.size(); ++i) m_checkFees[i].setChecked(key.bFlag[i] != 0);
   EnableLinkControls(key.IsLinked != 0);
+  ZoomToDialogScale();
   return false;
 }
 

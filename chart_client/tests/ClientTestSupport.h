@@ -9,6 +9,7 @@
 #include <QTcpServer>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,11 @@
 #include "DovraErrorText.h"
 #include "LogFile.h"
 #include "MessageBoxService.h"
+#include "ScreenLook.h"
 #include "TestSupport.h"
+#include "ZvSettingInfoBase.h"
+#include "ZvVDialogBase.h"
+#include "tests/LookCheck.h"
 
 namespace clienttest {
 
@@ -35,8 +40,31 @@ class TestContext : public IAppContext {
   CLogFile* TraceLog() override { return log.IsOpen() ? &log : nullptr; }
   std::string GetErrorText(int code) override { return DovraErrorText(code); }
   std::string ProductName() override { return "ソラベル Ver4"; }
+  CZvSettingInfoBase* ZoomSettings() override { return zoom; }
   CLogFile log;
+  // No zoom unless a test sets it.
+  CZvSettingInfoBase* zoom = nullptr;
 };
+
+// The look faults of a window in the program's look, at the program's zoom
+// and at the largest size of the zoom table (looktest::FaultsAtEveryZoom);
+// the window is hidden again.
+inline std::vector<std::string> LookAtEveryZoom(TestContext& context, QWidget& window, const std::string& name,
+                                                const std::function<void()>& zoomIn) {
+  InstallScreenLook();
+  CZvSettingInfoBase table;
+  table.Initialize();
+  CZvSettingInfoBase* const before = context.zoom;
+  context.zoom = &table;
+  std::vector<std::string> faults = looktest::FaultsAtEveryZoom(window, name, zoomIn);
+  window.hide();
+  context.zoom = before;
+  return faults;
+}
+
+inline std::vector<std::string> LookAtEveryZoom(TestContext& context, CZvVDialogBase& dialog, const std::string& name) {
+  return LookAtEveryZoom(context, dialog, name, [&dialog] { dialog.ZoomIn(); });
+}
 
 // A program context for one test: boxes are recorded and answered from
 // `answers` (IDOK when it runs out), modal dialogs are cancelled, and the

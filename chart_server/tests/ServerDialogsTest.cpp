@@ -2,6 +2,7 @@
 // started on a free port with the recording speech library and a process that
 // passes for PC-Talker; every message box and modal dialog answered here.
 // The shared screen-test support of the foundation.
+#include "tests/LookCheck.h"
 #include "tests/ScreenTestSupport.h"
 
 #include <QElapsedTimer>
@@ -26,6 +27,7 @@
 #include "DovraServerApp.h"
 #include "PasswordStore.h"
 #include "Registry.h"
+#include "ScreenLook.h"
 #include "ScreenSupport.h"
 #include "ServerDlgBase.h"
 #include "ServerProcess.h"
@@ -660,4 +662,24 @@ TEST_F(ServerDialogs, AStopSignalEndsTheProgramFromAnyBoxDialogOrWait) {
     Pump();
   }
   SetPasswordON(kChartServerRegistryKey, 0);
+}
+
+// The main dialog and the dialogs of its menus as a user who sees a little
+// sees them: every text whole and every field framed, at the program's zoom
+// and at the largest.
+TEST_F(ServerDialogs, EveryScreenShowsItsTextsAndFramesAtEveryZoom) {
+  InstallScreenLook();
+  StartServer(false);
+  std::vector<std::string> faults;
+  int opened = 0;
+  onModal = [&](QDialog& d) {
+    const std::string name = "chart-server-" + std::to_string(++opened);
+    if (auto* shown = dynamic_cast<CZvVDialogBase*>(&d))
+      for (const std::string& f : looktest::FaultsAtEveryZoom(*shown, name)) faults.push_back(name + ": " + f);
+    d.hide();
+    return IDCANCEL;
+  };
+  for (const int id : {ServerMenuIds().fileInfo, ServerMenuIds().startupSettings, ServerMenuIds().about}) Run(id);
+  for (const std::string& f : looktest::FaultsAtEveryZoom(*dialog, "chart-server")) faults.push_back("main dialog: " + f);
+  EXPECT_TRUE(faults.empty()) << looktest::Listed(faults);
 }

@@ -1,6 +1,7 @@
 // The help viewer's window in the test process: the panes, the keys, find
 // and the reading commands, with the recording speech library and a process
 // that passes for PC-Talker; message boxes are answered here.
+#include "tests/LookCheck.h"
 #include "tests/ScreenTestSupport.h"
 
 #include "FindDialog.h"
@@ -8,6 +9,7 @@
 #include "MainFrame.h"
 #include "ManualFixture.h"
 #include "OrloHelpDoc.h"
+#include "ScreenLook.h"
 #include "TextView.h"
 #include "ZvInputScope.h"
 
@@ -233,6 +235,24 @@ TEST_F(HelpFrame, FindDialogControlsAreNamedAndSpeak) {
   Pump();
   EXPECT_EQ(frame->FindDialog(), nullptr);
   EXPECT_FALSE(frame->Action(CMainFrame::ID_EDIT_FIND_NEXT)->isEnabled()) << "a cancelled find keeps no text";
+}
+
+// The window and its find dialog as a user who sees a little sees them:
+// every text whole, every field framed, nothing in English.
+TEST_F(HelpFrame, WindowAndFindDialogShowTheirTextsAndFrames) {
+  InstallScreenLook();
+  frame->resize(1024, 768);
+  Select(kA);
+  looktest::SaveShot(*frame, "help-viewer");
+  std::vector<std::string> faults = looktest::LookFaults(*frame);
+  Key(Qt::Key_F, Qt::ControlModifier);
+  Pump();
+  CFindDialog* dialog = frame->FindDialog();
+  ASSERT_NE(dialog, nullptr);
+  looktest::SaveShot(*dialog, "help-find");
+  for (const std::string& f : looktest::LookFaults(*dialog)) faults.push_back("find: " + f);
+  dialog->OnCancel();
+  EXPECT_TRUE(faults.empty()) << looktest::Listed(faults);
 }
 
 }  // namespace

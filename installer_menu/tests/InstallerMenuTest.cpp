@@ -8,7 +8,9 @@
 #include "AppContext.h"
 #include "MessageBoxService.h"
 #include "QtTestApplication.h"
+#include "ScreenLook.h"
 #include "TestSupport.h"
+#include "tests/LookCheck.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -340,3 +342,18 @@ TEST(InstallerMenuDialogTest, ArrowKeysChooseAndTheGuideHasTheFocusFirst) {
 }
 
 }  // namespace
+
+// The menu as a user who sees a little sees it: every text whole, every
+// field framed, nothing in English.
+TEST(InstallerMenuDialogTest, EveryTextShowsAndEveryFieldIsFramed) {
+  InstallScreenLook();
+  RecordingLauncher launcher;
+  Model model(MakeMedium(), {"installer"}, kPackages, launcher);
+  CInstallerMenuDlg dialog(model);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 5000));
+  looktest::SaveShot(dialog, "installer-menu");
+  const std::vector<std::string> faults = looktest::LookFaults(dialog);
+  EXPECT_TRUE(faults.empty()) << looktest::Listed(faults);
+  dialog.OnCancel();
+}

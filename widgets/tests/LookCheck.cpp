@@ -1,8 +1,11 @@
 #include "LookCheck.h"
 
 #include "ScreenLook.h"
+#include "ScreenSupport.h"
 #include "WindowHelpers.h"
 #include "ZvButton.h"
+#include "ZvSettingInfoBase.h"
+#include "ZvVDialogBase.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -33,6 +36,8 @@ namespace {
 
 // Rounding of metrics and antialiased edges.
 constexpr int kSlack = 1;
+// The largest size of a control kept out of sight.
+constexpr int kDot = 3;
 
 std::string Describe(const QWidget* w, const QString& text) {
   std::ostringstream out;
@@ -255,6 +260,13 @@ void CheckFrame(std::vector<std::string>& faults, QWidget& window, const QImage&
     const bool check = qobject_cast<QCheckBox*>(w) != nullptr;
     local = w->style()->subElementRect(check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator,
                                        &option, w);
+    // The mark is seen as readily as the words beside it.
+    const int ascent = w->fontMetrics().ascent();
+    if (local.height() * 3 < ascent * 2)
+      faults.push_back(Describe(w, QString()) + ": its mark is " + std::to_string(local.height()) +
+                       " pixels high beside text of " + std::to_string(ascent));
+  } else if (auto* line = qobject_cast<QLineEdit*>(w); line && line->isReadOnly() && !line->hasFrame()) {
+    return;  // a line of text shown for reading, not a field to type in
   } else if ((qobject_cast<QLineEdit*>(w) && !IsPart(w)) || qobject_cast<QComboBox*>(w) ||
              qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QAbstractScrollArea*>(w)) {
     if (qobject_cast<QAbstractScrollArea*>(w) && !qobject_cast<QTextEdit*>(w) && !qobject_cast<QPlainTextEdit*>(w) &&
@@ -347,7 +359,9 @@ std::vector<std::string> LookFaults(QWidget& window) {
   if (LooksEnglish(window.windowTitle())) faults.push_back("window \"" + window.windowTitle().toStdString() + "\": title in English");
   std::vector<QWidget*> shown;
   for (QWidget* w : window.findChildren<QWidget*>()) {
-    if (w->isWindow() || !w->isVisibleTo(&window) || w->width() <= 0 || w->height() <= 0) continue;
+    if (w->isWindow() || !w->isVisibleTo(&window)) continue;
+    // A control kept to a dot (a button there for its key) is not read.
+    if (w->width() <= kDot || w->height() <= kDot) continue;
     if (ShowsText(w)) shown.push_back(w);
     CheckText(faults, w);
     CheckLanguage(faults, w);
@@ -369,6 +383,25 @@ void SaveShot(QWidget& window, const std::string& name) {
   const char* folder = std::getenv("ORLO_LOOK_SHOTS");
   if (!folder || !*folder) return;
   window.grab().save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
+}
+
+std::vector<std::string> FaultsAtEveryZoom(QWidget& window, const std::string& name,
+                                           const std::function<void()>& zoomIn) {
+  window.show();
+  QApplication::processEvents();
+  SaveShot(window, name);
+  std::vector<std::string> faults = LookFaults(window);
+  const CZvSettingInfoBase* zoom = ZoomSettings();
+  if (!zoom || zoom->m_nSizeCount <= 0) return faults;
+  for (int step = 0; step < zoom->m_nSizeCount; ++step) zoomIn();
+  QApplication::processEvents();
+  SaveShot(window, name + "-largest");
+  for (const std::string& f : LookFaults(window)) faults.push_back("largest zoom: " + f);
+  return faults;
+}
+
+std::vector<std::string> FaultsAtEveryZoom(CZvVDialogBase& dialog, const std::string& name) {
+  return FaultsAtEveryZoom(dialog, name, [&dialog] { dialog.ZoomIn(); });
 }
 
 }  // namespace looktest

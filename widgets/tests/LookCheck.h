@@ -5,9 +5,11 @@
 // and no visible text is left in English. Each fault names the control.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+class CZvVDialogBase;
 class QWidget;
 
 namespace looktest {
@@ -20,5 +22,13 @@ std::string Listed(const std::vector<std::string>& faults);
 // Saves the window's picture as <name>.png in the folder ORLO_LOOK_SHOTS
 // names; nothing when it is not set.
 void SaveShot(QWidget& window, const std::string& name);
+// The faults of a window at the program's zoom and again after `zoomIn` has
+// been called as often as the program's zoom table has sizes (the largest
+// its keys reach), marked "largest zoom: "; the pictures are <name> and
+// <name>-largest. The window is left shown.
+std::vector<std::string> FaultsAtEveryZoom(QWidget& window, const std::string& name,
+                                           const std::function<void()>& zoomIn);
+// The same for a dialog, zoomed by its own keys' call.
+std::vector<std::string> FaultsAtEveryZoom(CZvVDialogBase& dialog, const std::string& name);
 
 }  // namespace looktest

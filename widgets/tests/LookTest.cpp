@@ -54,17 +54,8 @@ class LookScreens : public screentest::ScreenFixture {
     if (IsSkipped()) return;
     InstallScreenLook();
   }
-  // Faults of a dialog at the program's zoom and after zooming to the
-  // largest size its keys reach.
   std::vector<std::string> FaultsAtBothSizes(CZvVDialogBase& dialog, const std::string& name) {
-    dialog.show();
-    Pump();
-    looktest::SaveShot(dialog, name);
-    std::vector<std::string> faults = looktest::LookFaults(dialog);
-    for (int step = 0; step < m_zoom.m_nSizeCount; ++step) dialog.ZoomIn();
-    Pump();
-    looktest::SaveShot(dialog, name + "-largest");
-    for (const std::string& f : looktest::LookFaults(dialog)) faults.push_back("largest zoom: " + f);
+    std::vector<std::string> faults = looktest::FaultsAtEveryZoom(dialog, name);
     dialog.hide();
     return faults;
   }

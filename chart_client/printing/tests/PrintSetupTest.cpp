@@ -1,9 +1,12 @@
 // The print setup: which printer and paper it starts on, the paper list, the
 // printer's own paper settings, and what OK and Cancel leave behind.
 #include "FakePrinterSource.h"
+#include "PrintProgressDlg.h"
 #include "PrintSetupDlg.h"
 #include "PrintSetupModel.h"
+#include "ScreenLook.h"
 #include "ScreenTestSupport.h"
+#include "tests/LookCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -261,6 +264,19 @@ TEST_F(PrintSetupDlgTest, APrinterWithoutPapersIsSaidAndTheListStays) {
   EXPECT_EQ(dialog.m_comboPaper.count(), 3);
   EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
   dialog.done(IDCANCEL);
+}
+
+// The print setup and the print's progress as a user who sees a little sees
+// them: every text whole and every field framed, at every zoom.
+TEST_F(PrintSetupDlgTest, EveryTextShowsAndEveryFieldIsFramedAtEveryZoom) {
+  InstallScreenLook();
+  CPrintSetupDlg setup(m_current, nullptr, &m_source);
+  std::vector<std::string> faults = looktest::FaultsAtEveryZoom(setup, "print-setup");
+  setup.done(IDCANCEL);
+  CPrintProgressDlg progress;
+  for (const std::string& f : looktest::FaultsAtEveryZoom(progress, "print-progress")) faults.push_back("progress: " + f);
+  progress.hide();
+  EXPECT_TRUE(faults.empty()) << looktest::Listed(faults);
 }
 
 }  // namespace

@@ -295,9 +295,7 @@ TEST_F(ClinicFormTest, EveryFieldIsFramedAndEveryTextShows) {
   source.definitions = Definition(kForm);
   source.row = Row({{"診療所名", "鍼灸院"}, {"営業時間", "9:00\t18:00"}});
   CClinicInfoDlg dlg(source, nullptr);
-  dlg.show();
-  looktest::SaveShot(dlg, "clinic");
-  const std::vector<std::string> faults = looktest::LookFaults(dlg);
+  const std::vector<std::string> faults = clienttest::LookAtEveryZoom(m_context, dlg, "clinic");
   EXPECT_TRUE(faults.empty()) << looktest::Listed(faults);
   dlg.OnCancel();
 }

@@ -193,4 +193,13 @@ TEST_F(RendoSettingsTest, TheDialogShowsTheStoredSettingsAndCancelSendsNothing) 
   EXPECT_TRUE(source.sent.empty());
 }
 
+TEST_F(RendoSettingsTest, EveryTextShowsAndEveryFieldIsFramedAtEveryZoom) {
+  FakeSource source;
+  source.stored = StoredKey();
+  RendoKey held;
+  CRendoSettingsDialog dlg(source, held);
+  const std::vector<std::string> faults = clienttest::LookAtEveryZoom(m_context, dlg, "cash-book-link");
+  EXPECT_TRUE(faults.empty()) << looktest::Listed(faults);
+}
+
 }  // namespace

@@ -272,4 +272,12 @@ TEST_F(YubinNoUpdateTest, DatesShownInTheDialog) {
   EXPECT_EQ(without.TimeStampText(), "");
 }
 
+TEST_F(YubinNoUpdateTest, EveryTextShowsAndEveryFieldIsFramedAtEveryZoom) {
+  CDovraIniFile ini;
+  ASSERT_TRUE(ini.SetFilePath(m_dir + "/Dovra4.ini"));
+  CYubinNoUpdateDialog dlg(ini, yubin, temp);
+  const std::vector<std::string> faults = clienttest::LookAtEveryZoom(m_context, dlg, "postal-update");
+  EXPECT_TRUE(faults.empty()) << looktest::Listed(faults);
+}
+
 }  // namespace

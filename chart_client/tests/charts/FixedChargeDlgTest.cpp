@@ -66,4 +66,13 @@ TEST_F(FixedChargeDlgTest, TypedAmountsStayWithTheirKindAndOkSendsThem) {
   EXPECT_EQ(host.sent, (std::vector<std::pair<int, std::vector<int>>>{{1, {3000, 2500}}, {3, {150}}}));
 }
 
+TEST_F(FixedChargeDlgTest, EveryTextShowsAndEveryFieldIsFramedAtEveryZoom) {
+  host.lists[1] = {3000, 4500};
+  FixedChargeModel model(4, host);
+  ASSERT_TRUE(model.Load());
+  CFixedChargeDlg dialog(nullptr, model);
+  const std::vector<std::string> faults = clienttest::LookAtEveryZoom(m_context, dialog, "fixed-charge");
+  EXPECT_TRUE(faults.empty()) << looktest::Listed(faults);
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 #include "../../records/tests/ScriptedServer.h"
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include <QApplication>
 #include <QClipboard>
@@ -197,6 +199,26 @@ TEST_F(YubinLookupTest, TheSearchDialogListsCodesWithTheirDashAndCopiesByMode) {
   dlg.DoSearch();
   EXPECT_EQ(boxes, std::vector<std::string>{"全角２文字以上指定してください。"});
   EXPECT_EQ(server.frames().size(), 1u) << "a short address is not sent";
+}
+
+TEST_F(PatientDialogsTest, EveryTextShowsAndEveryFieldIsFramedAtEveryZoom) {
+  ini.SetFurigana({"ヤマダ"});
+  ini.SetMailer("/usr/bin/thunderbird");
+  CClientSocket socket;
+  struct Screen {
+    const char* name;
+    std::function<std::unique_ptr<CZvVDialogBase>()> make;
+  } screens[] = {
+      {"name-search", [&] { return std::make_unique<CPersonSearchDlg>(ini); }},
+      {"search-text", [] { return std::make_unique<CSearchStringDlg>(); }},
+      {"mail-program", [&] { return std::make_unique<CMailerPathDlg>(ini); }},
+      {"postal-search", [&] { return std::make_unique<CYubinSearchDlg>(socket); }},
+  };
+  for (const Screen& s : screens) {
+    const std::unique_ptr<CZvVDialogBase> dialog = s.make();
+    const std::vector<std::string> faults = clienttest::LookAtEveryZoom(m_context, *dialog, s.name);
+    EXPECT_TRUE(faults.empty()) << s.name << ":\n" << looktest::Listed(faults);
+  }
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 #include "PrintReceiptDlg.h"
 #include "ReceiptFakeData.h"
 #include "ReceiptPdfPrinter.h"
+#include "ScreenLook.h"
 #include "ScreenTestSupport.h"
 #include "StandardPrintDialog.h"
 #include "TestSupport.h"
 
 #include "PdfWords.h"
+#include "tests/LookCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -276,6 +278,13 @@ TEST_F(PrintReceiptDlgTest, APatientNotFoundLeavesTheDialogEmpty) {
   EXPECT_EQ(dialog->m_list.GetItemCount(), 0);
   EXPECT_EQ(m_data.ranges.size(), 0u) << "no charts are asked for";
   dialog->done(IDCANCEL);
+}
+
+TEST_F(PrintReceiptDlgTest, EveryTextShowsAndEveryFieldIsFramedAtEveryZoom) {
+  InstallScreenLook();
+  const std::unique_ptr<CPrintReceiptDlg> dialog = Open();
+  const std::vector<std::string> faults = looktest::FaultsAtEveryZoom(*dialog, "receipt");
+  EXPECT_TRUE(faults.empty()) << looktest::Listed(faults);
 }
 
 }  // namespace

@@ -8,11 +8,15 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <functional>
+#include <memory>
+
 #include "ClientTestSupport.h"
 #include "DovraIniFile.h"
 #include "DovraSearchDlg.h"
 #include "FakeTemplateCatalog.h"
 #include "FirstMonthDlg.h"
+#include "SummaryItemDlg.h"
 #include "SummaryMonthDlg.h"
 #include "WindowHelpers.h"
 
@@ -150,6 +154,23 @@ TEST_F(SummaryDialogsTest, MonthBoxesAnswerEnterAndKeepTheFirstMonth) {
   m_ini.GetSummarySettings(vert, horz, field, first);
   EXPECT_EQ(first, 4);
   EXPECT_EQ(boxes.size(), 2u) << "the range message and the missing-number message";
+}
+
+TEST_F(SummaryDialogsTest, EveryTextShowsAndEveryFieldIsFramedAtEveryZoom) {
+  struct Screen {
+    const char* name;
+    std::function<std::unique_ptr<CZvVDialogBase>()> make;
+  } screens[] = {
+      {"condition-search", [&] { return std::make_unique<CDovraSearchDlg>(catalog, m_ini); }},
+      {"summary-items", [&] { return std::make_unique<CSummaryItemDlg>(catalog, m_ini); }},
+      {"summary-month", [] { return std::make_unique<CSummaryMonthDlg>(); }},
+      {"first-month", [] { return std::make_unique<CFirstMonthDlg>(); }},
+  };
+  for (const Screen& s : screens) {
+    const std::unique_ptr<CZvVDialogBase> dialog = s.make();
+    const std::vector<std::string> faults = clienttest::LookAtEveryZoom(m_context, *dialog, s.name);
+    EXPECT_TRUE(faults.empty()) << s.name << ":\n" << looktest::Listed(faults);
+  }
 }
 
 }  // namespace

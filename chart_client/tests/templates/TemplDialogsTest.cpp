@@ -87,4 +87,22 @@ TEST_F(TemplDialogsTest, PrintTemplateNameDialogsTakeWhatTheServerStores) {
   }
 }
 
+TEST_F(TemplDialogsTest, EveryTextShowsAndEveryFieldIsFramedAtEveryZoom) {
+  struct Screen {
+    const char* name;
+    std::function<std::unique_ptr<CZvVDialogBase>()> make;
+  } screens[] = {
+      {"template-editor", [] { return std::make_unique<CMainTemplEditDlg>(1, [](const std::string&) { return false; }); }},
+      {"new-items", [] { return std::make_unique<CTmplItemAttribDlg>(); }},
+      {"one-item", [] { return std::make_unique<CTmplItemAttribDlg>("脈拍", true, "回"); }},
+      {"new-print-template", [] { return std::make_unique<CPrintTemplNewDlg>(); }},
+      {"print-template-name", [] { return std::make_unique<CPrintTemplNameDlg>(); }},
+  };
+  for (const Screen& s : screens) {
+    const std::unique_ptr<CZvVDialogBase> dialog = s.make();
+    const std::vector<std::string> faults = clienttest::LookAtEveryZoom(m_context, *dialog, s.name);
+    EXPECT_TRUE(faults.empty()) << s.name << ":\n" << looktest::Listed(faults);
+  }
+}
+
 }  // namespace
