@@ -30,6 +30,27 @@ long DayOf(const std::string& text) {
   return y * 10000L + m * 100L + d;
 }
 
+// A search's patient with its charts cut down to their IDs: every record is
+// fetched again when the tree shows it, and the whole records of a search
+// that finds every patient would fill hundreds of megabytes.
+template <class Record>
+void KeepIdOnly(Record& record) {
+  Record kept(kRecordToFill);
+  if (const DataItem* id = record.Find("ID")) {
+    kept.items["ID"] = *id;
+    kept.nameList.push_back("ID");
+  }
+  record = kept;
+}
+
+void KeepIdsOnly(CPersonTreeElem& element) {
+  KeepIdOnly(element.person);
+  for (CDovraTree& chart : element.charts) {
+    KeepIdOnly(chart.iniData);
+    for (CDovraData& visit : chart.visits) KeepIdOnly(visit);
+  }
+}
+
 std::string Numbered(int number, const std::string& rest) {
   return std::to_string(number) + " " + rest;
 }
@@ -172,7 +193,10 @@ int PatientTreeModel::DoLoad(bool quiet) {
         onMessage("対象データがありませんでした。");
       }
     }
-    for (const CPersonTreeElem& element : m_personElems) m_personIds.push_back({IdItem(element.person, "ID"), 0});
+    for (CPersonTreeElem& element : m_personElems) {
+      KeepIdsOnly(element);
+      m_personIds.push_back({IdItem(element.person, "ID"), 0});
+    }
     return 0;
   }
   std::vector<int> ids;
