@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 
 namespace clientbench {
@@ -17,6 +18,11 @@ double ResidentMb() {
   while (std::getline(status, line))
     if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
   return -1;
+}
+
+double LiveMb() {
+  ::malloc_trim(0);
+  return ResidentMb();
 }
 
 double Percentile(std::vector<double> ms, double p) {

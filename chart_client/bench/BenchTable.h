@@ -18,6 +18,9 @@ constexpr double kOperationGoal = 1.5;
 double MsSince(Clock::time_point start);
 // The resident set of this process in MB.
 double ResidentMb();
+// The same once the memory freed in the process has gone back to the
+// system: what the process holds.
+double LiveMb();
 // The p-th percentile (0-100) of the times; 0 for none.
 double Percentile(std::vector<double> ms, double p);
 

@@ -157,13 +157,14 @@ bool ClientFigures::TreeKeys() {
            "PERSON.GETBYID, INIDOVRA list");
   PrintKey("Down through 200 patients, p99", Percentile(keys, 99), Percentile(requests, 99),
            "PERSON.GETBYID, INIDOVRA list");
+  // Home, then End: over every patient the Downs gave a node.
+  Press(Qt::Key_Home);
+  if (!WaitShownOtherThan(m_app->ShownNode().personId)) return false;
   const int before = m_app->ShownNode().personId;
   const auto start = Clock::now();
   Press(Qt::Key_End);
-  if (WaitShownOtherThan(before, 5000))
-    PrintKey("End", MsSince(start), Percentile(requests, 50), "as one Down");
-  else
-    PrintNote("(End: the caret stood on the last patient already)");
+  if (!WaitShownOtherThan(before)) return false;
+  PrintKey("Home, then End", MsSince(start), Percentile(requests, 50), "as one Down");
   return true;
 }
 
@@ -202,6 +203,8 @@ bool ClientFigures::ConditionSearch() {
   const double ms = MsSince(start);
   const double limit = m_limits.LoadConditionTree(Settings(), conditions);
   PrintOperation("F7 condition search, every patient", ms, limit, "SRCH.LIST, window");
+  m_limits.Release();
+  PrintNote("(client memory with the search's tree: %.0f MB)", LiveMb());
   return true;
 }
 
@@ -245,11 +248,15 @@ bool ClientFigures::Summary() {
     out << cp932::fromUtf8(CSummaryModel::GridText(shown, "\r"));
   }
   PrintOperation("its CSV file written", MsSince(start), host.requestMs, "the summary's SRCH.SUMMARY");
+  PrintNote("(client memory with the summary shown: %.0f MB)", LiveMb());
   return true;
 }
 
 void ClientFigures::Memory() {
-  PrintNote("client memory after the figures: %.0f MB (goal under 200 MB)", ResidentMb());
+  m_limits.Release();
+  const double resident = ResidentMb();
+  PrintNote("client memory after the figures: %.0f MB (goal under 200 MB; %.0f MB before freed pages went back)",
+            LiveMb(), resident);
 }
 
 }  // namespace clientbench

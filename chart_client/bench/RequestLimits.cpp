@@ -109,6 +109,13 @@ std::vector<double> RequestLimits::Downs(int keys) {
   return times;
 }
 
+void RequestLimits::Release() {
+  m_model.ClearTree();
+  m_model.mode = 0;
+  m_model.nameSearch = "ID=0";
+  m_model.DoLoad(true);
+}
+
 double RequestLimits::SelectPatient(const TreeSettings& settings, int personId) {
   Apply(settings);
   m_model.mode = 0;

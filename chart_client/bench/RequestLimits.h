@@ -63,6 +63,8 @@ class RequestLimits : private IDovraDocHost {
   // After LoadTree: the requests of each of `keys` Downs from the first
   // patient, one time per key.
   std::vector<double> Downs(int keys);
+  // Lets go of the records of the last load, which are not the client's.
+  void Release();
   // Selecting a patient and the charts of its first window.
   double SelectPatient(const TreeSettings& settings, int personId);
 
