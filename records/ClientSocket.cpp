@@ -275,11 +275,14 @@ int CClientSocket::SendAndWait(const char* who, const std::string& text, const s
     if (result == kErrResponseTimeout && !m_bAnswerLost && m_conStatus == kConnected)
       m_staleEchoes.push_back({m_nCurrentSeq, m_sExpectedEcho});
   } else {
-    answer = m_sResponse;
-    if (answer.compare(0, 2, "OK") == 0) {
+    if (m_sResponse.compare(0, 2, "OK") == 0) {
       result = 0;
-      m_sResponse.clear();
+      // Handed over, not copied: an answer can run to hundreds of megabytes,
+      // and a cleared string would keep its room.
+      answer = std::move(m_sResponse);
+      m_sResponse = std::string();
     } else {
+      answer = m_sResponse;
       result = HexToInt(answer.substr(3, 4));
       if (result == 0) result = kErrNgWithoutCode;
     }
@@ -410,6 +413,8 @@ void CClientSocket::ProcessReceived() {
 
     std::string answer = m_sRecvBuf.substr(0, complete);
     m_sRecvBuf.erase(0, complete);
+    // The room of a large answer goes back once nothing waits in it.
+    if (m_sRecvBuf.empty() && m_sRecvBuf.capacity() > kKeptBufferBytes) std::string().swap(m_sRecvBuf);
     m_nDataSize = -1;
     m_nStartPos = 0;
     AcceptAnswer(std::move(answer));

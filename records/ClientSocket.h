@@ -39,6 +39,8 @@ class CClientSocket {
   static constexpr int kDefaultConnectTimeout = 30000;
   static constexpr int kDefaultResponseTimeout = 60000;
   static constexpr std::size_t kHeaderSize = 32;
+  // The receive buffer keeps at most this much room between answers.
+  static constexpr std::size_t kKeptBufferBytes = 1 << 20;
   static constexpr std::size_t kEchoSize = 20;
 
   CClientSocket();

@@ -5,13 +5,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdlib>
 #include <cstdio>
 #include <sys/stat.h>
 #include <sys/utsname.h>
-#include <thread>
 #include <utility>
 
 #include "DovraConnector.h"
@@ -304,13 +304,16 @@ bool CDovraApp::InitInstance(int argc, char** argv, int* status) {
   ShowMaximized(window);
   window->activateWindow();
   QCoreApplication::processEvents();
+  // The splash window stays its minimum time on top of the main window, but
+  // the start goes on under it: the connection and the tree do not wait.
   const auto shown = std::chrono::steady_clock::now() - m_splashShown;
   const auto minimum = std::chrono::milliseconds(kSplashMinimumMs);
-  if (shown < minimum) std::this_thread::sleep_for(minimum - shown);
-  m_splash.reset();
-  // The splash window had the activation; the main window takes it back.
-  window->activateWindow();
-  QCoreApplication::processEvents();
+  if (shown < minimum) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(minimum - shown);
+    QTimer::singleShot(static_cast<int>(left.count()) + 1, window, [this] { CloseSplash(); });
+  } else {
+    CloseSplash();
+  }
   m_bStarting = false;
   if (CLeftView* tree = m_mainFrame->GetTreePane()) {
     tree->setFocus(Qt::OtherFocusReason);
@@ -328,9 +331,22 @@ bool CDovraApp::InitInstance(int argc, char** argv, int* status) {
   if (result == 0) {
     m_voice.ReadText("ソラベルサーバーに接続しました。", 1, 0);
   } else if (result != CDovraConnector::kErrCancelled) {
+    // The message is not to stand under the splash window.
+    CloseSplash();
     Message(GetErrorText(result));
   }
   return true;
+}
+
+void CDovraApp::CloseSplash() {
+  if (!m_splash) return;
+  // When the splash window had the activation the main window takes it back;
+  // a dialog the user has opened meanwhile keeps it.
+  QWidget* active = QApplication::activeWindow();
+  const bool hadActivation = !active || active == m_splash.get();
+  m_splash.reset();
+  if (QWidget* window = MainWindow(); window && hadActivation) window->activateWindow();
+  QCoreApplication::processEvents();
 }
 
 int CDovraApp::ExitInstance() {

@@ -161,6 +161,8 @@ class CDovraApp : public CScreenAppContext, public IDovraDocHost, public ITreeHo
   // Makes the document and the main frame (start-up steps 10 to 14); tests
   // that drive the frame call it without the rest of the start.
   bool CreateMainWindow();
+  // Destroys the splash window, when it is still there.
+  void CloseSplash();
 
   int m_nAdmin = 0;
   bool m_bClosing = false;

@@ -511,6 +511,7 @@ void CMainFrame::OnSocketClosed(int) {
   // Told from inside the connection's wait: the windows are cleared once the
   // wait has ended.
   PostCall(this, [this] {
+    m_app.CloseSplash();
     m_app.Message("サーバが停止しました。");
     WriteTrace("[CMainFrame::OnSocketClosed] ビュークリア\n");
     if (CLeftView* tree = GetTreePane()) tree->ClearTree();

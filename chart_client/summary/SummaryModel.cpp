@@ -17,6 +17,22 @@ const typename Map::mapped_type* FindRecord(const Map& map, std::int32_t id) {
   return it == map.end() ? nullptr : &it->second;
 }
 
+// Cuts each record of the result down to the items the rows and their
+// speech read: the rest of every patient of a large summary would stay in
+// memory as long as the view shows it.
+template <typename Map>
+void KeepItems(Map& records, std::initializer_list<const char*> names) {
+  for (auto& [id, record] : records) {
+    typename Map::mapped_type kept(kRecordToFill);
+    for (const char* name : names)
+      if (const DataItem* item = record.Find(name)) {
+        kept.items[name] = *item;
+        kept.nameList.push_back(name);
+      }
+    record = kept;
+  }
+}
+
 std::string Quoted(const std::string& cell) {
   std::string out = "\"";
   for (char c : cell) {
@@ -76,6 +92,8 @@ int CSummaryModel::RunSummary(ISummaryHost& host) {
     host.Message(host.LastErrorText());
     return 0;
   }
+  KeepItems(result.persons, {"ID", "名前", "フリガナ", "性別", "生年月日"});
+  KeepItems(result.iniDovras, {"ID", "主訴・病名", "初診日"});
   host.Speak(FormatStdString("個人情報該当件数は%d件です。", result.nPersonCount), true);
   if (query.nHorz == 1 || query.nHorz == 2) query.selYear = result.nYMax;
   return 1;

@@ -185,22 +185,40 @@ QTreeWidgetItem* CLeftView::ItemOf(const PatientTreeNode* node) const {
   return nullptr;
 }
 
+void CLeftView::AddItem(QTreeWidgetItem* parent, PatientTreeNode& node) {
+  auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
+  const QString label = QString::fromStdString(node.label);
+  item->setText(0, label);
+  item->setData(0, Qt::AccessibleTextRole, label);
+  m_nodes[item] = &node;
+  for (auto& child : node.children) AddItem(item, *child);
+  item->setExpanded(node.expanded);
+}
+
+void CLeftView::ForgetItems(const QTreeWidgetItem* item) {
+  for (int i = 0; i < item->childCount(); ++i) {
+    ForgetItems(item->child(i));
+    m_nodes.erase(item->child(i));
+  }
+}
+
+void CLeftView::SyncChildren(PatientTreeNode& node) {
+  QTreeWidgetItem* item = ItemOf(&node);
+  if (!item) return Sync(&node);
+  m_syncing = true;
+  ForgetItems(item);
+  qDeleteAll(item->takeChildren());
+  for (auto& child : node.children) AddItem(item, *child);
+  item->setExpanded(node.expanded);
+  m_syncing = false;
+}
+
 void CLeftView::Sync(PatientTreeNode* caret) {
   m_syncing = true;
   setUpdatesEnabled(false);
   QTreeWidget::clear();
   m_nodes.clear();
-  std::function<void(QTreeWidgetItem*, PatientTreeNode&)> add = [&](QTreeWidgetItem* parent,
-                                                                   PatientTreeNode& node) {
-    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
-    const QString label = QString::fromStdString(node.label);
-    item->setText(0, label);
-    item->setData(0, Qt::AccessibleTextRole, label);
-    m_nodes[item] = &node;
-    for (auto& child : node.children) add(item, *child);
-    item->setExpanded(node.expanded);
-  };
-  for (auto& person : m_model.Root().children) add(nullptr, *person);
+  for (auto& person : m_model.Root().children) AddItem(nullptr, *person);
   executeDelayedItemsLayout();  // the scroll range follows the new rows
   const int topRow = m_model.top ? m_model.VisibleRowOf(m_model.top) : 0;
   verticalScrollBar()->setValue(std::max(0, topRow));
@@ -353,8 +371,10 @@ bool CLeftView::LoadNode(PatientTreeNode& node) {
     m_caretInfo = node.info;  // now filled
     m_app.CurrentSelection() = m_model.selection;
     m_app.ShownNode() = m_model.shown;
-    // Filling may have added rows under the node or below it.
-    if (m_model.VisibleCount() != rowsBefore || node.children.size() != childrenBefore) Sync(&node);
+    // Filling may have added rows under the node or below it; charts added
+    // under a closed node need only the node's own rows.
+    if (m_model.VisibleCount() != rowsBefore) Sync(&node);
+    else if (node.children.size() != childrenBefore) SyncChildren(node);
     SendSelected(node);
     return true;
   }

@@ -88,6 +88,13 @@ class CLeftView : public QTreeWidget, public CZvView {
   // Rebuilds the rows from the model, keeping the window's top row and
   // putting the caret on `caret` (none: no caret).
   void Sync(PatientTreeNode* caret);
+  // Rebuilds only the rows under one node (its own row stays).
+  void SyncChildren(PatientTreeNode& node);
+  // The rows of a node and everything under it, added under parent (null:
+  // at the top level).
+  void AddItem(QTreeWidgetItem* parent, PatientTreeNode& node);
+  // Drops the node records of the rows under an item.
+  void ForgetItems(const QTreeWidgetItem* item);
   PatientTreeNode* NodeOf(const QTreeWidgetItem* item) const;
   QTreeWidgetItem* ItemOf(const PatientTreeNode* node) const;
   // Qt reports a caret move while it is still making it: the move is taken

@@ -156,23 +156,36 @@ std::string CountText(std::size_t count) {
 int PatientTreeModel::DoLoad(bool quiet) {
   m_personIds.clear();
   m_personElems.clear();
+  m_searchHits.clear();
   m_marker = m_personIds.end();
   m_loadFailed = false;
   if (mode == 1) {
-    const int code = m_source.GetSearchList(conditions, GetOrderClause(), m_personElems);
+    std::vector<CPersonTreeElem> found;
+    const int code = m_source.GetSearchList(conditions, GetOrderClause(), found);
     if (code != 0) {
-      m_personElems.clear();
       ShowError(code);
       return -1;
     }
     if (!quiet) {
-      if (!m_personElems.empty()) {
-        if (onSpeak) onSpeak(CountText(m_personElems.size()));
+      if (!found.empty()) {
+        if (onSpeak) onSpeak(CountText(found.size()));
       } else if (onMessage) {
         onMessage("対象データがありませんでした。");
       }
     }
-    for (const CPersonTreeElem& element : m_personElems) m_personIds.push_back({IdItem(element.person, "ID"), 0});
+    // Only the IDs are kept: every record is fetched again when the tree
+    // shows it, and the whole records of a search that finds every patient
+    // would fill hundreds of megabytes.
+    for (const CPersonTreeElem& element : found) {
+      const int personId = IdItem(element.person, "ID");
+      ChartHits& charts = m_searchHits[personId];
+      for (const CDovraTree& chart : element.charts) {
+        std::vector<int> visits;
+        for (const CDovraData& visit : chart.visits) visits.push_back(IdItem(visit, "ID"));
+        charts.emplace_back(IdItem(chart.iniData, "ID"), std::move(visits));
+      }
+      m_personIds.push_back({personId, 0});
+    }
     return 0;
   }
   std::vector<int> ids;
@@ -276,27 +289,32 @@ int PatientTreeModel::MakeTree(int visibleRows) {
 // The patients found with the charts that matched, each record fetched again
 // as the tree shows it, until a window is full.
 int PatientTreeModel::MakeSearchTree(int visibleRows) {
-  auto element = m_personElems.begin();
-  for (auto it = m_personIds.begin(); it != m_personIds.end() && element != m_personElems.end(); ++it, ++element) {
-    int code = m_source.GetPerson(it->id, element->person);
+  static const ChartHits kNoCharts;
+  for (auto it = m_personIds.begin(); it != m_personIds.end(); ++it) {
+    const auto hit = m_searchHits.find(it->id);
+    const ChartHits& charts = hit == m_searchHits.end() ? kNoCharts : hit->second;
+    CPersonTreeElem element;
+    int code = m_source.GetPerson(it->id, element.person);
     if (code != 0) {
       ShowError(code);
       return -1;
     }
-    PatientTreeNode* person = AddPersonNode(nullptr, element->person, static_cast<int>(m_root.children.size()));
+    PatientTreeNode* person = AddPersonNode(nullptr, element.person, static_cast<int>(m_root.children.size()));
     it->state = 2;
     m_marker = it;
-    for (std::size_t i = 0; i < element->charts.size(); ++i) {
-      CDovraTree& chart = element->charts[i];
-      code = m_source.GetIniDovra(IdItem(chart.iniData, "ID"), chart.iniData);
+    for (std::size_t i = 0; i < charts.size(); ++i) {
+      CDovraTree chart;
+      code = m_source.GetIniDovra(charts[i].first, chart.iniData);
       if (code != 0) {
         ShowError(code);
         return -1;
       }
       PatientTreeNode* ini = AddIniDovraNode(*person, chart.iniData, static_cast<int>(i));
       person->info.filled = 1;
-      for (std::size_t k = 0; k < chart.visits.size(); ++k) {
-        code = m_source.GetReDovra(IdItem(chart.visits[k], "ID"), chart.visits[k]);
+      const std::vector<int>& visits = charts[i].second;
+      chart.visits.resize(visits.size());
+      for (std::size_t k = 0; k < visits.size(); ++k) {
+        code = m_source.GetReDovra(visits[k], chart.visits[k]);
         if (code != 0) {
           ShowError(code);
           return -1;
@@ -304,7 +322,9 @@ int PatientTreeModel::MakeSearchTree(int visibleRows) {
         AddReDovraNode(*ini, chart.visits[k], static_cast<int>(k));
         ini->info.filled = 1;
       }
+      element.charts.push_back(std::move(chart));
     }
+    m_personElems.push_back(std::move(element));
     ApplyLevel(*person, expandLevel);
     if (CountRowsBetween(FirstTop(), person) >= visibleRows) break;
   }

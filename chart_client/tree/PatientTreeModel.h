@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -223,6 +224,10 @@ class PatientTreeModel {
   std::list<IdEntry> m_personIds;
   std::list<IdEntry>::iterator m_marker = m_personIds.end();  // end(): the list head
   std::vector<CPersonTreeElem> m_personElems;
+  // What a condition search found, by patient ID: the IDs of the charts
+  // that matched, each first-visit chart's ID with its visits' IDs.
+  using ChartHits = std::vector<std::pair<int, std::vector<int>>>;
+  std::map<int, ChartHits> m_searchHits;
   bool m_selectReady = true;
   bool m_loadFailed = false;
   // Which records the work records hold (0: none); a failed fetch or a change

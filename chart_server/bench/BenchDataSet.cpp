@@ -10,6 +10,9 @@
 #include "DBConnection.h"
 #include "DbError.h"
 #include "SearchConditions.h"
+#include "Template.h"
+#include "TemplateTable.h"
+#include "TextHelpers.h"
 
 namespace bench {
 namespace {
@@ -61,15 +64,38 @@ void SeedFirstVisits(CDBConnection& conn, int count, int patients) {
   }
 }
 
-void SeedReturnVisits(CDBConnection& conn, int count, int firstVisits, int patients) {
+void SeedReturnVisits(CDBConnection& conn, int count, int firstVisits, int patients, int templateId) {
   const std::string sql =
       "INSERT INTO \"カルテ\" (\"ID\", \"初診ID\", \"顧客ID\", \"種類\", \"診療日\", \"治療代\", \"往診料\", \"雑費\","
-      " \"雛型ID\") VALUES (?1, ?2, ?3, 0, ?4, 3000, 0, 0, 0)";
+      " \"雛型ID\") VALUES (?1, ?2, ?3, 0, ?4, 3000, 0, 0, ?5)";
+  const std::string itemSql = "INSERT INTO " + QuoteSqlIdent(kReturnTemplate) + " (\"親ID\", " +
+                              QuoteSqlIdent(kReturnTextItem) + ", " + QuoteSqlIdent(kReturnNumberItem) +
+                              ") VALUES (?1, ?2, ?3)";
   for (int id = 1; id <= count; ++id) {
     const int first = 1 + (id - 1) % firstVisits;
+    // The k-th visit of a chart falls two months after the one before, so
+    // that a patient's visits are spread over the months and the years.
+    const int k = (id - 1) / firstVisits;
     conn.Execute(sql, {Int(id), Int(first), Int(1 + (first - 1) % patients),
-                       Date(2016 + id % 7, 1 + id % 12, 1 + id % 28)});
+                       Date(2016 + (first + k) % 7, 1 + (first + 2 * k) % 12, 1 + id % 28), Int(templateId)});
+    if (templateId != 0)
+      conn.Execute(itemSql, {Int(id), std::string(id % 2 ? "腰部" : "肩部"), Int(10 + id % 5 * 10)});
   }
+}
+
+// A return-visit template with a text and a number item; its ID.
+int AddReturnTemplate(CDBConnection& conn) {
+  CTemplate templ;
+  templ.name = kReturnTemplate;
+  templ.kind = CTemplate::kDovra;
+  templ.items.nameList = {"親ID", kReturnTextItem, kReturnNumberItem};
+  templ.items["親ID"] = DataItem("親ID", kKindLong, "", 0);
+  templ.items[kReturnTextItem] = DataItem(kReturnTextItem, kKindText, "", 1);
+  templ.items[kReturnNumberItem] = DataItem(kReturnNumberItem, kKindLong, "分", 2);
+  CTemplateTable table(&conn);
+  int id = 0;
+  if (table.Add(templ, &id) != 0) throw CDbError(table.m_nError, "cannot add the template: " + table.GetLastErrorText());
+  return id;
 }
 
 void SetCounter(CDBConnection& conn, const std::string& table, int value) {
@@ -91,10 +117,11 @@ bool SeedDataSet(const std::string& path, const std::string& key, const DataSetS
     return false;
   }
   try {
+    const int templateId = size.templateItems ? AddReturnTemplate(conn) : 0;
     CTransaction tx(conn);
     SeedPatients(conn, size.patients);
     SeedFirstVisits(conn, size.firstVisits, size.patients);
-    SeedReturnVisits(conn, size.returnVisits, size.firstVisits, size.patients);
+    SeedReturnVisits(conn, size.returnVisits, size.firstVisits, size.patients, templateId);
     SetCounter(conn, "個人情報カウンタ", size.patients);
     SetCounter(conn, "初診カルテカウンタ", size.firstVisits);
     SetCounter(conn, "カルテカウンタ", size.returnVisits);
