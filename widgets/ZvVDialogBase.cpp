@@ -49,6 +49,11 @@ void CZvVDialogBase::setVisible(bool visible) {
   if (visible && !m_bInitDone) {
     m_bInitDone = true;
     OnInitDialog();
+    // The focus starts on the first control of the tab order unless the
+    // dialog put it elsewhere: OK and Cancel are made before the controls,
+    // so left to itself the window would start on them.
+    if (!focusWidget())
+      if (QWidget* first = FirstTabStop(this, m_template)) first->setFocus(Qt::TabFocusReason);
     NameControls(this);
     RequestIdle();
   }
@@ -122,7 +127,12 @@ bool CZvVDialogBase::PreTranslateKey(QKeyEvent* event) {
         OnCancel();
         return true;
       }
-      if (!IsMultiLineEdit(focus)) return true;
+      if (!IsMultiLineEdit(focus)) {
+        // Elsewhere Enter runs the default button, the OK button, when the
+        // dialog shows it.
+        if (m_btnOK.isVisibleTo(this) && m_btnOK.isEnabled()) OnOK();
+        return true;
+      }
     } else if (key == Qt::Key_Escape) {
       ZvStopRead();
       // The dialog's own cancel handling runs, whatever the dialog is.
