@@ -319,7 +319,7 @@ TEST_F(SummaryRowTest, EnterOnAPatientsRowOpensThePatientForm) {
 }
 
 TEST_F(SummaryRowTest, EnterOnAFirstVisitChartsRowOpensThatChart) {
-  OpenFromRow({"Alt+V", "K"}, "初診カルテ画面　診療日　", "INIDOV.GETBYID");
+  OpenFromRow({"Alt+V", "K"}, "初診カルテ画面　診療日　", "INIDOV.GETBYID", {"Ctrl+C"});
 }
 
 }  // namespace
