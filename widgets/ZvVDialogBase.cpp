@@ -49,11 +49,12 @@ void CZvVDialogBase::setVisible(bool visible) {
   if (visible && !m_bInitDone) {
     m_bInitDone = true;
     OnInitDialog();
-    // The focus starts on the first control of the tab order unless the
-    // dialog put it elsewhere: OK and Cancel are made before the controls,
-    // so left to itself the window would start on them.
-    if (!focusWidget())
-      if (QWidget* first = FirstTabStop(this, m_template)) first->setFocus(Qt::TabFocusReason);
+    // A modal dialog starts on the first control of the tab order unless it
+    // put the focus elsewhere: OK and Cancel are made before the controls,
+    // so left to itself the window would start on them. (Whoever shows a
+    // modeless one places the focus once it is up.)
+    if (isModal() && !focusWidget())
+      if (QWidget* first = FirstTabStop(this, m_template)) first->setFocus(Qt::ActiveWindowFocusReason);
     NameControls(this);
     RequestIdle();
   }

@@ -127,6 +127,7 @@ TEST_F(DialogTest, AMessageOutlastsFocusSpeechUntilTheUsersNextKey) {
 TEST_F(DialogTest, FocusStartsOnTheFirstControlAndEnterRunsTheDefaultButton) {
   {
     PatientDialog dialog;
+    dialog.setModal(true);  // as DoModal shows it
     ASSERT_TRUE(ShowActive(dialog));
     EXPECT_EQ(QApplication::focusWidget(), &dialog.name) << "the first control, not OK or Cancel";
   }

@@ -37,7 +37,9 @@ class DialogKeysTest : public clienttest::ContextFixture {
     ContextFixture::SetUp();
     ini.SetFilePath(m_dir + "/Dovra4.ini");
   }
-  static bool ShowActive(QWidget& dialog) {
+  // Shown modally, as DoModal shows it, without waiting for it to end.
+  static bool ShowActive(QDialog& dialog) {
+    dialog.setModal(true);
     dialog.show();
     dialog.activateWindow();
     return QTest::qWaitForWindowActive(&dialog, 3000);
