@@ -477,6 +477,23 @@ def child_frame_of(acc, window):
     return None
 
 
+def split_pane_child_of(acc, window):
+    """The pane of a split window (a child of a split pane) that is or holds
+    acc, or None."""
+    try:
+        node = acc
+        for _ in range(12):
+            if node is None or same(node, window):
+                return None
+            parent = node.parent
+            if parent is not None and parent.getRole() == pyatspi.ROLE_SPLIT_PANE:
+                return node
+            node = parent
+    except Exception:
+        return None
+    return None
+
+
 ITEM_ROLES = (pyatspi.ROLE_TABLE_CELL, pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_TREE_ITEM)
 
 
@@ -513,18 +530,34 @@ def check_focus(focus, window, found, where, speech):
     control it reached, and every control that can take the focus is reached.
     With a screen reader that reads the focus, the program says nothing.
     In a window of document windows the round is that of the document window
-    holding the focus: Tab never leaves a document window."""
+    holding the focus: Tab never leaves a document window. Nor does it leave
+    a form in a pane of a split window: from a form the round is the form's;
+    from a control of its own (a tree) it goes on into the next pane's form,
+    and the control it started on counts as reached."""
     usable = [acc for acc, _ in found if state_of(acc).contains(pyatspi.STATE_SENSITIVE)]
     holder = focused_in(window)
     frame = child_frame_of(holder, window) if holder is not None else None
     if frame is not None:
         usable = [acc for acc in usable if same(child_frame_of(acc, window) or window, frame)]
+    inner = holder
+    for _ in range(10):
+        deeper = focused_in(inner) if inner is not None else None
+        if deeper is None or same(deeper, inner):
+            break
+        inner = deeper
+    pane = split_pane_child_of(inner, window) if inner is not None else None
+    start = None
+    if pane is not None:
+        if any(same(pane, acc) for acc in usable):
+            start = pane
+        else:
+            usable = [acc for acc in usable if inside(acc, pane)]
     if len(usable) == 1:
         # The only control of a window keeps the focus: Tab has nowhere to go.
         if not state_of(usable[0]).contains(pyatspi.STATE_FOCUSED):
             fail(where, f"the only control, {usable[0].getRoleName()} '{usable[0].name}', has no focus")
         return
-    reached = []
+    reached = [start] if start is not None else []
     for step in range(len(usable) + 1):
         focus.clear()
         said = len(speech.lines()) if speech else 0

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "Cp932.h"
+#include "TextFileBytes.h"
 
 namespace {
 // The code page 932 bytes of the text when they read back as the same text.
@@ -16,16 +17,6 @@ bool ToCp932(std::string_view utf8, std::string& bytes) {
 bool HoldsInCp932(std::string_view utf8) {
   std::string bytes;
   return ToCp932(utf8, bytes);
-}
-
-std::string TextFileBytes(std::string_view utf8, bool* utf8Used) {
-  std::string bytes;
-  // A reader takes a file that is valid UTF-8 as UTF-8, so code page 932
-  // bytes that happen to be valid UTF-8 too ("蛟倶ｺｺ" is "個人" then) go out
-  // in UTF-8 instead.
-  const bool fits = ToCp932(utf8, bytes) && cp932::fileTextToUtf8(bytes) == utf8;
-  if (utf8Used) *utf8Used = !fits;
-  return fits ? bytes : "\xEF\xBB\xBF" + std::string(utf8);
 }
 
 void CCsvWriter::Separate() {

@@ -11,10 +11,6 @@
 // Whether code page 932 holds the UTF-8 text so that it reads back the same
 // (a wave dash, for one, comes back as a full-width tilde).
 bool HoldsInCp932(std::string_view utf8);
-// The bytes of a text file: code page 932 when it holds the text and the
-// bytes cannot be taken for UTF-8, else UTF-8 behind a byte-order mark;
-// *utf8 tells which.
-std::string TextFileBytes(std::string_view utf8, bool* utf8Used = nullptr);
 // The "CharacterSet" value of "Schema.ini" for each encoding.
 inline constexpr const char* kCharacterSetCp932 = "932";
 inline constexpr const char* kCharacterSetUtf8 = "65001";

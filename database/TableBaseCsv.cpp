@@ -10,6 +10,7 @@
 
 #include "ColumnTypes.h"
 #include "Cp932.h"
+#include "TextFileBytes.h"
 #include "CsvReader.h"
 #include "CsvWriter.h"
 #include "DbError.h"

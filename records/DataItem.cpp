@@ -181,6 +181,30 @@ void DataItem::SetText(std::string_view text) {
   }
 }
 
+bool DataItem::SetTypedText(std::string_view text) {
+  switch (kind) {
+    case kKindDouble:
+      value.vt = kKindDouble;
+      value.text.clear();
+      value.SetDouble(LeadingNumber(text));
+      return true;
+    case kKindDate: {
+      const std::size_t first = text.find_first_not_of(' ');
+      if (first == std::string_view::npos) {
+        value.Reset();
+        return true;
+      }
+      OleDateTime date;
+      if (!date.ParseDateTime(text.substr(first))) return false;
+      SetDate(date);
+      return true;
+    }
+    default:
+      SetText(text);
+      return true;
+  }
+}
+
 void DataItem::SetDate(double date, std::int32_t status) {
   kind = kKindDate;
   value.vt = kKindDate;

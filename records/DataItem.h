@@ -75,6 +75,11 @@ class DataItem : public Serializable {
   void SetValueFromText(std::int32_t kind, std::string_view text);
   // Parses the text into the item's current kind.
   void SetText(std::string_view text);
+  // What a user typed into the item's box, kept in the item's kind: as
+  // SetText, and a double item (kind 5) takes the text's number and a date
+  // item (kind 7) its date, a blank text no value. False, the item
+  // unchanged, when a date item's text is no date.
+  bool SetTypedText(std::string_view text);
   // A date; status other than 0 (valid) stores the null date.
   void SetDate(double date, std::int32_t status);
   void SetDate(const OleDateTime& date) { SetDate(date.m_dt, date.m_status); }

@@ -259,6 +259,14 @@ int MnemonicKey(const std::string& text) {
   return 0;
 }
 
+void YieldAccessKeys(QWidget* view, const std::vector<int>& keys) {
+  if (!view) return;
+  for (QAbstractButton* button : view->findChildren<QAbstractButton*>()) {
+    const int key = MnemonicKey(button->text().toStdString());
+    if (key && std::find(keys.begin(), keys.end(), key) != keys.end()) button->setShortcut(QKeySequence());
+  }
+}
+
 bool SendAltKey(QWidget* window, int key) {
   if (!window) return false;
   for (QMenuBar* bar : window->findChildren<QMenuBar*>()) {

@@ -95,6 +95,10 @@ void UpdateDialogMenu(QWidget* window, const CmdUIHandler& handler);
 bool SendAltKey(QWidget* window, int key);
 // The access key of a menu or button text ("画面(&F)" gives 'F'); 0 when none.
 int MnemonicKey(const std::string& text);
+// Takes the access keys `keys` (as MnemonicKey gives them) from the buttons
+// of `view`, whose captions stay: Alt with such a key opens the window's
+// menu of that key every time instead of alternating with a button.
+void YieldAccessKeys(QWidget* view, const std::vector<int>& keys);
 
 // --- Names for screen readers ---
 

@@ -430,6 +430,18 @@ void ApplyDialogTemplate(QWidget* dialog, const CZvDialogTemplate& dialogTemplat
   dialog->resize(right, box.bottom);
 }
 
+QWidget* FirstTabStop(QWidget* dialog, const CZvDialogTemplate& dialogTemplate) {
+  if (!dialog) return nullptr;
+  ControlFinder order(dialog);
+  for (const DialogItemTemplate& item : dialogTemplate.items) {
+    QWidget* control = order.Next(item.id);
+    if (!control || qobject_cast<QLabel*>(control)) continue;
+    if ((control->focusPolicy() & Qt::TabFocus) && control->isEnabled() && control->isVisibleTo(dialog))
+      return control;
+  }
+  return nullptr;
+}
+
 QWidget* AddTemplateControl(QWidget* parent, CZvDialogTemplate& dialogTemplate, QWidget* control, int id, int x,
                             int y, int cx, int cy, const DialogBaseUnits& units) {
   if (!control) return nullptr;

@@ -126,6 +126,10 @@ class CZvDialogLayout : public CZvLayoutBase {
 void ApplyDialogTemplate(QWidget* dialog, const CZvDialogTemplate& dialogTemplate,
                          const DialogBaseUnits& units = DialogBaseUnits());
 
+// The control the focus starts on: the first of the template, in tab order,
+// that takes the focus by Tab and is shown and enabled; null when none.
+QWidget* FirstTabStop(QWidget* dialog, const CZvDialogTemplate& dialogTemplate);
+
 // Grows a control, never shrinking it and keeping its top-left corner, until
 // its text fits at its font: a template sized for the Windows fonts can be
 // too small for the fonts here. An edit field or combo box grows again when

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <vector>
+
 CZvFormViewBase::CZvFormViewBase(unsigned templateId, QWidget* parent)
     : QScrollArea(parent), m_nTemplateId(templateId), m_pForm(new QWidget) {
   CZvKeyRouter::Ensure();
@@ -96,6 +98,32 @@ bool CZvFormViewBase::RestoreFocus() {
   return true;
 }
 
+bool CZvFormViewBase::WrapTab(bool forward) {
+  // The form's controls that Tab stops at, in tab order.
+  std::vector<QWidget*> stops;
+  for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+    if (!isAncestorOf(w) || w->focusProxy() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+    if (w->isVisible() && w->isEnabled()) stops.push_back(w);
+  }
+  if (stops.empty()) return false;
+  const QWidget* focus = QApplication::focusWidget();
+  // A control and the part of it that holds the focus (a combo box's field).
+  const auto at = [focus](const QWidget* stop) {
+    return focus && (stop == focus || stop->focusProxy() == focus || focus->focusProxy() == stop);
+  };
+  // Tab cycles inside the form, as in a dialog: past the last control it
+  // comes back to the first instead of leaving for the next pane.
+  if (forward && at(stops.back())) {
+    stops.front()->setFocus(Qt::TabFocusReason);
+    return true;
+  }
+  if (!forward && at(stops.front())) {
+    stops.back()->setFocus(Qt::BacktabFocusReason);
+    return true;
+  }
+  return false;
+}
+
 bool CZvFormViewBase::PreTranslateKey(QKeyEvent* event) {
   if (event->type() != QEvent::KeyPress || (event->modifiers() & Qt::AltModifier)) return false;
   const Qt::KeyboardModifiers mods = event->modifiers();
@@ -104,6 +132,8 @@ bool CZvFormViewBase::PreTranslateKey(QKeyEvent* event) {
     ZvStopRead();
     return true;
   }
+  if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && !(mods & Qt::ControlModifier))
+    return WrapTab(event->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
   // The zoom keys end here: passed on, they would also move the focused
   // control's selection.
   if (event->key() == Qt::Key_Up && ctrlShift && IsZoomEnabled()) {

@@ -55,6 +55,9 @@ class CZvFormViewBase : public QScrollArea, public IZvKeyHook, public CZvView {
 
  private:
   void FitForm();
+  // Tab past the form's last control (Shift+Tab before its first) goes
+  // round to its first (last) one; false when the key is Qt's to handle.
+  bool WrapTab(bool forward);
   void Zoom(bool larger);
 
   unsigned m_nTemplateId;

@@ -14,9 +14,14 @@ void CZvVComboBox::SetSpeechInfo(const std::string& name, int inputMode, int max
   SetName(name);
   m_nInputMode = inputMode;
   if (!isEditable() || !lineEdit()) return;
+  DropInlineCompletion();
   const QValidator* old = lineEdit()->validator();
   lineEdit()->setValidator(maxChars > 0 ? new CZvByteLimitValidator(maxChars, lineEdit()) : nullptr);  // owned by the field
   if (old && old->parent() == lineEdit()) delete old;
+}
+
+void CZvVComboBox::DropInlineCompletion() {
+  if (lineEdit() && lineEdit()->completer()) lineEdit()->setCompleter(nullptr);
 }
 
 void CZvVComboBox::SetName(const std::string& name) {
@@ -37,6 +42,7 @@ void CZvVComboBox::Announce() {
 void CZvVComboBox::focusInEvent(QFocusEvent* event) {
   QComboBox::focusInEvent(event);
   if (!isEditable()) return;
+  DropInlineCompletion();
   QWidget* field = lineEdit() ? static_cast<QWidget*>(lineEdit()) : this;
   if (CVoiceReader* voice = ZvVoice()) {
     const int previous = voice->SetReadIME(0);

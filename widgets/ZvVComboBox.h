@@ -32,6 +32,11 @@ class CZvVComboBox : public QComboBox, public IZvKeyHook {
   void focusInEvent(QFocusEvent* event) override;
   // Keeps the spoken name, which is also the box's name for screen readers.
   void SetName(const std::string& name);
+  // The edit field takes what is typed as it is: Qt would complete it from
+  // the list in place, so that Tab or Enter would take an entry the user
+  // never chose (and a blind user would not notice). The list stays for
+  // the arrow keys and the drop-down.
+  void DropInlineCompletion();
 
   std::string m_strName;
   int m_nInputMode = 0;

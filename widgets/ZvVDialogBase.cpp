@@ -49,6 +49,12 @@ void CZvVDialogBase::setVisible(bool visible) {
   if (visible && !m_bInitDone) {
     m_bInitDone = true;
     OnInitDialog();
+    // A modal dialog starts on the first control of the tab order unless it
+    // put the focus elsewhere: OK and Cancel are made before the controls,
+    // so left to itself the window would start on them. (Whoever shows a
+    // modeless one places the focus once it is up.)
+    if (isModal() && !focusWidget())
+      if (QWidget* first = FirstTabStop(this, m_template)) first->setFocus(Qt::ActiveWindowFocusReason);
     NameControls(this);
     RequestIdle();
   }
@@ -128,7 +134,12 @@ bool CZvVDialogBase::PreTranslateKey(QKeyEvent* event) {
         OnCancel();
         return true;
       }
-      if (!IsMultiLineEdit(focus)) return true;
+      if (!IsMultiLineEdit(focus)) {
+        // Elsewhere Enter runs the default button, the OK button, when the
+        // dialog shows it.
+        if (m_btnOK.isVisibleTo(this) && m_btnOK.isEnabled()) OnOK();
+        return true;
+      }
     } else if (key == Qt::Key_Escape) {
       ZvStopRead();
       // The dialog's own cancel handling runs, whatever the dialog is.

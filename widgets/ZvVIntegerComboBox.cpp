@@ -8,6 +8,7 @@
 CZvVIntegerComboBox::CZvVIntegerComboBox(QWidget* parent) : CZvVComboBox(parent) {
   m_range.m_nMaxDigits = 9;
   setEditable(true);
+  DropInlineCompletion();
   // Keeps out what the key filter never sees: input-method commits, pastes
   // and drops. The length stays the edit field's own limit.
   setValidator(new CZvIntegerValidator(m_range, 0, this));

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -29,6 +30,7 @@
 #include "PersonSearchDlg.h"
 #include "MainMenu.h"
 #include "PersonalView.h"
+#include "PrintHagakiAtenaView.h"
 #include "MessageBoxService.h"
 #include "Printers.h"
 #include "ProgramHelpers.h"
@@ -41,6 +43,7 @@
 #include "TemplateCommands.h"
 #include "TextHelpers.h"
 #include "ViewCommands.h"
+#include "WindowHelpers.h"
 #include "Trace.h"
 #include "WaitCursor.h"
 #include "WindowHelpers.h"
@@ -128,6 +131,9 @@ CMainFrame::~CMainFrame() {
 void CMainFrame::BuildMenus() {
   m_mainMenus = MakeMenus(MainMenuDefinition(m_app.m_nAdmin != 0), m_actions);
   m_personMenus = MakeMenus(PersonFrameMenuDefinition(), m_personActions);
+  m_iniDovraMenus = MakeMenus(ChartFrameMenuDefinition(true), m_iniDovraActions);
+  m_reDovraMenus = MakeMenus(ChartFrameMenuDefinition(false), m_reDovraActions);
+  m_postcardMenus = MakeMenus(PostcardFrameMenuDefinition(), m_postcardActions);
   for (QMenu* menu : m_mainMenus) menuBar()->addMenu(menu);
   connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
     // While the main window itself is inactive the last active frame counts.
@@ -147,8 +153,14 @@ std::vector<QMenu*> CMainFrame::MakeMenus(const std::vector<MenuEntry>& popups,
 }
 
 void CMainFrame::ShowMenusFor(QMdiSubWindow* frame) {
-  const bool person = frame && dynamic_cast<CPersonalView*>(frame->widget());
-  const std::vector<QMenu*>& menus = person ? m_personMenus : m_mainMenus;
+  // A record in a window of its own brings the menu of its kind.
+  QWidget* view = frame ? frame->widget() : nullptr;
+  const auto* chart = dynamic_cast<CChartViewBase*>(view);
+  const bool firstVisit = chart && chart->Model().GetKind() == ChartFormModel::kFirstVisit;
+  const std::vector<QMenu*>& menus = dynamic_cast<CPersonalView*>(view)          ? m_personMenus
+                                     : chart                                       ? (firstVisit ? m_iniDovraMenus : m_reDovraMenus)
+                                     : dynamic_cast<CPrintHagakiAtenaView*>(view) ? m_postcardMenus
+                                                                                   : m_mainMenus;
   const QList<QAction*> shown = menuBar()->actions();
   if (!shown.isEmpty() && shown.front() == menus.front()->menuAction()) return;
   // The popups stay; only the bar changes.
@@ -185,6 +197,7 @@ QAction* CMainFrame::Action(unsigned id) const {
 
 bool CMainFrame::HasHandler(unsigned id) const {
   bool enabled = false;
+  if (int check = -1; PostcardCommandState(id, enabled, check)) return true;
   if (IViewCommands* view = CommandView(); view && view->CommandState(id, enabled)) return true;
   for (unsigned own : kFrameCommands)
     if (own == id) return true;
@@ -198,6 +211,7 @@ bool CMainFrame::CommandEnabled(unsigned id) {
   // A command nobody carries out is off, as its menu item shows.
   if (!HasHandler(id)) return false;
   bool viewEnabled = false;
+  if (int check = -1; PostcardCommandState(id, viewEnabled, check)) return viewEnabled;
   if (IViewCommands* view = CommandView(); view && view->CommandState(id, viewEnabled)) return viewEnabled;
   CommandUi ui;
   return !UpdateCommand(id, m_app.CommandState(), ui) || ui.enabled;
@@ -206,9 +220,16 @@ bool CMainFrame::CommandEnabled(unsigned id) {
 void CMainFrame::UpdateMenus() {
   const DovraAppState state = m_app.CommandState();
   IViewCommands* view = CommandView();
-  for (const auto* actions : {&m_actions, &m_personActions}) {
+  for (const auto* actions :
+       {&m_actions, &m_personActions, &m_iniDovraActions, &m_reDovraActions, &m_postcardActions}) {
     for (const auto& [id, action] : *actions) {
       bool viewEnabled = false;
+      if (int check = -1; PostcardCommandState(id, viewEnabled, check)) {
+        action->setEnabled(viewEnabled);
+        action->setCheckable(check >= 0);
+        if (check >= 0) action->setChecked(check == 1);
+        continue;
+      }
       if (view && view->CommandState(id, viewEnabled)) {
         action->setEnabled(viewEnabled);
         continue;
@@ -246,6 +267,7 @@ void CMainFrame::RunCommand(unsigned id) {
 }
 
 bool CMainFrame::RunFrameCommand(unsigned id) {
+  if (RunPostcardCommand(id)) return true;
   switch (id) {
     case ID_SERVER_CONNECT: OnConnectDisconnect(); return true;
     case ID_TREE_LABEL_NAME: SetTreePrefix(0); return true;
@@ -419,6 +441,9 @@ bool CMainFrame::OpenMainSplitFrame() {
   auto* frame = new CSplitFrame(m_app, *doc);
   m_mdi->addSubWindow(frame);  // the area owns the frame
   m_splitFrame = frame;
+  std::vector<int> menuKeys;
+  for (const QMenu* menu : m_mainMenus) menuKeys.push_back(MnemonicKey(menu->title().toStdString()));
+  frame->SetMenuAccessKeys(std::move(menuKeys));
   InstallPersonPane(m_app, frame);
   InstallChartPanes(m_app, *doc, frame);
   frame->showMaximized();

@@ -68,6 +68,10 @@ class CMainFrame : public QMainWindow,
   void OnPrintPostcard();
   void OnPrintCard(int kind);
   CPrintHagakiAtenaView* FindHagakiAtenaView() const;
+  // The postcard view's menu commands: false for another command; enabled
+  // and check (-1 none, 0, 1) the item's state.
+  bool PostcardCommandState(unsigned id, bool& enabled, int& check) const;
+  bool RunPostcardCommand(unsigned id);
 
   int DoConnectToServer() override;
   int DoDisconnct();
@@ -143,7 +147,10 @@ class CMainFrame : public QMainWindow,
   QPointer<CSplitFrame> m_splitFrame;
   std::map<unsigned, QAction*> m_actions;        // the main menu's
   std::map<unsigned, QAction*> m_personActions;  // the patient window's
-  std::vector<QMenu*> m_mainMenus, m_personMenus;  // owned by the menu bar
+  std::map<unsigned, QAction*> m_iniDovraActions, m_reDovraActions;  // the chart windows'
+  std::map<unsigned, QAction*> m_postcardActions;                     // the postcard view's
+  // Owned by the menu bar.
+  std::vector<QMenu*> m_mainMenus, m_personMenus, m_iniDovraMenus, m_reDovraMenus, m_postcardMenus;
   CDovraConnector m_connector;
   int m_nCommandDepth = 0;
   bool m_bClosed = false;

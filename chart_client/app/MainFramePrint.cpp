@@ -2,6 +2,7 @@
 // cards: each starts with the choice of a print template of its kind.
 #include "DovraApp.h"
 #include "DovraDoc.h"
+#include "DovraIds.h"
 #include "LeftView.h"
 #include "MainFrame.h"
 #include "MessageBoxService.h"
@@ -14,6 +15,8 @@
 #include "ChildFrame.h"
 
 #include <QMdiArea>
+
+using namespace dovra;
 
 namespace {
 
@@ -44,6 +47,34 @@ CPrintHagakiAtenaView* CMainFrame::FindHagakiAtenaView() const {
   for (QMdiSubWindow* window : m_mdi->subWindowList())
     if (auto* view = dynamic_cast<CPrintHagakiAtenaView*>(window->widget())) return view;
   return nullptr;
+}
+
+bool CMainFrame::PostcardCommandState(unsigned id, bool& enabled, int& check) const {
+  if (id < ID_POSTCARD_OPEN || id > ID_POSTCARD_READ_ALL) return false;
+  const CPrintHagakiAtenaView* view = FindHagakiAtenaView();
+  enabled = view != nullptr;
+  check = -1;
+  if (!view) return true;
+  if (id == ID_POSTCARD_OPEN) enabled = view->m_listTargets.GetFirstSelectedRow() >= 0;
+  if (id == ID_POSTCARD_READ_ALL) check = view->Model().readAll ? 1 : 0;
+  return true;
+}
+
+bool CMainFrame::RunPostcardCommand(unsigned id) {
+  if (id < ID_POSTCARD_OPEN || id > ID_POSTCARD_READ_ALL) return false;
+  CPrintHagakiAtenaView* view = FindHagakiAtenaView();
+  if (!view) return true;
+  switch (id) {
+    case ID_POSTCARD_OPEN: view->OnOpenRecord(); break;
+    case ID_POSTCARD_PRINT_SETUP: view->OnPrintSetup(); break;
+    case ID_POSTCARD_PRINT: view->OnFilePrint(); break;
+    case ID_POSTCARD_CLOSE: view->OnClose(); break;
+    case ID_POSTCARD_CHECK_ALL: view->OnCheckAll(true); break;
+    case ID_POSTCARD_UNCHECK_ALL: view->OnCheckAll(false); break;
+    case ID_POSTCARD_READ_ALL: view->OnToggleReadAll(); break;
+    default: break;
+  }
+  return true;
 }
 
 void CMainFrame::OnPrintPostcard() {

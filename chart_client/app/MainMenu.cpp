@@ -99,6 +99,24 @@ std::vector<MenuEntry> PersonFrameMenuDefinition() {
           HelpPopup()};
 }
 
+std::vector<MenuEntry> ChartFrameMenuDefinition(bool firstVisit) {
+  return {Popup("データ(&D)", {Item("保存(&S)\tCtrl+S", firstVisit ? ID_SAVE_INIDOVRA : ID_SAVE_REDOVRA),
+                               Item("閉じる(&C)\tCtrl+C", firstVisit ? ID_CLOSE_INIDOVRA : ID_CLOSE_REDOVRA)}),
+          EditPopup(),
+          Popup("ガイド(&G)", {Item("個人情報(&P)", ID_GUIDE_PERSON), Item("画面内容(&G)", ID_GUIDE_DATA)}),
+          HelpPopup()};
+}
+
+std::vector<MenuEntry> PostcardFrameMenuDefinition() {
+  return {Popup("データ(&D)", {Item("開く(&O)...\tCtrl+O", ID_POSTCARD_OPEN), Item("印刷設定(&S)...", ID_POSTCARD_PRINT_SETUP),
+                               Item("印刷(&P)...\tCtrl+P", ID_POSTCARD_PRINT), Item("閉じる(&C)\tCtrl+C", ID_POSTCARD_CLOSE)}),
+          Popup("選択(&S)", {Item("すべてチェックする(&A)", ID_POSTCARD_CHECK_ALL),
+                             Item("チェックをすべて解除する(&R)", ID_POSTCARD_UNCHECK_ALL)}),
+          Popup("ガイド設定(&G)", {Item("選択データの項目をすべて読み上げる(&A)", ID_POSTCARD_READ_ALL)}),
+          Popup("画面(&W)", {Item("重ねて表示(&O)", ID_WINDOW_CASCADE), Item("並べて表示(&T)", ID_WINDOW_TILE)}),
+          HelpPopup()};
+}
+
 const MenuEntry* FindMenuEntry(const std::vector<MenuEntry>& menus, unsigned id) {
   for (const MenuEntry& entry : menus) {
     if (entry.id == id && id != 0) return &entry;

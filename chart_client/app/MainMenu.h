@@ -19,10 +19,17 @@ struct MenuEntry {
 constexpr unsigned kAdminMenu = 324;
 constexpr unsigned kClientMenu = 129;
 constexpr unsigned kPersonMenu = 159;
+constexpr unsigned kIniDovraMenu = 160;
+constexpr unsigned kReDovraMenu = 161;
 
 // The popups of the menu bar, in order.
 std::vector<MenuEntry> MainMenuDefinition(bool admin);
 // The menu bar while a patient's own window is active.
 std::vector<MenuEntry> PersonFrameMenuDefinition();
+// The menu bar while a chart's own window is active: a first-visit chart's
+// or a return visit's.
+std::vector<MenuEntry> ChartFrameMenuDefinition(bool firstVisit);
+// The menu bar while the postcard address view is active.
+std::vector<MenuEntry> PostcardFrameMenuDefinition();
 // The entry with that command anywhere in the menus; null when none.
 const MenuEntry* FindMenuEntry(const std::vector<MenuEntry>& menus, unsigned id);

@@ -9,6 +9,7 @@
 #include "NullView.h"
 #include "PaneView.h"
 #include "Trace.h"
+#include "WindowHelpers.h"
 
 CSplitFrame::CSplitFrame(ITreeHost& app, CDovraDoc& document, QWidget* parent)
     : QMdiSubWindow(parent), m_doc(document), m_splitter(new QSplitter(Qt::Horizontal)) {
@@ -91,6 +92,7 @@ bool CSplitFrame::SwitchViewInSplitter(int column, const std::type_info& viewCla
     m_splitter->insertWidget(column, view);
   }
   m_splitter->setSizes(sizes);
+  YieldAccessKeys(view, m_menuKeys);
   view->show();
   if (auto* form = dynamic_cast<CZvFormViewBase*>(view)) form->OnInitialUpdate();
   if (wasActive && column == kDataColumn && !HoldsNullView(column)) view->setFocus(Qt::OtherFocusReason);

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <typeinfo>
+#include <vector>
 
 #include "CommandRules.h"
 #include "PaneView.h"
@@ -50,6 +51,9 @@ class CSplitFrame : public QMdiSubWindow, public IZvKeyHook, public IPaneFrame {
   bool SwitchViewInSplitter(int column, const std::type_info& viewClass, const ViewFactory& make);
   // The empty view into the data pane.
   void ShowNullView();
+  // The access keys of the window's menu titles: a view's button that has
+  // one of them gives it up, so Alt with it always opens the menu.
+  void SetMenuAccessKeys(std::vector<int> keys) { m_menuKeys = std::move(keys); }
 
   bool PreTranslateKey(QKeyEvent* event) override;
 
@@ -59,4 +63,5 @@ class CSplitFrame : public QMdiSubWindow, public IZvKeyHook, public IPaneFrame {
   CDovraDoc& m_doc;
   QSplitter* m_splitter;  // owned by the frame
   bool m_bPanesCreated = false;
+  std::vector<int> m_menuKeys;
 };

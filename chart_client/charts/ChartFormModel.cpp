@@ -269,7 +269,7 @@ void ChartFormModel::Collect(const ChartFormValues& values) {
   const std::vector<OptionalItemSpec> specs = OptionalItems();
   for (std::size_t i = 0; i < specs.size() && i < values.optional.size(); ++i) {
     if (i < shown.optional.size() && unchanged(values.optional[i], shown.optional[i])) continue;
-    ItemOf(chart.templateItems, specs[i].name).SetText(TrimFullWidthSpaces(values.optional[i]));
+    ItemOf(chart.templateItems, specs[i].name).SetTypedText(TrimFullWidthSpaces(values.optional[i]));
   }
   // The cash-book link's fee follows the chart's item; by itself it is no
   // edit of a stored chart.

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "DovraIds.h"
+#include "EditCommands.h"
 #include "MessageBoxService.h"
 #include "ScreenSupport.h"
 #include "Trace.h"
@@ -48,11 +49,6 @@ QFrame* HiddenFrame() {
 
 bool IsInside(const QWidget* outer, const QWidget* w) { return w && (w == outer || outer->isAncestorOf(w)); }
 
-bool HasSelection(const QWidget* w) {
-  if (auto* line = qobject_cast<const QLineEdit*>(w)) return line->hasSelectedText();
-  if (auto* text = qobject_cast<const QPlainTextEdit*>(w)) return text->textCursor().hasSelection();
-  return false;
-}
 }  // namespace
 
 CChartViewBase::CChartViewBase(ChartFormModel::Kind kind, unsigned templateId, CDovraDoc& document,
@@ -510,6 +506,56 @@ bool CChartViewBase::OnFixedChargeKey(QKeyEvent* event) {
   return false;
 }
 
+bool CChartViewBase::CommandState(unsigned id, bool& enabled) {
+  if (!m_bOwnWindow) return false;
+  switch (id) {
+    case ID_SAVE_INIDOVRA:
+    case ID_SAVE_REDOVRA:
+    case ID_CLOSE_INIDOVRA:
+    case ID_CLOSE_REDOVRA:
+      if (static_cast<int>(id) != CommandOf(ID_SAVE_INIDOVRA, ID_SAVE_REDOVRA) &&
+          static_cast<int>(id) != CommandOf(ID_CLOSE_INIDOVRA, ID_CLOSE_REDOVRA))
+        return false;
+      enabled = true;
+      return true;
+    case ID_GUIDE_PERSON:
+    case ID_GUIDE_DATA:
+      enabled = m_model.IsDataSet();
+      return true;
+    case ID_EDIT_UNDO:
+    case ID_EDIT_CUT:
+    case ID_EDIT_COPY:
+    case ID_EDIT_PASTE:
+      enabled = EditCommandEnabled(id, FocusedEditBox(this));
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CChartViewBase::RunCommand(unsigned id) {
+  CVoiceReader* voice = ZvVoice();
+  switch (id) {
+    case ID_SAVE_INIDOVRA:
+    case ID_SAVE_REDOVRA: OnSaveCommand(); break;
+    case ID_CLOSE_INIDOVRA:
+    case ID_CLOSE_REDOVRA: OnCloseCommand(); break;
+    case ID_GUIDE_PERSON:
+      if (voice) m_model.Person().ReadAloud(*voice);
+      break;
+    case ID_GUIDE_DATA:
+      if (voice) m_model.Chart().ReadAloud(*voice);
+      break;
+    case ID_EDIT_UNDO:
+    case ID_EDIT_CUT:
+    case ID_EDIT_COPY:
+    case ID_EDIT_PASTE:
+      if (QWidget* box = FocusedEditBox(this); EditCommandEnabled(id, box)) RunEditCommand(id, box);
+      break;
+    default: break;
+  }
+}
+
 bool CChartViewBase::PreTranslateKey(QKeyEvent* event) {
   if (event->type() != QEvent::KeyPress) return false;
   const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
@@ -526,7 +572,7 @@ bool CChartViewBase::PreTranslateKey(QKeyEvent* event) {
       case Qt::Key_N: command(CommandOf(ID_NEW_INIDOVRA, ID_NEW_REDOVRA)); return true;
       case Qt::Key_C:
         // With a selection the field copies it itself.
-        if (HasSelection(QApplication::focusWidget())) return false;
+        if (IsEditWithSelection(QApplication::focusWidget())) return false;
         if (m_bOwnWindow) {
           ZvSpeak(std::string(m_model.ScreenName()) + "画面を閉じます");
           OnCloseCommand();

@@ -17,6 +17,7 @@
 #include "ChartViewHost.h"
 #include "DovraDoc.h"
 #include "PaneView.h"
+#include "ViewCommands.h"
 #include "ZvButton.h"
 #include "ZvFormViewBase.h"
 #include "ZvIntegerEdit.h"
@@ -25,7 +26,7 @@
 class QLabel;
 class QFrame;
 
-class CChartViewBase : public CZvFormViewBase, public IPaneView, public IRecordView {
+class CChartViewBase : public CZvFormViewBase, public IPaneView, public IRecordView, public IViewCommands {
  public:
   // Control IDs of the form.
   enum : int {
@@ -80,6 +81,11 @@ class CChartViewBase : public CZvFormViewBase, public IPaneView, public IRecordV
     return IsModified();
   }
   bool SaveEdits() override { return DoSave(); }
+
+  // IViewCommands: the menu of a chart's own window (save, close, the
+  // guide and the edit commands); in the data pane the main menu's stand.
+  bool CommandState(unsigned id, bool& enabled) override;
+  void RunCommand(unsigned id) override;
 
   bool PreTranslateKey(QKeyEvent* event) override;
 

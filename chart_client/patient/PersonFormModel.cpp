@@ -221,7 +221,7 @@ void PersonFormModel::FormToRecord(const PersonForm& f) {
     const std::string text = TrimFullWidthSpaces(f.optional[i]);
     DataItem& item = ItemOf(record.templateItems, controls[i].name);
     if (text.empty() && !item.HasValue()) continue;
-    item.SetText(text);
+    item.SetTypedText(text);
   }
   if (record != compare) modified = true;
 }

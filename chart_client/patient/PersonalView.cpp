@@ -3,9 +3,7 @@
 #include "NumericItemText.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -14,13 +12,17 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 #include "ClientSocket.h"
 #include "DovraIniFile.h"
 #include "DovraIds.h"
+#include "EditCommands.h"
 #include "MailSender.h"
 #include "MessageBoxService.h"
 #include "ScreenSupport.h"
+#include "StringFormat.h"
 #include "TextHelpers.h"
 #include "Trace.h"
 #include "VoiceReader.h"
@@ -51,46 +53,6 @@ std::string TextOf(const QComboBox& box) { return box.currentText().toStdString(
 int PixelsToUnitsY(int pixels) {
   const DialogBaseUnits units;
   return (pixels * 8 + units.cy - 1) / units.cy;
-}
-
-bool IsEditWithSelection(QWidget* widget) {
-  if (auto* line = qobject_cast<QLineEdit*>(widget)) return line->hasSelectedText();
-  if (auto* text = qobject_cast<QPlainTextEdit*>(widget)) return text->textCursor().hasSelection();
-  return false;
-}
-
-// The edit box that has the focus: a line, a text box, or the typing part
-// of an editable combo box.
-QWidget* FocusedEditBox(const QWidget* within) {
-  QWidget* focus = QApplication::focusWidget();
-  if (!focus || !within->isAncestorOf(focus)) return nullptr;
-  if (auto* combo = qobject_cast<QComboBox*>(focus)) return combo->lineEdit();
-  if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus)) return focus;
-  return nullptr;
-}
-
-// Whether an edit command can run on the box: cut and copy need a
-// selection, paste text on the clipboard.
-bool EditCommandEnabled(unsigned id, QWidget* box) {
-  if (!box) return false;
-  switch (id) {
-    case ID_EDIT_CUT:
-    case ID_EDIT_COPY: return IsEditWithSelection(box);
-    case ID_EDIT_PASTE: return !QGuiApplication::clipboard()->text().isEmpty();
-    default: return true;
-  }
-}
-
-void RunEditCommand(unsigned id, QWidget* box) {
-  auto* line = qobject_cast<QLineEdit*>(box);
-  auto* text = qobject_cast<QPlainTextEdit*>(box);
-  switch (id) {
-    case ID_EDIT_UNDO: line ? line->undo() : text->undo(); break;
-    case ID_EDIT_CUT: line ? line->cut() : text->cut(); break;
-    case ID_EDIT_COPY: line ? line->copy() : text->copy(); break;
-    case ID_EDIT_PASTE: line ? line->paste() : text->paste(); break;
-    default: break;
-  }
 }
 
 }  // namespace
@@ -508,6 +470,9 @@ bool CPersonalView::InitialUpdateNew(int templateId, const std::string& itemName
   DataItem& item = m_model.record[itemName];
   if (item.name.empty()) item.name = itemName;
   item.SetValueFromText(kKindText, text);
+  // The server gives a new patient the next free card number whatever the
+  // record holds: once saved, the user is told the number it got.
+  m_linkedCardNumber = itemName == "ID" ? text : std::string();
   m_bInitialized = false;
   OnInitialUpdate();
   ShowOwnFrame();
@@ -586,7 +551,11 @@ bool CPersonalView::DoSave() {
   if (wasNew) {
     m_model.nameText = m_model.record.ItemText("名前");
     SetFrameTitle(m_model.Title());
-    m_cardNumber.setText(QString::fromStdString(IntToStr08(m_model.record.Find("ID")->GetInt())));
+    const std::string cardNumber = IntToStr08(m_model.record.Find("ID")->GetInt());
+    m_cardNumber.setText(QString::fromStdString(cardNumber));
+    const std::string linked = std::exchange(m_linkedCardNumber, std::string());
+    if (!linked.empty() && IntToStr08(std::atoi(linked.c_str())) != cardNumber)
+      Message(FormatStdString(kOtherCardNumber, linked.c_str(), cardNumber.c_str()));
   }
   m_app.Voice().ReadText(kSaved, 1, 0);
   m_app.SetBusy(false);

@@ -56,6 +56,8 @@ class CPersonalView : public CZvFormViewBase, public IPaneView, public IRecordVi
   static constexpr int kIdTemplateEdit = 1044;
   static constexpr const char* kScreenName = "個人情報画面";
   static constexpr const char* kSaved = "保存しました。";
+  // A new patient a link named by a card number the server does not give.
+  static constexpr const char* kOtherCardNumber = "診察券番号%sは使えないため、診察券番号%sで登録しました。";
 
   CPersonalView(IPersonalViewHost& app, CDovraDoc& document, QWidget* parent = nullptr);
   ~CPersonalView() override;
@@ -131,6 +133,8 @@ class CPersonalView : public CZvFormViewBase, public IPaneView, public IRecordVi
   CDovraDoc& m_doc;
   PersonFormModel m_model;
   bool m_bOwnFrame = false;
+  // The card number a link asked a new patient to have; "" for none.
+  std::string m_linkedCardNumber;
   bool m_bInitialized = false;
 
   QLabel m_cardNumber;

@@ -284,8 +284,11 @@ void CDovraSearchDlg::OnOK() {
     switch (result.outcome) {
       case CDovraSearchModel::Outcome::kStay: {
         if (!result.message.empty()) Message(result.message);
-        const auto& controls = m_rows[static_cast<std::size_t>(result.focusRow)].controls;
+        const auto row = static_cast<std::size_t>(result.focusRow);
+        const auto& controls = m_rows[row].controls;
+        // A row without a field has no value control: its field list then.
         if (!controls.empty()) controls.front()->setFocus();
+        else m_fields[row].setFocus();
         return;
       }
       case CDovraSearchModel::Outcome::kCancel: EndDialog(IDCANCEL); return;

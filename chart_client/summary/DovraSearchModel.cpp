@@ -12,6 +12,7 @@ namespace {
 constexpr const char* kInvalidDate = "有効な日付ではありません。";
 constexpr const char* kNoCompare = "比較のコンボボックスを選択してください。";
 constexpr const char* kNoBlood = "血液型またはＲＨはどちらか一方は必ず選択してください。";
+constexpr const char* kNoTickedField = "検索する項目を選択してください。";
 
 std::string Text(const SearchRowValues& values, std::size_t i) {
   return i < values.texts.size() ? values.texts[i] : std::string();
@@ -202,6 +203,15 @@ CDovraSearchModel::OkResult CDovraSearchModel::BuildConditions(const std::array<
     for (const CCondition& c : result.kept.m_conditions) anyTicked = anyTicked || c.m_bCheck != 0;
     if (!anyTicked) {
       result.outcome = Outcome::kCancel;
+      return result;
+    }
+    // Only ticked rows without a field: the tree would search for nothing
+    // and say nothing, so the dialog stays and says what is missing.
+    if (!result.conditions.HasActiveCondition()) {
+      result.outcome = Outcome::kStay;
+      result.message = kNoTickedField;
+      for (int i = 0; i < kRows && result.focusRow < 0; ++i)
+        if (rows[static_cast<std::size_t>(i)].checked) result.focusRow = i;
       return result;
     }
   }

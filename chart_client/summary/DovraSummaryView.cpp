@@ -11,6 +11,7 @@
 #include "ClientMessage.h"
 #include "Clipboard.h"
 #include "Cp932.h"
+#include "TextFileBytes.h"
 #include "DovraDoc.h"
 #include "DovraIniFile.h"
 #include "DovraSearchDlg.h"
@@ -645,7 +646,7 @@ bool CDovraSummaryView::OnSummarySave() {
     CZvWaitCursor wait;
     std::ofstream out(dialog.GetPathName(), std::ios::binary | std::ios::trunc);
     if (out) {
-      out << cp932::fromUtf8(CSummaryModel::GridText(m_shown, "\r"));
+      out << TextFileBytes(CSummaryModel::GridText(m_shown, "\r"));
       out.close();
       written = static_cast<bool>(out);
     }

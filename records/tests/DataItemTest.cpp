@@ -150,6 +150,28 @@ TEST(DataItem, SetTextKeepsKindAndSkipsYesNo) {
   EXPECT_EQ(n.kind, kKindLong);
 }
 
+// A template item's box writes back what was typed in every kind the form
+// shows as text: a double or a date item kept nothing of it once.
+TEST(DataItem, TypedTextIsKeptInTheItemsKind) {
+  DataItem temperature("体温", kKindDouble);
+  EXPECT_TRUE(temperature.SetTypedText("36.5"));
+  EXPECT_EQ(temperature.kind, kKindDouble);
+  EXPECT_EQ(temperature.GetText(), "36.5");
+
+  DataItem onset("発症日", kKindDate);
+  EXPECT_TRUE(onset.SetTypedText("2024/05/01"));
+  EXPECT_EQ(onset.kind, kKindDate);
+  EXPECT_EQ(onset.GetDate().Format("%Y/%m/%d"), "2024/05/01");
+  EXPECT_FALSE(onset.SetTypedText("5月ごろ")) << "no date: refused";
+  EXPECT_EQ(onset.GetDate().Format("%Y/%m/%d"), "2024/05/01") << "and kept";
+  EXPECT_TRUE(onset.SetTypedText(""));
+  EXPECT_EQ(onset.GetText(), "") << "a blank box empties it";
+
+  DataItem n("回数", kKindLong);
+  EXPECT_TRUE(n.SetTypedText("31"));
+  EXPECT_EQ(n.GetInt(), 31);
+}
+
 TEST(DataItem, IdText) {
   DataItem d("ID", kKindLong);
   d.SetValue(kKindLong, 123);

@@ -124,25 +124,39 @@ TEST_F(DialogTest, AMessageOutlastsFocusSpeechUntilTheUsersNextKey) {
   setenv("ORLO_SPEECH_BUSY_MS", "0", 1);
 }
 
-TEST_F(DialogTest, EnterActsOnlyOnButtonsAndMultiLineEdits) {
+TEST_F(DialogTest, FocusStartsOnTheFirstControlAndEnterRunsTheDefaultButton) {
+  {
+    PatientDialog dialog;
+    dialog.setModal(true);  // as DoModal shows it
+    ASSERT_TRUE(ShowActive(dialog));
+    EXPECT_EQ(QApplication::focusWidget(), &dialog.name) << "the first control, not OK or Cancel";
+  }
   PatientDialog dialog;
   ASSERT_TRUE(ShowActive(dialog));
-  dialog.name.setFocus();
-  Key(Qt::Key_Return);
-  EXPECT_TRUE(dialog.isVisible()) << "Enter in a plain field does nothing";
-
   dialog.note.setFocus();
   Key(Qt::Key_Return, Qt::NoModifier, "\r");
   EXPECT_EQ(dialog.note.document()->blockCount(), 2) << "Enter in a multi-line field breaks the line";
+  EXPECT_TRUE(dialog.isVisible());
 
   dialog.search.setFocus();
   Key(Qt::Key_Return);
   EXPECT_EQ(dialog.searches, 1) << "a focused button clicks itself";
   EXPECT_TRUE(dialog.isVisible());
 
-  dialog.m_btnOK.setFocus();
+  dialog.closeOnCancel = false;
+  dialog.m_btnCancel.setFocus();
   Key(Qt::Key_Return);
-  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.cancels, 1) << "Enter on Cancel cancels";
+
+  dialog.m_btnOK.setEnabled(false);
+  dialog.name.setFocus();
+  Key(Qt::Key_Return);
+  EXPECT_TRUE(dialog.isVisible()) << "no default button while OK is off";
+  dialog.m_btnOK.setEnabled(true);
+
+  dialog.name.setFocus();
+  Key(Qt::Key_Return);
+  EXPECT_FALSE(dialog.isVisible()) << "Enter in a plain field runs OK";
   EXPECT_EQ(dialog.result(), IDOK);
 }
 

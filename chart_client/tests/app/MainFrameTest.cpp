@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -37,7 +40,10 @@ class FieldView : public CZvFormViewBase, public IPaneView, public IRecordView {
     m_doc.AddView(this);
     SetTemplateSize(100, 40);
     AddControl(&field, 1000, 5, 5, 80, 12);
+    AddControl(&save, 1046, 5, 20, 50, 14);
     field.setAccessibleName("項目");
+    save.setText("保存(&S)");
+    QObject::connect(&save, &QPushButton::clicked, [this] { ++saveClicks; });
   }
   ~FieldView() override { m_doc.RemoveView(this); }
   DataPaneView PaneKind() const override { return DataPaneView::kPerson; }
@@ -50,6 +56,8 @@ class FieldView : public CZvFormViewBase, public IPaneView, public IRecordView {
     return saveWorks;
   }
   QLineEdit field;
+  QPushButton save;
+  int saveClicks = 0;
   bool modified = false;
   bool saveWorks = true;
   int saves = 0;
@@ -412,6 +420,52 @@ TEST_F(MainFrameTest, TheTreeAsksToSaveBeforeLeavingAnEditedRecord) {
     EXPECT_EQ(view->saves, c.saves) << c.name;
     EXPECT_EQ(boxes, c.asked ? std::vector<std::string>{"保存しますか？"} : std::vector<std::string>()) << c.name;
   }
+}
+
+// A record in the data pane has its own 保存(&S) button while the menu bar
+// has 設定(&S): Alt+S opens the menu every time and never saves.
+TEST_F(MainFrameTest, AltSOpensTheSettingsMenuEveryTimeBesideASaveButton) {
+  Open();
+  ASSERT_TRUE(Split()->SwitchViewInSplitter(CSplitFrame::kDataColumn, typeid(FieldView),
+                                            [](CDovraDoc& doc) { return new FieldView(doc); }));
+  auto* view = dynamic_cast<FieldView*>(Split()->DataPane());
+  ASSERT_TRUE(view);
+  for (int round = 1; round <= 3; ++round) {
+    view->field.setFocus();
+    Pump();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    Pump();
+    QAction* active = frame->menuBar()->activeAction();
+    ASSERT_NE(active, nullptr) << "round " << round;
+    EXPECT_EQ(active->text().toStdString(), "設定(&S)") << "round " << round;
+    ASSERT_NE(active->menu(), nullptr);
+    EXPECT_TRUE(active->menu()->isVisible()) << "round " << round;
+    active->menu()->close();
+    Pump();
+    EXPECT_EQ(view->saveClicks, 0) << "round " << round;
+  }
+}
+
+// Tab stays inside a record in the data pane: past its last control it comes
+// round to the first, and Shift+Tab the other way; F5 is what leaves.
+TEST_F(MainFrameTest, TabCyclesInsideTheRecordInTheDataPane) {
+  Open();
+  ASSERT_TRUE(Split()->SwitchViewInSplitter(CSplitFrame::kDataColumn, typeid(FieldView),
+                                            [](CDovraDoc& doc) { return new FieldView(doc); }));
+  auto* view = dynamic_cast<FieldView*>(Split()->DataPane());
+  ASSERT_TRUE(view);
+  view->save.setFocus();
+  Pump();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  Pump();
+  EXPECT_EQ(QApplication::focusWidget(), &view->field) << "Tab from the last control";
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+  Pump();
+  EXPECT_EQ(QApplication::focusWidget(), &view->save) << "Shift+Tab from the first control";
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+  Pump();
+  EXPECT_EQ(QApplication::focusWidget(), &view->field) << "Shift+Tab inside the form";
+  EXPECT_EQ(view->saveClicks, 0);
 }
 
 }  // namespace

@@ -273,6 +273,23 @@ TEST_F(ChartFormModelTest, OptionalItemsComeFromTheTemplate) {
   EXPECT_EQ(fill.optional, (std::vector<std::string>{"36.5", "a\nb", ""})) << "zero numbers show empty";
 }
 
+// What is typed into a double or a date item is what gets stored.
+TEST_F(ChartFormModelTest, TypedDoubleAndDateItemsAreStored) {
+  host.templates[5] = MakeTemplate({TemplateItem("体重", kKindDouble, "kg"), TemplateItem("発症日", kKindDate)});
+  ChartFormModel model(ChartFormModel::kFirstVisit, host);
+  ASSERT_TRUE(model.SetData(Patient(), nullptr, 5));
+  ChartFormValues v = Values("2024", "5", "3");
+  v.optional = {"62.5", "2024/04/20"};
+  ASSERT_EQ(model.Save(v), SaveResult::kSaved);
+  const DataItem* weight = host.storedIni.templateItems.Find("体重");
+  ASSERT_NE(weight, nullptr);
+  EXPECT_EQ(weight->GetText(), "62.5");
+  const DataItem* onset = host.storedIni.templateItems.Find("発症日");
+  ASSERT_NE(onset, nullptr);
+  EXPECT_EQ(onset->kind, kKindDate);
+  EXPECT_EQ(onset->GetDate().Format("%Y/%m/%d"), "2024/04/20");
+}
+
 TEST_F(ChartFormModelTest, TitlesNameTheChart) {
   ChartFormModel first(ChartFormModel::kFirstVisit, host);
   first.SetRecord(Patient("山田"), nullptr, StoredFirstVisit(8, "腰痛"));

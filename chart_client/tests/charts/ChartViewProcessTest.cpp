@@ -2,7 +2,8 @@
 // alone: a stored first-visit chart is opened from the tree, gets a fixed
 // charge by Ctrl+2 and is saved; new first-visit and return-visit charts are
 // made from the function keys, typed and saved. The speech and the server's
-// records are what is checked.
+// records are what is checked. A chart in a window of its own has that
+// window's menu bar.
 #include "ChartSeed.h"
 #include "ClientProcessFixture.h"
 
@@ -110,7 +111,9 @@ TEST_F(ChartViewProcessTest, NewChartsAreMadeTypedAndStoredFromTheFunctionKeys) 
   ASSERT_TRUE(Said("再診カルテ画面　診療日　" + today)) << Joined(Spoken());
   // Year, month, day, then the treatment fee.
   Keys(*client, {"Tab", "Tab", "Tab", "Tab", "1", "2", "0", "0"});
-  client->Type("Ctrl+S");
+  // Its window brings its own menu bar: データ > 保存 is the chart's save.
+  Keys(*client, {"Alt+D", "S"});
+  ASSERT_TRUE(Traced("コマンド 32802")) << Joined(ClientTrace());
   ASSERT_TRUE(Said("保存しました。")) << Joined(Spoken());
   std::vector<CDovraData> visits;
   ASSERT_EQ(CDovraRequest(m_socket).GetAll(m_seed.firstVisit, "診療日", visits), 0);
@@ -128,6 +131,9 @@ TEST_F(ChartViewProcessTest, NewChartsAreMadeTypedAndStoredFromTheFunctionKeys) 
   // Named once while it is typed; once saved, the tree selects it and the
   // data pane shows it again.
   EXPECT_EQ(CountLines(Spoken(), "初診カルテ画面　診療日　" + today), 1) << "the new screen is named once\n" << Joined(Spoken());
+  // ガイド > 画面内容 of the chart's own menu reads the chart.
+  Keys(*client, {"Alt+G", "G"});
+  EXPECT_TRUE(Traced("コマンド 32779")) << Joined(ClientTrace());
   client->Type("Ctrl+S");
   ASSERT_TRUE(WaitFor([&] { return CountLines(Spoken(), "保存しました。") == 2; }, 20s))
       << Joined(Spoken());

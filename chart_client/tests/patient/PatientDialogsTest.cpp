@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "Archive.h"
@@ -18,6 +20,7 @@
 #include "MailerPathDlg.h"
 #include "PersonSearchDlg.h"
 #include "SearchStringDlg.h"
+#include "TypeChars.h"
 #include "YubinSearchDlg.h"
 #include "YubinSelectDlg.h"
 #include "YubinUtil.h"
@@ -75,6 +78,32 @@ TEST_F(PatientDialogsTest, TheNameSearchKeepsItsHistoryAndAnEmptyTextSearchesEve
   EXPECT_EQ(empty.m_strColumn, "");
   ini.GetFurigana(history);
   EXPECT_EQ(history, (std::vector<std::string>{"42", "ヤマダ"})) << "an empty search leaves the history";
+}
+
+// What is typed is searched as typed: the history is a list the arrow keys
+// move through, never text put into the box beside the typing.
+TEST_F(PatientDialogsTest, TheNameSearchTakesTheTypedTextAndOffersTheHistoryAsAList) {
+  ini.SetFurigana({"カンジャ03", "ヤマダ"});
+  CPersonSearchDlg dlg(ini);
+  dlg.show();
+  dlg.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg, 3000));
+  ASSERT_TRUE(dlg.m_cbText.lineEdit()->hasFocus());
+  clienttest::TypeChars(&dlg.m_cbText, "カンジャ0");
+  EXPECT_EQ(dlg.m_cbText.currentText().toStdString(), "カンジャ0") << "nothing completed in place";
+  EXPECT_FALSE(dlg.m_cbText.lineEdit()->hasSelectedText());
+  QTest::keyClick(&dlg.m_cbText, Qt::Key_Return);
+  EXPECT_EQ(dlg.result(), IDOK);
+  EXPECT_EQ(dlg.m_strText, "カンジャ0");
+
+  CPersonSearchDlg again(ini);
+  again.show();
+  again.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&again, 3000));
+  QTest::keyClick(&again.m_cbText, Qt::Key_Down);
+  const std::string first = again.m_cbText.currentText().toStdString();
+  EXPECT_TRUE(first == "カンジャ0" || first == "カンジャ03") << "Down walks the history: " << first;
+  again.hide();
 }
 
 TEST_F(PatientDialogsTest, TheSearchTextMustHoldMoreThanSpaces) {

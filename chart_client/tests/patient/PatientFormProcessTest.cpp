@@ -322,4 +322,30 @@ TEST_F(PatientFormProcessTest, ALinkForAnUnknownPatientOffersANewPatientWithThat
   Quit(*client);
 }
 
+// A link naming a card number nobody has: the server gives the new patient
+// the next free number, and the user is told which.
+TEST_F(PatientFormProcessTest, ANewPatientFromALinkedCardNumberIsToldTheNumberItGot) {
+  StartServer();
+  auto client = StartClient(m_port);
+  ASSERT_TRUE(Said(kConnected));
+  ASSERT_EQ(SendLink("PSEL,ID=00000500,日付=2026/12/17"), 0);
+  client->AnswerBox();
+  ASSERT_TRUE(Traced("[CSelectTemplateDlg::OnInitDialog] kind = 1")) << ::testing::PrintToString(ClientTrace());
+  client->AnswerBox();
+  ASSERT_TRUE(Traced("[CPersonalView::InitialUpdateNew]")) << ::testing::PrintToString(ClientTrace());
+  TypeText(*client, "佐藤");
+  client->Type("Tab");
+  TypeText(*client, "さとう");
+  client->Type("Ctrl+S");
+  ASSERT_TRUE(WaitFor([&] { return StoredPatients().size() == 1; }, 20s)) << ::testing::PrintToString(ClientTrace());
+  const std::vector<CPerson> stored = StoredPatients();
+  const std::string got = IntToStr08(stored[0].Find("ID")->GetInt());
+  ASSERT_NE(got, "00000500");
+  EXPECT_TRUE(Traced("診察券番号00000500は使えないため、診察券番号" + got + "で登録しました。"))
+      << ::testing::PrintToString(ClientTrace());
+  client->AnswerBox();
+  ASSERT_TRUE(Said("保存しました。")) << ::testing::PrintToString(Spoken());
+  Quit(*client);
+}
+
 }  // namespace

@@ -100,6 +100,13 @@ TEST_F(PrintProcessTest, PostcardsForTheCheckedPatientsPrintOnePagePerRowFromThe
   ASSERT_TRUE(Traced("コマンド 32924"));
   client->Type("Alt+O");  // OK chooses; Enter would open the template to edit
   ASSERT_TRUE(Said("印刷対象の一覧(3件検索)")) << ::testing::PrintToString(Spoken()) << ::testing::PrintToString(ClientTrace());
+  // The view's own menu bar: 選択 > チェックをすべて解除する, then
+  // すべてチェックする, never the main window's 設定 menu.
+  for (const char* key : {"Alt+S", "R"}) client->Type(key);
+  ASSERT_TRUE(Traced("コマンド 32965")) << ::testing::PrintToString(ClientTrace());
+  for (const char* key : {"Alt+S", "A"}) client->Type(key);
+  ASSERT_TRUE(Traced("コマンド 32964")) << ::testing::PrintToString(ClientTrace());
+  EXPECT_FALSE(Traced("コマンド 32781", 1s)) << "the fixed charges stay shut";
   // The second row unchecked; the first and the third print.
   for (const char* key : {"Down", "Space", "Ctrl+P"}) client->Type(key);
   PrintToFile(*client, "postcards.pdf");

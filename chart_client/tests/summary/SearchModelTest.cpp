@@ -132,16 +132,23 @@ TEST(SearchModelTest, OkStaysOpenOnATickedRowWithoutValueAndDataSearchNeedsATick
   untickedOnly[0] = BuiltIn("名前", false, {"山田"});
   std::array<SearchRow, 5> tickedNoField = EmptyRows(false);
   tickedNoField[2].checked = true;
+  std::array<SearchRow, 5> tickedBeside = tickedNoField;
+  tickedBeside[0] = BuiltIn("名前", true, {"山田"});
   const Case cases[] = {
       {"ticked row without value", 0, emptyTicked, CDovraSearchModel::Outcome::kStay, 4},
       {"data search, nothing ticked", 1, untickedOnly, CDovraSearchModel::Outcome::kCancel, -1},
       {"summary, nothing ticked", 0, untickedOnly, CDovraSearchModel::Outcome::kOk, -1},
-      {"data search, ticked row without field", 1, tickedNoField, CDovraSearchModel::Outcome::kOk, -1},
+      {"data search, only a ticked row without field", 1, tickedNoField, CDovraSearchModel::Outcome::kStay, 2},
+      {"summary, ticked row without field", 0, tickedNoField, CDovraSearchModel::Outcome::kOk, -1},
+      {"data search, ticked field beside a ticked empty row", 1, tickedBeside, CDovraSearchModel::Outcome::kOk, -1},
   };
   for (const Case& c : cases) {
     const auto result = CDovraSearchModel::BuildConditions(c.rows, 0, c.mode);
     EXPECT_EQ(result.outcome, c.outcome) << c.name;
     EXPECT_EQ(result.focusRow, c.focusRow) << c.name;
+    if (c.outcome == CDovraSearchModel::Outcome::kStay && c.mode == 1) {
+      EXPECT_EQ(result.message, "検索する項目を選択してください。") << c.name;
+    }
   }
 }
 

@@ -23,8 +23,9 @@ using namespace std::chrono_literals;
 class SummaryProcessTest : public ClientProcessFixture {
  protected:
   // Two patients with charts of the year: a man born 1980 with visits in
-  // April and May, a woman born 1995 with one visit in April.
-  void Seed(int year) {
+  // April and May, a woman born 1995 with one visit in April; with
+  // `outsideCp932`, also a man whose name code page 932 cannot hold.
+  void Seed(int year, bool outsideCp932 = false) {
     CClientSocket socket;
     socket.SetServer("127.0.0.1", m_port);
     socket.SetConnectTimeout(5000);
@@ -39,10 +40,11 @@ class SummaryProcessTest : public ClientProcessFixture {
       int birthYear, sex;
       std::vector<std::pair<int, int>> visits;  // month, fee
     };
-    const Seeded patients[] = {
+    std::vector<Seeded> patients = {
         {"山田太郎", "ヤマダタロウ", 1980, 1, {{4, 3000}, {5, 2000}}},
         {"鈴木花子", "スズキハナコ", 1995, 2, {{4, 1500}}},
     };
+    if (outsideCp932) patients.push_back({"𠮷田一郎", "ヨシダイチロウ", 1970, 1, {{4, 1000}}});
     for (const Seeded& p : patients) {
       CPerson person;
       person.SetItemText("名前", p.name);
@@ -177,29 +179,33 @@ TEST_F(SummaryProcessTest, ASearchAndASummaryByMonthAndByAgeGroupAreShownSpokenA
 }
 
 // The first summary by years keeps the last year of the data as its year:
-// the CSV of data two years old is saved under that year.
+// the CSV of data two years old is saved under that year. A name code page
+// 932 cannot hold is saved whole, in UTF-8 behind a byte-order mark.
 TEST_F(SummaryProcessTest, AFirstSummaryByYearsTakesTheLastYearOfTheData) {
   ASSERT_TRUE(testsupport::writeFile(m_root + kClientFolder + "/Dovra4.ini",
                                      "[Setup]\nLog=1\n[Socket]\nConnectionTimeout=5\n[Summary]\nHorzAxis=1\n"));
   StartServer();
   const int year = m_year - 2;
-  Seed(year);
+  Seed(year, true);
   auto client = StartClient(m_port);
   ASSERT_TRUE(Said(kConnected)) << ::testing::PrintToString(Spoken());
   // No condition: every patient.
   Keys(*client, {"F8", "F8"});
   ASSERT_TRUE(Traced("コマンド 32772"));
   Keys(*client, {"Tab", "Tab", "Tab", "Tab", "Return"});
-  ASSERT_TRUE(Said("個人情報該当件数は2件です。", 30s)) << ::testing::PrintToString(Spoken());
+  ASSERT_TRUE(Said("個人情報該当件数は3件です。", 30s)) << ::testing::PrintToString(Spoken());
   Keys(*client, {"Ctrl+F"});
   ASSERT_TRUE(WaitFor([&] { return CountLines(ClientTrace(), "コマンド 32824") > 0; }, 20s));
   client->AnswerBox();
   ASSERT_TRUE(Traced("集計データを保存しました。")) << ::testing::PrintToString(ClientTrace());
   client->AnswerBox();
   const std::string name = std::to_string(year) + "年度－個人別－毎年－来院数.csv";
-  const std::string text = cp932::toUtf8(testsupport::readFile(m_root + "/" + name));
+  const std::string bytes = testsupport::readFile(m_root + "/" + name);
+  EXPECT_EQ(bytes.rfind("\xEF\xBB\xBF", 0), 0u) << "UTF-8 behind a byte-order mark";
+  const std::string text = cp932::fileTextToUtf8(bytes);
   EXPECT_EQ(text.find("\"名前\",\"性別\",\"年齢\",\"" + std::to_string(year) + "年度\",\"合計\"\r"), 0u) << name << "\n" << text;
   EXPECT_NE(text.find("\"鈴木花子\",\"女性\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"𠮷田一郎\",\"男性\""), std::string::npos) << "the name whole\n" << text;
   Keys(*client, {"Escape", "Alt+F", "X"});
   EXPECT_EQ(client->WaitExit(20s), 0);
 }
@@ -313,7 +319,7 @@ TEST_F(SummaryRowTest, EnterOnAPatientsRowOpensThePatientForm) {
 }
 
 TEST_F(SummaryRowTest, EnterOnAFirstVisitChartsRowOpensThatChart) {
-  OpenFromRow({"Alt+V", "K"}, "初診カルテ画面　診療日　", "INIDOV.GETBYID");
+  OpenFromRow({"Alt+V", "K"}, "初診カルテ画面　診療日　", "INIDOV.GETBYID", {"Ctrl+C"});
 }
 
 }  // namespace
