@@ -56,6 +56,7 @@ CDayView::CDayView(IDayViewHost& host, QWidget* parent)
   connect(m_grid.get(), &QAbstractItemView::doubleClicked, this, [this] {
     TakeCursor();
     m_model.OnEnter();
+    RegainFocus();
   });
   connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
     if (!m_bSyncing) TakeCursor();
@@ -68,8 +69,19 @@ CDayView::~CDayView() = default;
 CZvVFlexGrid& CDayView::Grid() { return *m_grid; }
 
 bool CDayView::OnCommand(unsigned command) {
-  CZvWaitCursor wait;
-  return m_model.OnCommand(command);
+  bool done = false;
+  {
+    CZvWaitCursor wait;
+    done = m_model.OnCommand(command);
+  }
+  RegainFocus();
+  return done;
+}
+
+void CDayView::RegainFocus() {
+  if (!isVisible() || QApplication::activeModalWidget()) return;
+  if (QApplication::activeWindow() != window()) window()->activateWindow();
+  if (QApplication::focusWidget() != m_grid.get()) FocusGrid();
 }
 
 void CDayView::TakeCursor() { m_model.SetCursor(static_cast<int>(m_grid->GetRow()), static_cast<int>(m_grid->GetCol())); }
@@ -210,11 +222,15 @@ bool CDayView::GridKey(QKeyEvent* event) {
   }
   if (key == Qt::Key_Return || key == Qt::Key_Enter) {
     TakeCursor();
+    bool done = false;
     if (mods == Qt::ControlModifier) {
       CZvWaitCursor wait;
-      return m_model.OnCtrlEnter();
+      done = m_model.OnCtrlEnter();
+    } else {
+      done = mods == Qt::NoModifier && m_model.OnEnter();
     }
-    return mods == Qt::NoModifier && m_model.OnEnter();
+    if (done) RegainFocus();
+    return done;
   }
   if (mods != Qt::NoModifier) return false;
   switch (key) {

@@ -64,6 +64,8 @@ class CDayView : public CZvFormViewBase, private IDayViewUi {
   void PlaceGrid();
   // The grid's cursor into the model.
   void TakeCursor();
+  // The keyboard back in the grid once a dialog of the view has closed.
+  void RegainFocus();
 
   CDayViewModel m_model;
   QLabel m_caption;
