@@ -1,13 +1,16 @@
-// Opens the appointment client's dialogs one after the other, each until it
-// is closed, so that the screen-reader check reads them as Orca does
+// Opens the appointment client's dialogs and the day view one after the
+// other, each until it is closed, so that the screen-reader check reads them as Orca does
 // (screens in AppointScreens.json). No server: the dialogs need none to open.
 #include <QApplication>
+#include <QEventLoop>
 
 #include "AppointDialogHost.h"
 #include "AppointDlg.h"
 #include "AppointRequest.h"
 #include "ColourSettingsDlg.h"
 #include "DateDialogs.h"
+#include "DayView.h"
+#include "DayViewTestHost.h"
 #include "PersonListDialog.h"
 #include "PersonRequest.h"
 #include "ProgramContext.h"
@@ -77,6 +80,20 @@ int main(int argc, char** argv) {
     {
       CPersonListDialog dialog(host, nullptr, {Patient("山田太郎", "ヤマダタロウ"), Patient("青木花子", "アオキハナコ")});
       dialog.DoModal();
+    }
+    {
+      // The day view in a window of its own, until Escape asks for the month view.
+      CClientSocket socket;
+      appttest::DayViewTestHost dayHost(socket);
+      CDayView view(dayHost);
+      view.setWindowTitle("Day表示");
+      QEventLoop loop;
+      dayHost.onMonthView = [&loop] { loop.quit(); };
+      view.resize(900, 500);
+      view.show();
+      view.activateWindow();
+      view.setFocus(Qt::OtherFocusReason);
+      loop.exec();
     }
   }
   SetAppContext(nullptr);

@@ -34,7 +34,10 @@ class DayViewTestHost : public IDayViewHost {
     askedModes.push_back(mode);
     return askDate ? askDate(mode, date) : false;
   }
-  void PostMonthView() override { ++monthViews; }
+  void PostMonthView() override {
+    ++monthViews;
+    if (onMonthView) onMonthView();
+  }
   void EnableClosedDayMenu(bool enable) override { closedDayMenu = enable; }
   bool StartChartProgram(std::string& programPath) override {
     ++chartStarts;
@@ -63,6 +66,7 @@ class DayViewTestHost : public IDayViewHost {
   std::vector<Edit> edits;
   std::vector<int> askedModes;
   int monthViews = 0;
+  std::function<void()> onMonthView;
   bool closedDayMenu = true;
   int chartStarts = 0;
   bool chartStartOk = true;

@@ -45,6 +45,7 @@ CDayView::CDayView(IDayViewHost& host, QWidget* parent)
   viewport()->setFocusPolicy(Qt::NoFocus);
   Form()->setFocusPolicy(Qt::NoFocus);
   m_grid->setFocusPolicy(Qt::StrongFocus);
+  setFocusProxy(m_grid.get());
   m_caption.setAccessibleName("日付");
   connect(m_grid.get(), &QAbstractItemView::clicked, this, [this] {
     TakeCursor();
@@ -120,7 +121,8 @@ void CDayView::GridRebuilt() {
   }
   m_grid->setUpdatesEnabled(true);
   m_caption.setText(QString::fromStdString(m_model.Caption()));
-  m_grid->setAccessibleName(QString::fromStdString(m_model.Caption()));
+  // Named by the day it shows; before the first day is loaded, by what it is.
+  m_grid->setAccessibleName(QString::fromUtf8(m_model.Caption().empty() ? kGridName : m_model.Caption().c_str()));
   m_bSyncing = false;
   CursorMoved();
 }

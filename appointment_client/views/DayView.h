@@ -20,6 +20,7 @@ class CDayView : public CZvFormViewBase, private IDayViewUi {
   static constexpr int kIdCaption = 1021;
   // The grid keeps this far from the view's right and bottom edges.
   static constexpr int kMargin = 8;
+  static constexpr const char* kGridName = "予約一覧";
 
   explicit CDayView(IDayViewHost& host, QWidget* parent = nullptr);
   ~CDayView() override;
