@@ -9,6 +9,7 @@
 #include "DayView.h"
 #include "StringFormat.h"
 #include "DayViewTestHost.h"
+#include "LookCheck.h"
 #include "ScreenTestSupport.h"
 #include "ScriptedServer.h"
 
@@ -154,6 +155,15 @@ TEST_F(DayViewTest, TheColourHintRepaintsAndTheReloadHintReloads) {
   view->OnUpdate(nullptr, 1027, {});
   EXPECT_EQ(server.frames().size(), asked) << "the date hint is not the day view's";
   EXPECT_EQ(grid.GetRows(), 4);
+}
+
+TEST_F(DayViewTest, ADayOfAppointmentsIsReadableToTheEye) {
+  Day({Appoint(1, 9, "山田太郎", "ヤマダタロウ"), Appoint(2, 10, "あんま・マッサージ・指圧の患者", "")});
+  view->Refresh(false);
+  Pump();
+  looktest::SaveShot(*view, "day-view");
+  const std::vector<std::string> faults = looktest::LookFaults(*view);
+  EXPECT_TRUE(faults.empty()) << looktest::Listed(faults);
 }
 
 }  // namespace
