@@ -1,12 +1,15 @@
 // Ruriveda4, the appointment client.
 #include <QApplication>
 
+#include "MainFrame.h"
 #include "ZezidiruApp.h"
 
 int main(int argc, char** argv) {
   QApplication qtApp(argc, argv);
   QApplication::setApplicationName("Ruriveda4");
+  // Boxes come and go before the main window exists; the program ends with
+  // its main window, not with the last box.
   QApplication::setQuitOnLastWindowClosed(false);
-  CZezidiruApp app;
+  CZezidiruApp app(&CMainFrame::Make);
   return app.Run(argc, argv);
 }

@@ -98,6 +98,10 @@ std::string CAppointRequest::GetAppointTimeString(const OleDateTime& date) {
     WriteTrace("[CAppointRequest::GetAppointTimeString] 該当日の予約データ取得失敗 (%d)\n", m_nResult);
     return std::string();
   }
+  return AppointTimeText(list);
+}
+
+std::string CAppointRequest::AppointTimeText(const std::vector<CAppointData>& list) {
   if (list.empty()) return " 予約なし";
   std::string text;
   for (const CAppointData& a : list) {

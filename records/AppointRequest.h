@@ -34,6 +34,8 @@ class CAppointRequest : public CRequestBase {
   // The spoken summary of a day's start times: " 09時00分 10時30分", or
   // " 予約なし" for a day without appointments; "" when the day cannot be read.
   std::string GetAppointTimeString(const OleDateTime& date);
+  // The same summary of a day's appointments already fetched.
+  static std::string AppointTimeText(const std::vector<CAppointData>& list);
 
  private:
   int SendList(const char* who, const std::string& text, std::vector<CAppointData>& list);

@@ -1,5 +1,6 @@
 // The appointment client's document: the one object of each request kind,
-// through which the views and dialogs talk to the server.
+// through which the views and dialogs talk to the server, and the views it
+// tells of changes (hints of ZezidiruIds.h).
 #pragma once
 
 #include "AppointRequest.h"
@@ -7,8 +8,9 @@
 #include "HolidayRequest.h"
 #include "KyusinRequest.h"
 #include "PersonRequest.h"
+#include "ZvDocument.h"
 
-class CZezidiruDoc {
+class CZezidiruDoc : public CZvDocument {
  public:
   explicit CZezidiruDoc(CClientSocket& socket)
       : m_appointRequest(socket),

@@ -79,12 +79,6 @@ DateCheck CKyusinSettingsModel::OnOK(const int (&values)[6], int kindIndex) {
     check.focus = kEndYear;
     return check;
   }
-  // A rule's day number has 16 bits; a later day would be stored as 1900's.
-  if (last > DateLimits::LastClosedDay()) {
-    check.message = DateLimits::kAfterLastClosedDay;
-    check.focus = first > DateLimits::LastClosedDay() ? kStartYear : kEndYear;
-    return check;
-  }
   for (int i = 0; i < 6; ++i) numbers[i] = values[i];
   start = first;
   end = last;

@@ -85,13 +85,28 @@ TEST(AppSettings, MessagesAndDateTexts) {
 // The program itself: started with its own folders, it makes its settings
 // file from the shipped template and ends cleanly, writing back its
 // connection time-outs.
-TEST(AppProgram, StartsSetsUpItsSettingsAndEnds) {
+// The program without a display, without an address file and so without a
+// server: it says what is missing, opens its window all the same, reports
+// that it cannot connect, and ends cleanly on the stop signal, writing its
+// settings back.
+TEST(AppProgram, StartsWithoutAServerAndEndsOnTheStopSignal) {
   const std::string root = testsupport::makeTempDir("ruriveda-run");
   servertest::ServerProcess::MakeFolders(root);
   QProcess program;
   program.setProcessEnvironment(servertest::ServerProcess::Environment(root, 0, testsupport::binDir() + "/data"));
+  program.setProcessChannelMode(QProcess::MergedChannels);
   program.start(QString::fromStdString(testsupport::binDir() + "/Ruriveda4"), {});
   ASSERT_TRUE(program.waitForStarted(10000));
+  // The connection is tried once the window is up; its box goes to the output.
+  const QString cannotConnect = QString::fromStdString(ZezidiruErrorText(109));
+  QString output;
+  for (int i = 0; i < 60 && !output.contains(cannotConnect); ++i) {
+    program.waitForReadyRead(500);
+    output += QString::fromUtf8(program.readAll());
+  }
+  EXPECT_TRUE(output.contains(QString::fromUtf8("次のサーバー設定ファイルが見つかりません。"))) << output.toStdString();
+  ASSERT_TRUE(output.contains(cannotConnect)) << output.toStdString();
+  program.terminate();
   ASSERT_TRUE(program.waitForFinished(30000)) << "the program did not end";
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 0);

@@ -5,7 +5,9 @@
 // what the server holds checked after each step.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
@@ -13,16 +15,24 @@
 #include "AppointDialogHost.h"
 #include "AppointDlg.h"
 #include "AppointRequest.h"
+#include "CalendarModel.h"
+#include "CalendarRequests.h"
+#include "CalendarTestSupport.h"
 #include "GeneralRequest.h"
 #include "HolidayRequest.h"
 #include "KeyFeed.h"
+#include "KnownFolders.h"
 #include "KyusinRequest.h"
+#include "MainFrame.h"
+#include "MonthViewModel.h"
 #include "PersonListDialog.h"
 #include "PersonRequest.h"
 #include "PlanServerForClient.h"
 #include "SearchDialogModel.h"
 #include "ScreenAppContext.h"
+#include "ZezidiruApp.h"
 #include "ZezidiruErrorText.h"
+#include "ZezidiruIds.h"
 
 namespace {
 
@@ -279,3 +289,130 @@ TEST_F(AppointServerTest, TheCustomerListIsFilledFromTheChartDatabase) {
 }
 
 }  // namespace
+
+// The month view's closed-day commands on the real server, in a month after
+// June 2079: each rule is stored, shown, read back from the server, and
+// shown the same after a rebuild; 設定なし clears it; without the connection
+// the commands are off and a store that fails is told and changes nothing.
+TEST_F(AppointServerTest, MonthViewSetsAndClearsClosedDaysOnTheServer) {
+  CZezidiruDoc doc(host.socket);
+  CCalendarRequests data(doc.m_holidayRequest, doc.m_kyusinRequest, doc.m_appointRequest);
+  caltest::FakeCalendarHost dates;
+  dates.selected = dates.previous = caltest::Day(2079, 9, 13);  // the second Wednesday
+  caltest::FakeViewHost viewHost(doc, dates);
+  CCalendarModel calendar(data, dates);
+  std::vector<std::string> spoken;
+  CMonthViewModel view(viewHost, calendar, [&spoken](const std::string& text, int) { spoken.push_back(text); });
+  // The hint of a changed date reaches the view as the document would pass it on.
+  view.OnRefresh(true);
+  view.OnUpdate(zezidiru::kHintDateChanged);
+  ASSERT_FALSE(spoken.empty());
+  EXPECT_EQ(spoken.back(), "9月 13日水曜日   予約なし");
+  EXPECT_EQ(viewHost.titles, (std::vector<std::string>{"9月13日(&D)", "毎週水曜日", "第2水曜日", "毎月13日"}));
+
+  const auto kyusin = [&calendar](int day) {
+    int column = 0, row = 0;
+    EXPECT_TRUE(calendar.CellOfDay(day, column, row));
+    return calendar.Cell(column, row).kyusin;
+  };
+  const auto stored = [this] {
+    std::vector<CKyusinData> rules;
+    EXPECT_EQ(host.kyusin.GetMonthData(2079, 9, rules), 0);
+    return rules;
+  };
+  const int dayNumber = static_cast<int>(caltest::Day(2079, 9, 13).m_dt);
+
+  // 当日 → 休診日.
+  CommandUi ui;
+  ASSERT_TRUE(view.UpdateCommand(zezidiru::ID_KYUSIN_DAY_FIRST, ui));
+  EXPECT_TRUE(ui.enabled);
+  view.RunCommand(zezidiru::ID_KYUSIN_DAY_FIRST);
+  EXPECT_EQ(kyusin(13), "休診日");
+  std::vector<CKyusinData> rules = stored();
+  ASSERT_EQ(rules.size(), 1u);
+  EXPECT_EQ(rules[0].nPattern, CKyusinData::kPatternDate);
+  EXPECT_EQ(rules[0].nValue1, dayNumber);
+  // 毎週X曜日 → 午前休診: every Wednesday but the 13th, which its own rule keeps.
+  view.RunCommand(zezidiru::ID_KYUSIN_DAY_FIRST + 5 + 1);
+  for (const int day : {6, 20, 27}) EXPECT_EQ(kyusin(day), "午前休診") << day;
+  EXPECT_EQ(kyusin(13), "休診日");
+  view.OnUpdate(zezidiru::kHintReload);
+  for (const int day : {6, 20, 27}) EXPECT_EQ(kyusin(day), "午前休診") << "rebuilt " << day;
+  EXPECT_EQ(kyusin(13), "休診日") << "rebuilt";
+  EXPECT_EQ(stored().size(), 2u);
+  // 当日 → 設定なし removes the day's rule: the weekly one shows again.
+  view.RunCommand(zezidiru::ID_KYUSIN_DAY_FIRST + 4);
+  EXPECT_EQ(kyusin(13), "午前休診");
+  // 毎週X曜日 → 設定なし.
+  view.RunCommand(zezidiru::ID_KYUSIN_DAY_FIRST + 5 + 4);
+  EXPECT_EQ(kyusin(6), "");
+  EXPECT_TRUE(stored().empty());
+  EXPECT_TRUE(dates.errors.empty());
+
+  // Without the connection.
+  host.socket.Disonnect();
+  viewHost.connected = false;
+  for (const unsigned id : {zezidiru::ID_KYUSIN_DAY_FIRST, zezidiru::ID_KYUSIN_HOLIDAY_FIRST, zezidiru::ID_KYUSIN_LAST,
+                            zezidiru::ID_KYUSIN_RANGE, zezidiru::ID_NEW_APPOINT, zezidiru::ID_TODAY}) {
+    CommandUi off;
+    ASSERT_TRUE(view.UpdateCommand(id, off)) << id;
+    EXPECT_FALSE(off.enabled) << id;
+  }
+  EXPECT_FALSE(calendar.SetKyusinDay(CCalendarModel::kGroupDay, caltest::Day(2079, 9, 13), 0));
+  EXPECT_EQ(kyusin(13), "");
+  ASSERT_EQ(dates.errors.size(), 1u);
+  EXPECT_EQ(dates.errors[0], ZezidiruErrorText(CClientSocket::kErrSend));
+}
+
+// The main frame on the real server: no view opens as connected before the
+// connection; connected, the day and month views open (the month with the
+// closed-day menu named after the selected date); the server stopping is
+// told and brings back the empty view.
+TEST_F(AppointServerTest, MainFrameConnectsSwitchesViewsAndFollowsTheServersStop) {
+  const std::string folder = ::DocumentsFolder() + "/Orlo/カナリエ Ver4";
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(ini::WriteProfileString(folder + "/SCHServer.ini", "ServerInfo", "ComputerName", "localhost"));
+  ASSERT_TRUE(ini::WriteProfileString(folder + "/SCHServer.ini", "ServerInfo", "IPAddr", "127.0.0.1"));
+  ASSERT_TRUE(ini::WriteProfileString(folder + "/SCHServer.ini", "ServerInfo", "Port", std::to_string(server.port)));
+  CZezidiruApp app(&CMainFrame::Make);
+  std::vector<std::string> messages;
+  app.MessageBoxes().SetHandler([&messages](const MessageBoxRequest& request) {
+    messages.push_back(request.text);
+    return IDOK;
+  });
+  ASSERT_TRUE(app.LoadServerSettings());
+  auto* frame = dynamic_cast<CMainFrame*>(app.CreateMainWindow());
+  ASSERT_NE(frame, nullptr);
+  app.Socket().SetOwner(frame);
+  EXPECT_EQ(frame->ActiveViewId(), zezidiru::kNullViewId);
+  frame->OnCommand(zezidiru::ID_VIEW_DAY);
+  EXPECT_EQ(frame->ActiveViewId(), zezidiru::kNullViewId) << "no day view without the connection";
+  frame->UpdateMenus();
+  EXPECT_FALSE(frame->Action(zezidiru::ID_KYUSIN_DAY_FIRST)->isEnabled());
+
+  ASSERT_EQ(frame->DoConnectToServer(), 0);
+  EXPECT_TRUE(app.m_bChartDatabase);
+  frame->OnCommand(zezidiru::ID_VIEW_DAY);
+  EXPECT_EQ(frame->ActiveViewId(), zezidiru::kDayViewId);
+  app.m_selectedDate = caltest::Day(2025, 3, 14);
+  frame->OnCommand(zezidiru::ID_VIEW_MONTH);
+  EXPECT_EQ(frame->ActiveViewId(), zezidiru::kMonthViewId);
+  EXPECT_EQ(frame->Calendar().Month(), 3);
+  EXPECT_TRUE(frame->KyusinMenu()->menuAction()->isEnabled());
+  QStringList titles;
+  for (QAction* action : frame->KyusinMenu()->actions())
+    if (action->menu()) titles << action->text();
+  EXPECT_EQ(titles.mid(0, 4).join(",").toStdString(), "3月14日(&D),毎週金曜日,第2金曜日,毎月14日");
+  frame->UpdateMenus();
+  EXPECT_TRUE(frame->Action(zezidiru::ID_KYUSIN_DAY_FIRST)->isEnabled());
+  EXPECT_TRUE(frame->Action(zezidiru::ID_VIEW_MONTH)->isChecked());
+  EXPECT_EQ(frame->Action(zezidiru::ID_CONNECT_SERVER)->text().toStdString(), "サーバから切断");
+  EXPECT_TRUE(messages.empty());
+
+  server.Stop();
+  EXPECT_TRUE(QTest::qWaitFor([&app] { return !app.Socket().IsConnected(); }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([frame] { return frame->ActiveViewId() == zezidiru::kNullViewId; }, 5000));
+  EXPECT_EQ(messages, std::vector<std::string>{"サーバが停止しました。"});
+  EXPECT_FALSE(app.m_bChartDatabase);
+  app.Socket().SetOwner(nullptr);
+}

@@ -230,8 +230,9 @@ TEST(DateDialogModels, GoToDateAndClosedDayRangeChecks) {
       {"30 February at the end", {2025, 2, 27, 2025, 2, 30}, false, CKyusinSettingsModel::kBadEnd, CKyusinSettingsModel::kEndYear},
       {"31 April at the start", {2025, 4, 31, 2025, 5, 2}, false, CKyusinSettingsModel::kBadStart, CKyusinSettingsModel::kStartYear},
       {"end before start", {2025, 3, 2, 2025, 3, 1}, false, CKyusinSettingsModel::kEndBeforeStart, CKyusinSettingsModel::kEndYear},
-      {"last storable day", {2079, 6, 1, 2079, 6, 5}, true, "", 0},
-      {"past the last storable day", {2079, 6, 1, 2079, 6, 6}, false, DateLimits::kAfterLastClosedDay, CKyusinSettingsModel::kEndYear},
+      // Every day the years offer can be closed, past 2079-06-05 too.
+      {"to the last day offered", {2079, 6, 1, 2079, 12, 31}, true, "", 0},
+      {"past the years offered", {2079, 12, 1, 2080, 1, 1}, false, DateLimits::RangeMessage(1970, 2079), CKyusinSettingsModel::kEndYear},
       {"day 0", {2025, 3, 0, 2025, 3, 1}, false, DateLimits::RangeMessage(1, 31), CKyusinSettingsModel::kStartDay},
   };
   for (const RangeCase& c : ranges) {

@@ -140,15 +140,15 @@ TEST_F(DialogWidgetsTest, EnterInAOneLineBoxRunsTheDefaultButton) {
   // A refused range keeps the dialog open, says why, and sends the focus
   // to the field to mend.
   CKyusinSettingsDlg range(nullptr);
-  range.m_start = OleDateTime(2079, 6, 1, 0, 0, 0);
+  range.m_start = OleDateTime(2079, 6, 5, 0, 0, 0);
   range.m_end = OleDateTime(2079, 6, 5, 0, 0, 0);
   ASSERT_TRUE(Up(range));
   range.m_edits[5].setFocus();
   range.m_edits[5].selectAll();
-  Keys("6");
+  Keys("1");
   Key("Return");
   EXPECT_EQ(range.result(), 0) << "still open";
-  EXPECT_EQ(boxes, std::vector<std::string>{DateLimits::kAfterLastClosedDay});
+  EXPECT_EQ(boxes, std::vector<std::string>{CKyusinSettingsModel::kEndBeforeStart});
   EXPECT_TRUE(range.m_edits[3].hasFocus()) << "the end year";
   range.close();
 

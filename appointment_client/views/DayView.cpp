@@ -65,7 +65,19 @@ CDayView::CDayView(IDayViewHost& host, QWidget* parent)
   GridRebuilt();
 }
 
+CDayView::CDayView(std::unique_ptr<IDayViewHost> host, QWidget* parent) : CDayView(*host, parent) {
+  m_ownHost = std::move(host);
+}
+
 CDayView::~CDayView() = default;
+
+bool CDayView::UpdateCommand(unsigned command, CommandUi& ui) {
+  if (!CDayViewModel::IsViewCommand(command)) return false;
+  ui.enabled = m_model.IsEnabled(command);
+  // The month view names the command after its day.
+  if (command == CDayViewModel::ID_READ_ALL) ui.text = CDayViewModel::kReadAllText;
+  return true;
+}
 
 CZvVFlexGrid& CDayView::Grid() { return *m_grid; }
 

@@ -7,13 +7,13 @@
 
 #include <memory>
 
+#include "AppointView.h"
+#include "DayViewHost.h"
 #include "DayViewModel.h"
 #include "ZvFormViewBase.h"
 #include "ZvVFlexGrid.h"
 
-class IDayViewHost;
-
-class CDayView : public CZvFormViewBase, private IDayViewUi {
+class CDayView : public CZvFormViewBase, public IAppointView, private IDayViewUi {
  public:
   static constexpr unsigned kTemplateId = 102;
   static constexpr int kIdGrid = 102;
@@ -23,10 +23,18 @@ class CDayView : public CZvFormViewBase, private IDayViewUi {
   static constexpr const char* kGridName = "予約一覧";
 
   explicit CDayView(IDayViewHost& host, QWidget* parent = nullptr);
+  // A view that owns its host.
+  CDayView(std::unique_ptr<IDayViewHost> host, QWidget* parent);
   ~CDayView() override;
 
+  // IAppointView
+  QWidget* Widget() override { return this; }
+  int ViewId() const override { return zezidiru::kDayViewId; }
   // The frame switched to the view (first: the view has just been made).
-  void Refresh(bool initial) { m_model.Refresh(initial); }
+  void Refresh(bool initial) override { m_model.Refresh(initial); }
+  bool UpdateCommand(unsigned command, CommandUi& ui) override;
+  void RunCommand(unsigned command) override { OnCommand(command); }
+
   void MoveToDate(const OleDateTime& date) { m_model.MoveToDate(date); }
   bool IsCommandEnabled(unsigned command) { return m_model.IsEnabled(command); }
   // A command of the view; false when it is not the view's.
@@ -68,6 +76,7 @@ class CDayView : public CZvFormViewBase, private IDayViewUi {
   // The keyboard back in the grid once a dialog of the view has closed.
   void RegainFocus();
 
+  std::unique_ptr<IDayViewHost> m_ownHost;  // declared first: it outlives the model that uses it
   CDayViewModel m_model;
   QLabel m_caption;
   std::unique_ptr<GridControl> m_grid;

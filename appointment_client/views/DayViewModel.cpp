@@ -156,6 +156,19 @@ void CDayViewModel::AddData(int id, const CAppointData& appointment) {
 
 // --- commands -------------------------------------------------------------------------
 
+bool CDayViewModel::IsViewCommand(unsigned command) {
+  switch (command) {
+    case ID_NEW_APPOINT:
+    case ID_UPDATE_APPOINT:
+    case ID_DELETE_APPOINT:
+    case ID_READ_ALL:
+    case ID_MOVE_TODAY:
+    case ID_MOVE_DAY:
+    case ID_MOVE_MONTH: return true;
+    default: return false;
+  }
+}
+
 bool CDayViewModel::IsEnabled(unsigned command) {
   switch (command) {
     case ID_NEW_APPOINT:

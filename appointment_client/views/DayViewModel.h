@@ -10,6 +10,7 @@
 
 #include "AppointData.h"
 #include "OleDate.h"
+#include "ZezidiruIds.h"
 
 class IDayViewHost;
 
@@ -37,17 +38,18 @@ class CDayViewModel {
  public:
   // Commands of the day view.
   enum Command : unsigned {
-    ID_READ_ALL = 32776,
-    ID_NEW_APPOINT = 32780,
-    ID_UPDATE_APPOINT = 32781,
-    ID_DELETE_APPOINT = 32782,
-    ID_MOVE_TODAY = 32786,
-    ID_MOVE_DAY = 32787,
-    ID_MOVE_MONTH = 32788,
+    ID_READ_ALL = zezidiru::ID_READ_DAY,
+    ID_NEW_APPOINT = zezidiru::ID_NEW_APPOINT,
+    ID_UPDATE_APPOINT = zezidiru::ID_UPDATE_APPOINT,
+    ID_DELETE_APPOINT = zezidiru::ID_DELETE_APPOINT,
+    ID_MOVE_TODAY = zezidiru::ID_TODAY,
+    ID_MOVE_DAY = zezidiru::ID_GO_DAY,
+    ID_MOVE_MONTH = zezidiru::ID_GO_MONTH,
   };
+  static constexpr const char* kReadAllText = "当日の全予約(&A)";
   // Document hints the view answers.
-  static constexpr int kHintColours = 1026;
-  static constexpr int kHintReload = 1030;
+  static constexpr int kHintColours = zezidiru::kHintColours;
+  static constexpr int kHintReload = zezidiru::kHintReload;
   // The appointment dialog's modes and the go-to-date dialog's.
   static constexpr int kRegister = 0, kChange = 1;
   static constexpr int kDayMode = 0, kMonthMode = 1;
@@ -97,6 +99,8 @@ class CDayViewModel {
   void AddData(int id, const CAppointData& appointment);
   void OnUpdate(int hint);
 
+  // Whether the command is one of the view's.
+  static bool IsViewCommand(unsigned command);
   bool IsEnabled(unsigned command);
   // Runs a command of the view; false when it is not the view's.
   bool OnCommand(unsigned command);
