@@ -5,19 +5,28 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
+#include <deque>
+#include <fstream>
+#include <sstream>
 
 #include "AppTestSupport.h"
 #include "AppointDialogHost.h"
 #include "AppointDlg.h"
 #include "DayView.h"
 #include "DayViewTestHost.h"
+#include "IniFile.h"
+#include "KnownFolders.h"
+#include "MainFrame.h"
 #include "PersonRequest.h"
 #include "PlanServerForClient.h"
 #include "ScreenTestSupport.h"
 #include "SearchDialog.h"
+#include "ZezidiruApp.h"
 
 namespace {
 
@@ -251,4 +260,196 @@ TEST_F(DayViewServerTest, WhatWasTypedStaysWhenTheServerStopsUntilTheUserGivesIt
   EXPECT_EQ(view->Grid().GetRows(), 2) << "nothing was stored";
 }
 
+// The program itself: the application and its main frame on the real
+// server, every step a key at the frame, each dialog answered with keys,
+// what the program says read from the speech library's log.
+class DayViewFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    appttest::UseWidgetApplication();
+    dir = testsupport::makeTempDir("day-frame");
+    log = dir + "/spoken.txt";
+    setenv("ORLO_SPEECH_LOG", log.c_str(), 1);
+    setenv("ORLO_SPEECH_BUSY_MS", "0", 1);
+    unsetenv("ORLO_PCTALKER_VERSION");
+    reader = std::make_unique<testsupport::ReaderProcess>(dir, "PCTalker.exe");
+    ASSERT_TRUE(reader->running());
+    plan.Start(probe);
+    if (HasFatalFailure()) return;
+    const std::string folder = ::DocumentsFolder() + "/Orlo/カナリエ Ver4";
+    std::filesystem::create_directories(folder);
+    const std::string file = folder + "/SCHServer.ini";
+    ASSERT_TRUE(ini::WriteProfileString(file, "ServerInfo", "ComputerName", "localhost"));
+    ASSERT_TRUE(ini::WriteProfileString(file, "ServerInfo", "IPAddr", "127.0.0.1"));
+    ASSERT_TRUE(ini::WriteProfileString(file, "ServerInfo", "Port", std::to_string(plan.port)));
+    app = std::make_unique<CZezidiruApp>(&CMainFrame::Make);
+    ASSERT_EQ(app->Voice().Init(), 1);
+    app->MessageBoxes().SetHandler([this](const MessageBoxRequest& request) {
+      boxes.push_back(request.text);
+      return IDOK;
+    });
+    ASSERT_TRUE(app->LoadServerSettings());
+    frame = dynamic_cast<CMainFrame*>(app->CreateMainWindow());
+    ASSERT_NE(frame, nullptr);
+    app->Socket().SetOwner(frame);
+    // Each modal dialog that comes up takes the next keys of the script;
+    // one the script has no keys for is closed, so nothing waits for nobody.
+    QObject::connect(&poll, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || !modal->isActiveWindow() || modal == handled) return;
+      handled = modal;
+      if (script.empty()) {
+        appttest::Key("Escape");
+        return;
+      }
+      const std::function<void()> keys = script.front();
+      script.pop_front();
+      keys();
+    });
+    poll.start(20);
+  }
+  void TearDown() override {
+    poll.stop();
+    if (app) app->Socket().SetOwner(nullptr);
+    app.reset();
+    probe.Disonnect();
+    plan.Stop();
+    reader.reset();
+    unsetenv("ORLO_SPEECH_LOG");
+  }
+
+  // A key at the frame, once the dialog before it has given the window back.
+  void FrameKey(const char* name) {
+    if (QApplication::activeWindow() != frame) frame->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(frame, 3000)) << name;
+    appttest::Key(name);
+  }
+  // A function key at the frame: its command runs once the key has been
+  // handled, dialogs and questions included.
+  void FrameCommandKey(const char* name) {
+    FrameKey(name);
+    QTest::qWait(100);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return script.empty() && !QApplication::activeModalWidget(); }, 15000))
+        << name;
+  }
+  // What the program said since the last call.
+  std::vector<std::string> Spoken() {
+    std::vector<std::string> texts;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);)
+      if (line != "[STOP]") texts.push_back(line);
+    std::filesystem::remove(log);
+    return texts;
+  }
+  static bool Said(const std::vector<std::string>& said, const std::string& text) {
+    return std::find(said.begin(), said.end(), text) != said.end();
+  }
+  std::vector<std::string> Held(const OleDateTime& day) {
+    std::vector<CAppointData> list;
+    CAppointRequest request(probe);
+    EXPECT_EQ(request.GetDayData(day, list), 0);
+    std::vector<std::string> held;
+    for (const CAppointData& a : list) held.push_back(a.sTime + " " + a.sName);
+    std::sort(held.begin(), held.end());
+    return held;
+  }
+  // Keys for the next appointment dialog: time, name and (when given) the
+  // patient number, then Enter.
+  void Appointment(const char* time, const char* name, const char* person = nullptr) {
+    script.push_back([time, name, person] {
+      appttest::Keys(time);
+      appttest::Key("Tab");
+      appttest::Keys(QString::fromUtf8(name));
+      if (person) {
+        for (int i = 0; i < 3; ++i) appttest::Key("Tab");
+        appttest::Keys(person);
+      }
+      appttest::Key("Return");
+    });
+  }
+
+  testsupport::ReaderScope scope;
+  std::string dir, log;
+  std::unique_ptr<testsupport::ReaderProcess> reader;
+  appttest::PlanServerForClient plan;
+  CClientSocket probe;  // the test's own look at the server
+  std::unique_ptr<CZezidiruApp> app;
+  CMainFrame* frame = nullptr;
+  std::vector<std::string> boxes;
+  std::deque<std::function<void()>> script;
+  QPointer<QWidget> handled;
+  QTimer poll;
+};
+
+TEST_F(DayViewFrameTest, TheDayViewOfTheProgramDrivenByKeys) {
+  const OleDateTime day(2026, 5, 11, 0, 0, 0);
+  ASSERT_EQ(frame->DoConnectToServer(), 0);
+  app->m_selectedDate = day;
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame, 3000));
+  // As the start does once connected.
+  frame->OnCommand(zezidiru::ID_VIEW_DAY);
+  ASSERT_EQ(frame->ActiveViewId(), zezidiru::kDayViewId);
+  std::vector<std::string> said = Spoken();
+  EXPECT_TRUE(Said(said, CDayViewModel::kViewName));
+  EXPECT_TRUE(Said(said, "2026年 5月11日"));
+  EXPECT_TRUE(Said(said, "空行"));
+
+  // Three at 10:00: F2 twice, then Enter on the empty row twice.
+  Appointment("10:00", "山田太郎", "1");
+  FrameKey("F2");
+  EXPECT_TRUE(Said(Spoken(), "新規予約メニューを開く")) << "the first press names the key";
+  FrameCommandKey("F2");
+  EXPECT_EQ(Held(day), std::vector<std::string>{"10:00 山田太郎"});
+  for (const char* name : {"小山花子", "山本次郎"}) {
+    Appointment("10:00", name);
+    FrameKey("Down");
+    FrameKey("Return");
+  }
+  EXPECT_EQ(Held(day), (std::vector<std::string>{"10:00 小山花子", "10:00 山本次郎", "10:00 山田太郎"}));
+
+  // One at 09:00, moved to 15:00 with F3.
+  Appointment("09:00", "青木");
+  FrameKey("Down");
+  FrameKey("Return");
+  script.push_back([] {
+    appttest::Keys("15:00");
+    appttest::Key("Return");
+  });
+  FrameKey("F3");
+  FrameCommandKey("F3");
+  EXPECT_EQ(Held(day), (std::vector<std::string>{"10:00 小山花子", "10:00 山本次郎", "10:00 山田太郎", "15:00 青木"}));
+
+  // The row above it deleted with F4, after the question.
+  Spoken();
+  FrameKey("Up");
+  EXPECT_EQ(Spoken(), std::vector<std::string>{"時刻 10時00分 名前 山本次郎"});
+  FrameKey("F4");
+  FrameCommandKey("F4");
+  EXPECT_EQ(boxes, std::vector<std::string>{"10:00 のデータを削除します。よろしいですか？"});
+  EXPECT_EQ(Held(day), (std::vector<std::string>{"10:00 小山花子", "10:00 山田太郎", "15:00 青木"}));
+
+  // The day searched with Ctrl+F: 山田太郎's appointment is found among all
+  // of theirs (the direction set to すべて by keys).
+  std::string count;
+  script.push_back([&count] {
+    appttest::Keys(QString::fromUtf8("山田太郎"));
+    appttest::Key("Return");
+    appttest::Key("Shift+Tab");  // from the search button to the direction
+    appttest::Key("End");
+    auto* search = dynamic_cast<CSearchDialog*>(QApplication::activeModalWidget());
+    if (search) count = search->m_count.text().toStdString();
+    appttest::Key("Escape");
+  });
+  FrameCommandKey("Ctrl+F");
+  EXPECT_EQ(count, "1 件");
+
+  // Escape: back to the month.
+  FrameKey("Escape");
+  EXPECT_TRUE(QTest::qWaitFor([this] { return frame->ActiveViewId() == zezidiru::kMonthViewId; }, 3000));
+  EXPECT_EQ(boxes.size(), 1u) << boxes.back();
+  EXPECT_TRUE(script.empty());
+}
+
 }  // namespace
+
