@@ -390,10 +390,11 @@ TEST_F(DayViewFrameTest, TheDayViewOfTheProgramDrivenByKeys) {
   // As the start does once connected.
   frame->OnCommand(zezidiru::ID_VIEW_DAY);
   ASSERT_EQ(frame->ActiveViewId(), zezidiru::kDayViewId);
+  // The view's name, the day, the cursor row: nothing in between.
   std::vector<std::string> said = Spoken();
-  EXPECT_TRUE(Said(said, CDayViewModel::kViewName));
-  EXPECT_TRUE(Said(said, "2026年 5月11日"));
-  EXPECT_TRUE(Said(said, "空行"));
+  ASSERT_GE(said.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(said.end() - 3, said.end()),
+            (std::vector<std::string>{CDayViewModel::kViewName, "2026年 5月11日", "空行"}));
 
   // Three at 10:00: F2 twice, then Enter on the empty row twice.
   Appointment("10:00", "山田太郎", "1");

@@ -26,9 +26,16 @@ class CDayView::GridControl : public CZvVFlexGrid {
   bool m_bQuietFocus = false;
 
  protected:
+  // The focus given by the program (the frame's switch, the view's own
+  // refresh) is quiet: the view says what it shows. Coming back with the
+  // window, the view says its name; moved by the user, the cell.
   void focusInEvent(QFocusEvent* event) override {
     QTableView::focusInEvent(event);
-    if (!m_bQuietFocus) m_view.m_model.SpeakCell();
+    if (m_bQuietFocus || event->reason() == Qt::OtherFocusReason) return;
+    if (event->reason() == Qt::ActiveWindowFocusReason)
+      m_view.m_model.OnFocusBack();
+    else
+      m_view.m_model.SpeakCell();
   }
 
  private:

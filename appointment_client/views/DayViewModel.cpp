@@ -343,6 +343,8 @@ void CDayViewModel::ReadAll() {
 
 void CDayViewModel::OnActivate() { Say(kViewName, true, true); }
 
+void CDayViewModel::OnFocusBack() { SayFocus(kViewName); }
+
 // --- keys -----------------------------------------------------------------------------
 
 bool CDayViewModel::OnEnter() {

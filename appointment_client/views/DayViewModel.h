@@ -117,8 +117,11 @@ class CDayViewModel {
   // Says the cursor cell, or the cursor row.
   void SpeakCell();
   void SpeakRow();
-  // The view was activated or took the focus.
+  // The view was shown: its name, said whole.
   void OnActivate();
+  // The focus came back to the view with its window: its name, as the
+  // focus is said.
+  void OnFocusBack();
 
   // What the cursor speech says of a cell / a row; a row as read aloud.
   std::string CellSpeech(int row, int col) const;
