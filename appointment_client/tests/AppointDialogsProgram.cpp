@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QEventLoop>
 
-#include "AppointDialogHost.h"
+#include "AppointTestHost.h"
 #include "AppointDlg.h"
 #include "AppointRequest.h"
 #include "ColourSettingsDlg.h"
@@ -19,22 +19,7 @@
 #include "ZezidiruIniFile.h"
 
 namespace {
-class Host : public IAppointDialogHost {
- public:
-  explicit Host(const std::string& iniPath) : m_ini(iniPath) {}
-  IAppointSettings& AppointSettings() override { return m_ini; }
-  CAppointRequest& AppointRequest() override { return m_appoint; }
-  CPersonRequest& PersonRequest() override { return m_person; }
-  bool IsConnected() override { return false; }
-  bool HasChartDatabase() override { return false; }
-  std::string ErrorText(int code) override { return ZezidiruErrorText(code); }
-
- private:
-  CZezidiruIniFile m_ini;
-  CClientSocket m_socket;
-  CAppointRequest m_appoint{m_socket};
-  CPersonRequest m_person{m_socket};
-};
+using Host = appttest::AppointTestHost;
 
 CPerson Patient(const std::string& name, const std::string& kana) {
   CPerson p;
@@ -53,7 +38,8 @@ int main(int argc, char** argv) {
   SetAppContext(&context);
   const char* home = std::getenv("HOME");
   {
-    Host host(std::string(home ? home : "/tmp") + "/Ruriveda4.ini");
+    CZezidiruIniFile ini(std::string(home ? home : "/tmp") + "/Ruriveda4.ini");
+    Host host(ini);
     {
       CAppointDlg dialog(host, nullptr, CAppointDlgModel::kRegister, 0);
       dialog.m_model.date = OleDateTime(2026, 5, 20, 0, 0, 0);

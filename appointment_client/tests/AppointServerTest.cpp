@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "AppTestSupport.h"
+#include "AppointTestHost.h"
 #include "AppointDialogHost.h"
 #include "AppointDlg.h"
 #include "AppointRequest.h"
@@ -36,28 +37,7 @@
 
 namespace {
 
-// The program as the dialogs see it, on a real connection.
-class Host : public IAppointDialogHost {
- public:
-  explicit Host(CZezidiruIniFile& ini) : m_ini(ini) {}
-  IAppointSettings& AppointSettings() override { return m_ini; }
-  CAppointRequest& AppointRequest() override { return appoint; }
-  CPersonRequest& PersonRequest() override { return person; }
-  bool IsConnected() override { return socket.IsConnected(); }
-  bool HasChartDatabase() override { return chartDatabase; }
-  std::string ErrorText(int code) override { return ZezidiruErrorText(code); }
-
-  CClientSocket socket;
-  CAppointRequest appoint{socket};
-  CKyusinRequest kyusin{socket};
-  CHolidayRequest holiday{socket};
-  CPersonRequest person{socket};
-  CGeneralRequest general{socket};
-  bool chartDatabase = false;
-
- private:
-  CZezidiruIniFile& m_ini;
-};
+using Host = appttest::AppointTestHost;
 
 class AppointServerTest : public ::testing::Test {
  protected:

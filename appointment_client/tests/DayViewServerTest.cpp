@@ -15,7 +15,7 @@
 #include <sstream>
 
 #include "AppTestSupport.h"
-#include "AppointDialogHost.h"
+#include "AppointTestHost.h"
 #include "AppointDlg.h"
 #include "DayView.h"
 #include "DayViewTestHost.h"
@@ -30,25 +30,6 @@
 
 namespace {
 
-// The dialogs' view of the program, on the test's connection.
-class DialogHost : public IAppointDialogHost {
- public:
-  DialogHost(CZezidiruIniFile& ini, CClientSocket& socket, CAppointRequest& appoint)
-      : m_ini(ini), m_socket(socket), m_appoint(appoint), m_person(socket) {}
-  IAppointSettings& AppointSettings() override { return m_ini; }
-  CAppointRequest& AppointRequest() override { return m_appoint; }
-  CPersonRequest& PersonRequest() override { return m_person; }
-  bool IsConnected() override { return m_socket.IsConnected(); }
-  bool HasChartDatabase() override { return true; }
-  std::string ErrorText(int code) override { return ZezidiruErrorText(code); }
-
- private:
-  CZezidiruIniFile& m_ini;
-  CClientSocket& m_socket;
-  CAppointRequest& m_appoint;
-  CPersonRequest m_person;
-};
-
 class DayViewServerTest : public screentest::ScreenFixture {
  protected:
   void SetUp() override {
@@ -58,6 +39,7 @@ class DayViewServerTest : public screentest::ScreenFixture {
     m_context.MessageBoxes().SetModalHandler([](QDialog& dialog) { return dialog.exec(); });
     plan.Start(socket);
     if (HasFatalFailure()) return;
+    dialogs.chartDatabase = true;
     // Each dialog the view opens gets the keys of the step under way.
     host.edit = [this](int mode, int firstField, const OleDateTime& date, CAppointData& record) {
       CAppointDlg dialog(dialogs, view.get(), mode, firstField);
@@ -136,10 +118,10 @@ class DayViewServerTest : public screentest::ScreenFixture {
   }
 
   appttest::PlanServerForClient plan;
-  CClientSocket socket;
-  appttest::DayViewTestHost host{socket};
   appttest::SettingsFile settings{"day-view-server"};
-  DialogHost dialogs{settings.ini, socket, host.appoint};
+  appttest::AppointTestHost dialogs{settings.ini};
+  CClientSocket& socket = dialogs.socket;
+  appttest::DayViewTestHost host{socket};
   std::vector<std::function<void()>> dialogKeys;
   std::unique_ptr<CDayView> view;
 };
