@@ -13,26 +13,8 @@ using clienttest::Answer;
 
 namespace {
 
-CAppointData Appoint(int id, int hour, int minute, const std::string& name, const std::string& yomi = {},
-                     int person = 0) {
-  CAppointData a;
-  a.nID = id;
-  a.date = OleDateTime(2026, 3, 2, hour, minute, 0);
-  a.sTime = FormatAppointTime(a.date);
-  a.sName = name;
-  a.sYomi = yomi;
-  a.nPersonID = person;
-  return a;
-}
-
-std::string ListBody(std::vector<CAppointData> list) {
-  std::string body = IntToBytes(static_cast<int>(list.size()));
-  for (CAppointData& a : list) {
-    const std::string image = ::Serialize(a);
-    body += IntToBytes(static_cast<int>(image.size())) + image;
-  }
-  return body;
-}
+using appttest::Appoint;
+using appttest::ListBody;
 
 class FakeUi : public IDayViewUi {
  public:

@@ -17,23 +17,10 @@ using clienttest::Answer;
 
 namespace {
 
-CAppointData Appoint(int id, int hour, const std::string& name, const std::string& yomi) {
-  CAppointData a;
-  a.nID = id;
-  a.date = OleDateTime(2026, 3, 2, hour, 0, 0);
-  a.sTime = FormatAppointTime(a.date);
-  a.sName = name;
-  a.sYomi = yomi;
-  return a;
-}
+using appttest::ListBody;
 
-std::string DayBody(std::vector<CAppointData> list) {
-  std::string body = IntToBytes(static_cast<int>(list.size()));
-  for (CAppointData& a : list) {
-    const std::string image = ::Serialize(a);
-    body += IntToBytes(static_cast<int>(image.size())) + image;
-  }
-  return body;
+CAppointData Appoint(int id, int hour, const std::string& name, const std::string& yomi) {
+  return appttest::Appoint(id, hour, 0, name, yomi);
 }
 
 class DayViewTest : public screentest::ScreenFixture {
@@ -54,7 +41,7 @@ class DayViewTest : public screentest::ScreenFixture {
     ScreenFixture::TearDown();
   }
   void Day(const std::vector<CAppointData>& list) {
-    server.Add(Answer(true, 0, "APPOINT.GETDAYALL 2026/03/02", DayBody(list)));
+    server.Add(Answer(true, 0, "APPOINT.GETDAYALL 2026/03/02", ListBody(list)));
   }
   // What the grid shows, row by row, as "time name".
   std::vector<std::string> Shown() {

@@ -1,6 +1,7 @@
 // The program as the day view sees it, for tests: the requests of a given
 // connection, the selected date, and dialogs, the month view and the chart
-// client as the test scripts them, each use recorded.
+// client as the test scripts them, each use recorded; and the appointments
+// and server answers the day view's tests feed it.
 #pragma once
 
 #include <functional>
@@ -9,11 +10,35 @@
 
 #include "AppointData.h"
 #include "AppointRequest.h"
+#include "ByteImage.h"
 #include "ClientSocket.h"
 #include "DayViewHost.h"
 #include "ZezidiruErrorText.h"
 
 namespace appttest {
+
+// An appointment on 2026-03-02, the day the tests' views show.
+inline CAppointData Appoint(int id, int hour, int minute, const std::string& name, const std::string& yomi = {},
+                            int person = 0) {
+  CAppointData a;
+  a.nID = id;
+  a.date = OleDateTime(2026, 3, 2, hour, minute, 0);
+  a.sTime = FormatAppointTime(a.date);
+  a.sName = name;
+  a.sYomi = yomi;
+  a.nPersonID = person;
+  return a;
+}
+
+// The payload of the server's answer with a list of appointments.
+inline std::string ListBody(std::vector<CAppointData> list) {
+  std::string body = IntToBytes(static_cast<int>(list.size()));
+  for (CAppointData& a : list) {
+    const std::string image = ::Serialize(a);
+    body += IntToBytes(static_cast<int>(image.size())) + image;
+  }
+  return body;
+}
 
 class DayViewTestHost : public IDayViewHost {
  public:
