@@ -76,7 +76,11 @@ CDayView::CDayView(std::unique_ptr<IDayViewHost> host, QWidget* parent) : CDayVi
   m_ownHost = std::move(host);
 }
 
-CDayView::~CDayView() = default;
+CDayView::~CDayView() {
+  // The grid goes before the view's base: it tells the view nothing more.
+  QObject::disconnect(m_grid->selectionModel(), nullptr, this, nullptr);
+  QObject::disconnect(m_grid.get(), nullptr, this, nullptr);
+}
 
 bool CDayView::UpdateCommand(unsigned command, CommandUi& ui) {
   if (!CDayViewModel::IsViewCommand(command)) return false;
