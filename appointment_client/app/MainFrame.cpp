@@ -302,10 +302,14 @@ void CMainFrame::OnColourSetting() {
 
 void CMainFrame::OnOpenChartProgram() {
   CZvWaitCursor wait;
-  const std::string path = m_app.ProgramPath(CZezidiruApp::kChartExeName);
-  if (!StartOrActivateProgram(MarkOf(CZezidiruApp::kChartProductName), path, m_app.ExecutableFolder(),
-                              {"/L", "Zezidiru"}, nullptr, true))
-    Message(FormatStdString("%sが見つかりません。", CZezidiruApp::kChartProductName));
+  std::string path;
+  if (!StartChartProgram(path)) Message(FormatStdString("%sが見つかりません。", CZezidiruApp::kChartProductName));
+}
+
+bool CMainFrame::StartChartProgram(std::string& programPath) {
+  programPath = m_app.ProgramPath(CZezidiruApp::kChartExeName);
+  return StartOrActivateProgram(MarkOf(CZezidiruApp::kChartProductName), programPath, m_app.ExecutableFolder(),
+                                {"/L", "Zezidiru"}, nullptr, true);
 }
 
 void CMainFrame::OnHelp() {

@@ -84,6 +84,7 @@ class CMainFrame : public QMainWindow,
   std::string ErrorText(int code) override;
   void PostFrameCommand(unsigned id) override;
   std::string ProgramPath(const std::string& exeName) override;
+  bool StartChartProgram(std::string& programPath) override;
   bool AllGuide() override;
   void SetKyusinMenuTitles(const std::vector<std::string>& titles) override;
   void EnableKyusinMenu(bool enable) override;

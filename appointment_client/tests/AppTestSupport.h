@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
 
+#include <functional>
 #include <string>
+
+#include "KeyFeed.h"
 
 #include "QtTestApplication.h"
 #include "TestSupport.h"
 #include "ZezidiruIniFile.h"
+#include "ZvVDialogBase.h"
 
 namespace appttest {
 
@@ -29,5 +34,26 @@ struct SettingsFile {
   std::string dir;
   CZezidiruIniFile ini;
 };
+
+// Types each character, or presses each named key, at the focused control.
+inline void Keys(const QString& text) {
+  for (const QChar c : text) EXPECT_TRUE(CKeyFeed::Type(QString(c))) << static_cast<int>(c.unicode());
+}
+inline void Key(const char* name) { EXPECT_TRUE(CKeyFeed::Type(QString::fromUtf8(name))) << name; }
+
+// Runs a dialog modally; the keys are typed once it is up and active.
+inline int RunWithKeys(CZvVDialogBase& dialog, const std::function<void()>& keys) {
+  // Polled, not waited for: the dialog's own start may run a request,
+  // whose wait runs these timers before the dialog is up.
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &dialog, [&dialog, &poll, keys] {
+    if (!dialog.isVisible() || !dialog.isActiveWindow()) return;
+    poll.stop();
+    keys();
+  });
+  poll.start(20);
+  QTimer::singleShot(15000, &dialog, [&dialog] { dialog.EndDialog(-1); });  // never waits for nobody
+  return dialog.DoModal();
+}
 
 }  // namespace appttest

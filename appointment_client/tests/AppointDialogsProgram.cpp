@@ -1,13 +1,16 @@
-// Opens the appointment client's dialogs one after the other, each until it
-// is closed, so that the screen-reader check reads them as Orca does
+// Opens the appointment client's dialogs and the day view one after the
+// other, each until it is closed, so that the screen-reader check reads them as Orca does
 // (screens in AppointScreens.json). No server: the dialogs need none to open.
 #include <QApplication>
+#include <QEventLoop>
 
-#include "AppointDialogHost.h"
+#include "AppointTestHost.h"
 #include "AppointDlg.h"
 #include "AppointRequest.h"
 #include "ColourSettingsDlg.h"
 #include "DateDialogs.h"
+#include "DayView.h"
+#include "DayViewTestHost.h"
 #include "PersonListDialog.h"
 #include "PersonRequest.h"
 #include "ProgramContext.h"
@@ -16,22 +19,7 @@
 #include "ZezidiruIniFile.h"
 
 namespace {
-class Host : public IAppointDialogHost {
- public:
-  explicit Host(const std::string& iniPath) : m_ini(iniPath) {}
-  IAppointSettings& AppointSettings() override { return m_ini; }
-  CAppointRequest& AppointRequest() override { return m_appoint; }
-  CPersonRequest& PersonRequest() override { return m_person; }
-  bool IsConnected() override { return false; }
-  bool HasChartDatabase() override { return false; }
-  std::string ErrorText(int code) override { return ZezidiruErrorText(code); }
-
- private:
-  CZezidiruIniFile m_ini;
-  CClientSocket m_socket;
-  CAppointRequest m_appoint{m_socket};
-  CPersonRequest m_person{m_socket};
-};
+using Host = appttest::AppointTestHost;
 
 CPerson Patient(const std::string& name, const std::string& kana) {
   CPerson p;
@@ -50,7 +38,8 @@ int main(int argc, char** argv) {
   SetAppContext(&context);
   const char* home = std::getenv("HOME");
   {
-    Host host(std::string(home ? home : "/tmp") + "/Ruriveda4.ini");
+    CZezidiruIniFile ini(std::string(home ? home : "/tmp") + "/Ruriveda4.ini");
+    Host host(ini);
     {
       CAppointDlg dialog(host, nullptr, CAppointDlgModel::kRegister, 0);
       dialog.m_model.date = OleDateTime(2026, 5, 20, 0, 0, 0);
@@ -77,6 +66,20 @@ int main(int argc, char** argv) {
     {
       CPersonListDialog dialog(host, nullptr, {Patient("山田太郎", "ヤマダタロウ"), Patient("青木花子", "アオキハナコ")});
       dialog.DoModal();
+    }
+    {
+      // The day view in a window of its own, until Escape asks for the month view.
+      CClientSocket socket;
+      appttest::DayViewTestHost dayHost(socket);
+      CDayView view(dayHost);
+      view.setWindowTitle("Day表示");
+      QEventLoop loop;
+      dayHost.onMonthView = [&loop] { loop.quit(); };
+      view.resize(900, 500);
+      view.show();
+      view.activateWindow();
+      view.setFocus(Qt::OtherFocusReason);
+      loop.exec();
     }
   }
   SetAppContext(nullptr);

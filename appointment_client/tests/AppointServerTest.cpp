@@ -22,6 +22,7 @@
 #include <sstream>
 
 #include "AppTestSupport.h"
+#include "AppointTestHost.h"
 #include "AppointDialogHost.h"
 #include "AppointDlg.h"
 #include "AppointRequest.h"
@@ -32,7 +33,6 @@
 #include "CalendarTestSupport.h"
 #include "GeneralRequest.h"
 #include "HolidayRequest.h"
-#include "IniFile.h"
 #include "KeyFeed.h"
 #include "KnownFolders.h"
 #include "KyusinRequest.h"
@@ -42,44 +42,19 @@
 #include "MonthViewModel.h"
 #include "PersonListDialog.h"
 #include "PersonRequest.h"
-#include "PlanServerApp.h"
-#include "PlanTestDb.h"
+#include "PlanServerForClient.h"
 #include "ReaderProcess.h"
 #include "SearchDialogModel.h"
 #include "ScreenAppContext.h"
 #include "ScreenLook.h"
-#include "ServerProcess.h"
 #include "ZezidiruApp.h"
 #include "VoiceReader.h"
 #include "ZezidiruErrorText.h"
 #include "ZezidiruIds.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-// The program as the dialogs see it, on a real connection.
-class Host : public IAppointDialogHost {
- public:
-  explicit Host(CZezidiruIniFile& ini) : m_ini(ini) {}
-  IAppointSettings& AppointSettings() override { return m_ini; }
-  CAppointRequest& AppointRequest() override { return appoint; }
-  CPersonRequest& PersonRequest() override { return person; }
-  bool IsConnected() override { return socket.IsConnected(); }
-  bool HasChartDatabase() override { return chartDatabase; }
-  std::string ErrorText(int code) override { return ZezidiruErrorText(code); }
-
-  CClientSocket socket;
-  CAppointRequest appoint{socket};
-  CKyusinRequest kyusin{socket};
-  CHolidayRequest holiday{socket};
-  CPersonRequest person{socket};
-  CGeneralRequest general{socket};
-  bool chartDatabase = false;
-
- private:
-  CZezidiruIniFile& m_ini;
-};
+using Host = appttest::AppointTestHost;
 
 // The program's context, speaking through the voice library.
 class SpeakingContext : public CScreenAppContext {
@@ -92,29 +67,8 @@ class AppointServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     appttest::UseWidgetApplication();
-    const std::string exe = plantest::BinDir() + "/PlanServer4";
-    ASSERT_TRUE(fs::exists(exe)) << exe;
-    root = testsupport::makeTempDir("appt-server");
-    servertest::ServerProcess::MakeFolders(root);
-    fs::create_directories(root + "/shipped");
-    fs::copy(plantest::BinDir() + "/data", root + "/shipped", fs::copy_options::recursive);
-    const std::string chart = root + "/chart/DovraDB.dov";
-    fs::create_directories(root + "/chart");
-    ASSERT_TRUE(plantest::MakeChartDatabase(chart, {{1, "山田太郎", "ヤマダタロウ"}, {2, "小山花子", "コヤマハナコ"},
-                                                    {3, "山本次郎", "ヤマモトジロウ"}}));
-    const std::string settings = root + "/home/Documents/Orlo/ソラベルサーバー Ver4";
-    fs::create_directories(settings);
-    ASSERT_TRUE(ini::WriteProfileString(settings + "/DovraServer4.ini", "Setup", "DBFilePath", chart));
-    port = servertest::FreePortPair();
-    ASSERT_NE(port, 0);
-    ASSERT_TRUE(server.Start(exe, root, port, root + "/shipped", CPlanServerApp::kPortVariable));
-    host.socket.SetServer("127.0.0.1", port);
-    host.socket.SetConnectTimeout(500);
-    host.socket.SetResponseTimeout(20000);
-    // The start includes the same-server check of several seconds.
-    ASSERT_EQ(server.WaitUntilListening([this] { return host.socket.Connect() == 0; }, std::chrono::milliseconds(200),
-                                        std::chrono::seconds(30)),
-              "");
+    server.Start(host.socket);
+    if (HasFatalFailure()) return;
     host.chartDatabase = host.socket.DBExists("Dovra");
     // Once the server runs, so that it speaks nothing into the test's log:
     // speech goes to a file, through the stand-in of a running screen reader.
@@ -153,11 +107,11 @@ class AppointServerTest : public ::testing::Test {
   // The program's server address file names the test's server.
   bool WriteServerAddress() const {
     const std::string folder = ::DocumentsFolder() + "/Orlo/カナリエ Ver4";
-    fs::create_directories(folder);
+    std::filesystem::create_directories(folder);
     const std::string file = folder + "/SCHServer.ini";
     return ini::WriteProfileString(file, "ServerInfo", "ComputerName", "localhost") &&
            ini::WriteProfileString(file, "ServerInfo", "IPAddr", "127.0.0.1") &&
-           ini::WriteProfileString(file, "ServerInfo", "Port", std::to_string(port));
+           ini::WriteProfileString(file, "ServerInfo", "Port", std::to_string(server.port));
   }
 
   // The appointments the server holds for a day.
@@ -167,30 +121,13 @@ class AppointServerTest : public ::testing::Test {
     return list;
   }
 
-  // Types each character, or presses each named key, at the focused control.
-  static void Keys(const QString& text) {
-    for (const QChar c : text) EXPECT_TRUE(CKeyFeed::Type(QString(c))) << static_cast<int>(c.unicode());
-  }
-  static void Key(const char* name) { EXPECT_TRUE(CKeyFeed::Type(QString::fromUtf8(name))) << name; }
-
-  // Runs a dialog modally; the keys are typed once it is up and active.
-  int RunWithKeys(CAppointDialogBase& dialog, const std::function<void()>& keys) {
-    // Polled, not waited for: the dialog's own start may run a request,
-    // whose wait runs these timers before the dialog is up.
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &dialog, [&dialog, &poll, keys] {
-      if (!dialog.isVisible() || !dialog.isActiveWindow()) return;
-      poll.stop();
-      keys();
-    });
-    poll.start(20);
-    QTimer::singleShot(15000, &dialog, [&dialog] { dialog.EndDialog(-1); });  // never waits for nobody
-    return dialog.DoModal();
+  static void Keys(const QString& text) { appttest::Keys(text); }
+  static void Key(const char* name) { appttest::Key(name); }
+  static int RunWithKeys(CZvVDialogBase& dialog, const std::function<void()>& keys) {
+    return appttest::RunWithKeys(dialog, keys);
   }
 
-  std::string root;
-  int port = 0;
-  servertest::ServerProcess server;
+  appttest::PlanServerForClient server;
   appttest::SettingsFile settings{"appt-server-settings"};
   Host host{settings.ini};
   testsupport::ReaderScope scope;

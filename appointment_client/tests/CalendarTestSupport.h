@@ -119,6 +119,10 @@ struct FakeViewHost : IAppointViewHost {
   std::string ErrorText(int code) override { return ZezidiruErrorText(code); }
   void PostFrameCommand(unsigned id) override { commands.push_back(id); }
   std::string ProgramPath(const std::string& exeName) override { return "/opt/orlo/" + exeName; }
+  bool StartChartProgram(std::string& programPath) override {
+    programPath = ProgramPath("Dovra4");
+    return false;
+  }
   bool AllGuide() override { return false; }
   void SetKyusinMenuTitles(const std::vector<std::string>& t) override { titles = t; }
   void EnableKyusinMenu(bool enable) override { menuEnabled = enable; }

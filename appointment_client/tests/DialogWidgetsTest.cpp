@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "AppTestSupport.h"
+#include "AppointTestHost.h"
 #include "AppointDialogHost.h"
 #include "AppointDlg.h"
 #include "AppointRequest.h"
@@ -31,23 +32,8 @@
 
 namespace {
 
-class Host : public IAppointDialogHost {
- public:
-  explicit Host(CZezidiruIniFile& ini) : m_ini(ini) {}
-  IAppointSettings& AppointSettings() override { return m_ini; }
-  CAppointRequest& AppointRequest() override { return appoint; }
-  CPersonRequest& PersonRequest() override { return person; }
-  bool IsConnected() override { return false; }
-  bool HasChartDatabase() override { return false; }
-  std::string ErrorText(int code) override { return ZezidiruErrorText(code); }
-
-  CClientSocket socket;
-  CAppointRequest appoint{socket};
-  CPersonRequest person{socket};
-
- private:
-  CZezidiruIniFile& m_ini;
-};
+// Never connected: the dialogs open without a server.
+using Host = appttest::AppointTestHost;
 
 CPerson Patient(const std::string& name, const std::string& kana) {
   CPerson p;

@@ -26,6 +26,9 @@ class IAppointViewHost {
   virtual void PostFrameCommand(unsigned id) = 0;
   // The path of another program of the suite (installed side by side).
   virtual std::string ProgramPath(const std::string& exeName) = 0;
+  // Starts the chart client with the link's caller name, or brings a running
+  // one to the front; false, with the program file, when it cannot start.
+  virtual bool StartChartProgram(std::string& programPath) = 0;
   // Whether all of a day's appointments are read aloud when the day view opens.
   virtual bool AllGuide() = 0;
   // The closed-day menu: the titles of its first four sub-menus, and

@@ -27,7 +27,7 @@ std::vector<std::string> ShippedManuals() {
 TEST(ShippedManuals, EachOpensWithItsWholeContentsTree) {
   const std::vector<std::string> manuals = ShippedManuals();
   ASSERT_FALSE(manuals.empty()) << "no manual in " << testsupport::binDir() << "/data";
-  for (const char* name : {"DovraServer4_Manual.txt", "PlanServer4_Manual.txt", "Dovra4_Manual.txt"}) {
+  for (const char* name : {"DovraServer4_Manual.txt", "PlanServer4_Manual.txt", "Dovra4_Manual.txt", "Ruriveda4_Manual.txt"}) {
     const std::string suffix = std::string("/") + name;
     EXPECT_TRUE(std::any_of(manuals.begin(), manuals.end(), [&](const std::string& p) { return p.ends_with(suffix); }))
         << name << " is not shipped";
