@@ -144,7 +144,8 @@ bool IsStorableSqlName(const std::string& name) {
     const unsigned char c = static_cast<unsigned char>(ch);
     if (c < 0x20 || c == 0x7F || c == '"' || c == '[' || c == ']') return false;
   }
-  return true;
+  // U+FFFD: what reading a file leaves for bytes it could not decode.
+  return name.find("\xEF\xBF\xBD") == std::string::npos;
 }
 
 namespace {

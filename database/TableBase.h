@@ -226,9 +226,11 @@ std::string ColumnDefinitionOf(const TableColumnInfo& column);
 void SplitDataSegments(const std::string& bytes, std::vector<std::string>& segments);
 // Whether a name read from a file (a CSV folder) may name a table or a
 // column: any text but an empty one, one with a control character, a double
-// quote or a square bracket. Names are always quoted in statements; those
-// characters are refused because no name the client accepts holds them and
-// they would not read back from "Schema.ini" as written.
+// quote, a square bracket or U+FFFD. Names are always quoted in statements;
+// the first are refused because no name the client accepts holds them and
+// they would not read back from "Schema.ini" as written. U+FFFD stands where
+// the file held bytes that did not decode, and an export could not write
+// such a name into "Schema.ini" again.
 bool IsStorableSqlName(const std::string& name);
 // The CSV file base name of a table and the reverse. A template table P\X
 // gives P_X; every character a file name (here or on a copy made on

@@ -226,6 +226,13 @@ TEST_F(CsvImportExportTest, UnsafeOrBrokenFolderIsRefusedAndChangesNothing) {
        "a%AD.csv", "\"a\"\r\n1\r\n"},
       {"escaped control character in a table name", goodSection + "[%1B新表.csv]\r\nCol1=\"a\" Integer\r\n",
        "%1B新表.csv", "\"a\"\r\n1\r\n"},
+      // A Schema.ini in code page 932 with a byte that is no character:
+      // the name it is in would hold U+FFFD, which no export writes again.
+      {"undecodable byte in a table name",
+       cp932::fromUtf8(goodSection + "[新表") + "\xFF" + cp932::fromUtf8(".csv]\r\nCol1=\"a\" Integer\r\n"),
+       "新表\xEF\xBF\xBD.csv", ""},
+      {"undecodable byte in a column name",
+       cp932::fromUtf8(goodSection + "[新表.csv]\r\nCol1=\"a") + "\xFF\" Integer\r\n", "新表.csv", ""},
       {"CSV file missing", goodSection + "[無い表.csv]\r\nCol1=\"a\" Integer\r\n", "", ""},
       {"text in a number column", goodSection + "[個人情報カウンタ.csv]\r\nColNameHeader=True\r\n",
        "個人情報カウンタ.csv", "\"COUNT\"\r\n\"many\"\r\n"},
