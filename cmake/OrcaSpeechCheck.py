@@ -18,7 +18,12 @@ Every wait has a time limit; Orca and the program are killed in any case.
 
 Keys file (JSON):
   {"runs": [{"program": "OrloHelp4",      path below the bin folder
-             "args": ["@bin@/data/x.txt"], "@bin@" is replaced
+             "args": ["@bin@/data/x.txt"], "@bin@" and "@port@" are replaced
+             "env": {"NAME": "value"},     optional, replaced as the args
+             "server": {...},              optional, as in ScreenReaderCheck.py:
+             "setup": [{...}],             a server started first on a free
+                                           port and the programs that store
+                                           its records
              "ready": "...",               a text heard once the program is up
              "steps": [{"key": "Tab",      a key line of the key feed
                         "heard": "...",    optional
@@ -34,14 +39,18 @@ import json
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
 import time
 
+from ScreenReaderCheck import expand, free_port_pair, start_server
+
 ORCA_LINE = re.compile(r"^(\d\d):(\d\d):(\d\d(?:\.\d+)?) - SPEECH OUTPUT: '(.*?)'(?:\{.*\})?$")
 STEP_WAIT = 1.5
 START_LIMIT = 30
+SETUP_LIMIT = 60
 
 
 def now_of_day():
@@ -164,9 +173,25 @@ def run_one(spec, bin_dir):
     # Only the Orca started here is the program's reader, not the stand-in
     # readers of tests that run beside this one.
     env["ORLO_READER_SCOPE"] = f"orca-check-{os.getpid()}"
-    wm = speechd = orca = app = None
+    values = {"@bin@": bin_dir, "@port@": str(free_port_pair())}
+    for name, value in spec.get("env", {}).items():
+        env[name] = expand(value, values)
+    wm = speechd = orca = app = server = None
     failed = False
     try:
+        if spec.get("server"):
+            with open(os.path.join(work, "server.log"), "wb") as log:
+                server = start_server(spec["server"], bin_dir, dict(env, QT_QPA_PLATFORM="offscreen"), values, log)
+            if server is None:
+                print(f"{spec['program']}: the server {spec['server']['program']} did not listen")
+                return False
+        for setup in spec.get("setup", []):
+            command = [os.path.join(bin_dir, setup["program"])] + [expand(a, values) for a in setup.get("args", [])]
+            done = subprocess.run(command, env=dict(env, QT_QPA_PLATFORM="offscreen"), stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=SETUP_LIMIT)
+            if done.returncode != 0:
+                print(f"{spec['program']}: {setup['program']} failed: {done.stdout.decode('utf-8', 'replace')}")
+                return False
         speech_server_config(env["XDG_CONFIG_HOME"], os.path.join(work, "speechd.txt"))
         speechd = subprocess.Popen(["speech-dispatcher", "-s", "-t", "0"], env=env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -182,7 +207,7 @@ def run_one(spec, bin_dir):
             with open(orca_log, encoding="utf-8", errors="replace") as f:
                 print(f.read()[-3000:])
             return False
-        args = [a.replace("@bin@", bin_dir) for a in spec.get("args", [])]
+        args = [expand(a, values) for a in spec.get("args", [])]
         app = subprocess.Popen([os.path.join(bin_dir, spec["program"])] + args, env=env, cwd=work,
                                stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         ready = spec["ready"]
@@ -218,6 +243,10 @@ def run_one(spec, bin_dir):
     finally:
         for p in (app, orca, wm, speechd):
             stop(p)
+        if server is not None and server.poll() is None:
+            # The server runs in a session of its own, with its children.
+            os.killpg(server.pid, signal.SIGKILL)
+            server.wait(timeout=10)
         shutil.rmtree(work, ignore_errors=True)
     return not failed
 

@@ -5,6 +5,7 @@
 #include "DovraIds.h"
 #include "LeftView.h"
 #include "MainFrame.h"
+#include "ScreenSupport.h"
 #include "ServerLinker.h"
 #include "Trace.h"
 #include "WindowHelpers.h"
@@ -23,10 +24,19 @@ void CMainFrame::OnRecvLinkMessage() {
     if (!command.selects) {
       WriteTrace("[CMainFrame::OnRecvLinkMessage] ▲ 受け付けない項目または値\n");
     } else if (CDovraDoc* doc = m_app.Document()) {
-      doc->UpdateAllViews(nullptr, dovra::ID_LINK_SELECT_PERSON, command.params[1]);
-      QWidget* tree = GetTreePane();
-      ForceForegroundWindow(QApplication::activeWindow(), tree ? tree->window() : this);
-      activateWindow();
+      CLeftView* tree = GetTreePane();
+      {
+        // The windows and panes the focus passes on its way to the tree are
+        // not said; the count of patients found is.
+        const CZvQuietFocus quiet;
+        doc->UpdateAllViews(nullptr, dovra::ID_LINK_SELECT_PERSON, command.params[1]);
+        ForceForegroundWindow(QApplication::activeWindow(), tree ? tree->window() : this);
+        activateWindow();
+        // The activation arrives as events: the focus settles first.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      }
+      // Then where the focus is, once.
+      if (tree && tree->hasFocus()) tree->SpeakSelection();
     }
   }
   m_app.Linker().SetReady(true);

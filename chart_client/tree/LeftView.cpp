@@ -21,6 +21,7 @@
 #include "TreeHost.h"
 #include "TreeNodeInfo.h"
 #include "VoiceReader.h"
+#include "ZvKeyRouter.h"
 
 using namespace dovra;
 
@@ -546,7 +547,7 @@ void CLeftView::ShowEmptyPane() {
 void CLeftView::focusInEvent(QFocusEvent* event) {
   QTreeWidget::focusInEvent(event);
   // A closed menu gives the focus back where it never left.
-  if (event->reason() == Qt::PopupFocusReason) return;
+  if (CZvKeyRouter::IsMenuFocusReason(event->reason())) return;
   if (m_app.IsClosing() || m_app.IsStarting() || !m_bSelectReady || !hasFocus()) return;
   m_app.SetExitAllowed(false);
   SpeakSelection();
