@@ -15,6 +15,7 @@ the program said itself (its speech log) until the next key. For each key:
 A table of every key, what each said and the faults is printed.
 
 Every wait has a time limit; Orca and the program are killed in any case.
+With ORCA_CHECK_KEEP=1 the run's folder (Orca's debug log) is kept.
 
 Keys file (JSON):
   {"runs": [{"program": "OrloHelp4",      path below the bin folder
@@ -159,6 +160,27 @@ def speech_server_config(config_home, spoken):
         f.write('GenericCmdDependency "printf"\nGenericLanguage "ja" "ja" "utf-8"\nAddVoice "ja" "MALE1" "ja"\n')
 
 
+# Orca as the check starts it: its debug log line-buffered (Orca opens it
+# block-buffered, so what it said in a quiet moment would reach the file
+# only with later output, after the key it belongs to), and blind to the
+# Orcas of other sessions of the user (checks running side by side, each on a
+# display and buses of its own), which it would otherwise end or give way to.
+ORCA_LAUNCH = """
+import builtins, runpy, shutil, sys
+log = sys.argv[-1]
+plain_open = builtins.open
+def line_open(file, mode="r", *args, **kwargs):
+    if file == log and "w" in mode and not args:
+        kwargs["buffering"] = 1
+    return plain_open(file, mode, *args, **kwargs)
+builtins.open = line_open
+sys.argv = ["orca", "--debug-file", log]
+main = runpy.run_path(shutil.which("orca"), run_name="orca_launch")["main"]
+main.__globals__["otherOrcas"] = lambda: []
+sys.exit(main())
+"""
+
+
 def run_one(spec, bin_dir):
     work = tempfile.mkdtemp(prefix="orca-check-")
     env = dict(os.environ)
@@ -198,7 +220,7 @@ def run_one(spec, bin_dir):
         if shutil.which("openbox"):
             wm = subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         orca_err = open(os.path.join(work, "orca.err"), "wb")
-        orca = subprocess.Popen(["orca", "--replace", "--debug-file", orca_log], env=env,
+        orca = subprocess.Popen(["/usr/bin/python3", "-c", ORCA_LAUNCH, orca_log], env=env,
                                 stdout=orca_err, stderr=orca_err)
         if not wait_for(lambda: orca_speech(orca_log), START_LIMIT):
             print(f"{spec['program']}: Orca did not start")
@@ -247,7 +269,11 @@ def run_one(spec, bin_dir):
             # The server runs in a session of its own, with its children.
             os.killpg(server.pid, signal.SIGKILL)
             server.wait(timeout=10)
-        shutil.rmtree(work, ignore_errors=True)
+        if os.environ.get("ORCA_CHECK_KEEP") == "1":
+            # Orca's debug log and the speech logs stay for a closer look.
+            print(f"kept {work}")
+        else:
+            shutil.rmtree(work, ignore_errors=True)
     return not failed
 
 

@@ -21,6 +21,7 @@
 #include "TreeHost.h"
 #include "TreeNodeInfo.h"
 #include "VoiceReader.h"
+#include "WindowHelpers.h"
 #include "ZvKeyRouter.h"
 
 using namespace dovra;
@@ -28,7 +29,7 @@ using namespace dovra;
 CLeftView::CLeftView(ITreeHost& app, CDovraDoc& document, QWidget* parent)
     : QTreeWidget(parent), m_app(app), m_doc(document), m_source(document.Person(), document.IniDovra(), document.Dovra(), document.Search()), m_model(m_source) {
   setAccessibleName(QString::fromUtf8(kName));
-  setHeaderHidden(true);
+  HideTreeHeader(this);
   setRootIsDecorated(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
   // One row per scroll step, so the scroll bar's value is the top row.

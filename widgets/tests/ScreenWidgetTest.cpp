@@ -708,6 +708,17 @@ TEST_F(GridTest, CellsAreNamedByTheirHeaderAndText) {
     EXPECT_EQ(header->text(QAccessible::Name).toStdString(), "");
 }
 
+TEST_F(GridTest, AHiddenTreeHeaderSaysNothingToAScreenReader) {
+  QWidget window;
+  QTreeWidget tree(&window);
+  HideTreeHeader(&tree);
+  EXPECT_TRUE(tree.isHeaderHidden());
+  tree.addTopLevelItem(new QTreeWidgetItem(QStringList{"ヤマダタロウ"}));  // owned by the tree
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&tree);
+  ASSERT_TRUE(iface && iface->tableInterface());
+  EXPECT_EQ(iface->tableInterface()->columnDescription(0).toStdString(), "") << "not Qt's number \"1\"";
+}
+
 // A whole table put in at once, as a long result is shown: the texts, the
 // fixed rows, the widths set before and the colours stay what the cell
 // setters would have made; a cell's own colour moves with its row.
