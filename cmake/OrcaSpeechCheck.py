@@ -9,7 +9,8 @@ until the run's first text has been heard, then types one key at a time and
 takes what Orca said (the "SPEECH OUTPUT" lines of its debug log) and what
 the program said itself (its speech log) until the next key. For each key:
   - something is heard, unless the step is marked quiet;
-  - no text is heard twice (Orca and the program together);
+  - no text is heard twice (Orca and the program together, also as part of
+    a longer text of the other);
   - no text of the program is cut off by its own later speech;
   - the step's "heard" text, when given, is among what was heard.
 A table of every key, what each said and the faults is printed.
@@ -98,6 +99,14 @@ def key_faults(step, orca, suite):
         if t in seen:
             faults.append(f"heard twice: {t}")
         seen.add(t)
+    # What Orca read said again inside the program's speech, or the other
+    # way round (a screen's name read by Orca and spoken by the program).
+    orca_heard = {same_text(t) for t in orca if same_text(t)}
+    suite_heard = {same_text(t) for t in suite_texts if same_text(t)}
+    for a, b in [(a, b) for a in orca_heard for b in suite_heard if a != b] + \
+                [(b, a) for a in orca_heard for b in suite_heard if a != b]:
+        if a in b:
+            faults.append(f"heard twice: {a} (within {b})")
     said = False
     for t in suite:
         if t == "[STOP]":

@@ -388,10 +388,13 @@ void CChartViewBase::OnOpenReceiptDlg() {
   m_host.OpenReceiptDialog(request);
 }
 
-// Said by the program with every reader: Orca does not read the view that
-// takes the focus, only the fields in it.
+// With the focus on the view itself, a reader that reads the focus has said
+// the view's name: the screen's speech goes on from there.
 void CChartViewBase::SpeakScreen() {
-  if (CVoiceReader* voice = ZvVoice()) voice->ReadText(m_model.ScreenSpeech(m_year.Text()), 1, 1);
+  CVoiceReader* voice = ZvVoice();
+  if (!voice) return;
+  const bool nameHeard = voice->ReaderReadsFocus() && hasFocus();
+  voice->ReadText(m_model.ScreenSpeech(m_year.Text(), nameHeard), 1, 1);
 }
 
 // The focus came into the view from outside. From another pane of the

@@ -85,10 +85,10 @@ TEST_F(ClientSpeechProcessTest, TheSuitesReaderNamesTheChartScreenOnceAndMenusLe
 TEST_F(ClientSpeechProcessTest, UnderOrcaTheChartScreenIsNamedOnceBesideWhatOrcaReads) {
   auto client = Start("orca");
   OpenTheChart(*client);
-  // Orca reads the fields, not the view the focus lands on: the program
-  // names the screen and its date, once.
+  // Orca reads the view's name as the focus lands on it: the program goes
+  // on with the date.
   const Texts f5 = Key(*client, "F5");
-  EXPECT_EQ(CountLines(f5, kScreen), 1) << Joined(f5);
+  EXPECT_EQ(CountLines(f5, kScreen), 0) << Joined(f5);
   EXPECT_EQ(CountLines(f5, "診療日　2024"), 1) << Joined(f5);
   Key(*client, "F5");
   // Orca reads the field the focus lands on, not the screen around it: the
