@@ -545,8 +545,14 @@ def check_focus(focus, window, found, where, speech):
             spoken = [line for line in speech.lines()[said:] if line and line != "[STOP]"]
             if spoken and speech.reads_focus:
                 fail(where, f"Tab {step + 1}: the program spoke the focus the reader reads: {spoken}")
+            # A text pane is read whole, one text of many lines, which may
+            # repeat one another: only other controls' speech is looked at.
+            try:
+                whole_text = source is not None and state_of(source).contains(pyatspi.STATE_MULTI_LINE)
+            except Exception:
+                whole_text = False
             twice = sorted({line for line in spoken if spoken.count(line) > 1})
-            if twice:
+            if twice and not whole_text:
                 fail(where, f"Tab {step + 1}: the program said a text twice: {twice} (it said {spoken})")
         if source is None:
             fail(where, f"Tab {step + 1} raised no focus event")
