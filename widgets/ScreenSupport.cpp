@@ -29,11 +29,11 @@ void ZvStopRead() {
 }
 
 CZvQuietFocus::CZvQuietFocus() {
-  if (CVoiceReader* voice = ZvVoice()) m_previous = voice->SetFocusQuiet(1);
+  if (CVoiceReader* voice = ZvVoice()) voice->SetFocusQuiet(1);
 }
 
 CZvQuietFocus::~CZvQuietFocus() {
-  if (CVoiceReader* voice = ZvVoice()) voice->SetFocusQuiet(m_previous);
+  if (CVoiceReader* voice = ZvVoice()) voice->SetFocusQuiet(0);
 }
 
 QColor ColorFromRef(int colorref) {

@@ -30,9 +30,6 @@ class CZvQuietFocus {
   ~CZvQuietFocus();
   CZvQuietFocus(const CZvQuietFocus&) = delete;
   CZvQuietFocus& operator=(const CZvQuietFocus&) = delete;
-
- private:
-  int m_previous = 0;
 };
 
 // Colours are COLORREF values (0x00BBGGRR).

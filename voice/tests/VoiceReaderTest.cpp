@@ -203,6 +203,12 @@ TEST_F(VoiceTest, QuietFocusSilencesOnlyFocusSpeechUntilSwitchedBack) {
   voice.ReadFocus("ツリービュー", 1, 1);
   voice.ReadText("保存しました。", 1, 1);
   EXPECT_EQ(spokenTexts(), Texts{"保存しました。"}) << "a message is still said";
+  // Switched off twice, from scopes that end in any order: on again only
+  // after both.
+  EXPECT_EQ(voice.SetFocusQuiet(1), 1);
+  EXPECT_EQ(voice.SetFocusQuiet(0), 1);
+  voice.ReadFocus("年齢", 1, 1);
+  EXPECT_TRUE(spokenTexts().empty());
   EXPECT_EQ(voice.SetFocusQuiet(0), 1);
   voice.ReadFocus("名前", 1, 1);
   EXPECT_EQ(spokenTexts(), Texts{"名前"});
