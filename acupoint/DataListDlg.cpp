@@ -67,7 +67,8 @@ CDataListDlg::CDataListDlg() : CLirkaDialog(kTemplateId, nullptr, true) {
   // Only the grid takes the focus; the dialog's own buttons stay hidden.
   m_btnOK.setEnabled(false);
   m_btnCancel.setEnabled(false);
-  m_grid.setAccessibleName("データ一覧");
+  // Not the window's name: the window and its spoken result say that.
+  m_grid.setAccessibleName("抽出結果");
   m_grid.SetFixedRows(1);
   m_grid.SetFixedCols(0);
   connect(&m_grid, &QAbstractItemView::clicked, this, [this] { ReadRow(false); });

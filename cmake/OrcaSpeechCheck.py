@@ -9,10 +9,12 @@ until the run's first text has been heard, then types one key at a time and
 takes what Orca said (the "SPEECH OUTPUT" lines of its debug log) and what
 the program said itself (its speech log) until the next key. For each key:
   - something is heard, unless the step is marked quiet;
-  - no text is heard twice (Orca and the program together);
+  - no text is heard twice (Orca and the program together, also as part of
+    a longer text of the other);
   - no text of the program is cut off by its own later speech;
   - the step's "heard" text, when given, is among what was heard;
   - no more texts than the step's "most", when given, are heard.
+With ORCA_CHECK_KEEP=1 the run's folder (Orca's debug log) is kept.
 A table of every key, what each said and the faults is printed. A run that
 fails is run once more (Orca's pace is not the program's); it fails the check
 only when it fails both times.
@@ -100,6 +102,14 @@ def key_faults(step, orca, suite):
         if t in seen:
             faults.append(f"heard twice: {t}")
         seen.add(t)
+    # What Orca read said again inside the program's speech, or the other
+    # way round (a screen's name read by Orca and spoken by the program).
+    orca_heard = {same_text(t) for t in orca if same_text(t)}
+    suite_heard = {same_text(t) for t in suite_texts if same_text(t)}
+    for a, b in [(a, b) for a in orca_heard for b in suite_heard if a != b] + \
+                [(b, a) for a in orca_heard for b in suite_heard if a != b]:
+        if a in b:
+            faults.append(f"heard twice: {a} (within {b})")
     said = False
     for t in suite:
         if t == "[STOP]":
@@ -298,7 +308,11 @@ def run_one(spec, bin_dir):
         if server and server.poll() is None:
             os.killpg(server.pid, signal.SIGKILL)
             server.wait(10)
-        shutil.rmtree(work, ignore_errors=True)
+        if os.environ.get("ORCA_CHECK_KEEP") == "1":
+            # Orca's debug log and the speech logs stay for a closer look.
+            print(f"kept {work}")
+        else:
+            shutil.rmtree(work, ignore_errors=True)
     return not failed
 
 

@@ -12,11 +12,12 @@ and checks that
   - a Tab key moves the focus with the same event;
 then closes the screen (keys) and ends the program.
 
-A run may name a screen reader ("reader": "orca"): a process of that name
-runs while the program starts (it looks for its reader then), and the
-program's speech is recorded; then no Tab may make the program speak (the
-reader reads the focus itself, once), and the texts of "spoken" must have
-been said by the end of the run.
+A process that passes for a screen reader runs while the program starts (it
+looks for its reader then): the one the run names ("reader": "orca"), else
+PC-Talker, for which the program speaks the focus itself. The program's
+speech is recorded, and no Tab may make it say a text twice. Under a reader
+that reads the focus itself (Orca) no Tab may make the program speak at all;
+the texts of "spoken" must have been said by the end of any run.
 
 Every wait has a time limit; the program is killed at the end in any case.
 
@@ -28,6 +29,7 @@ Screens file (JSON):
                                                    whose neighbour is free)
              "application": "DovraServer4",        its name on the desktop
              "reader": "orca",                     optional, see above
+                                                   (default "PCTalker.exe")
              "server": {"program": "DovraServer4", optional: started first
                         "args": [...],             with the run's folders and
                         "port": "@port@"},         environment, waited for
@@ -450,8 +452,10 @@ def inside(acc, outer, facts=Live):
 class SpeechLog:
     """What the program asked its screen reader to say, one line each."""
 
-    def __init__(self, path):
+    def __init__(self, path, reads_focus):
         self.path = path
+        # The reader reads the focus itself: the program leaves it alone.
+        self.reads_focus = reads_focus
 
     def lines(self):
         try:
@@ -571,9 +575,18 @@ def check_focus(focus, window, found, where, speech):
         if speech:
             pump(0.2)
             # A stop of the program's own speech says nothing.
-            spoken = [line for line in speech.lines()[said:] if line != "[STOP]"]
-            if spoken:
+            spoken = [line for line in speech.lines()[said:] if line and line != "[STOP]"]
+            if spoken and speech.reads_focus:
                 fail(where, f"Tab {step + 1}: the program spoke the focus the reader reads: {spoken}")
+            # A text pane is read whole, one text of many lines, which may
+            # repeat one another: only other controls' speech is looked at.
+            try:
+                whole_text = source is not None and state_of(source).contains(pyatspi.STATE_MULTI_LINE)
+            except Exception:
+                whole_text = False
+            twice = sorted({line for line in spoken if spoken.count(line) > 1})
+            if twice and not whole_text:
+                fail(where, f"Tab {step + 1}: the program said a text twice: {twice} (it said {spoken})")
         if source is None:
             fail(where, f"Tab {step + 1} raised no focus event")
             return
@@ -783,11 +796,11 @@ def run_program(run, bin_dir, focus, part=1):
             if done.returncode != 0:
                 fail(run["program"], f"{setup['program']} failed: {done.stdout.decode('utf-8', 'replace')}")
                 return
-        if run.get("reader"):
-            reader = start_reader(root, run["reader"], env)
-            speech = SpeechLog(os.path.join(root, "speech.txt"))
-            env["ORLO_SPEECH_LOG"] = speech.path
-            env["ORLO_SPEECH_BUSY_MS"] = "0"
+        reader_name = run.get("reader", "PCTalker.exe")
+        reader = start_reader(root, reader_name, env)
+        speech = SpeechLog(os.path.join(root, "speech.txt"), reader_name == "orca")
+        env["ORLO_SPEECH_LOG"] = speech.path
+        env["ORLO_SPEECH_BUSY_MS"] = "0"
         program = os.path.join(bin_dir, run["program"])
         args = [expand(a, values) for a in run.get("args", [])]
         with open(log_path, "wb") as log:

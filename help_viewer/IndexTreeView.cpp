@@ -2,14 +2,15 @@
 
 #include "PaneLook.h"
 #include "ScreenSupport.h"
+#include "WindowHelpers.h"
 
 namespace {
 constexpr int kIndexRole = Qt::UserRole + 1;
 }  // namespace
 
 CIndexTreeView::CIndexTreeView(CZvDocument& document, QWidget* parent) : QTreeWidget(parent), m_document(document) {
-  setHeaderHidden(true);
   setColumnCount(1);
+  HideTreeHeader(this);
   setRootIsDecorated(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setAccessibleName(QStringLiteral("目次"));

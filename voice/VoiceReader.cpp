@@ -125,9 +125,16 @@ void CVoiceReader::ReadControlWithLabel(const QWidget* control, int interrupt, i
 }
 
 void CVoiceReader::ReadFocus(const std::string& text, int interrupt, int wait) {
-  if (!m_pReader || ReaderReadsFocus()) return;
+  if (!m_pReader || ReaderReadsFocus() || IsFocusQuiet()) return;
   Speak(text, interrupt, Kind::Focus);
   if (wait) WaitRead(kNoLimit);
+}
+
+int CVoiceReader::SetFocusQuiet(int on) {
+  const int previous = IsFocusQuiet();
+  if (on) ++m_nFocusQuiet;
+  else if (m_nFocusQuiet > 0) --m_nFocusQuiet;
+  return previous;
 }
 
 int CVoiceReader::ReaderReadsFocus() { return m_pReader && m_pReader->ReadsFocus() ? 1 : 0; }

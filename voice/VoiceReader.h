@@ -55,6 +55,12 @@ class CVoiceReader {
   void UserActed();
   // TRUE when the screen reader reads the focus itself.
   int ReaderReadsFocus();
+  // Switches focus speech (ReadFocus, ReadControlWithLabel) off while the
+  // focus only passes through windows on its way to a screen that names
+  // itself. Counted: each switch off is undone by one switch on, in any
+  // order. Returns whether it was off before.
+  int SetFocusQuiet(int on);
+  int IsFocusQuiet() const { return m_nFocusQuiet > 0 ? 1 : 0; }
   // Stops all speech, held focus speech included.
   void StopRead();
   // Waits for the speech under way to end, held focus speech included; limit
@@ -87,6 +93,7 @@ class CVoiceReader {
   CScrFactory m_factory;
   CScrReader* m_pReader = nullptr;  // the factory's driver
   bool m_bMessage = false;          // the last speech sent was a message not yet passed by a key
+  int m_nFocusQuiet = 0;            // focus speech is switched off this many times
   std::string m_held;               // focus speech waiting for a message to end
   std::string m_lastFocus;          // the last focus speech since the user's last key
   std::unique_ptr<QTimer> m_heldTimer;

@@ -28,6 +28,14 @@ void ZvStopRead() {
   if (CVoiceReader* voice = ZvVoice()) voice->StopRead();
 }
 
+CZvQuietFocus::CZvQuietFocus() {
+  if (CVoiceReader* voice = ZvVoice()) voice->SetFocusQuiet(1);
+}
+
+CZvQuietFocus::~CZvQuietFocus() {
+  if (CVoiceReader* voice = ZvVoice()) voice->SetFocusQuiet(0);
+}
+
 QColor ColorFromRef(int colorref) {
   return QColor(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF);
 }

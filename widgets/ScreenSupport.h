@@ -21,6 +21,17 @@ void ZvSpeak(const std::string& text);
 void ZvSpeakFocus(const std::string& text);
 void ZvStopRead();
 
+// While it lives, focus speech is silent: the focus passes through windows
+// (a dialog closing, a window coming forward) on its way to a screen that
+// names itself, and is not said on the way.
+class CZvQuietFocus {
+ public:
+  CZvQuietFocus();
+  ~CZvQuietFocus();
+  CZvQuietFocus(const CZvQuietFocus&) = delete;
+  CZvQuietFocus& operator=(const CZvQuietFocus&) = delete;
+};
+
 // Colours are COLORREF values (0x00BBGGRR).
 QColor ColorFromRef(int colorref);
 int ColorToRef(const QColor& color);

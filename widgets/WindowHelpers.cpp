@@ -449,3 +449,8 @@ void ShowMaximized(QWidget* window) {
   if (const QScreen* screen = window->screen()) window->setGeometry(screen->availableGeometry());
   window->showMaximized();
 }
+
+void HideTreeHeader(QTreeWidget* tree) {
+  tree->setHeaderHidden(true);
+  tree->setHeaderLabels(QStringList(std::max(tree->columnCount(), 1), QString()));
+}

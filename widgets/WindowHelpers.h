@@ -112,6 +112,11 @@ void NameControls(QWidget* window);
 
 // --- Lists (report-style QTreeWidget) ---
 
+// Hides a tree's header and takes its text away, so that a screen reader
+// finds no column header (Qt numbers the columns "1", "2", ...) beside the
+// items.
+void HideTreeHeader(QTreeWidget* tree);
+
 void SelectListItem(QTreeWidget* list, int row, bool scroll);
 // Column 0: the row's bounds up to the left of column 1; other columns: the cell.
 QRect GetListCellRect(QTreeWidget* list, int row, int column);

@@ -50,8 +50,12 @@ bool CZvAboutDialog::OnInitDialog() {
     // line beside it: that one the program says.
     voice->ReadText(m_strVersion, 0, 0);
   }
-  if (voice) voice->SetRead(0);
+  // Speech off while the focus moves keeps the reader from reading the
+  // notice; a reader that reads the focus itself is not switched by it, and
+  // switching off would only cut off the version line just said.
+  const bool switchOff = voice && !voice->ReaderReadsFocus();
+  if (switchOff) voice->SetRead(0);
   m_editRights.setFocus();
-  if (voice) voice->SetRead(1);
+  if (switchOff) voice->SetRead(1);
   return false;
 }

@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QPointer>
 #include <QWidget>
 
@@ -29,10 +30,15 @@ bool CZvKeyRouter::FocusBackFromMenu() {
   return router && router->m_bBackFromMenu;
 }
 
+bool CZvKeyRouter::IsMenuFocusReason(Qt::FocusReason reason) {
+  return reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason;
+}
+
 bool CZvKeyRouter::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (type == QEvent::FocusIn) {
-    if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason && watched->isWidgetType()) {
+    if (IsMenuFocusReason(static_cast<QFocusEvent*>(event)->reason()) && watched->isWidgetType() &&
+        !qobject_cast<QMenuBar*>(watched)) {
       // The control handles this focus right after this filter; the flag
       // is lowered once it has.
       m_bBackFromMenu = true;

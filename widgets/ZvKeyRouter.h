@@ -24,6 +24,10 @@ class CZvKeyRouter : public QObject {
   // True while the focus comes back to a control from a menu that closed:
   // the focus never left the window, so the control is not said again.
   static bool FocusBackFromMenu();
+  // True for a focus change that only opens or closes a menu: a popup's, or
+  // the menu bar's, which takes the focus while its menus are walked by keys
+  // and gives it back as they close.
+  static bool IsMenuFocusReason(Qt::FocusReason reason);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

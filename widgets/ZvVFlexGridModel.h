@@ -26,6 +26,9 @@ class CZvVFlexGridModel : public QAbstractTableModel {
   int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_cols; }
   QVariant data(const QModelIndex& index, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // The grid's headers are its fixed rows and columns, which name its cells:
+  // Qt's numbered headers stay hidden and say nothing to a screen reader.
+  QVariant headerData(int, Qt::Orientation, int) const override { return {}; }
 
   void SetRows(int rows);
   void SetCols(int cols);

@@ -12,6 +12,7 @@
 #include "MainFrame.h"
 #include "MessageBoxService.h"
 #include "PersonalView.h"
+#include "ScreenSupport.h"
 #include "SelectTemplateDlg.h"
 #include "Template.h"
 #include "Trace.h"
@@ -34,8 +35,13 @@ bool CMainFrame::OnNewPersonal() {
   if (templateId == 0) return false;
   m_app.SetBusy(true);
   auto* view = new CPersonalView(m_app, *doc);
-  OpenViewFrame(view, true);  // the frame owns the view
-  view->StartNewRecord(templateId);
+  {
+    // The windows the focus passes on its way are not said: the new screen
+    // names itself.
+    const CZvQuietFocus quiet;
+    OpenViewFrame(view, true);  // the frame owns the view
+    view->StartNewRecord(templateId);
+  }
   m_app.SetBusy(false);
   return true;
 }

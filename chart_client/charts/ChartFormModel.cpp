@@ -125,8 +125,9 @@ std::string ChartFormModel::SavedWindowText() const {
   return (m_kind == kFirstVisit ? std::string("初診カルテ - ") : std::string("カルテ - ")) + m_strTitle;
 }
 
-std::string ChartFormModel::ScreenSpeech(const std::string& yearText) const {
-  return std::string(ScreenName()) + "画面　診療日　" + yearText;
+std::string ChartFormModel::ScreenSpeech(const std::string& yearText, bool nameHeard) const {
+  const std::string date = "診療日　" + yearText;
+  return nameHeard ? date : std::string(ScreenName()) + "画面　" + date;
 }
 
 void ChartFormModel::TakeSavedCopy() {

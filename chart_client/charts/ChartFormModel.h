@@ -145,8 +145,9 @@ class ChartFormModel {
   // box loses the focus.
   bool ShouldAddTypedFee(const std::string& text, bool entrySelected, const std::vector<std::string>& entries) const;
   static std::string FixedChargeSpeech(int fee, const std::string& value);
-  // "初診カルテ画面　診療日　" and the year box's text.
-  std::string ScreenSpeech(const std::string& yearText) const;
+  // "初診カルテ画面　診療日　" and the year box's text; without the screen's
+  // name when a screen reader has read it as the view's own name.
+  std::string ScreenSpeech(const std::string& yearText, bool nameHeard = false) const;
   // The frame title: "初診カルテ - " or "再診カルテ - " and the title text.
   std::string FrameTitle() const;
   // The separate window's text after a new chart was stored.

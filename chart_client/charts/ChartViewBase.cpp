@@ -1,6 +1,7 @@
 #include "ChartViewBase.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include "Trace.h"
 #include "VoiceReader.h"
 #include "WindowHelpers.h"
+#include "ZvKeyRouter.h"
 #include "ZvVFKeyMenu.h"
 
 using namespace dovra;
@@ -175,10 +177,7 @@ void CChartViewBase::OnInitialUpdate() {
   m_bInitialized = true;
   SetFocusControl(this);
   // The focus may have come while the form was built: the screen is named now.
-  if (hasFocus() && !m_host.IsClosing()) {
-    ZvSpeakFocus(std::string(m_model.ScreenName()) + "画面");
-    SpeakScreen();
-  }
+  if (hasFocus() && !m_host.IsClosing()) SpeakScreen();
 }
 
 void CChartViewBase::CreateOptionalItems() {
@@ -219,6 +218,8 @@ void CChartViewBase::CreateOptionalItems() {
   }
   QWidget::setTabOrder(previous, &m_btnSave);
   QWidget::setTabOrder(&m_btnSave, &m_btnClose);
+  for (QWidget* field : Form()->findChildren<QWidget*>())
+    if (field->focusPolicy() != Qt::NoFocus) field->installEventFilter(this);
   m_nItemsBottom = cursorBottom;
   m_pCursor->setGeometry(frame.left(), m_pCursor->geometry().top(), frame.width(), cursorBottom - m_pCursor->geometry().top());
 }
@@ -383,8 +384,36 @@ void CChartViewBase::OnOpenReceiptDlg() {
   m_host.OpenReceiptDialog(request);
 }
 
+// With the focus on the view itself, a reader that reads the focus has said
+// the view's name: the screen's speech goes on from there.
 void CChartViewBase::SpeakScreen() {
-  if (CVoiceReader* voice = ZvVoice()) voice->ReadText(m_model.ScreenSpeech(m_year.Text()), 1, 1);
+  CVoiceReader* voice = ZvVoice();
+  if (!voice) return;
+  const bool nameHeard = voice->ReaderReadsFocus() && hasFocus();
+  voice->ReadText(m_model.ScreenSpeech(m_year.Text(), nameHeard), 1, 1);
+}
+
+// The focus came into the view from outside. From another pane of the
+// window the screen is named as a message: the reading of the field the focus
+// lands on (its focus speech, or a reader that reads the focus) follows it
+// instead of cutting it off or going without it. A window that comes back
+// names it as focus speech, as it names the field.
+void CChartViewBase::NameScreen(bool fromThisWindow) {
+  if (CZvKeyRouter::FocusBackFromMenu()) return;
+  const std::string name = std::string(m_model.ScreenName()) + "画面";
+  if (fromThisWindow) ZvSpeak(name);
+  else ZvSpeakFocus(name);
+}
+
+// A field takes the focus from outside the view: the screen is named before
+// the field says itself.
+bool CChartViewBase::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn && !m_bFocusInside && m_bInitialized && !m_host.IsClosing()) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    m_bFocusInside = true;
+    if (!CZvKeyRouter::IsMenuFocusReason(reason)) NameScreen(reason != Qt::ActiveWindowFocusReason);
+  }
+  return CZvFormViewBase::eventFilter(watched, event);
 }
 
 int CChartViewBase::CommandOf(int firstVisitId, int returnVisitId) const {
@@ -465,15 +494,18 @@ bool CChartViewBase::SelectedOwners(const CDovraDataBase& chart, CPerson& person
 void CChartViewBase::OnFocusChanged(QWidget* old, QWidget* now) {
   for (std::size_t fee = 0; fee < m_fee.size(); ++fee)
     if (IsInside(&m_fee[fee], old) && !IsInside(&m_fee[fee], now)) OnFeeLeft(static_cast<int>(fee));
+  const bool wasInside = m_bFocusInside;
+  m_bFocusInside = IsInside(this, now);
   // A view whose form is still being built has nothing to say yet.
-  if (!IsInside(this, now) || !m_bInitialized) return;
+  if (!m_bFocusInside || !m_bInitialized) return;
   const bool closing = m_host.IsClosing();
-  if (!IsInside(this, old) && !closing) ZvSpeakFocus(std::string(m_model.ScreenName()) + "画面");
   if (now == this) {
     QWidget* remembered = GetFocusControl();
     if (remembered && remembered != this && remembered->isVisible() && remembered->isEnabled()) {
+      if (!wasInside && !closing) NameScreen(old && old->window() == window());
       remembered->setFocus(Qt::OtherFocusReason);
     } else if (!closing) {
+      // The screen's speech names it: the name is not said before it too.
       SpeakScreen();
     }
     return;

@@ -72,6 +72,7 @@ class CChartViewBase : public CZvFormViewBase, public IPaneView, public IRecordV
   // The receipt dialog for this chart (the program's message 1064).
   void OnOpenReceiptDlg();
   void SpeakScreen();
+  void NameScreen(bool fromThisWindow);
 
   // IRecordView
   void CollectValues() override { m_model.Collect(FormValues()); }
@@ -99,6 +100,7 @@ class CChartViewBase : public CZvFormViewBase, public IPaneView, public IRecordV
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildForm();
@@ -123,6 +125,7 @@ class CChartViewBase : public CZvFormViewBase, public IPaneView, public IRecordV
   ChartFormModel m_model;
   bool m_bOwnWindow = false;
   bool m_bInitialized = false;
+  bool m_bFocusInside = false;  // the focus is on the view or one of its fields
 
   QLabel* m_pName = nullptr;
   QLabel* m_pSex = nullptr;

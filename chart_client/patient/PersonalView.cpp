@@ -451,8 +451,11 @@ bool CPersonalView::StartNewRecord(int templateId) {
 // The frame may have handed the view the focus while it was still empty
 // (the template request lets events through): it names itself now.
 void CPersonalView::TakeFocus() {
-  if (hasFocus()) SpeakScreen();
-  else setFocus(Qt::OtherFocusReason);
+  const bool had = hasFocus();
+  if (!had) setFocus(Qt::OtherFocusReason);
+  // Named here unless the focus just named it (it does not while focus
+  // speech is quiet).
+  if (had || m_app.Voice().IsFocusQuiet()) SpeakScreen();
 }
 
 void CPersonalView::ShowOwnFrame() {
@@ -729,7 +732,9 @@ void CPersonalView::SpeakScreen() {
 
 void CPersonalView::focusInEvent(QFocusEvent* event) {
   CZvFormViewBase::focusInEvent(event);
-  if (m_model.ready && !m_app.IsClosing() && !m_app.IsStarting()) SpeakScreen();
+  // The screen is named as the focus comes to it, not while the focus only
+  // passes through on its way to another screen.
+  if (m_model.ready && !m_app.IsClosing() && !m_app.IsStarting() && !m_app.Voice().IsFocusQuiet()) SpeakScreen();
 }
 
 void CPersonalView::OnFocusChanged(QWidget* old, QWidget* now) {

@@ -76,6 +76,9 @@ bool CSelectTemplateDlg::OnInitDialog() {
 
 int CSelectTemplateDlg::ChooseTemplate(CDovraDoc& doc, int kind, QWidget* parent) {
   CSelectTemplateDlg choice(doc, kind, parent);
+  // The new screen names itself: the window under the choice, which has the
+  // focus for a moment in between, is not said.
+  choice.m_bQuietReturn = true;
   const int chosen = choice.DoModal() == IDOK ? choice.TemplateId() : 0;
   // The window under the choice takes the keyboard back now, so the screen
   // opened next keeps the focus and is named once.
@@ -88,6 +91,7 @@ void CSelectTemplateDlg::OnOK() {
     EndDialog(IDCANCEL);
     return;
   }
+  if (m_bQuietReturn) m_quiet.emplace();
   CZvMenuDialogBase::OnOK();
 }
 

@@ -11,6 +11,10 @@
 
 #include <QLabel>
 
+#include <optional>
+
+#include "ScreenSupport.h"
+
 class CDovraDoc;
 
 class CSelectTemplateDlg : public CZvMenuDialogBase {
@@ -51,4 +55,8 @@ class CSelectTemplateDlg : public CZvMenuDialogBase {
   CDovraDoc& m_doc;
   CSelectTemplateModel m_model;
   QLabel m_staticHeading;
+  // Set for a choice that opens a screen: once chosen, the focus goes back
+  // under the dialog without a word, until the dialog is gone.
+  bool m_bQuietReturn = false;
+  std::optional<CZvQuietFocus> m_quiet;
 };

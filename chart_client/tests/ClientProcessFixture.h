@@ -85,12 +85,14 @@ inline int CountLines(const Texts& lines, const std::string& text) {
 // One run of Dovra4 on a root's folders; killed at the end if still running.
 class ClientProcess {
  public:
-  ClientProcess(const std::string& root, int port, const std::string& speechLog) {
+  // busyMs: how long each text takes to say (0: at once); with a time of
+  // its own, speech that cuts off a text shows in the log as a stop.
+  ClientProcess(const std::string& root, int port, const std::string& speechLog, int busyMs = 0) {
     QProcessEnvironment env =
         servertest::ServerProcess::Environment(root, port, testsupport::binDir() + "/data");
     env.insert("ORLO_KEY_FEED", "1");
     env.insert("ORLO_SPEECH_LOG", QString::fromStdString(speechLog));
-    env.insert("ORLO_SPEECH_BUSY_MS", "0");
+    env.insert("ORLO_SPEECH_BUSY_MS", QString::number(busyMs));
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.setStandardOutputFile(QProcess::nullDevice());
@@ -170,14 +172,16 @@ class ClientProcessFixture : public ::testing::Test {
     ASSERT_EQ(failure, "");
   }
 
-  // Starts the client with a PC-Talker stand-in of the test's own reader
-  // scope running while it looks for its screen reader, until the start is
-  // through (it said it started, or traced `startedTrace`).
-  std::unique_ptr<ClientProcess> StartClient(int port, const std::string& startedTrace = std::string()) {
+  // Starts the client with a PC-Talker stand-in (or the reader named) of
+  // the test's own reader scope running while it looks for its screen
+  // reader, until the start is through (it said it started, or traced
+  // `startedTrace`).
+  std::unique_ptr<ClientProcess> StartClient(int port, const std::string& startedTrace = std::string(),
+                                             const std::string& readerName = "PCTalker.exe", int busyMs = 0) {
     testsupport::ReaderScope scope;
-    testsupport::ReaderProcess reader(m_root, "PCTalker.exe");
+    testsupport::ReaderProcess reader(m_root, readerName);
     EXPECT_TRUE(reader.running());
-    auto client = std::make_unique<ClientProcess>(m_root, port, m_speech);
+    auto client = std::make_unique<ClientProcess>(m_root, port, m_speech, busyMs);
     EXPECT_TRUE(client->Started());
     const bool through = startedTrace.empty() ? Said(kStarted) : Traced(startedTrace);
     EXPECT_TRUE(through) << "the client did not start";
@@ -218,6 +222,21 @@ class ClientProcessFixture : public ::testing::Test {
     socket.SetConnectTimeout(2000);
     socket.SetResponseTimeout(20000);
     ASSERT_EQ(socket.Connect(), 0);
+  }
+
+  // The link sender with the client's folders (the link lives in its
+  // session): its exit status, -1 when it did not end in time.
+  int SendLink(const std::string& text) {
+    QProcess sender;
+    sender.setProcessEnvironment(servertest::ServerProcess::Environment(m_root, m_port, std::string()));
+    sender.start(QString::fromStdString(testsupport::binDir() + "/../tests/link_sender"),
+                 {QString::fromStdString(text)});
+    if (!sender.waitForFinished(30000)) {
+      sender.kill();
+      sender.waitForFinished(5000);
+      return -1;
+    }
+    return sender.exitStatus() == QProcess::NormalExit ? sender.exitCode() : -1;
   }
 
   // F1 says its item, the second press opens the name search; an empty

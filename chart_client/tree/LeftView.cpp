@@ -21,13 +21,15 @@
 #include "TreeHost.h"
 #include "TreeNodeInfo.h"
 #include "VoiceReader.h"
+#include "WindowHelpers.h"
+#include "ZvKeyRouter.h"
 
 using namespace dovra;
 
 CLeftView::CLeftView(ITreeHost& app, CDovraDoc& document, QWidget* parent)
     : QTreeWidget(parent), m_app(app), m_doc(document), m_source(document.Person(), document.IniDovra(), document.Dovra(), document.Search()), m_model(m_source) {
   setAccessibleName(QString::fromUtf8(kName));
-  setHeaderHidden(true);
+  HideTreeHeader(this);
   setRootIsDecorated(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
   // One row per scroll step, so the scroll bar's value is the top row.
@@ -566,7 +568,7 @@ void CLeftView::ShowEmptyPane() {
 void CLeftView::focusInEvent(QFocusEvent* event) {
   QTreeWidget::focusInEvent(event);
   // A closed menu gives the focus back where it never left.
-  if (event->reason() == Qt::PopupFocusReason) return;
+  if (CZvKeyRouter::IsMenuFocusReason(event->reason())) return;
   if (m_app.IsClosing() || m_app.IsStarting() || !m_bSelectReady || !hasFocus()) return;
   m_app.SetExitAllowed(false);
   SpeakSelection();

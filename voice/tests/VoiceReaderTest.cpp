@@ -195,6 +195,26 @@ TEST_F(VoiceTest, SpeechSwitchedOffIsSilentForEveryReader) {
   }
 }
 
+TEST_F(VoiceTest, QuietFocusSilencesOnlyFocusSpeechUntilSwitchedBack) {
+  startReader(kPC);
+  CVoiceReader voice;
+  ASSERT_EQ(voice.Init(), 1);
+  EXPECT_EQ(voice.SetFocusQuiet(1), 0);
+  voice.ReadFocus("ツリービュー", 1, 1);
+  voice.ReadText("保存しました。", 1, 1);
+  EXPECT_EQ(spokenTexts(), Texts{"保存しました。"}) << "a message is still said";
+  // Switched off twice, from scopes that end in any order: on again only
+  // after both.
+  EXPECT_EQ(voice.SetFocusQuiet(1), 1);
+  EXPECT_EQ(voice.SetFocusQuiet(0), 1);
+  voice.ReadFocus("年齢", 1, 1);
+  EXPECT_TRUE(spokenTexts().empty());
+  EXPECT_EQ(voice.SetFocusQuiet(0), 1);
+  voice.ReadFocus("名前", 1, 1);
+  EXPECT_EQ(spokenTexts(), Texts{"名前"});
+  stopReaders();
+}
+
 TEST_F(VoiceTest, ImeAndTreeSwitchesTouchOnlyPcTalker) {
   struct Case { const char* reader; bool switches; };
   const Case cases[] = {{kPC, true}, {kFT, false}, {kXP, false}, {kOrca, false}};

@@ -1,6 +1,7 @@
 // The speaking dialog, view and controls driven through keys and focus, with
 // the recording speech library and a process that passes for PC-Talker.
 #include "ScreenTestSupport.h"
+#include "SpeechSequence.h"
 
 #include "ScreenSupport.h"
 #include "TestSupport.h"
@@ -31,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -706,6 +708,29 @@ TEST_F(GridTest, CellsAreNamedByTheirHeaderAndText) {
   grid.SetTextMatrix(0, 1, "氏名");
   EXPECT_EQ(grid.model()->data(grid.model()->index(1, 1), Qt::AccessibleTextRole).toString().toStdString(),
             "氏名 山田");
+  // Qt's own numbered headers are hidden: a screen reader finds no header
+  // "2" beside the cell's name.
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&grid);
+  ASSERT_TRUE(table && table->tableInterface());
+  EXPECT_EQ(table->tableInterface()->columnDescription(1).toStdString(), "");
+  EXPECT_EQ(table->tableInterface()->rowDescription(1).toStdString(), "");
+  QAccessibleInterface* cell = table->tableInterface()->cellAt(1, 1);
+  ASSERT_TRUE(cell && cell->tableCellInterface());
+  for (QAccessibleInterface* header : cell->tableCellInterface()->columnHeaderCells())
+    EXPECT_EQ(header->text(QAccessible::Name).toStdString(), "");
+  for (QAccessibleInterface* header : cell->tableCellInterface()->rowHeaderCells())
+    EXPECT_EQ(header->text(QAccessible::Name).toStdString(), "");
+}
+
+TEST_F(GridTest, AHiddenTreeHeaderSaysNothingToAScreenReader) {
+  QWidget window;
+  QTreeWidget tree(&window);
+  HideTreeHeader(&tree);
+  EXPECT_TRUE(tree.isHeaderHidden());
+  tree.addTopLevelItem(new QTreeWidgetItem(QStringList{"ヤマダタロウ"}));  // owned by the tree
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&tree);
+  ASSERT_TRUE(iface && iface->tableInterface());
+  EXPECT_EQ(iface->tableInterface()->columnDescription(0).toStdString(), "") << "not Qt's number \"1\"";
 }
 
 // A whole table put in at once, as a long result is shown: the texts, the
@@ -876,7 +901,9 @@ TEST_F(OrcaTest, TheAboutBoxSaysItsVersionWhichOrcaDoesNotRead) {
   ASSERT_TRUE(ShowActive(about));
   Pump();
   ASSERT_FALSE(about.m_strVersion.empty());
-  EXPECT_EQ(Spoken(), Texts{about.m_strVersion});
+  const Texts lines = SpokenLines();
+  EXPECT_EQ(screentest::SpeechFaults(lines), Texts{}) << "the version is heard whole: " << ::testing::PrintToString(lines);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), about.m_strVersion), 1) << ::testing::PrintToString(lines);
 }
 
 TEST_F(OrcaTest, FunctionKeyPressedOnceSpeaksItsCommandOnce) {

@@ -310,6 +310,7 @@ TEST_F(ChartFormModelTest, TitlesNameTheChart) {
   EXPECT_EQ(re.SavedWindowText(), "カルテ - 2024/06/10診察(腰痛／山田)");
   EXPECT_EQ(re.ReChart().Find("主訴・病名"), nullptr) << "a return visit has no complaint";
   EXPECT_EQ(re.ScreenSpeech("2024"), "再診カルテ画面　診療日　2024");
+  EXPECT_EQ(re.ScreenSpeech("2024", true), "診療日　2024") << "a reader has read the screen's name";
 }
 
 TEST_F(ChartFormModelTest, AnyChangeMarksTheFormModifiedUntilItIsSaved) {

@@ -106,20 +106,6 @@ class PatientFormProcessTest : public ClientProcessFixture {
   std::string Pane(const std::string& kana) { return "1:" + std::to_string(ids[kana]); }
 
   std::map<std::string, int> ids;
-
-  // The link sender with the client's folders (the link lives in its session).
-  int SendLink(const std::string& text) {
-    QProcess sender;
-    sender.setProcessEnvironment(servertest::ServerProcess::Environment(m_root, m_port, std::string()));
-    sender.start(QString::fromStdString(testsupport::binDir() + "/../tests/link_sender"),
-                 {QString::fromStdString(text)});
-    if (!sender.waitForFinished(30000)) {
-      sender.kill();
-      sender.waitForFinished(5000);
-      return -1;
-    }
-    return sender.exitStatus() == QProcess::NormalExit ? sender.exitCode() : -1;
-  }
 };
 
 TEST_F(PatientFormProcessTest, ANewPatientIsTypedLookedUpByPostalCodeAndSaved) {

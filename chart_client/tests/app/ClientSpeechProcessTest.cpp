@@ -1,0 +1,158 @@
+// What the real chart client says key by key, against the real chart server,
+// with a reader whose every text takes a while to say: each key is answered
+// once, whole (no text twice, none cut off by the program's own speech),
+// with the suite's own reader and with Orca, which reads the focus itself.
+#include "ChartSeed.h"
+#include "ClientProcessFixture.h"
+
+#include "SpeechSequence.h"
+
+namespace {
+
+using namespace clienttest;
+using namespace std::chrono_literals;
+
+constexpr int kBusyMs = 150;
+constexpr const char* kScreen = "初診カルテ画面";
+constexpr const char* kCount = "個人情報該当件数は1件です。";
+
+class ClientSpeechProcessTest : public ClientProcessFixture {
+ protected:
+  // The server with the seed records and the client under the reader named,
+  // connected and quiet.
+  std::unique_ptr<ClientProcess> Start(const std::string& reader) {
+    StartServer();
+    CClientSocket socket;
+    ConnectAsAnotherClient(socket);
+    ChartSeed seed;
+    EXPECT_EQ(SeedCharts(socket, seed), "");
+    EXPECT_TRUE(testsupport::writeFile(m_root + kClientFolder + "/Dovra4.ini",
+                                       "[Setup]\nLog=1\nExpandLevel=3\n[Socket]\nConnectionTimeout=5\n"));
+    auto client = StartClient(m_port, std::string(), reader, kBusyMs);
+    EXPECT_TRUE(Said(kConnected)) << Joined(Spoken());
+    screentest::SpeechAfterQuiet(m_speech, 0);
+    return client;
+  }
+  // One key and what it made the program say (stops included), once the
+  // speech has gone quiet; a fault in it fails the test.
+  Texts Key(ClientProcess& client, const std::string& key, int quietMs = 600) {
+    const std::size_t from = screentest::SpeechLogLines(m_speech).size();
+    client.Type(key);
+    const Texts lines = screentest::SpeechAfterQuiet(m_speech, from, quietMs);
+    EXPECT_EQ(screentest::SpeechFaults(lines), Texts{}) << key << ": " << Joined(lines);
+    return lines;
+  }
+  // The empty name search lists the patient and says how many; the caret
+  // goes on to the patient and to the first-visit chart, which the data pane
+  // shows.
+  void OpenTheChart(ClientProcess& client) {
+    Key(client, "F1");
+    Key(client, "F1");
+    ASSERT_TRUE(Traced("コマンド 32809"));
+    std::this_thread::sleep_for(1s);
+    const Texts found = Key(client, "Return", 1500);
+    EXPECT_EQ(CountLines(found, kCount), 1) << "the count is heard whole\n" << Joined(found);
+    Key(client, "Down");
+    Key(client, "Down");
+    // The trace names the first-visit chart's kind, 2, as the pane shows it.
+    ASSERT_TRUE(WaitFor([&] { return !Shown().empty() && Shown().back().rfind("2:", 0) == 0; }, 10s))
+        << Joined(Shown());
+  }
+};
+
+TEST_F(ClientSpeechProcessTest, TheSuitesReaderNamesTheChartScreenOnceAndMenusLeaveTheTreeUnsaid) {
+  auto client = Start("PCTalker.exe");
+  OpenTheChart(*client);
+  // F5: the focus on the view itself, whose speech names the screen.
+  const Texts f5 = Key(*client, "F5");
+  EXPECT_EQ(CountLines(f5, kScreen), 1) << Joined(f5);
+  EXPECT_EQ(CountLines(f5, "診療日　2024"), 1) << Joined(f5);
+  Key(*client, "F5");
+  // Tab from the chart's node onto the view's first field: the screen, then
+  // the field.
+  const Texts tab = Key(*client, "Tab");
+  EXPECT_EQ(CountLines(tab, kScreen), 1) << Joined(tab);
+  Key(*client, "F5");
+  // A menu opened and closed leaves the tree where it was: not said again.
+  Key(*client, "Alt+F");
+  Texts closed = Key(*client, "Escape");
+  const Texts more = Key(*client, "Escape");
+  closed.insert(closed.end(), more.begin(), more.end());
+  EXPECT_EQ(CountLines(closed, "ツリービュー"), 0) << Joined(closed);
+  EXPECT_EQ(client->ExitFromMenu(30s), 0) << Joined(Spoken());
+}
+
+TEST_F(ClientSpeechProcessTest, UnderOrcaTheChartScreenIsNamedOnceBesideWhatOrcaReads) {
+  auto client = Start("orca");
+  OpenTheChart(*client);
+  // Orca reads the view's name as the focus lands on it: the program goes
+  // on with the date.
+  const Texts f5 = Key(*client, "F5");
+  EXPECT_EQ(CountLines(f5, kScreen), 0) << Joined(f5);
+  EXPECT_EQ(CountLines(f5, "診療日　2024"), 1) << Joined(f5);
+  Key(*client, "F5");
+  // Orca reads the field the focus lands on, not the screen around it: the
+  // program names the screen.
+  const Texts tab = Key(*client, "Tab");
+  EXPECT_EQ(CountLines(tab, kScreen), 1) << Joined(tab);
+  EXPECT_EQ(client->ExitFromMenu(30s), 0) << Joined(Spoken());
+}
+
+TEST_F(ClientSpeechProcessTest, NewPatientWindowsAndTheirSaveAreHeardOnce) {
+  auto client = Start("PCTalker.exe");
+  Key(*client, "F1");
+  Key(*client, "F1");
+  ASSERT_TRUE(Traced("コマンド 32809"));
+  std::this_thread::sleep_for(1s);
+  Key(*client, "Return");
+  Key(*client, "Down");
+  // F2 twice opens the template choice, whose first line Return takes: the
+  // new window says its screen, and nothing of the tree or the patient the
+  // data pane showed.
+  Key(*client, "F2");
+  Key(*client, "F2");
+  const Texts first = Key(*client, "Return");
+  EXPECT_EQ(CountLines(first, "個人情報画面"), 1) << Joined(first);
+  for (const char* earlier : {"ツリービュー", "ヤマダタロウ", "山田太郎"})
+    EXPECT_EQ(CountLines(first, earlier), 0) << earlier << "\n" << Joined(first);
+  // A second new patient's window, opened from the first one.
+  Key(*client, "F2");
+  Key(*client, "F2");
+  const Texts second = Key(*client, "Return");
+  EXPECT_EQ(CountLines(second, "個人情報画面"), 1) << Joined(second);
+  for (const char* key : {"Tab", "山", "田", "Tab", "や", "ま", "だ"}) client->Type(key);
+  const Texts saved = Key(*client, "Ctrl+S", 1500);
+  EXPECT_EQ(CountLines(saved, "保存しました。"), 1) << Joined(saved);
+  // The window closes onto the tree, whose caret is on the new patient:
+  // said once, as the node or as the tree's focus.
+  const auto newNode = [](const std::string& line) {
+    const std::string node = "ヤマダ";
+    return line == node || (line.size() > node.size() && line.compare(line.size() - node.size(), node.size(), node) == 0);
+  };
+  EXPECT_LE(std::count_if(saved.begin(), saved.end(), newNode), 1) << Joined(saved);
+  EXPECT_EQ(client->ExitFromMenu(30s), 0) << Joined(Spoken());
+}
+
+TEST_F(ClientSpeechProcessTest, ALinkArrivingOverAPatientWindowIsHeardOnce) {
+  auto client = Start("PCTalker.exe");
+  Key(*client, "F2");
+  Key(*client, "F2");
+  Key(*client, "Return");
+  ASSERT_TRUE(Said("個人情報画面　名前　")) << Joined(Spoken());
+  screentest::SpeechAfterQuiet(m_speech, 0);
+  // The appointment program asks for the patient: the main window comes
+  // forward with the patient listed alone; the count, then where the focus
+  // is, each once.
+  const std::size_t from = screentest::SpeechLogLines(m_speech).size();
+  ASSERT_EQ(SendLink("PSEL,フリガナ=ヤマダタロウ"), 0);
+  ASSERT_TRUE(Said(kCount)) << Joined(Spoken());
+  const Texts lines = screentest::SpeechAfterQuiet(m_speech, from);
+  EXPECT_EQ(screentest::SpeechFaults(lines), Texts{}) << Joined(lines);
+  Texts texts;
+  for (const std::string& line : lines)
+    if (line != "[STOP]" && !line.empty()) texts.push_back(line);
+  EXPECT_LE(texts.size(), 2u) << Joined(lines);
+  EXPECT_EQ(CountLines(texts, kCount), 1) << Joined(lines);
+}
+
+}  // namespace
