@@ -58,6 +58,11 @@ bool CAppointDlg::OnInitDialog() {
   m_model.Open();
   ShowBoxes();
   setWindowTitle(QString::fromStdString(m_model.Title()));
+  // The box the model names takes the focus before the window shows, so the
+  // window opens on it alone (and says it once).
+  QComboBox* first = m_boxes[static_cast<std::size_t>(m_model.FocusBox())];
+  first->setFocus(Qt::OtherFocusReason);
+  if (first->lineEdit()) first->lineEdit()->selectAll();
   return true;
 }
 
@@ -65,15 +70,6 @@ void CAppointDlg::ShowBoxes() {
   for (int b = 0; b < CAppointDlgModel::kBoxCount; ++b) {
     const auto& state = m_model.State(b);
     Fill(*m_boxes[static_cast<std::size_t>(b)], state.list, state.text);
-  }
-}
-
-void CAppointDlg::setVisible(bool visible) {
-  CAppointDialogBase::setVisible(visible);
-  if (visible) {
-    QComboBox* first = m_boxes[static_cast<std::size_t>(m_model.FocusBox())];
-    first->setFocus(Qt::OtherFocusReason);
-    if (first->lineEdit()) first->lineEdit()->selectAll();
   }
 }
 

@@ -33,7 +33,6 @@ class CAppointDlg : public CAppointDialogBase {
   CAppointDlgModel m_model;
 
  protected:
-  void setVisible(bool visible) override;
   bool OnEnter(QWidget* focus) override;
 
  private:
