@@ -21,6 +21,7 @@
 #include "Trace.h"
 #include "UDPSocket.h"
 #include "UnseenBoxes.h"
+#include "WindowHelpers.h"
 #include "ZvCommandLineInfo.h"
 #include "ZvVLoginDlg.h"
 
@@ -173,11 +174,7 @@ void CServerApp::EndOnSignal(int signo) {
   if (UDPSocket* udp = DataManager().Udp()) udp->AbortWait();
   // A box or dialog above the main dialog runs a loop of its own, in which
   // the main dialog's end would wait for someone to answer it.
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    auto* dialog = qobject_cast<QDialog*>(widget);
-    if (dialog && dialog != static_cast<QWidget*>(m_pMainDialog) && dialog->isVisible())
-      dialog->done(QDialog::Rejected);
-  }
+  RejectOpenDialogs(m_pMainDialog);
   if (m_pMainDialog) m_pMainDialog->EndSession();
 }
 

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
@@ -188,6 +189,13 @@ bool SetWindowTopMost(QWidget* window, bool topMost) {
   window->setWindowFlag(Qt::WindowStaysOnTopHint, topMost);
   if (visible) window->show();  // changing the flags hides a window
   return true;
+}
+
+void RejectOpenDialogs(const QWidget* except) {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QDialog*>(widget);
+    if (dialog && widget != except && dialog->isVisible()) dialog->done(QDialog::Rejected);
+  }
 }
 
 void ForceForegroundWindow(QWidget* current, QWidget* target) {

@@ -72,6 +72,10 @@ bool SetWindowTopMost(QWidget* window, bool topMost);
 // Brings target to the front (restored when minimised); nothing when it is
 // the current window.
 void ForceForegroundWindow(QWidget* current, QWidget* target);
+// Closes, as cancelled, every shown dialog or box of the program but
+// `except`: each runs a loop of its own that would hold an ending program
+// until someone answers it.
+void RejectOpenDialogs(const QWidget* except = nullptr);
 
 // --- Dialog menus ---
 

@@ -521,10 +521,7 @@ bool CMainFrame::CloseAllowed() const { return m_nCommandDepth == 0 && !m_app.So
 void CMainFrame::CloseFromSignal() {
   m_bCloseRequested = true;
   if (m_app.Socket().GetStatus() == CClientSocket::kConnecting) m_app.Socket().AbortConnect();
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    auto* dialog = qobject_cast<QDialog*>(widget);
-    if (dialog && dialog->isVisible()) dialog->done(QDialog::Rejected);
-  }
+  RejectOpenDialogs();
   if (!CloseAllowed()) {
     QTimer::singleShot(100, this, [this] { CloseFromSignal(); });
     return;

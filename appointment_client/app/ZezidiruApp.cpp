@@ -243,10 +243,7 @@ void CZezidiruApp::OnTerminationSignal(int signo) {
     return;
   }
   m_bEndRequested = true;
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    auto* dialog = qobject_cast<QDialog*>(widget);
-    if (dialog && dialog->isVisible() && widget != m_splash.get()) dialog->done(QDialog::Rejected);
-  }
+  RejectOpenDialogs(m_splash.get());
 }
 
 int CZezidiruApp::Run(int argc, char** argv) {

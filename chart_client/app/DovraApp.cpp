@@ -368,10 +368,7 @@ void CDovraApp::OnTerminationSignal(int signo) {
   // Before the main window exists the start ends at its next step; a box or
   // the login dialog of the start is closed for it.
   m_bEndRequested = true;
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    auto* dialog = qobject_cast<QDialog*>(widget);
-    if (dialog && dialog->isVisible() && widget != m_splash.get()) dialog->done(QDialog::Rejected);
-  }
+  RejectOpenDialogs(m_splash.get());
 }
 
 int CDovraApp::Run(int argc, char** argv) {

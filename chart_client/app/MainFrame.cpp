@@ -587,10 +587,7 @@ void CMainFrame::CloseFromSignal() {
   if (m_app.Socket().GetStatus() == CClientSocket::kConnecting) m_app.Socket().AbortConnect();
   // A box or dialog of a command holds the command (and the window) until
   // it is answered.
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    auto* dialog = qobject_cast<QDialog*>(widget);
-    if (dialog && dialog->isVisible()) dialog->done(QDialog::Rejected);
-  }
+  RejectOpenDialogs();
   if (!CloseAllowed()) {
     QTimer::singleShot(100, this, [this] { CloseFromSignal(); });
     return;
