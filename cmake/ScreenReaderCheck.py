@@ -84,6 +84,9 @@ WINDOW_LIMIT = 15
 EVENT_LIMIT = 5
 MENU_LIMIT = 5
 KEY_PAUSE = 0.25
+# After the program has answered two calls (see settle), the time in which
+# no new focus event may come before the focus counts as settled.
+QUIET = 0.1
 # AT-SPI calls into a program that does not answer give up after this (ms).
 CALL_LIMIT_MS = 5000
 
@@ -111,6 +114,23 @@ def pump(seconds=0.0):
         if time.monotonic() >= end:
             return
         time.sleep(0.02)
+
+
+def settle(acc, quiet=QUIET):
+    """Lets the program finish what a key started, without a fixed wait of
+    its own: the program sends its events and the answers to calls over one
+    bus connection, in order, so once it has answered a call, every event it
+    raised before is here. Two calls in turn let it also run what it put off
+    to the next turn of its event loop (a focus handed on by a zero timer).
+    Then `quiet` seconds without a new focus event."""
+    for _ in range(2):
+        try:
+            acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        except Exception:  # the object is gone: wait as long as before
+            pump(0.3)
+            return
+        pump()
+    pump(quiet)
 
 
 def wait_for(predicate, limit):
@@ -322,8 +342,11 @@ def menu_open(app):
     return walk(app, 0)
 
 
-def send_keys(app, keys, where):
-    for key in keys:
+def send_keys(app, keys, where, awaited=False):
+    """Types the keys, each once the one before has had its effect; awaited:
+    the caller waits for the last one's effect itself (a window of its own
+    that opens or closes)."""
+    for number, key in enumerate(keys, 1):
         if key.startswith("alt+") and len(key) == 5:
             # An access key that a button shares with the menu moves between
             # the two at each press, so the key is pressed again until the
@@ -349,7 +372,7 @@ def send_keys(app, keys, where):
             press(ord(key))
         else:
             raise ValueError(f"unknown key {key!r}")
-        pump(KEY_PAUSE)
+        pump(0 if awaited and number == len(keys) else KEY_PAUSE)
     return True
 
 
@@ -373,8 +396,9 @@ class FocusEvents:
                 except Exception as e:
                     print(f"  focus: unreadable source ({e})", flush=True)
 
-    def clear(self):
-        pump(0.1)
+    def clear(self, window):
+        """Forgets the events so far, once the program has raised them all."""
+        settle(window, 0)
         self.events.clear()
 
     def wait(self, accept):
@@ -563,17 +587,22 @@ def check_focus(focus, window, found, where, speech):
         return
     reached = [start] if start is not None else []
     for step in range(len(usable) + 1):
-        focus.clear()
+        focus.clear(window)
         said = len(speech.lines()) if speech else 0
         press(KEYSYMS["Tab"])
         source = focus.wait(lambda s: inside(s, window))
         if source is not None:
             # One key may pass the focus on more than once (a view hands it to
             # its current item): the last event names where it stays.
-            pump(0.3)
+            for _ in range(10):
+                count = len(focus.events)
+                settle(source)
+                if len(focus.events) == count:
+                    break
             source = next((s for s in reversed(focus.events) if inside(s, window)), source)
         if speech:
-            pump(0.2)
+            # What the program says of the focus it says as the focus moves:
+            # it is in the log once the focus has settled.
             # A stop of the program's own speech says nothing.
             spoken = [line for line in speech.lines()[said:] if line and line != "[STOP]"]
             if spoken and speech.reads_focus:
@@ -826,6 +855,13 @@ def run_program(run, bin_dir, focus, part=1):
             if process.poll() is not None:
                 fail(where, f"the program ended (status {process.returncode})")
                 return
+            # A screen in a window of its own is waited for as it opens and
+            # closes; one in a window already open (a view inside the main
+            # window) gives the keys their time.
+            try:
+                own_window = find_window(app, screen["title"]) is None
+            except Exception:  # the tree changes while it is read
+                own_window = False
             if screen.get("open"):
                 # The keys go to the window the screen opens from (the run's
                 # first one unless it says otherwise).
@@ -834,12 +870,12 @@ def run_program(run, bin_dir, focus, part=1):
                     fail(where, f"no window '{owner}' to send the keys to")
                     continue
                 pump(KEY_PAUSE)
-                if not send_keys(app, screen["open"], where):
+                if not send_keys(app, screen["open"], where, own_window):
                     continue
             if not check_screen(app, focus, screen, where, speech):
                 continue
             if screen.get("close"):
-                send_keys(app, screen["close"], where)
+                send_keys(app, screen["close"], where, own_window)
                 if wait_for(lambda: closed(process, app, screen["title"]), WINDOW_LIMIT) is None:
                     fail(where, "the screen did not close")
         if speech:

@@ -72,10 +72,14 @@ function(suite_add_screen_reader_check)
     endif()
     add_test(NAME ${test_name}
              COMMAND ${PROJECT_SOURCE_DIR}/cmake/ScreenReaderCheck.sh ${C_SCREENS} ${SUITE_BIN_DIR} ${check})
+    # The checks take tens of seconds each, far more than most tests: a run
+    # without timings of an earlier one (a fresh clone) starts them first, so
+    # that none of them is left to run alone at the end (ctest orders by COST).
     set_tests_properties(${test_name} PROPERTIES
       TIMEOUT 260
       SKIP_RETURN_CODE 77
-      LABELS screens)
+      LABELS screens
+      COST 30)
   endforeach()
 endfunction()
 
@@ -96,5 +100,7 @@ function(suite_add_orca_check)
     # Orca's timing is part of what is checked: one Orca at a time, with
     # cores kept free for it (a starved Orca drops what it would have said).
     RESOURCE_LOCK orca_check
-    PROCESSORS 4)
+    PROCESSORS 4
+    # One after another, so they start before everything else.
+    COST 60)
 endfunction()
