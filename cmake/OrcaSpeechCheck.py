@@ -135,12 +135,13 @@ def wait_for(predicate, limit):
     return False
 
 
-def settle(orca_log, suite_log, quiet=1.0, limit=8.0):
+def settle(orca_log, suite_log, quiet=1.0, limit=8.0, not_before=0.0):
     """Waits until neither Orca nor the program has said anything new for
-    `quiet` seconds (at most `limit`): a loaded machine delays Orca."""
+    `quiet` seconds (at most `limit`): a loaded machine delays Orca. It does
+    not end before the monotonic time `not_before`."""
     def heard():
         return len(orca_speech(orca_log)) + len(suite_lines(suite_log))
-    end = time.monotonic() + limit
+    end = max(time.monotonic(), not_before) + limit
     count = heard()
     still_since = time.monotonic()
     while time.monotonic() < end:
@@ -149,7 +150,7 @@ def settle(orca_log, suite_log, quiet=1.0, limit=8.0):
         if now != count:
             count = now
             still_since = time.monotonic()
-        elif time.monotonic() - still_since >= quiet:
+        elif time.monotonic() - still_since >= quiet and time.monotonic() >= not_before:
             return
 
 
@@ -286,13 +287,15 @@ def run_one(spec, bin_dir):
             orca_before = len(orca_speech(orca_log))
             app.stdin.write((step["key"] + "\n").encode("utf-8"))
             app.stdin.flush()
-            time.sleep(step.get("wait", STEP_WAIT))
+            # The key's speech is what is heard within its wait, and after it
+            # until a second passes without a word.
+            wait_end = time.monotonic() + step.get("wait", STEP_WAIT)
             if not step.get("quiet"):
                 # A loaded machine can hold Orca back for seconds: what it
                 # says late must not be taken for the next key's speech.
                 wait_for(lambda: len(orca_speech(orca_log)) > orca_before
                          or len(suite_lines(suite_log)) > before, HEARD_LIMIT)
-            settle(orca_log, suite_log)
+            settle(orca_log, suite_log, not_before=wait_end)
             end = now_of_day()
             orca_said = [t for at, t in orca_speech(orca_log) if start <= at < end]
             suite = suite_lines(suite_log)[before:]
