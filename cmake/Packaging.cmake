@@ -232,7 +232,8 @@ endforeach()
 file(MAKE_DIRECTORY ${SUITE_BIN_DIR})
 file(CREATE_LINK ../packages ${SUITE_BIN_DIR}/packages SYMBOLIC)
 
-# The packages' checks; scripts/test-all makes the packages first.
+# The packages' checks, after a test that makes the packages: ctest makes
+# them while it runs the other tests.
 set(_pkg_test_args ${CMAKE_BINARY_DIR})
 foreach(_up COMMON SERVER CLIENT)
   list(APPEND _pkg_test_args ${CPACK_DEBIAN_${_up}_FILE_NAME})
@@ -242,6 +243,13 @@ add_test(NAME Packages.HoldTheirFilesDependOnTheirLibrariesAndPassLintian
   COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/tests/packages-test contents ${_pkg_test_args})
 add_test(NAME Packages.InstallRunFromTheirPathsAndPurgeWithoutARest
   COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/tests/packages-test install ${_pkg_test_args})
+add_test(NAME Packages.AreMadeFromTheBuiltPrograms
+  COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target packages)
+# The checks take a minute between them, one after the other: they start
+# early, so that no other test waits for them at the end (ctest orders by COST).
+set_tests_properties(Packages.AreMadeFromTheBuiltPrograms
+  PROPERTIES TIMEOUT 300 FIXTURES_SETUP suite_packages RESOURCE_LOCK suite_packages COST 100)
 set_tests_properties(Packages.HoldTheirFilesDependOnTheirLibrariesAndPassLintian
                      Packages.InstallRunFromTheirPathsAndPurgeWithoutARest
-  PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 RESOURCE_LOCK suite_packages)
+  PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 RESOURCE_LOCK suite_packages
+             FIXTURES_REQUIRED suite_packages COST 50)
