@@ -26,9 +26,9 @@ if(NOT (CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERS
   set(_suite_pch_gcc12_skip)
 endif()
 
-# A target with fewer C++ files than this compiles its headers in less time
-# than a precompiled header takes to make.
-set(_suite_pch_min_sources 3)
+# A precompiled header takes 10 to 20 s to make and saves a file 1 to 3 s: a
+# target with fewer C++ files than this compiles its headers in less time.
+set(_suite_pch_min_sources 8)
 
 function(_suite_precompile_target target)
   get_target_property(type ${target} TYPE)
