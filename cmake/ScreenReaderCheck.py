@@ -594,15 +594,21 @@ def check_focus(focus, window, found, where, speech):
         if source is not None:
             # One key may pass the focus on more than once (a view hands it to
             # its current item): the last event names where it stays.
+            # The program's speech counts as well: no new focus event and no
+            # new line of speech for the quiet time.
             for _ in range(10):
-                count = len(focus.events)
+                count = (len(focus.events), len(speech.lines()) if speech else 0)
                 settle(source)
-                if len(focus.events) == count:
+                if (len(focus.events), len(speech.lines()) if speech else 0) == count:
                     break
             source = next((s for s in reversed(focus.events) if inside(s, window)), source)
         if speech:
-            # What the program says of the focus it says as the focus moves:
-            # it is in the log once the focus has settled.
+            # What the program says of the focus it says as the focus moves,
+            # in the log once the focus has settled; speech it puts off for a
+            # moment is in the next Tab's share, and after the last Tab it
+            # gets as long as it always had.
+            if step == len(usable):
+                pump(0.2)
             # A stop of the program's own speech says nothing.
             spoken = [line for line in speech.lines()[said:] if line and line != "[STOP]"]
             if spoken and speech.reads_focus:
