@@ -190,6 +190,21 @@ TEST_F(DialogWidgetsTest, EveryTextShowsAndEveryFieldIsFramedAtEveryZoom) {
     EXPECT_TRUE(faults.empty()) << s.name << ":\n" << looktest::Listed(faults);
     dialog->close();
   }
+  // The search's grid with a patient's appointments listed: every header and
+  // cell whole at both zooms.
+  table.Initialize();
+  CSearchDialog search(host, nullptr);
+  search.show();
+  const std::vector<std::vector<std::string>> rows = {
+      {"2026年05月20日", "10:30", "初診", "腰痛、右膝の痛みも診てほしいとのこと"},
+      {"2026年12月31日", "17:00", "再診", ""}};
+  search.m_grid.SetRows(static_cast<long>(rows.size()) + 1);
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    for (std::size_t c = 0; c < rows[r].size(); ++c)
+      search.m_grid.SetTextMatrix(static_cast<long>(r) + 1, static_cast<long>(c), rows[r][c]);
+  const std::vector<std::string> listed = looktest::FaultsAtEveryZoom(search, "appointment-search-listed");
+  EXPECT_TRUE(listed.empty()) << looktest::Listed(listed);
+  search.close();
   context.zoom = nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include "ZvButton.h"
 #include "ZvSettingInfoBase.h"
 #include "ZvVDialogBase.h"
+#include "ZvVFlexGrid.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -163,6 +164,34 @@ void CheckText(std::vector<std::string>& faults, QWidget* w) {
     if (area->verticalScrollBar()->maximum() > 0 || area->horizontalScrollBar()->maximum() > 0)
       faults.push_back(Describe(w, text) + ": its text does not show whole, the box scrolls");
   }
+}
+
+// Every header and cell of a grid that is in view shows its text whole, not
+// cut to "…".
+void CheckGrid(std::vector<std::string>& faults, QWidget* w) {
+  auto* grid = dynamic_cast<CZvVFlexGrid*>(w);
+  if (!grid) return;
+  const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+  const int line = grid->showGrid() ? 1 : 0;
+  const QRect view = grid->viewport()->rect();
+  for (int row = 0; row < grid->rowCount(); ++row)
+    for (int col = 0; col < grid->columnCount(); ++col) {
+      const QModelIndex index = grid->model()->index(row, col);
+      const QRect cell = grid->visualRect(index);
+      if (!view.contains(cell.topLeft())) continue;
+      const QString text = index.data().toString();
+      if (text.trimmed().isEmpty()) continue;
+      const QRect room = cell.adjusted(margin, 0, -margin - line, -line);
+      const QSize need = TextSize(grid->font(), text);
+      // The cell's painter cuts a text even a fraction of a pixel too wide.
+      if (need.width() >= room.width() || need.height() > room.height() + kSlack) {
+        std::ostringstream out;
+        out << Describe(w, QString()) << (row < grid->GetFixedRows() ? " header" : " cell") << " (" << row << ", "
+            << col << ") \"" << text.toStdString() << "\": text needs " << need.width() << "x" << need.height()
+            << ", has " << room.width() << "x" << room.height();
+        faults.push_back(out.str());
+      }
+    }
 }
 
 // Qt's own texts left untranslated: words of plain Latin letters in a text
@@ -364,6 +393,7 @@ std::vector<std::string> LookFaults(QWidget& window) {
     if (w->width() <= kDot || w->height() <= kDot) continue;
     if (ShowsText(w)) shown.push_back(w);
     CheckText(faults, w);
+    CheckGrid(faults, w);
     CheckLanguage(faults, w);
     CheckFrame(faults, window, image, w);
     CheckMenuBar(faults, window, image, w);
