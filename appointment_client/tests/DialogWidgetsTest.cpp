@@ -180,13 +180,7 @@ TEST_F(DialogWidgetsTest, EveryTextShowsAndEveryFieldIsFramedAtEveryZoom) {
   for (const Screen& s : Screens()) {
     std::unique_ptr<CAppointDialogBase> dialog = s.make();
     std::vector<std::string> faults = looktest::FaultsAtEveryZoom(*dialog, std::string("appointment-") + s.name);
-    // The date fields' labels are given in English ("Year(&Y)" and so on)
-    // and stay as given.
-    std::erase_if(faults, [](const std::string& f) {
-      for (const char* given : {"\"Year(Y)\"", "\"Month(M)\"", "\"Day(D)\""})
-        if (f.find(given) != std::string::npos && f.find("text in English") != std::string::npos) return true;
-      return false;
-    });
+    appttest::DropGivenEnglish(faults);
     EXPECT_TRUE(faults.empty()) << s.name << ":\n" << looktest::Listed(faults);
     dialog->close();
   }
