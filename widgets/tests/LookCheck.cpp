@@ -28,6 +28,7 @@
 #include <QStyleOption>
 #include <QTextEdit>
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -280,6 +281,27 @@ bool SideStandsOut(const QImage& image, const QRect& r, const QColor& back, int 
   return false;
 }
 
+// A round mark stands out when one ring just inside its edge differs from
+// the background by 3:1 nearly all the way round.
+bool RingStandsOut(const QImage& image, const QRect& r, const QColor& back) {
+  const double cx = r.x() + r.width() / 2.0, cy = r.y() + r.height() / 2.0;
+  const double radius = std::min(r.width(), r.height()) / 2.0;
+  constexpr int kSteps = 72;
+  for (int depth = 0; depth <= std::max(2, r.width() / 6); ++depth) {
+    int seen = 0, standing = 0;
+    for (int i = 0; i < kSteps; ++i) {
+      const double angle = 2 * M_PI * i / kSteps;
+      const int x = static_cast<int>(cx + (radius - depth - 0.5) * std::cos(angle));
+      const int y = static_cast<int>(cy + (radius - depth - 0.5) * std::sin(angle));
+      if (!image.rect().contains(x, y)) continue;
+      ++seen;
+      if (ContrastRatio(QColor(image.pixel(x, y)), back) >= 3.0) ++standing;
+    }
+    if (seen > 0 && standing * 10 >= seen * 9) return true;
+  }
+  return false;
+}
+
 void CheckFrame(std::vector<std::string>& faults, QWidget& window, const QImage& image, QWidget* w) {
   if (!w->isEnabled()) return;
   QRect local;
@@ -319,6 +341,12 @@ void CheckFrame(std::vector<std::string>& faults, QWidget& window, const QImage&
       neighbours.emplace_back(QPointF(p * ratio).toPoint(), QSizeF(sibling->size() * ratio).toSize());
     }
   const QColor back = Around(image, r, neighbours);
+  if (qobject_cast<QRadioButton*>(w)) {
+    if (!RingStandsOut(image, r, back))
+      faults.push_back(Describe(w, QString()) + ": its ring does not stand out from the background " +
+                       back.name().toStdString() + " by 3:1");
+    return;
+  }
   static const char* const kSides[] = {"top", "right", "bottom", "left"};
   std::string missing;
   for (int side = 0; side < 4; ++side)
@@ -431,7 +459,17 @@ std::vector<std::string> FaultsAtEveryZoom(QWidget& window, const std::string& n
 }
 
 std::vector<std::string> FaultsAtEveryZoom(CZvVDialogBase& dialog, const std::string& name) {
-  return FaultsAtEveryZoom(dialog, name, [&dialog] { dialog.ZoomIn(); });
+  std::vector<std::string> faults = FaultsAtEveryZoom(dialog, name, [&dialog] { dialog.ZoomIn(); });
+  // Where the zoom keys act, the dialog's text follows them to the largest
+  // size of the table.
+  const CZvSettingInfoBase* zoom = ZoomSettings();
+  if (IsZoomEnabled() && zoom->m_nSizeCount > 0) {
+    const int largest = zoom->m_nSizes[zoom->m_nSizeCount - 1];
+    if (dialog.font().pointSize() != largest)
+      faults.push_back("largest zoom: the dialog's text stays at " + std::to_string(dialog.font().pointSize()) +
+                       " points, not " + std::to_string(largest) + ": it does not follow the zoom");
+  }
+  return faults;
 }
 
 }  // namespace looktest
