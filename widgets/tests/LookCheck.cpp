@@ -7,6 +7,7 @@
 #include "ZvSettingInfoBase.h"
 #include "ZvVDialogBase.h"
 #include "ZvVFlexGrid.h"
+#include "ZvVListCtrl.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -193,6 +195,43 @@ void CheckGrid(std::vector<std::string>& faults, QWidget* w) {
         faults.push_back(out.str());
       }
     }
+}
+
+// Every column header of a report list shows its text whole, and so does
+// every text of the rows in view.
+void CheckList(std::vector<std::string>& faults, QWidget* w) {
+  auto* list = dynamic_cast<CZvVListCtrl*>(w);
+  if (!list) return;
+  QHeaderView* head = list->header();
+  if (!head->isHidden()) {
+    const int margin = list->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, head);
+    for (int col = 0; col < list->columnCount(); ++col) {
+      const QString text = list->headerItem()->text(col);
+      if (text.isEmpty() || head->isSectionHidden(col)) continue;
+      const int need = QFontMetrics(head->font()).horizontalAdvance(text) + 2 * margin;
+      if (need > head->sectionSize(col) + kSlack)
+        faults.push_back(Describe(w, QString()) + " header " + std::to_string(col) + " \"" + text.toStdString() +
+                         "\": text needs " + std::to_string(need) + ", has " + std::to_string(head->sectionSize(col)));
+    }
+  }
+  const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+  const QRect view = list->viewport()->rect();
+  for (int row = 0; row < list->topLevelItemCount(); ++row) {
+    QTreeWidgetItem* item = list->topLevelItem(row);
+    for (int col = 0; col < list->columnCount(); ++col) {
+      const QString text = item->text(col);
+      // A column with a check mark holds the mark beside the text.
+      if (text.trimmed().isEmpty() || item->data(col, Qt::CheckStateRole).isValid()) continue;
+      const QRect cell = list->visualItemRect(item).intersected(
+          QRect(head->sectionViewportPosition(col), 0, head->sectionSize(col), view.height() * 4));
+      if (!view.contains(cell.topLeft())) continue;
+      const int need = QFontMetrics(list->font()).horizontalAdvance(text);
+      if (need >= cell.width() - 2 * margin)
+        faults.push_back(Describe(w, QString()) + " row " + std::to_string(row) + " column " + std::to_string(col) +
+                         " \"" + text.toStdString() + "\": text needs " + std::to_string(need) + ", has " +
+                         std::to_string(cell.width() - 2 * margin));
+    }
+  }
 }
 
 // Qt's own texts left untranslated: words of plain Latin letters in a text
@@ -422,6 +461,7 @@ std::vector<std::string> LookFaults(QWidget& window) {
     if (ShowsText(w)) shown.push_back(w);
     CheckText(faults, w);
     CheckGrid(faults, w);
+    CheckList(faults, w);
     CheckLanguage(faults, w);
     CheckFrame(faults, window, image, w);
     CheckMenuBar(faults, window, image, w);
