@@ -362,10 +362,14 @@ void CZvDialogLayout::SetScale(double factor) {
   FitControlsToText(placed);
   for (QWidget* control : placed) {
     const QRect r = control->geometry();
+    // The far edges in the dialog's own terms: the controls of a dialog with
+    // a menu bar stand in the area below it, which the bar's height adds to.
+    QWidget* parent = control->parentWidget();
+    const QPoint origin = parent && parent != dialog ? parent->mapTo(dialog, QPoint(0, 0)) : QPoint(0, 0);
     minLeft = std::min(minLeft, r.left());
     minTop = std::min(minTop, r.top());
-    maxRight = std::max(maxRight, r.right() + 1);
-    maxBottom = std::max(maxBottom, r.bottom() + 1);
+    maxRight = std::max(maxRight, origin.x() + r.right() + 1);
+    maxBottom = std::max(maxBottom, origin.y() + r.bottom() + 1);
   }
   if (minLeft != INT_MAX) {
     // The same margin on the far sides as on the near ones, around the old centre.

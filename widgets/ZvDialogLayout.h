@@ -116,6 +116,8 @@ class CZvDialogLayout : public CZvLayoutBase {
 
   const QFont& Font() const { return m_font; }
   const std::vector<_WndComponent>& Components() const { return m_components; }
+  // Whether a dialog is bound.
+  bool IsBound() const { return !m_pDialog.isNull(); }
 
  private:
   QPointer<QWidget> m_pDialog;

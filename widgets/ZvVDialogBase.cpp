@@ -49,6 +49,10 @@ void CZvVDialogBase::setVisible(bool visible) {
   if (visible && !m_bInitDone) {
     m_bInitDone = true;
     OnInitDialog();
+    // Every dialog opens at the program's dialog zoom and follows the zoom
+    // keys: one that did not lay itself out with the zoom layout is laid
+    // out with it here, once its own set-up is done.
+    if (!m_layout.IsBound()) ZoomToDialogScale();
     // A modal dialog starts on the first control of the tab order unless it
     // put the focus elsewhere: OK and Cancel are made before the controls,
     // so left to itself the window would start on them. (Whoever shows a

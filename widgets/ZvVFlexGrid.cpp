@@ -1,12 +1,14 @@
 #include "ZvVFlexGrid.h"
 
 #include "ControlSpeech.h"
+#include "QueuedCall.h"
 #include "ScreenSupport.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -27,6 +29,14 @@ CZvVFlexGrid::CZvVFlexGrid(QWidget* parent) : QTableView(parent) {
   SetCols(2);
   ApplyBackground();
   CZvKeyRouter::Ensure();
+  // New texts may need more room than their column or row has.
+  connect(&m_model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex&, const QModelIndex&,
+                                                                   const QList<int>& roles) {
+    if (roles.isEmpty() || roles.contains(Qt::DisplayRole)) RequestFit();
+  });
+  connect(&m_model, &QAbstractItemModel::rowsInserted, this, [this] { RequestFit(); });
+  connect(&m_model, &QAbstractItemModel::columnsInserted, this, [this] { RequestFit(); });
+  connect(&m_model, &QAbstractItemModel::modelReset, this, [this] { RequestFit(); });
 }
 
 void CZvVFlexGrid::SetRows(long rows) {
@@ -105,11 +115,53 @@ void CZvVFlexGrid::SetRowHeight(long row, long twips) {
 }
 
 void CZvVFlexGrid::ApplyColTwips(long col) {
-  if (m_colTwips[col] >= 0) setColumnWidth(static_cast<int>(col), static_cast<int>(m_colTwips[col] * m_nLogPixelsX / 1440));
+  if (m_colTwips[col] < 0) return;
+  setColumnWidth(static_cast<int>(col), static_cast<int>(m_colTwips[col] * m_nLogPixelsX / 1440));
+  RequestFit();
 }
 
 void CZvVFlexGrid::ApplyRowTwips(long row) {
-  if (m_rowTwips[row] >= 0) setRowHeight(static_cast<int>(row), static_cast<int>(m_rowTwips[row] * m_nLogPixelsY / 1440));
+  if (m_rowTwips[row] < 0) return;
+  setRowHeight(static_cast<int>(row), static_cast<int>(m_rowTwips[row] * m_nLogPixelsY / 1440));
+  RequestFit();
+}
+
+void CZvVFlexGrid::RequestFit() {
+  if (m_bFitPending) return;
+  m_bFitPending = true;
+  PostCall(this, [this] { FitToText(); });
+}
+
+void CZvVFlexGrid::FitToText() {
+  m_bFitPending = false;
+  const QFontMetrics fm(font());
+  // The item painter keeps this much beside a cell's text and lays the text
+  // out in fractions of a pixel (kept here as two more); the grid line takes
+  // a pixel of the cell.
+  const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+  const int line = showGrid() ? 1 : 0;
+  const int rows = rowCount();
+  for (int col = 0; col < columnCount(); ++col) {
+    int widest = 0;
+    for (int row = 0; row < rows; ++row) {
+      const QString& text = m_model.Text(row, col);
+      if (!text.isEmpty()) widest = std::max(widest, fm.horizontalAdvance(text));
+    }
+    if (widest == 0) continue;
+    const int need = widest + margin + line;
+    if (columnWidth(col) < need) setColumnWidth(col, need);
+  }
+  const int lineHeight = fm.height() + 2 * (style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, this) + 1) + line;
+  for (int row = 0; row < rows; ++row)
+    if (rowHeight(row) < lineHeight) setRowHeight(row, lineHeight);
+}
+
+void CZvVFlexGrid::changeEvent(QEvent* event) {
+  QTableView::changeEvent(event);
+  if (event->type() != QEvent::FontChange) return;
+  // Back to the screen's own sizes, grown again at the new font.
+  ApplyTwips();
+  RequestFit();
 }
 
 void CZvVFlexGrid::ApplyTwips() {

@@ -6,6 +6,9 @@
 //
 // Fixed rows and columns are ordinary cells of the table painted in the
 // fixed colours; the cursor never enters them. Colours are COLORREF values.
+// The widths and heights a screen sets are the least a column or row gets:
+// one grows until its texts show whole at the grid's font, so a zoomed grid
+// never cuts a header or a cell to "…".
 // The cells live in one table model, so filling or recolouring a grid of many
 // rows costs one pass over the texts and no walk over the cells.
 #pragma once
@@ -107,7 +110,13 @@ class CZvVFlexGrid : public QTableView, public IZvKeyHook {
 
   bool PreTranslateKey(QKeyEvent* event) override;
 
+  // Grows every column to its widest text and every row to a line of text
+  // at the grid's font (a change of texts or font does it once the event
+  // loop runs again).
+  void FitToText();
+
  protected:
+  void changeEvent(QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -119,6 +128,7 @@ class CZvVFlexGrid : public QTableView, public IZvKeyHook {
   void ApplyTwips();
   void ApplyColTwips(long col);
   void ApplyRowTwips(long row);
+  void RequestFit();
 
   CZvVFlexGridModel m_model;
   int m_nLogPixelsX = 96;
@@ -126,4 +136,5 @@ class CZvVFlexGrid : public QTableView, public IZvKeyHook {
   long m_backColorBkg = 0x808080;
   std::vector<long> m_colTwips;
   std::vector<long> m_rowTwips;
+  bool m_bFitPending = false;
 };

@@ -1,11 +1,13 @@
 #include "ZvVListCtrl.h"
 
 #include "ControlSpeech.h"
+#include "QueuedCall.h"
 #include "ScreenSupport.h"
 #include "VoiceReader.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 
 namespace {
 constexpr int kDataRole = Qt::UserRole + 1;
@@ -20,17 +22,52 @@ CZvVListCtrl::CZvVListCtrl(QWidget* parent) : QTreeWidget(parent) {
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setColumnCount(0);
   CZvKeyRouter::Ensure();
+  // New texts may need more room than their column has.
+  connect(model(), &QAbstractItemModel::dataChanged, this, [this] { RequestFit(); });
+  connect(model(), &QAbstractItemModel::rowsInserted, this, [this] { RequestFit(); });
 }
 
 int CZvVListCtrl::InsertColumn(int column, const std::string& header, int width) {
   QStringList labels;
   for (int i = 0; i < columnCount(); ++i) labels << headerItem()->text(i);
+  // Columns the screen removed itself take their given widths with them.
+  m_givenWidths.resize(static_cast<std::size_t>(labels.size()), -1);
   column = std::clamp(column, 0, static_cast<int>(labels.size()));
   labels.insert(column, QString::fromStdString(header));
   setColumnCount(static_cast<int>(labels.size()));
   setHeaderLabels(labels);
   if (width >= 0) setColumnWidth(column, width);
+  m_givenWidths.insert(m_givenWidths.begin() + column, width);
+  RequestFit();
   return column;
+}
+
+void CZvVListCtrl::RequestFit() {
+  if (m_bFitPending) return;
+  m_bFitPending = true;
+  PostCall(this, [this] { FitToText(); });
+}
+
+void CZvVListCtrl::FitToText() {
+  m_bFitPending = false;
+  QHeaderView* head = header();
+  const QFontMetrics headerMetrics(head->font());
+  const int headerMargin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, head);
+  for (int col = 0; col < columnCount(); ++col) {
+    int need = head->isHidden() ? 0 : headerMetrics.horizontalAdvance(headerItem()->text(col)) + headerMargin;
+    // The row painter lays its text out in fractions of a pixel: two more.
+    need = std::max(need, sizeHintForColumn(col) + 2);
+    if (columnWidth(col) < need) setColumnWidth(col, need);
+  }
+}
+
+void CZvVListCtrl::changeEvent(QEvent* event) {
+  QTreeWidget::changeEvent(event);
+  if (event->type() != QEvent::FontChange) return;
+  // Back to the screen's own widths, grown again at the new font.
+  for (int col = 0; col < columnCount() && col < static_cast<int>(m_givenWidths.size()); ++col)
+    if (m_givenWidths[static_cast<std::size_t>(col)] >= 0) setColumnWidth(col, m_givenWidths[static_cast<std::size_t>(col)]);
+  RequestFit();
 }
 
 int CZvVListCtrl::InsertItem(int row, const std::string& text) {

@@ -1,6 +1,8 @@
 // The speaking report list: on every key release it reads the selected row
 // with its column headers (and its check state); under XP Reader, Space says
-// whether the row is checked.
+// whether the row is checked. A column's width given by the screen is the
+// least it gets: it grows until its header and texts show whole at the
+// list's font.
 #pragma once
 
 #include "ZvKeyRouter.h"
@@ -38,6 +40,17 @@ class CZvVListCtrl : public QTreeWidget, public IZvKeyHook {
 
   bool PreTranslateKey(QKeyEvent* event) override;
 
+  // Grows every column to its header and texts at the list's font (a change
+  // of texts or font does it once the event loop runs again).
+  void FitToText();
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  void RequestFit();
+
   bool m_bCheckBoxes = false;
+  bool m_bFitPending = false;
+  std::vector<int> m_givenWidths;  // by column; -1: none given
 };

@@ -4,6 +4,7 @@
 #include "AppointDialogHost.h"
 #include "AppointDlg.h"
 #include "PersonListDialog.h"
+#include "ScreenSupport.h"
 #include "VoiceReader.h"
 
 namespace {
@@ -58,6 +59,10 @@ bool CSearchDialog::OnInitDialog() {
   m_grid.SetCols(4);
   m_grid.SetFixedRows(1);
   m_grid.SetFixedCols(0);
+  // The user's colours, the header row white on dark blue.
+  m_grid.SetForeColor(AppFontColor());
+  m_grid.SetBackColor(AppBackColor());
+  m_grid.SetBackColorBkg(AppBackColor());
   m_grid.SetBackColorFixed(0x7F0000);
   m_grid.SetForeColorFixed(0xFFFFFF);
   const double zoom = AppContext().DialogScale();

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "KeyFeed.h"
 
@@ -54,6 +55,16 @@ inline int RunWithKeys(CZvVDialogBase& dialog, const std::function<void()>& keys
   poll.start(20);
   QTimer::singleShot(15000, &dialog, [&dialog] { dialog.EndDialog(-1); });  // never waits for nobody
   return dialog.DoModal();
+}
+
+// The look check's faults less those of the date fields' labels, which are
+// given in English ("Year(&Y)" and so on) and stay as given.
+inline void DropGivenEnglish(std::vector<std::string>& faults) {
+  std::erase_if(faults, [](const std::string& f) {
+    for (const char* given : {"\"Year(Y)\"", "\"Month(M)\"", "\"Day(D)\""})
+      if (f.find(given) != std::string::npos && f.find("text in English") != std::string::npos) return true;
+    return false;
+  });
 }
 
 }  // namespace appttest

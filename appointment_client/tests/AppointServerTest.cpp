@@ -40,6 +40,7 @@
 #include "MainFrame.h"
 #include "MonthView.h"
 #include "MonthViewModel.h"
+#include "PasswordStore.h"
 #include "PersonListDialog.h"
 #include "PersonRequest.h"
 #include "PlanServerForClient.h"
@@ -51,6 +52,7 @@
 #include "VoiceReader.h"
 #include "ZezidiruErrorText.h"
 #include "ZezidiruIds.h"
+#include "ZvVLoginDlg.h"
 
 namespace {
 
@@ -614,5 +616,78 @@ TEST_F(AppointServerTest, MainWindowInTheMonthViewShowsEveryTextAtEveryZoomAndCo
     }
   }
   EXPECT_TRUE(boxes.empty());
+  app.Socket().SetOwner(nullptr);
+}
+
+// Every dialog the main window's menus open, as a user who sees a little
+// sees it: at the program's zoom and at the largest its keys reach. The
+// password change takes the current password and asks for the new one.
+TEST_F(AppointServerTest, EveryDialogOfTheMenusShowsItsTextsAtEveryZoom) {
+  InstallScreenLook();
+  ASSERT_TRUE(WriteServerAddress());
+  CZezidiruApp app(&CMainFrame::Make);
+  std::string error;
+  ASSERT_TRUE(app.InitialSetup(error)) << error;
+  ASSERT_TRUE(app.LoadServerSettings());
+  auto* frame = dynamic_cast<CMainFrame*>(app.CreateMainWindow());
+  ASSERT_NE(frame, nullptr);
+  app.Socket().SetOwner(frame);
+  ASSERT_EQ(frame->DoConnectToServer(), 0);
+  app.m_selectedDate = caltest::Day(2026, 5, 20);
+  frame->resize(1280, 1000);
+  frame->show();
+  std::vector<std::string> faults;
+  std::string screen;
+  int opened = 0;
+  app.MessageBoxes().SetHandler([this](const MessageBoxRequest& request) {
+    boxes.push_back(request.text);
+    return IDCANCEL;
+  });
+  app.MessageBoxes().SetModalHandler([&](QDialog& d) {
+    const std::string name = "ruriveda-" + screen + (opened > 0 ? "-" + std::to_string(opened + 1) : "");
+    ++opened;
+    if (auto* shown = dynamic_cast<CZvVDialogBase*>(&d))
+      for (const std::string& f : looktest::FaultsAtEveryZoom(*shown, name)) faults.push_back(name + ": " + f);
+    else
+      for (const std::string& f : looktest::FaultsAtEveryZoom(d, name, [] {})) faults.push_back(name + ": " + f);
+    d.hide();
+    return dynamic_cast<CZvVLoginDlg*>(&d) ? IDOK : IDCANCEL;
+  });
+  const struct {
+    unsigned command;
+    const char* name;
+    unsigned view;  // the view the command belongs to
+    bool password;  // a start-up password is set
+  } screens[] = {
+      {zezidiru::ID_SEARCH, "search", zezidiru::ID_VIEW_MONTH, false},
+      {zezidiru::ID_GO_DAY, "go-to-day", zezidiru::ID_VIEW_MONTH, false},
+      {zezidiru::ID_GO_MONTH, "go-to-month", zezidiru::ID_VIEW_MONTH, false},
+      {zezidiru::ID_KYUSIN_RANGE, "closed-days", zezidiru::ID_VIEW_MONTH, false},
+      {zezidiru::ID_NEW_APPOINT, "new-appointment", zezidiru::ID_VIEW_DAY, false},
+      {zezidiru::ID_COLOUR_SETTING, "colours", zezidiru::ID_VIEW_MONTH, false},
+      {zezidiru::ID_PASSWORD_SETTING, "password", zezidiru::ID_VIEW_MONTH, false},
+      {zezidiru::ID_PASSWORD_CHANGE, "password-change", zezidiru::ID_VIEW_MONTH, true},
+      {zezidiru::ID_APP_ABOUT, "about", zezidiru::ID_VIEW_MONTH, false},
+  };
+  for (const auto& s : screens) {
+    SetPasswordON(CZezidiruApp::kRegistryKey, s.password ? 1 : 0);
+    SetPersonKey(CZezidiruApp::kRegistryKey, s.password ? "abcd" : "");
+    frame->OnCommand(s.view);
+    QCoreApplication::processEvents();
+    screen = s.name;
+    opened = 0;
+    frame->UpdateMenus();
+    QAction* action = frame->Action(s.command);
+    ASSERT_NE(action, nullptr) << s.name;
+    EXPECT_TRUE(action->isEnabled()) << s.name;
+    frame->OnCommand(s.command);
+    QCoreApplication::processEvents();
+    EXPECT_GT(opened, 0) << s.name << ": no dialog opened";
+  }
+  SetPasswordON(CZezidiruApp::kRegistryKey, 0);
+  SetPersonKey(CZezidiruApp::kRegistryKey, "");
+  appttest::DropGivenEnglish(faults);
+  EXPECT_TRUE(faults.empty()) << looktest::Listed(faults);
+  app.MessageBoxes().SetModalHandler([](QDialog&) { return IDCANCEL; });
   app.Socket().SetOwner(nullptr);
 }

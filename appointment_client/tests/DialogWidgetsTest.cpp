@@ -180,16 +180,25 @@ TEST_F(DialogWidgetsTest, EveryTextShowsAndEveryFieldIsFramedAtEveryZoom) {
   for (const Screen& s : Screens()) {
     std::unique_ptr<CAppointDialogBase> dialog = s.make();
     std::vector<std::string> faults = looktest::FaultsAtEveryZoom(*dialog, std::string("appointment-") + s.name);
-    // The date fields' labels are given in English ("Year(&Y)" and so on)
-    // and stay as given.
-    std::erase_if(faults, [](const std::string& f) {
-      for (const char* given : {"\"Year(Y)\"", "\"Month(M)\"", "\"Day(D)\""})
-        if (f.find(given) != std::string::npos && f.find("text in English") != std::string::npos) return true;
-      return false;
-    });
+    appttest::DropGivenEnglish(faults);
     EXPECT_TRUE(faults.empty()) << s.name << ":\n" << looktest::Listed(faults);
     dialog->close();
   }
+  // The search's grid with a patient's appointments listed: every header and
+  // cell whole at both zooms.
+  table.Initialize();
+  CSearchDialog search(host, nullptr);
+  search.show();
+  const std::vector<std::vector<std::string>> rows = {
+      {"2026年05月20日", "10:30", "初診", "腰痛、右膝の痛みも診てほしいとのこと"},
+      {"2026年12月31日", "17:00", "再診", ""}};
+  search.m_grid.SetRows(static_cast<long>(rows.size()) + 1);
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    for (std::size_t c = 0; c < rows[r].size(); ++c)
+      search.m_grid.SetTextMatrix(static_cast<long>(r) + 1, static_cast<long>(c), rows[r][c]);
+  const std::vector<std::string> listed = looktest::FaultsAtEveryZoom(search, "appointment-search-listed");
+  EXPECT_TRUE(listed.empty()) << looktest::Listed(listed);
+  search.close();
   context.zoom = nullptr;
 }
 

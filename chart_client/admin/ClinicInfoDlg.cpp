@@ -116,19 +116,8 @@ bool CClinicInfoDlg::OnInitDialog() {
 void CClinicInfoDlg::CreateFieldControls() {
   m_fieldsPane = new QWidget;
   m_fieldsPane->setFocusPolicy(Qt::NoFocus);
-  const QFontMetrics metrics(font());
-  const int width = m_area.width() - m_area.verticalScrollBar()->sizeHint().width();
-  const int labelHeight = MapDialogRect(0, 0, 59, 8, BaseUnits()).bottom;
-  int bottom = 0;
   for (const ClinicField& field : m_model.Fields()) {
     auto* label = new QLabel(QString::fromStdString(field.label), m_fieldsPane);
-    const int labelWidth = std::max(metrics.horizontalAdvance(label->text()), kMinLabelWidth);
-    label->setGeometry(0, bottom + 2, labelWidth, labelHeight);
-    FitControlToText(label);
-    const int left = labelWidth + 4;
-    const int height = field.rows * (metrics.height() + metrics.leading() + 1) + 4;
-    int right = width;
-    if (field.cols >= 1) right = std::min(left + (field.cols + 4) * metrics.averageCharWidth(), width - kRightMargin);
     QWidget* edit = nullptr;
     if (field.multiLine) {
       edit = new ClinicTextBox(field.inputMode, field.maxLength);
@@ -142,13 +131,40 @@ void CClinicInfoDlg::CreateFieldControls() {
     SetDlgCtrlID(edit, field.id);
     edit->setAccessibleName(QString::fromStdString(field.label));
     label->setBuddy(edit);
-    edit->setGeometry(left, bottom, std::max(right - left, 20), height);
-    bottom += height + kFieldGap;
     m_labels.push_back(label);
     m_edits.push_back(edit);
   }
-  m_fieldsPane->resize(width, bottom);
+  PlaceFieldControls();
   m_area.setWidget(m_fieldsPane);  // the area owns the pane
+}
+
+void CClinicInfoDlg::PlaceFieldControls() {
+  if (!m_fieldsPane) return;
+  const QFontMetrics metrics(m_area.font());
+  const int width = m_area.width() - m_area.verticalScrollBar()->sizeHint().width();
+  const int labelHeight = std::max(MapDialogRect(0, 0, 59, 8, BaseUnits()).bottom, metrics.height());
+  // The least label width grows with the font as the template's does.
+  const int minLabelWidth = kMinLabelWidth * metrics.height() / std::max(QFontMetrics(font()).height(), 1);
+  const auto& fields = m_model.Fields();
+  int bottom = 0;
+  for (std::size_t i = 0; i < fields.size() && i < m_labels.size(); ++i) {
+    const ClinicField& field = fields[i];
+    QLabel* label = m_labels[i];
+    const int labelWidth = std::max(metrics.horizontalAdvance(label->text()) + 1, std::max(minLabelWidth, kMinLabelWidth));
+    label->setGeometry(0, bottom + 2, labelWidth, labelHeight);
+    const int left = labelWidth + 4;
+    const int height = field.rows * (metrics.height() + metrics.leading() + 1) + 4;
+    int right = width;
+    if (field.cols >= 1) right = std::min(left + (field.cols + 4) * metrics.averageCharWidth(), width - kRightMargin);
+    m_edits[i]->setGeometry(left, bottom, std::max(right - left, 20), height);
+    bottom += std::max(height, labelHeight + 2) + kFieldGap;
+  }
+  m_fieldsPane->resize(width, bottom);
+}
+
+void CClinicInfoDlg::resizeEvent(QResizeEvent* event) {
+  CZvVDialogBase::resizeEvent(event);
+  PlaceFieldControls();
 }
 
 void CClinicInfoDlg::ShowValues() {

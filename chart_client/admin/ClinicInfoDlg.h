@@ -37,8 +37,14 @@ class CClinicInfoDlg : public CZvVDialogBase, private IClinicInfoScreen {
 
   QScrollArea m_area;
 
+ protected:
+  // The fields are laid out again at the dialog's new font and size.
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void CreateFieldControls();
+  // Each field's label and box, one under the other, sized from the font.
+  void PlaceFieldControls();
   void ShowValues();
   std::vector<std::string> EditTexts() const;
   int FocusEditIndex() const;

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
 
@@ -124,6 +125,9 @@ bool CPrintTemplEditDlg::OnInitDialog() {
     return false;
   }
   CreateItems();
+  // The template's controls at the program's zoom, then the rows at its font.
+  ZoomToDialogScale();
+  PlaceRows();
   m_model.Start();
   ShowRows();
   if (m_model.Overruns().empty() && !m_rows.empty()) {
@@ -134,13 +138,6 @@ bool CPrintTemplEditDlg::OnInitDialog() {
 }
 
 void CPrintTemplEditDlg::CreateItems() {
-  const QFontMetrics metrics(font());
-  const int clientWidth = MapDialogRect(0, 0, kDialogWidth, 0, BaseUnits()).right;
-  const int labelHeight = MapDialogRect(0, 0, 0, 10, BaseUnits()).bottom;
-  const int lineHeight = metrics.height() + std::max(metrics.leading(), 0) + 1;
-  const int average = std::max(metrics.averageCharWidth(), 1);
-  const int columns = (clientWidth - 4) / average + 4;
-  int bottom = kFirstRowTop;
   QWidget* previous = &m_btnCancel;
   const auto& rows = m_model.Rows();
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -156,11 +153,6 @@ void CPrintTemplEditDlg::CreateItems() {
       controls.label = new QLabel(name, Client());
     }
     SetDlgCtrlID(controls.label, id);
-    controls.label->setGeometry(kMarginX, bottom, kLabelWidth, labelHeight);
-
-    const int left = kMarginX + kLabelToEdit;
-    const int width = std::min(columns * average, clientWidth - left - 8);
-    const int height = row.editRows * lineHeight + 4;
     if (row.editRows < 2) {
       auto* edit = new CZvEdit(Client());
       edit->SetInputMode(row.hiragana ? 1 : 0);
@@ -177,24 +169,67 @@ void CPrintTemplEditDlg::CreateItems() {
       controls.edit = box;
     }
     SetDlgCtrlID(controls.edit, id + 1);
-    controls.edit->setGeometry(left, bottom - 2, width, height);
     if (auto* label = qobject_cast<QLabel*>(controls.label)) label->setBuddy(controls.edit);
     controls.label->show();
     controls.edit->show();
     setTabOrder(previous, controls.label);
     setTabOrder(controls.label, controls.edit);
     previous = controls.edit;
-    bottom = controls.edit->geometry().bottom() + 1 + kRowGap;
     m_rows.push_back(controls);
   }
   setTabOrder(previous, &m_btnDefault);
+  PlaceRows();
+}
+
+void CPrintTemplEditDlg::PlaceRows() {
+  const double scale = m_layout.Scale();
+  const auto scaled = [scale](int pixels) { return static_cast<int>(pixels * scale); };
+  const QFontMetrics metrics(Client()->font());
+  const int clientWidth = scaled(MapDialogRect(0, 0, kDialogWidth, 0, BaseUnits()).right);
+  const int labelHeight = std::max(scaled(MapDialogRect(0, 0, 0, 10, BaseUnits()).bottom), metrics.height());
+  const int lineHeight = metrics.height() + std::max(metrics.leading(), 0) + 1;
+  const int average = std::max(metrics.averageCharWidth(), 1);
+  // The labels' column is as wide as its widest label needs.
+  int labelWidth = scaled(kLabelWidth);
+  for (const RowControls& controls : m_rows) labelWidth = std::max(labelWidth, controls.label->sizeHint().width());
+  const int left = scaled(kMarginX) + std::max(scaled(kLabelToEdit), labelWidth + 4);
+  const int columns = (clientWidth - 4) / average + 4;
+  const int editWidth = std::max(std::min(columns * average, clientWidth - left - scaled(8)), average * 8);
+  const auto& rows = m_model.Rows();
+  int bottom = scaled(kFirstRowTop);
+  for (std::size_t i = 0; i < m_rows.size() && i < rows.size(); ++i) {
+    const RowControls& controls = m_rows[i];
+    controls.label->setGeometry(scaled(kMarginX), bottom, labelWidth, labelHeight);
+    int height = rows[i].editRows * lineHeight + 4;
+    if (auto* box = qobject_cast<QPlainTextEdit*>(controls.edit))
+      height = std::max(height, rows[i].editRows * metrics.lineSpacing() +
+                                    static_cast<int>(2 * box->document()->documentMargin()) + 2 * box->frameWidth());
+    else
+      height = std::max(height, controls.edit->sizeHint().height());
+    controls.edit->setGeometry(left, bottom - 2, editWidth, height);
+    bottom = controls.edit->geometry().bottom() + 1 + scaled(kRowGap);
+  }
 
   // The buttons go below the last row, and the window fits around them.
-  const int top = bottom + kButtonGap;
+  const int top = bottom + scaled(kButtonGap);
+  int right = left + editWidth;
   for (QWidget* button : {static_cast<QWidget*>(&m_btnOK), static_cast<QWidget*>(&m_btnCancel),
-                          static_cast<QWidget*>(&m_btnDefault)})
+                          static_cast<QWidget*>(&m_btnDefault)}) {
     button->move(button->x(), top);
-  resize(width(), top + m_btnOK.height() + kBottomMargin + MenuBar()->sizeHint().height());
+    right = std::max(right, button->geometry().right() + 1);
+  }
+  resize(std::max(width(), right + scaled(kMarginX)),
+         top + m_btnOK.height() + scaled(kBottomMargin) + MenuBar()->sizeHint().height());
+}
+
+void CPrintTemplEditDlg::ZoomIn() {
+  CZvMenuDialogBase::ZoomIn();
+  PlaceRows();
+}
+
+void CPrintTemplEditDlg::ZoomOut() {
+  CZvMenuDialogBase::ZoomOut();
+  PlaceRows();
 }
 
 void CPrintTemplEditDlg::ShowRows() {

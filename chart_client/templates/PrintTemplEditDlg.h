@@ -46,6 +46,9 @@ class CPrintTemplEditDlg : public CZvMenuDialogBase, private IPrintTemplEditScre
   bool OnInitDialog() override;
   void OnOK() override;
   bool PreTranslateKey(QKeyEvent* event) override;
+  // A zoom step lays the rows out again at the new font.
+  void ZoomIn() override;
+  void ZoomOut() override;
 
   // After OK: the template record to send.
   const DataItemMap& Record() const { return m_model.Record(); }
@@ -68,6 +71,9 @@ class CPrintTemplEditDlg : public CZvMenuDialogBase, private IPrintTemplEditScre
 
   void Build();
   void CreateItems();
+  // The rows one under the other at the dialog's font and zoom, the buttons
+  // below them, and the window around them.
+  void PlaceRows();
   // The model's rows to the controls and back.
   void ShowRows();
   void TakeRows();

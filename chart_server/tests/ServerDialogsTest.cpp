@@ -31,6 +31,7 @@
 #include "ScreenSupport.h"
 #include "ServerDlgBase.h"
 #include "ServerProcess.h"
+#include "ServerScreensLook.h"
 #include "StartupSettingsDialog.h"
 #include "FileInfoDialog.h"
 #include "IniFile.h"
@@ -670,16 +671,6 @@ TEST_F(ServerDialogs, AStopSignalEndsTheProgramFromAnyBoxDialogOrWait) {
 TEST_F(ServerDialogs, EveryScreenShowsItsTextsAndFramesAtEveryZoom) {
   InstallScreenLook();
   StartServer(false);
-  std::vector<std::string> faults;
-  int opened = 0;
-  onModal = [&](QDialog& d) {
-    const std::string name = "chart-server-" + std::to_string(++opened);
-    if (auto* shown = dynamic_cast<CZvVDialogBase*>(&d))
-      for (const std::string& f : looktest::FaultsAtEveryZoom(*shown, name)) faults.push_back(name + ": " + f);
-    d.hide();
-    return IDCANCEL;
-  };
-  for (const int id : {ServerMenuIds().fileInfo, ServerMenuIds().startupSettings, ServerMenuIds().about}) Run(id);
-  for (const std::string& f : looktest::FaultsAtEveryZoom(*dialog, "chart-server")) faults.push_back("main dialog: " + f);
+  const std::vector<std::string> faults = servertest::ServerScreensLookFaults(*app, *dialog, "chart-server");
   EXPECT_TRUE(faults.empty()) << looktest::Listed(faults);
 }

@@ -6,6 +6,8 @@
 #include "ZvButton.h"
 #include "ZvSettingInfoBase.h"
 #include "ZvVDialogBase.h"
+#include "ZvVFlexGrid.h"
+#include "ZvVListCtrl.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -13,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +30,7 @@
 #include <QStyleOption>
 #include <QTextEdit>
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -165,6 +169,71 @@ void CheckText(std::vector<std::string>& faults, QWidget* w) {
   }
 }
 
+// Every header and cell of a grid that is in view shows its text whole, not
+// cut to "…".
+void CheckGrid(std::vector<std::string>& faults, QWidget* w) {
+  auto* grid = dynamic_cast<CZvVFlexGrid*>(w);
+  if (!grid) return;
+  const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+  const int line = grid->showGrid() ? 1 : 0;
+  const QRect view = grid->viewport()->rect();
+  for (int row = 0; row < grid->rowCount(); ++row)
+    for (int col = 0; col < grid->columnCount(); ++col) {
+      const QModelIndex index = grid->model()->index(row, col);
+      const QRect cell = grid->visualRect(index);
+      if (!view.contains(cell.topLeft())) continue;
+      const QString text = index.data().toString();
+      if (text.trimmed().isEmpty()) continue;
+      const QRect room = cell.adjusted(margin, 0, -margin - line, -line);
+      const QSize need = TextSize(grid->font(), text);
+      // The cell's painter cuts a text even a fraction of a pixel too wide.
+      if (need.width() >= room.width() || need.height() > room.height() + kSlack) {
+        std::ostringstream out;
+        out << Describe(w, QString()) << (row < grid->GetFixedRows() ? " header" : " cell") << " (" << row << ", "
+            << col << ") \"" << text.toStdString() << "\": text needs " << need.width() << "x" << need.height()
+            << ", has " << room.width() << "x" << room.height();
+        faults.push_back(out.str());
+      }
+    }
+}
+
+// Every column header of a report list shows its text whole, and so does
+// every text of the rows in view.
+void CheckList(std::vector<std::string>& faults, QWidget* w) {
+  auto* list = dynamic_cast<CZvVListCtrl*>(w);
+  if (!list) return;
+  QHeaderView* head = list->header();
+  if (!head->isHidden()) {
+    const int margin = list->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, head);
+    for (int col = 0; col < list->columnCount(); ++col) {
+      const QString text = list->headerItem()->text(col);
+      if (text.isEmpty() || head->isSectionHidden(col)) continue;
+      const int need = QFontMetrics(head->font()).horizontalAdvance(text) + 2 * margin;
+      if (need > head->sectionSize(col) + kSlack)
+        faults.push_back(Describe(w, QString()) + " header " + std::to_string(col) + " \"" + text.toStdString() +
+                         "\": text needs " + std::to_string(need) + ", has " + std::to_string(head->sectionSize(col)));
+    }
+  }
+  const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+  const QRect view = list->viewport()->rect();
+  for (int row = 0; row < list->topLevelItemCount(); ++row) {
+    QTreeWidgetItem* item = list->topLevelItem(row);
+    for (int col = 0; col < list->columnCount(); ++col) {
+      const QString text = item->text(col);
+      // A column with a check mark holds the mark beside the text.
+      if (text.trimmed().isEmpty() || item->data(col, Qt::CheckStateRole).isValid()) continue;
+      const QRect cell = list->visualItemRect(item).intersected(
+          QRect(head->sectionViewportPosition(col), 0, head->sectionSize(col), view.height() * 4));
+      if (!view.contains(cell.topLeft())) continue;
+      const int need = QFontMetrics(list->font()).horizontalAdvance(text);
+      if (need >= cell.width() - 2 * margin)
+        faults.push_back(Describe(w, QString()) + " row " + std::to_string(row) + " column " + std::to_string(col) +
+                         " \"" + text.toStdString() + "\": text needs " + std::to_string(need) + ", has " +
+                         std::to_string(cell.width() - 2 * margin));
+    }
+  }
+}
+
 // Qt's own texts left untranslated: words of plain Latin letters in a text
 // without a Japanese character. Upper-case abbreviations (OK, FAX) pass.
 bool LooksEnglish(const QString& text) {
@@ -251,6 +320,27 @@ bool SideStandsOut(const QImage& image, const QRect& r, const QColor& back, int 
   return false;
 }
 
+// A round mark stands out when one ring just inside its edge differs from
+// the background by 3:1 nearly all the way round.
+bool RingStandsOut(const QImage& image, const QRect& r, const QColor& back) {
+  const double cx = r.x() + r.width() / 2.0, cy = r.y() + r.height() / 2.0;
+  const double radius = std::min(r.width(), r.height()) / 2.0;
+  constexpr int kSteps = 72;
+  for (int depth = 0; depth <= std::max(2, r.width() / 6); ++depth) {
+    int seen = 0, standing = 0;
+    for (int i = 0; i < kSteps; ++i) {
+      const double angle = 2 * M_PI * i / kSteps;
+      const int x = static_cast<int>(cx + (radius - depth - 0.5) * std::cos(angle));
+      const int y = static_cast<int>(cy + (radius - depth - 0.5) * std::sin(angle));
+      if (!image.rect().contains(x, y)) continue;
+      ++seen;
+      if (ContrastRatio(QColor(image.pixel(x, y)), back) >= 3.0) ++standing;
+    }
+    if (seen > 0 && standing * 10 >= seen * 9) return true;
+  }
+  return false;
+}
+
 void CheckFrame(std::vector<std::string>& faults, QWidget& window, const QImage& image, QWidget* w) {
   if (!w->isEnabled()) return;
   QRect local;
@@ -290,6 +380,12 @@ void CheckFrame(std::vector<std::string>& faults, QWidget& window, const QImage&
       neighbours.emplace_back(QPointF(p * ratio).toPoint(), QSizeF(sibling->size() * ratio).toSize());
     }
   const QColor back = Around(image, r, neighbours);
+  if (qobject_cast<QRadioButton*>(w)) {
+    if (!RingStandsOut(image, r, back))
+      faults.push_back(Describe(w, QString()) + ": its ring does not stand out from the background " +
+                       back.name().toStdString() + " by 3:1");
+    return;
+  }
   static const char* const kSides[] = {"top", "right", "bottom", "left"};
   std::string missing;
   for (int side = 0; side < 4; ++side)
@@ -364,6 +460,8 @@ std::vector<std::string> LookFaults(QWidget& window) {
     if (w->width() <= kDot || w->height() <= kDot) continue;
     if (ShowsText(w)) shown.push_back(w);
     CheckText(faults, w);
+    CheckGrid(faults, w);
+    CheckList(faults, w);
     CheckLanguage(faults, w);
     CheckFrame(faults, window, image, w);
     CheckMenuBar(faults, window, image, w);
@@ -401,7 +499,17 @@ std::vector<std::string> FaultsAtEveryZoom(QWidget& window, const std::string& n
 }
 
 std::vector<std::string> FaultsAtEveryZoom(CZvVDialogBase& dialog, const std::string& name) {
-  return FaultsAtEveryZoom(dialog, name, [&dialog] { dialog.ZoomIn(); });
+  std::vector<std::string> faults = FaultsAtEveryZoom(dialog, name, [&dialog] { dialog.ZoomIn(); });
+  // Where the zoom keys act, the dialog's text follows them to the largest
+  // size of the table.
+  const CZvSettingInfoBase* zoom = ZoomSettings();
+  if (IsZoomEnabled() && zoom->m_nSizeCount > 0) {
+    const int largest = zoom->m_nSizes[zoom->m_nSizeCount - 1];
+    if (dialog.font().pointSize() != largest)
+      faults.push_back("largest zoom: the dialog's text stays at " + std::to_string(dialog.font().pointSize()) +
+                       " points, not " + std::to_string(largest) + ": it does not follow the zoom");
+  }
+  return faults;
 }
 
 }  // namespace looktest

@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "DovraApp.h"
 #include "DovraIds.h"
 #include "MainFrame.h"
+#include "PasswordStore.h"
 #include "ScreenLook.h"
 #include "StandardPrintDialog.h"
 #include "ZvVFileDialog.h"
@@ -43,7 +45,7 @@ class ScreensLookTest : public ::testing::Test {
     app->ZoomSettings()->Initialize();
     app->MessageBoxes().SetHandler([this](const MessageBoxRequest& request) {
       boxes.push_back(request.text);
-      return IDCANCEL;
+      return m_boxAnswer;
     });
     app->MessageBoxes().SetModalHandler([this](QDialog& dialog) { return Look(dialog); });
     ASSERT_TRUE(app->CreateMainWindow());
@@ -77,10 +79,15 @@ class ScreensLookTest : public ::testing::Test {
       faults = looktest::FaultsAtEveryZoom(dialog, name, [] {});
     for (const std::string& f : faults) m_faults.push_back(name + ": " + f);
     ++m_dialogs;
+    if (m_dialogs == 1 && m_acceptFirst) {
+      // Its own OK, as the user's: what it chose is taken.
+      dialog.accept();
+      dialog.hide();
+      return dialog.result() == IDOK ? IDOK : IDCANCEL;
+    }
     dialog.hide();
-    const int answer = m_dialogs == 1 && m_acceptFirst ? IDOK : IDCANCEL;
-    dialog.setResult(answer);
-    return answer;
+    dialog.setResult(IDCANCEL);
+    return IDCANCEL;
   }
   void Select(int kind) {
     TreeNodeInfo& selection = app->CurrentSelection();
@@ -98,6 +105,7 @@ class ScreensLookTest : public ::testing::Test {
   std::vector<std::string> boxes;
   std::string m_screen;
   bool m_acceptFirst = false;
+  int m_boxAnswer = IDCANCEL;
   int m_dialogs = 0;
   std::vector<std::string> m_faults;
 };
@@ -109,10 +117,12 @@ TEST_F(ScreensLookTest, EveryScreenOfTheMenusShowsItsTextsAndFrames) {
   const QList<QMdiSubWindow*> standing = area->subWindowList();
   for (const std::string& f : looktest::LookFaults(*Frame())) m_faults.push_back("main window: " + f);
   struct Screen {
-    unsigned command;
+    unsigned command;  // 0: the program link brings `link`
     const char* name;
     int selection;
     bool acceptFirst;  // the first dialog chooses, and the screen it leads to opens
+    bool password = false;  // a start-up password is set
+    const char* link = nullptr;  // the patient the appointment program asks for
   } screens[] = {
       {ID_SEARCH_NAME, "name-search", kKindNone, false},
       {ID_SEARCH_CONDITION, "condition-search", kKindNone, false},
@@ -124,6 +134,8 @@ TEST_F(ScreensLookTest, EveryScreenOfTheMenusShowsItsTextsAndFrames) {
       {ID_COLOR_SETTING, "colours", kKindNone, false},
       {ID_MAILER_SETTING, "mail-program", kKindNone, false},
       {ID_PASSWORD_SETTING, "password", kKindNone, false},
+      // The current password is taken, and the new one is asked for.
+      {ID_PASSWORD_CHANGE, "password-change", kKindNone, true, true},
       {ID_CLINIC_INFO, "clinic", kKindNone, false},
       {ID_RENDO_SETTING, "cash-book-link", kKindNone, false},
       {ID_YUBIN_UPDATE, "postal-update", kKindNone, false},
@@ -135,14 +147,26 @@ TEST_F(ScreensLookTest, EveryScreenOfTheMenusShowsItsTextsAndFrames) {
       {ID_PRINT_CARD_FRONT, "card", kKindPerson, true},
       {ID_PRINT_POSTCARD, "postcard", kKindNone, true},
       {ID_APP_ABOUT, "about", kKindNone, false},
+      // A patient nobody matches, registered as the link offers: the
+      // template chooser, then the new patient's form.
+      {0, "program-link", kKindNone, true, false, "フリガナ=ダレモイナイ"},
   };
   for (const Screen& s : screens) {
     m_screen = s.name;
     m_acceptFirst = s.acceptFirst;
     m_dialogs = 0;
     Select(s.selection);
-    ASSERT_TRUE(Frame()->CommandEnabled(s.command)) << s.name;
-    Frame()->OnCommand(s.command);
+    SetPasswordON(CDovraApp::kRegistryKey, s.password ? 1 : 0);
+    SetPersonKey(CDovraApp::kRegistryKey, s.password ? "abcd" : "");
+    if (s.link) {
+      m_boxAnswer = IDYES;
+      app->Document()->UpdateAllViews(nullptr, ID_LINK_SELECT_PERSON, std::string(s.link));
+      for (int i = 0; i < 100 && m_dialogs == 0; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+      m_boxAnswer = IDCANCEL;
+    } else {
+      ASSERT_TRUE(Frame()->CommandEnabled(s.command)) << s.name;
+      Frame()->OnCommand(s.command);
+    }
     Pump();
     // A view fills itself from the server's answers before it shows.
     for (int i = 0; s.acceptFirst && i < 100 && area->subWindowList().size() == standing.size(); ++i)
@@ -160,6 +184,10 @@ TEST_F(ScreensLookTest, EveryScreenOfTheMenusShowsItsTextsAndFrames) {
     for (QMdiSubWindow* window : opened) window->close();
     Pump();
   }
+  SetPasswordON(CDovraApp::kRegistryKey, 0);
+  SetPersonKey(CDovraApp::kRegistryKey, "");
+  EXPECT_NE(std::find(boxes.begin(), boxes.end(), "該当データは見つかりませんでした。\nこの情報を登録しますか？"), boxes.end())
+      << "the link offered the patient nobody matches";
   EXPECT_TRUE(m_faults.empty()) << looktest::Listed(m_faults);
 }
 

@@ -116,12 +116,17 @@ TEST_F(PrintTemplEditDlgTest, AnOverlongLineIsSelectedAndCtrlCStillCopiesIt) {
   EXPECT_EQ(name->selectedText().toStdString(), "田");
 }
 
+// At the program's zoom and at the largest the keys reach.
 TEST_F(PrintTemplEditDlgTest, EveryRowIsFramedAndShowsItsTextWhole) {
   InstallScreenLook();
+  CZvSettingInfoBase table;
+  table.Initialize();
+  m_context.zoom = &table;
   auto dlg = Open({});
-  looktest::SaveShot(*dlg, "print-template-editor");
-  const std::vector<std::string> faults = looktest::LookFaults(*dlg);
+  const std::vector<std::string> faults = looktest::FaultsAtEveryZoom(*dlg, "print-template-editor");
   EXPECT_TRUE(faults.empty()) << looktest::Listed(faults);
+  dlg.reset();
+  m_context.zoom = nullptr;
 }
 
 }  // namespace
