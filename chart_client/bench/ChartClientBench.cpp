@@ -140,6 +140,10 @@ int main(int argc, char** argv) {
   qputenv("XDG_DATA_HOME", (root + "/data").c_str());
   qputenv("XDG_DOCUMENTS_DIR", (root + "/home/Documents").c_str());
   qputenv("XDG_RUNTIME_DIR", (root + "/run").c_str());
+  // Screen readers of other programs on this computer (stand-ins of tests
+  // running beside the run) are not the client's: no reader speaks, so the
+  // figures do not wait on someone else's speech.
+  qputenv("ORLO_READER_SCOPE", ("chart_client_bench." + std::to_string(getpid())).c_str());
   int status = 1;
   {
     QApplication app(argc, argv);
