@@ -114,8 +114,10 @@ void CZvInifileBase::GetIntList(const std::string& section, const std::string& k
 bool CZvInifileBase::GetStringList(const std::string& section, const std::string& prefix,
                                    std::vector<std::string>& list) {
   list.clear();
+  // The file read once for the whole list, not once per entry.
+  const ini::Profile file(m_strFilePath);
   for (int i = 1;; ++i) {
-    std::string value = GetString(section, prefix + std::to_string(i), "");
+    std::string value = file.GetString(section, prefix + std::to_string(i), "", kProfileBuffer);
     if (value.empty()) break;
     list.push_back(std::move(value));
   }

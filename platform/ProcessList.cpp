@@ -29,7 +29,15 @@ uid_t realUid(const std::string& base, uid_t fallback) {
   return fallback;
 }
 
+thread_local const ProcessSnapshot* t_snapshot = nullptr;
+
+const std::vector<ProcessInfo>* CurrentSnapshot() { return t_snapshot ? &t_snapshot->Processes() : nullptr; }
+
 }  // namespace
+
+ProcessSnapshot::ProcessSnapshot() : m_processes(ReadProcesses()), m_previous(t_snapshot) { t_snapshot = this; }
+
+ProcessSnapshot::~ProcessSnapshot() { t_snapshot = m_previous; }
 
 std::string BaseName(std::string_view path) {
   const auto slash = path.find_last_of('/');
@@ -37,6 +45,11 @@ std::string BaseName(std::string_view path) {
 }
 
 std::vector<ProcessInfo> ListProcesses() {
+  if (const std::vector<ProcessInfo>* snapshot = CurrentSnapshot()) return *snapshot;
+  return ReadProcesses();
+}
+
+std::vector<ProcessInfo> ReadProcesses() {
   std::vector<ProcessInfo> result;
   DIR* dir = ::opendir("/proc");
   if (!dir) return result;
@@ -54,6 +67,7 @@ std::vector<ProcessInfo> ListProcesses() {
     char buf[4096];
     const ssize_t n = ::readlink((base + "/exe").c_str(), buf, sizeof buf - 1);
     if (n > 0) info.exe.assign(buf, static_cast<std::size_t>(n));
+    info.arg0 = readSmallFile(base + "/cmdline");
     result.push_back(std::move(info));
   }
   ::closedir(dir);
@@ -65,8 +79,7 @@ bool isNamed(const ProcessInfo& p, std::string_view name) {
   if (cp932::equalsNoCase(p.name, name)) return true;
   // comm is cut at 15 bytes; the exe and the first argument keep the whole name.
   if (!p.exe.empty() && cp932::equalsNoCase(BaseName(p.exe), name)) return true;
-  const std::string arg0 = readSmallFile("/proc/" + std::to_string(p.pid) + "/cmdline");
-  return !arg0.empty() && cp932::equalsNoCase(BaseName(arg0), name);
+  return !p.arg0.empty() && cp932::equalsNoCase(BaseName(p.arg0), name);
 }
 
 // A process with ORLO_READER_SCOPE in its environment sees only the
@@ -87,13 +100,17 @@ bool inScope(const ProcessInfo& p) {
 }  // namespace
 
 bool IsProcessRunning(std::string_view name) {
-  for (const auto& p : ListProcesses())
+  const std::vector<ProcessInfo>* snapshot = CurrentSnapshot();
+  const std::vector<ProcessInfo> read = snapshot ? std::vector<ProcessInfo>() : ListProcesses();
+  for (const auto& p : snapshot ? *snapshot : read)
     if (isNamed(p, name) && inScope(p)) return true;
   return false;
 }
 
 bool IsProcessRunning(std::string_view name, uid_t owner) {
-  for (const auto& p : ListProcesses())
+  const std::vector<ProcessInfo>* snapshot = CurrentSnapshot();
+  const std::vector<ProcessInfo> read = snapshot ? std::vector<ProcessInfo>() : ListProcesses();
+  for (const auto& p : snapshot ? *snapshot : read)
     if (p.uid == owner && isNamed(p, name) && inScope(p)) return true;
   return false;
 }

@@ -11,9 +11,31 @@ struct ProcessInfo {
   uid_t uid = 0;  // the real user
   std::string name;  // /proc/<pid>/comm (at most 15 bytes)
   std::string exe;   // target of /proc/<pid>/exe, "" when not readable
+  std::string arg0;  // the first argument, "" when not readable
 };
 
+// The processes: those of the thread's snapshot while one lives (below),
+// else read from /proc now.
 std::vector<ProcessInfo> ListProcesses();
+// The processes as /proc has them now.
+std::vector<ProcessInfo> ReadProcesses();
+
+// While one lives, the process lists and checks of its thread answer from
+// the one reading of /proc it made: several checks in a row (which screen
+// reader runs) read the processes once, not once each.
+class ProcessSnapshot {
+ public:
+  ProcessSnapshot();
+  ~ProcessSnapshot();
+  ProcessSnapshot(const ProcessSnapshot&) = delete;
+  ProcessSnapshot& operator=(const ProcessSnapshot&) = delete;
+
+  const std::vector<ProcessInfo>& Processes() const { return m_processes; }
+
+ private:
+  std::vector<ProcessInfo> m_processes;
+  const ProcessSnapshot* m_previous;
+};
 // True when a process whose name (comm, or the file name of its exe, or the
 // file name of its first argument) equals name, compared without regard to
 // ASCII letter case, is running.

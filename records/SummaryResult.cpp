@@ -62,19 +62,16 @@ void CSummaryResult::Serialize(Archive& ar) {
       for (std::int32_t i = 0; i < np; ++i) {
         std::int32_t id;
         ar >> id;
-        CPerson person;
-        person.Serialize(ar);
-        persons.erase(id);  // a repeated ID replaces the earlier record whole
-        persons.emplace(id, person);
+        // Read in place: a repeated ID replaces the earlier record whole.
+        persons.erase(id);
+        persons[id].Serialize(ar);
       }
       const std::int32_t ni = ReadImageCount(ar, 4 + CDovraDataBase::kMinImageBytes + DataItemMap::kMinImageBytes);
       for (std::int32_t i = 0; i < ni; ++i) {
         std::int32_t id;
         ar >> id;
-        CIniDovraData chart;
-        chart.Serialize(ar);
         iniDovras.erase(id);
-        iniDovras.emplace(id, chart);
+        iniDovras[id].Serialize(ar);
       }
       ar >> nYMin >> nYMax >> nMinNendai >> nMaxNendai >> nHitCount >> nPersonCount;
     }

@@ -3,12 +3,15 @@
 #include "FocusTalk.h"
 #include "Orca.h"
 #include "PcTalker.h"
+#include "ProcessList.h"
 #include "XPReader.h"
 
 CScrFactory::~CScrFactory() { Destroy(); }
 
 int CScrFactory::GetScReaderId() {
   if (m_nReaderID != kReaderNone) return m_nReaderID;
+  // One reading of the processes for every reader asked after.
+  const ProcessSnapshot processes;
   if (CXPReader().IsExecuting()) return kReaderXPReader;
   {
     CPcTalker probe;

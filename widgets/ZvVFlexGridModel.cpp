@@ -5,6 +5,7 @@
 #include <QBrush>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 const QString kEmpty;
@@ -89,8 +90,21 @@ void CZvVFlexGridModel::SetMatrix(const std::vector<std::vector<std::string>>& c
   m_texts.clear();  // nothing of the old texts stays
   m_rows = m_cols = 0;
   Reshape(static_cast<int>(cells.size()), cols);
+  // Equal short texts (mostly the counts of a large grid) share one string.
+  constexpr std::size_t kSharedTextBytes = 8;
+  std::unordered_map<std::string, QString> shared;
   for (std::size_t r = 0; r < cells.size(); ++r)
-    for (std::size_t c = 0; c < cells[r].size(); ++c) m_texts[At(static_cast<int>(r), static_cast<int>(c))] = QString::fromStdString(cells[r][c]);
+    for (std::size_t c = 0; c < cells[r].size(); ++c) {
+      const std::string& text = cells[r][c];
+      QString& cell = m_texts[At(static_cast<int>(r), static_cast<int>(c))];
+      if (text.size() > kSharedTextBytes) {
+        cell = QString::fromStdString(text);
+        continue;
+      }
+      auto [it, added] = shared.try_emplace(text);
+      if (added) it->second = QString::fromStdString(text);
+      cell = it->second;
+    }
   endResetModel();
 }
 

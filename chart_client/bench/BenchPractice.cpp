@@ -1,5 +1,6 @@
 #include "BenchPractice.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -30,6 +31,8 @@ bool AddPracticeRecords(const std::string& path, const std::string& key, const b
     CTransaction tx(conn);
     conn.Execute("UPDATE \"個人情報\" SET \"フリガナ\"=\"フリガナ\" || ?1 WHERE \"ID\" % ?2 = 0",
                  {std::string(kRegularMark), Int(size.patients / kRegulars)});
+    conn.Execute("UPDATE \"個人情報\" SET \"フリガナ\"=\"フリガナ\" || ?1 WHERE \"ID\" % ?2 = 1 % ?2",
+                 {std::string(kPostcardMark), Int(std::max(1, size.patients / kPostcards))});
     conn.Execute("UPDATE \"個人情報\" SET \"フリガナ\"=?1 WHERE \"ID\"=?2",
                  {std::string(kSingleMark) + "ハナコ", Int(kSinglePatient)});
     int firstId = size.firstVisits;
@@ -45,6 +48,10 @@ bool AddPracticeRecords(const std::string& path, const std::string& key, const b
                    " \"雑費\", \"雛型ID\") VALUES (?1, ?2, ?3, 0, ?4, 3000, 500, 0, 0)",
                    {Int(++visitId), Int(kReceiptPatient), Int(kReceiptPatient),
                     Date(kReceiptYear, 1 + k % 12, 1 + k % 28)});
+    // The seeded visits of that chart moved into the year too.
+    conn.Execute("UPDATE \"カルテ\" SET \"診療日\"=printf('%04d-%02d-%02d 00:00:00', ?1, 1 + \"ID\" % 12, 1 + \"ID\" % 28)"
+                 " WHERE \"初診ID\"=?2 AND \"ID\"<=?3",
+                 {Int(kReceiptYear), Int(kReceiptPatient), Int(size.returnVisits)});
     conn.Execute("UPDATE \"初診カルテカウンタ\" SET \"COUNT\"=?1", {Int(firstId)});
     conn.Execute("UPDATE \"カルテカウンタ\" SET \"COUNT\"=?1", {Int(visitId)});
     tx.Commit();

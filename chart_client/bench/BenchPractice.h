@@ -25,6 +25,10 @@ constexpr int kBusyCharts = 50;
 constexpr int kReceiptPatient = 3;
 constexpr int kReceiptVisits = 71;
 constexpr int kReceiptYear = 2023;
+// Readings holding kPostcardMark: kPostcards patients (every patient of a
+// smaller data set).
+constexpr const char* kPostcardMark = "ハガキアテ";
+constexpr int kPostcards = 200;
 
 // Adds them to a database SeedDataSet filled with `size`; false with the
 // reason in problem.

@@ -11,9 +11,15 @@
 // - Down through 200 patients of the tree (per key p50 and p99), and End;
 // - F1 name searches with 1 and with 500 hits, to the tree rebuilt;
 // - a patient with 50 charts selected into the data pane;
+// - F3 and F4 from the tree into a new first-visit and return-visit chart,
+//   each key on its own, and Ctrl+C back to the tree;
 // - F7 condition search over every patient, to the tree rebuilt;
 // - F8 summary over every patient, to the grid filled, its first Down and
 //   its CSV file;
+// - a receipt of a year's 71 visits printed to a PDF file through the
+//   receipt dialog;
+// - the postcard view of 200 patients of the tree and their postcards
+//   printed to a PDF file;
 // and the client's memory at the end.
 //
 //   chart_client_bench                 both data sets, each in a run of its own
@@ -100,7 +106,8 @@ bool RunDataSet(int argc, char** argv, const std::string& root, int patients) {
   PrintHeader();
   ClientFigures figures(size, port, root);
   const bool ok = figures.Start(argc, argv) && figures.TreeKeys() && figures.NameSearches() &&
-                  figures.BusyPatient() && figures.ConditionSearch() && figures.Summary();
+                  figures.BusyPatient() && figures.NewCharts() && figures.ConditionSearch() && figures.Summary() &&
+                  figures.Receipt() && figures.Postcards();
   figures.Memory();
   return ok;
 }
@@ -133,6 +140,10 @@ int main(int argc, char** argv) {
   qputenv("XDG_DATA_HOME", (root + "/data").c_str());
   qputenv("XDG_DOCUMENTS_DIR", (root + "/home/Documents").c_str());
   qputenv("XDG_RUNTIME_DIR", (root + "/run").c_str());
+  // Screen readers of other programs on this computer (stand-ins of tests
+  // running beside the run) are not the client's: no reader speaks, so the
+  // figures do not wait on someone else's speech.
+  qputenv("ORLO_READER_SCOPE", ("chart_client_bench." + std::to_string(getpid())).c_str());
   int status = 1;
   {
     QApplication app(argc, argv);

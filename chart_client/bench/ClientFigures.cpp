@@ -2,14 +2,20 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "BenchPractice.h"
+#include "ChartViewBase.h"
+#include "ChildFrame.h"
 #include "Condition.h"
 #include "Cp932.h"
 #include "DovraApp.h"
@@ -19,6 +25,8 @@
 #include "MainFrame.h"
 #include "MessageBoxService.h"
 #include "OleDate.h"
+#include "PrintReceiptDlg.h"
+#include "ZvFocusReturn.h"
 #include "SearchConditions.h"
 #include "SearchRequest.h"
 #include "SummaryModel.h"
@@ -41,6 +49,46 @@ bool PumpUntil(const std::function<bool()>& done, int limitMs = 30000) {
 // What is left over after a step: posted calls and layouts, then a paint.
 void Settle() {
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// Runs a modal window as the user answers it with Enter on the row it
+// starts on; shownAt is when it is up and has the keyboard.
+int EnterIn(QDialog& dialog, Clock::time_point& shownAt) {
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &dialog, [&dialog, &shownAt, &poll] {
+    QWidget* focus = QApplication::focusWidget();
+    if (!dialog.isActiveWindow() || !focus || focus->window() != &dialog) return;
+    poll.stop();
+    shownAt = Clock::now();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(focus, &down);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : focus, &up);
+  });
+  poll.start(0);
+  const CZvFocusReturn back;
+  return dialog.exec();
+}
+
+// A print dialog answered with the PDF file as its printer.
+int PrintToPdf(QDialog& dialog, const std::string& pdf) {
+  auto* print = qobject_cast<QPrintDialog*>(&dialog);
+  if (!print) return IDCANCEL;
+  print->printer()->setOutputFileName(QString::fromStdString(pdf));
+  return QDialog::Accepted;
+}
+
+// The chart view of a window of its own that has the keyboard.
+CChartViewBase* ChartWindowWithFocus() {
+  for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+    if (auto* frame = dynamic_cast<CChildFrame*>(w)) return dynamic_cast<CChartViewBase*>(frame->View());
+  return nullptr;
+}
+
+long long FileBytes(const std::string& path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  return ec ? -1 : static_cast<long long>(size);
 }
 
 // The summary's host: the real request on the timing program's connection,
@@ -91,13 +139,14 @@ TreeSettings ClientFigures::Settings() const {
   return s;
 }
 
-void ClientFigures::Press(int key) {
+void ClientFigures::Press(int key, int modifiers) {
   QWidget* target = QApplication::focusWidget();
   if (!target) return;
-  QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+  const auto mods = Qt::KeyboardModifiers(modifiers);
+  QKeyEvent down(QEvent::KeyPress, key, mods);
   QApplication::sendEvent(target, &down);
   QWidget* now = QApplication::focusWidget();
-  QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+  QKeyEvent up(QEvent::KeyRelease, key, mods);
   QApplication::sendEvent(now ? now : target, &up);
 }
 
@@ -110,14 +159,25 @@ bool ClientFigures::WaitShownOtherThan(int before, int limitMs) {
       limitMs);
 }
 
+bool ClientFigures::WaitShownKind(int kind, int limitMs) {
+  return PumpUntil(
+      [&] {
+        const TreeNodeInfo& shown = m_app->ShownNode();
+        return shown.kind == kind && shown.recordId == m_app->CurrentSelection().recordId;
+      },
+      limitMs);
+}
+
 bool ClientFigures::Start(int argc, char** argv) {
   const auto start = Clock::now();
   m_app = std::make_unique<CDovraApp>(&CMainFrame::Make);
+  // Questions answered yes, but a new chart's "save?" on closing: no.
   m_app->MessageBoxes().SetHandler([](const MessageBoxRequest& request) {
+    if ((request.type & mb::kButtonMask) == mb::kYesNoCancel) return IDNO;
     std::fprintf(stderr, "message: %s\n", request.text.c_str());
-    return IDOK;
+    return CZvMessageBoxService::DefaultAnswer(request.type);
   });
-  m_app->MessageBoxes().SetModalHandler([](QDialog&) { return IDCANCEL; });
+  m_app->MessageBoxes().SetModalHandler([this](QDialog& dialog) { return m_modal ? m_modal(dialog) : IDCANCEL; });
   int status = 0;
   if (!m_app->InitInstance(argc, argv, &status) || m_app->m_nLastConnect != 0 || !Tree()) {
     std::fprintf(stderr, "the client did not start and connect (%d, %d)\n", status, m_app->m_nLastConnect);
@@ -194,6 +254,78 @@ bool ClientFigures::BusyPatient() {
   return NameSearch("patient with 50 charts into the data pane", "ID=" + std::to_string(kBusyPatient), true);
 }
 
+bool ClientFigures::DownToFirstVisit() {
+  // Patients alone: the patient opens first.
+  if (Settings().expandLevel == 1) Press(Qt::Key_Right);
+  Press(Qt::Key_Down);
+  return WaitShownKind(dovra::kKindIniDovra);
+}
+
+bool ClientFigures::NewChart(int kind) {
+  const bool first = kind == dovra::kKindIniDovra;
+  const int key = first ? Qt::Key_F3 : Qt::Key_F4;
+  const TreeNodeInfo from = m_app->CurrentSelection();
+  Clock::time_point shownAt{};
+  m_modal = [&shownAt](QDialog& dialog) { return EnterIn(dialog, shownAt); };
+  Press(key);  // says what the key does
+  Settle();
+  const auto start = Clock::now();
+  Press(key);  // and now does it
+  const bool opened = PumpUntil([&] {
+    CChartViewBase* chart = ChartWindowWithFocus();
+    return chart && (chart->Model().GetKind() == ChartFormModel::kFirstVisit) == first;
+  });
+  const auto openedAt = Clock::now();
+  m_modal = nullptr;
+  if (!opened || shownAt == Clock::time_point{}) {
+    std::fprintf(stderr, "the new chart did not open\n");
+    return false;
+  }
+  Settle();
+  const auto closing = Clock::now();
+  Press(Qt::Key_C, Qt::ControlModifier);
+  // Closed once the keyboard is back in the main window's panes.
+  QWidget* panes = Tree()->parentWidget();
+  if (!PumpUntil([&] {
+        QWidget* focus = QApplication::focusWidget();
+        return !ChartWindowWithFocus() && focus && panes->isAncestorOf(focus);
+      })) {
+    std::fprintf(stderr, "the new chart did not close\n");
+    return false;
+  }
+  const auto back = Clock::now();
+  const bool inTree = Tree()->hasFocus();
+  if (!inTree) {
+    // F5 takes the keyboard from the data pane to the tree.
+    Press(Qt::Key_F5);
+    if (!PumpUntil([&] { return Tree()->hasFocus(); })) return false;
+  }
+  const TwoParts limit = m_limits.NewChart(kind, from.personId, from.iniDovraId);
+  const auto ms = [](Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+  };
+  PrintKey(first ? "F3 again: the template choice up" : "F4 again: the template choice up", ms(start, shownAt),
+           limit.first, "TEMPLATE list");
+  PrintKey(first ? "Enter: the new first-visit chart up" : "Enter: the new return-visit chart up",
+           ms(shownAt, openedAt), limit.second, "patient (first visit), TEMPLATE");
+  PrintKey("Ctrl+C: the chart closed, the main window back", ms(closing, back), 0, "a key: no request");
+  PrintOperation(first ? "F3 into a new first-visit chart and back" : "F4 into a new return-visit chart and back",
+                 ms(start, openedAt) + ms(closing, back), limit.Total(), "the requests of the keys above");
+  if (!inTree) PrintNote("(after Ctrl+C the keyboard was in the data pane, not the tree)");
+  return true;
+}
+
+bool ClientFigures::NewCharts() {
+  // From the patient with 50 charts: F3 from the patient, F4 from its
+  // first chart.
+  if (!NewChart(dovra::kKindIniDovra)) return false;
+  if (!DownToFirstVisit()) {
+    std::fprintf(stderr, "no first-visit chart was selected\n");
+    return false;
+  }
+  return NewChart(dovra::kKindReDovra);
+}
+
 bool ClientFigures::ConditionSearch() {
   CSearchConditions conditions;
   conditions.m_iniDovraConditions.Add(CCondition(1, "", "主訴・病名", "経過", CCondition::kText, CCondition::kLike));
@@ -249,6 +381,95 @@ bool ClientFigures::Summary() {
   }
   PrintOperation("its CSV file written", MsSince(start), host.requestMs, "the summary's SRCH.SUMMARY");
   PrintNote("(client memory with the summary shown: %.0f MB)", LiveMb());
+  return true;
+}
+
+bool ClientFigures::Receipt() {
+  // The patient's first-visit chart selected in the tree.
+  // The main window active again after the summary's window.
+  QWidget* main = m_app->MainFrame()->Widget();
+  main->activateWindow();
+  if (!PumpUntil([main] { return main->isActiveWindow(); }, 5000)) return false;
+  m_app->Document()->UpdateAllViews(nullptr, dovra::ID_SEARCH_BY_NAME, "ID=" + std::to_string(kReceiptPatient));
+  Settle();
+  Tree()->setFocus();
+  Press(Qt::Key_Down);
+  if (!WaitShownOtherThan(0) || !DownToFirstVisit()) {
+    std::fprintf(stderr, "the receipt's chart was not selected (%d)\n", m_app->ShownNode().kind);
+    return false;
+  }
+  const TreeNodeInfo node = m_app->CurrentSelection();
+  const std::string year = std::to_string(kReceiptYear);
+  const std::string start[3] = {year, "1", "1"};
+  const std::string end[3] = {year, "12", "31"};
+  const std::string pdf = m_work + "/receipt.pdf";
+  int rows = 0;
+  // The dialog: the period of the year, its visits listed, printed to the
+  // PDF file, every question answered yes.
+  m_modal = [&](QDialog& dialog) {
+    if (auto* receipt = dynamic_cast<CPrintReceiptDlg*>(&dialog)) {
+      receipt->show();
+      for (int i = 0; i < 3; ++i) {
+        receipt->m_editStart[i].SetText(start[i]);
+        receipt->m_editEnd[i].SetText(end[i]);
+      }
+      receipt->m_radioPeriod.click();
+      rows = receipt->m_list.GetItemCount();
+      receipt->OnPrint();
+      const int result = receipt->result();
+      receipt->hide();
+      return result;
+    }
+    return PrintToPdf(dialog, pdf);
+  };
+  const auto begin = Clock::now();
+  m_app->MainFrame()->OnCommand(dovra::ID_PRINT_ISSUED);
+  const double ms = MsSince(begin);
+  m_modal = nullptr;
+  if (FileBytes(pdf) <= 0) {
+    std::fprintf(stderr, "the receipt was not printed\n");
+    return false;
+  }
+  int limitRows = 0;
+  const double limit = m_limits.Receipt(node.personId, node.iniDovraId, start, end, limitRows);
+  PrintOperation("receipt of a year's visits to a PDF file", ms, limit, "chart, patient, visits, layouts, clinic");
+  PrintNote("(%d visits listed and printed, %d listed by the limit's requests; PDF %lld bytes)", rows, limitRows,
+            FileBytes(pdf));
+  return true;
+}
+
+bool ClientFigures::Postcards() {
+  m_app->Document()->UpdateAllViews(nullptr, dovra::ID_SEARCH_BY_NAME, std::string("フリガナ=") + kPostcardMark);
+  Settle();
+  std::vector<int> ids;
+  for (const PatientTreeModel::IdEntry& entry : Tree()->Model().PersonIds()) ids.push_back(entry.id);
+  const std::string pdf = m_work + "/postcards.pdf";
+  Clock::time_point shownAt{};
+  m_modal = [&](QDialog& dialog) {
+    if (qobject_cast<QPrintDialog*>(&dialog)) return PrintToPdf(dialog, pdf);
+    return EnterIn(dialog, shownAt);
+  };
+  // The postcard command from the menu: the template choice, then the
+  // patients of the tree listed.
+  const auto begin = Clock::now();
+  m_app->MainFrame()->OnCommand(dovra::ID_PRINT_POSTCARD);
+  Settle();
+  const double listMs = MsSince(begin);
+  const auto printing = Clock::now();
+  m_app->MainFrame()->OnCommand(dovra::ID_POSTCARD_PRINT);
+  const double printMs = MsSince(printing);
+  m_modal = nullptr;
+  Settle();
+  if (FileBytes(pdf) <= 0) {
+    std::fprintf(stderr, "the postcards were not printed\n");
+    return false;
+  }
+  const TwoParts limit = m_limits.Postcards(ids);
+  PrintOperation("postcard view listing the tree's patients", listMs, limit.first,
+                 "template list, clinic, each patient");
+  PrintOperation("their postcards laid out to a PDF file", printMs, limit.second,
+                 "layout, template values, each patient");
+  PrintNote("(%zu postcards; PDF %lld bytes)", ids.size(), FileBytes(pdf));
   return true;
 }
 

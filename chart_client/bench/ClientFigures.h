@@ -4,6 +4,7 @@
 // timing program's own connection.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 
 class CDovraApp;
 class CLeftView;
+class QDialog;
 
 namespace clientbench {
 
@@ -25,19 +27,32 @@ class ClientFigures {
   bool TreeKeys();
   bool NameSearches();
   bool BusyPatient();
+  bool NewCharts();
   bool ConditionSearch();
   bool Summary();
+  bool Receipt();
+  bool Postcards();
   void Memory();
 
  private:
   CLeftView* Tree() const;
   TreeSettings Settings() const;
   // Presses a key where the keyboard is, and lets the client take it up.
-  static void Press(int key);
+  static void Press(int key, int modifiers = 0);
   // Until the data pane shows another record than `before` (the patient
   // under the caret).
   bool WaitShownOtherThan(int before, int limitMs = 30000);
+  // Until the data pane shows a node of the kind.
+  bool WaitShownKind(int kind, int limitMs = 30000);
   bool NameSearch(const char* what, const std::string& search, bool select);
+  // From the selected node: F3 or F4 twice, Enter in the template choice,
+  // then Ctrl+C in the new chart back to the tree.
+  bool NewChart(int kind);
+  // The caret from the patient under it onto its first first-visit chart.
+  bool DownToFirstVisit();
+
+  // What answers the modal windows of the client (cancelled when unset).
+  std::function<int(QDialog&)> m_modal;
 
   bench::DataSetSize m_size;
   std::string m_work;

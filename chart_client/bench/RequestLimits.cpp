@@ -1,9 +1,90 @@
 #include "RequestLimits.h"
 
+#include "DocPrintSource.h"
+#include "DovraIds.h"
+#include "HagakiAtenaModel.h"
+#include "OleDate.h"
+#include "PrintReceiptModel.h"
+#include "ReceiptDocData.h"
 #include "RendoKey.h"
 #include "RendoHelperRequest.h"
+#include "SelectTemplateModel.h"
+#include "Template.h"
 
 namespace clientbench {
+namespace {
+
+// Adds the time of one request to ms.
+template <class Call>
+int AddTime(double& ms, Call call) {
+  const auto start = Clock::now();
+  const int code = call();
+  ms += MsSince(start);
+  return code;
+}
+
+// The receipt dialog's requests, timed.
+class TimedReceiptData : public IReceiptData {
+ public:
+  explicit TimedReceiptData(CDovraDoc& doc) : m_data(doc) {}
+  int GetPerson(int id, CPerson& patient) override {
+    return AddTime(ms, [&] { return m_data.GetPerson(id, patient); });
+  }
+  int GetTemplates(int kind, std::vector<CTemplate>& list) override {
+    return AddTime(ms, [&] { return m_data.GetTemplates(kind, list); });
+  }
+  int GetTemplate(int id, CTemplate& templ) override {
+    return AddTime(ms, [&] { return m_data.GetTemplate(id, templ); });
+  }
+  int GetVisits(int personId, const std::string& first, const std::string& last,
+                std::vector<CDovraData>& list) override {
+    return AddTime(ms, [&] { return m_data.GetVisits(personId, first, last, list); });
+  }
+  int GetIniDovra(int id, CIniDovraData& record) override {
+    return AddTime(ms, [&] { return m_data.GetIniDovra(id, record); });
+  }
+  int GetPrintFormat(int kind, DataItemMapMap& format) override {
+    return AddTime(ms, [&] { return m_data.GetPrintFormat(kind, format); });
+  }
+  int GetClinicInfo(DataItemMap& clinic) override {
+    return AddTime(ms, [&] { return m_data.GetClinicInfo(clinic); });
+  }
+  std::string ErrorText(int code) override { return m_data.ErrorText(code); }
+
+  double ms = 0;
+
+ private:
+  CReceiptDocData m_data;
+};
+
+// The postcard view's requests, timed.
+class TimedPrintSource : public IPrintSource {
+ public:
+  explicit TimedPrintSource(CDovraDoc& doc) : m_source(doc) {}
+  int GetFormat(int kind, PrintFormatSet& set) override {
+    return AddTime(ms, [&] { return m_source.GetFormat(kind, set); });
+  }
+  int GetTemplateValues(int templateId, DataItemMap& values) override {
+    return AddTime(ms, [&] { return m_source.GetTemplateValues(templateId, values); });
+  }
+  int UpdateTemplate(int templateId, const DataItemMap& values) override {
+    return AddTime(ms, [&] { return m_source.UpdateTemplate(templateId, values); });
+  }
+  int GetPerson(int personId, CPerson& person) override {
+    return AddTime(ms, [&] { return m_source.GetPerson(personId, person); });
+  }
+  int GetClinicInfo(DataItemMap& clinic) override {
+    return AddTime(ms, [&] { return m_source.GetClinicInfo(clinic); });
+  }
+  std::string LastErrorText() override { return m_source.LastErrorText(); }
+
+  double ms = 0;
+
+ private:
+  CDocPrintSource m_source;
+};
+
+}  // namespace
 
 template <class Call>
 int TimedTreeSource::Timed(Call call) {
@@ -126,6 +207,71 @@ double RequestLimits::SelectPatient(const TreeSettings& settings, int personId) 
       m_model.SelectNode(*first, settings.visibleRows);
     }
   return m_source.ms;
+}
+
+TwoParts RequestLimits::NewChart(int kind, int personId, int iniDovraId) {
+  TwoParts parts;
+  CSelectTemplateModel choice(kind == dovra::kKindIniDovra ? CTemplate::kIniDovra : CTemplate::kDovra);
+  choice.LoadChart([&](int templateKind, std::vector<CTemplate>& list) {
+    return AddTime(parts.first, [&] { return m_doc.Template().GetAllByKind(templateKind, list); });
+  });
+  double& ms = parts.second;
+  CPerson person;
+  AddTime(ms, [&] { return m_doc.Person().GetById(personId, person); });
+  if (kind != dovra::kKindIniDovra) {
+    CIniDovraData firstVisit;
+    AddTime(ms, [&] { return m_doc.IniDovra().GetById(iniDovraId, firstVisit); });
+  }
+  if (choice.Choose(0)) {
+    CTemplate templ;
+    AddTime(ms, [&] { return m_doc.Template().Get(choice.chosenId, templ); });
+  }
+  return parts;
+}
+
+double RequestLimits::Receipt(int personId, int iniDovraId, const std::string (&start)[3], const std::string (&end)[3],
+                              int& rows) {
+  TimedReceiptData data(m_doc);
+  ReceiptOpening opening;
+  data.GetIniDovra(iniDovraId, opening.iniDovra);
+  data.GetPerson(personId, opening.patient);
+  CPrintReceiptModel model(data, opening);
+  std::string message;
+  model.Open(OleDateTime::GetCurrentTime(), message);
+  for (int i = 0; i < 3; ++i) {
+    model.start[i] = start[i];
+    model.end[i] = end[i];
+  }
+  model.SelectPeriod(message);
+  rows = model.RowCount();
+  DataItemMapMap format;
+  data.GetPrintFormat(CPrintReceiptModel::kHeaderFormat, format);
+  data.GetPrintFormat(CPrintReceiptModel::kListFormat, format);
+  DataItemMap clinic;
+  model.FetchClinicInfo(clinic);
+  return data.ms;
+}
+
+TwoParts RequestLimits::Postcards(const std::vector<int>& personIds) {
+  TwoParts parts;
+  TimedPrintSource source(m_doc);
+  CSelectTemplateModel choice(CSelectTemplateModel::kPostcardKind);
+  choice.Load([&](int kind, std::vector<DataItemMap>& list) {
+    return AddTime(source.ms, [&] { return m_doc.PrintTemplate().GetList(kind, list); });
+  });
+  if (!choice.Choose(0)) return parts;
+  CHagakiAtenaModel model;
+  model.kind = choice.kind;
+  model.templateId = choice.chosenId;
+  source.GetClinicInfo(model.clinic);
+  std::string message;
+  model.BuildTargetList(source, personIds, message);
+  parts.first = source.ms;
+  source.ms = 0;
+  PrintFormatSet set;
+  model.FetchPrintData(source, set, message);
+  parts.second = source.ms;
+  return parts;
 }
 
 }  // namespace clientbench

@@ -48,6 +48,14 @@ struct TreeSettings {
   int visibleRows = 20;
 };
 
+// The time of a figure's requests in two parts: those before its window
+// is up, and those of what comes after.
+struct TwoParts {
+  double first = 0;
+  double second = 0;
+  double Total() const { return first + second; }
+};
+
 class RequestLimits : private IDovraDocHost {
  public:
   RequestLimits(const std::string& host, int port);
@@ -67,6 +75,19 @@ class RequestLimits : private IDovraDocHost {
   void Release();
   // Selecting a patient and the charts of its first window.
   double SelectPatient(const TreeSettings& settings, int personId);
+  // A new chart of the tree kind (first-visit or return-visit) opened from
+  // the selection: the template choice's list, the patient (and the
+  // first-visit chart), the template of the choice's first row; the list
+  // first, the rest second.
+  TwoParts NewChart(int kind, int personId, int iniDovraId);
+  // The receipt dialog opened on a first-visit chart, its visits of the
+  // period (start and end year, month, day), its layouts and the clinic;
+  // rows gives the visits listed.
+  double Receipt(int personId, int iniDovraId, const std::string (&start)[3], const std::string (&end)[3], int& rows);
+  // The postcard view's list of the patients and its print: the template
+  // choice's list, the clinic and each patient first; the layout of the
+  // first template, its values and each patient again second.
+  TwoParts Postcards(const std::vector<int>& personIds);
 
   CDovraDoc& Doc() { return m_doc; }
   CClientSocket& Socket() { return m_socket; }

@@ -19,18 +19,21 @@ const typename Map::mapped_type* FindRecord(const Map& map, std::int32_t id) {
 
 // Cuts each record of the result down to the items the rows and their
 // speech read: the rest of every patient of a large summary would stay in
-// memory as long as the view shows it.
+// memory as long as the view shows it. Each record is made anew: assigning
+// to the old one would keep its other items, emptied but whole.
 template <typename Map>
 void KeepItems(Map& records, std::initializer_list<const char*> names) {
-  for (auto& [id, record] : records) {
-    typename Map::mapped_type kept(kRecordToFill);
+  Map kept;
+  for (const auto& [id, record] : records) {
+    typename Map::mapped_type small(kRecordToFill);
     for (const char* name : names)
       if (const DataItem* item = record.Find(name)) {
-        kept.items[name] = *item;
-        kept.nameList.push_back(name);
+        small.items[name] = *item;
+        small.nameList.push_back(name);
       }
-    record = kept;
+    kept.emplace_hint(kept.end(), id, small);
   }
+  records.swap(kept);
 }
 
 std::string Quoted(const std::string& cell) {

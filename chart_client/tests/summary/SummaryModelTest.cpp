@@ -3,6 +3,8 @@
 // menus, the speech of cells, the item dialog's list and the month boxes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "MonthEntry.h"
 #include "SummaryItemModel.h"
 #include "SummaryModel.h"
@@ -206,6 +208,44 @@ TEST(SummaryModelTest, ARunAsksTheServerAndTakesTheLastYearForYearlyColumns) {
       EXPECT_EQ(model.result.nRows, 0) << c.name << ": the result is cleared";
     }
   }
+}
+
+// A summary of tens of thousands of patients stays in memory while it is
+// shown: of each record only the items its rows and speech read are kept,
+// the others gone, not merely emptied.
+TEST(SummaryModelTest, ARunKeepsOfEachRecordOnlyTheItemsItsRowsRead) {
+  FakeHost host;
+  host.answer = Result({{1, 11, 2, 3}}, 2023, 2023);
+  CPerson person = Person(1, "山田太郎", "ヤマダタロウ", "1", "1980/07/01");
+  person.SetItemText("住所１", "東京都千代田区千代田1-1");
+  person.SetItemText("電話番号", "03-0000-0000");
+  host.answer.persons[1] = person;
+  CIniDovraData chart;
+  chart.SetItemText("ID", "11");
+  chart.SetItemText("主訴・病名", "腰痛");
+  chart.SetItemText("初診日", "2023/04/01");
+  chart.SetItemText("初診料", "2000");
+  host.answer.iniDovras[11] = chart;
+  CSummaryModel model;
+  model.Init(2, 1, 0, 4, 2025);
+  ASSERT_EQ(model.RunSummary(host), 1);
+  auto names = [](const DataItemMap& record) {
+    Texts kept;
+    for (const auto& [name, item] : record.items) kept.push_back(name);
+    std::sort(kept.begin(), kept.end());
+    return kept;
+  };
+  Texts personItems{"ID", "名前", "フリガナ", "性別", "生年月日"};
+  std::sort(personItems.begin(), personItems.end());
+  Texts chartItems{"ID", "主訴・病名", "初診日"};
+  std::sort(chartItems.begin(), chartItems.end());
+  EXPECT_EQ(names(model.result.persons.at(1)), personItems);
+  EXPECT_EQ(names(model.result.iniDovras.at(11)), chartItems);
+  // The rows still read what they need.
+  const Texts labels = model.RowLabels(kToday);
+  ASSERT_GE(labels.size(), 2u);
+  EXPECT_EQ(labels[1].substr(0, labels[1].find('\t')), "山田太郎");
+  EXPECT_NE(labels[1].find("腰痛"), std::string::npos) << labels[1];
 }
 
 TEST(SummaryModelTest, UserItemsAreNamedInTheMenuAndFoundBack) {
