@@ -4,6 +4,7 @@
 #include "ScreenSupport.h"
 #include "VoiceReader.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -105,6 +106,13 @@ std::string CZvVListCtrl::RowSpeech() const {
   const bool hasHeader = !isHeaderHidden();
   return ListRowSpeechText(hasHeader ? Headers() : std::vector<std::string>(), cells, hasHeader, m_bCheckBoxes,
                            GetCheck(row));
+}
+
+void CZvVListCtrl::focusInEvent(QFocusEvent* event) {
+  QTreeWidget::focusInEvent(event);
+  if (event->reason() != Qt::ActiveWindowFocusReason) return;
+  const std::string text = RowSpeech();
+  if (!text.empty()) ZvSpeakFocus(text);
 }
 
 bool CZvVListCtrl::PreTranslateKey(QKeyEvent* event) {

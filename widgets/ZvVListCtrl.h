@@ -38,6 +38,11 @@ class CZvVListCtrl : public QTreeWidget, public IZvKeyHook {
 
   bool PreTranslateKey(QKeyEvent* event) override;
 
+ protected:
+  // Back in a window that a dialog or a print run left: the row is said
+  // again (a key that brings the focus says it on its release).
+  void focusInEvent(QFocusEvent* event) override;
+
  private:
   bool m_bCheckBoxes = false;
 };
