@@ -4,6 +4,7 @@
 #include "ScreenSupport.h"
 #include "VoiceReader.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -110,9 +111,19 @@ std::string CZvVListCtrl::RowSpeech() const {
 
 void CZvVListCtrl::focusInEvent(QFocusEvent* event) {
   QTreeWidget::focusInEvent(event);
-  if (event->reason() != Qt::ActiveWindowFocusReason) return;
+  const bool back = m_bLeftForWindow;
+  m_bLeftForWindow = false;
+  if (!back || event->reason() != Qt::ActiveWindowFocusReason) return;
   const std::string text = RowSpeech();
   if (!text.empty()) ZvSpeakFocus(text);
+}
+
+void CZvVListCtrl::focusOutEvent(QFocusEvent* event) {
+  QTreeWidget::focusOutEvent(event);
+  // Another window of the program (a dialog, a message box, a print's
+  // progress) took the keys: when they come back, the row is said again.
+  const QWidget* active = QApplication::activeWindow();
+  m_bLeftForWindow = event->reason() == Qt::ActiveWindowFocusReason && active && active != window();
 }
 
 bool CZvVListCtrl::PreTranslateKey(QKeyEvent* event) {

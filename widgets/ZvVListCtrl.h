@@ -42,7 +42,9 @@ class CZvVListCtrl : public QTreeWidget, public IZvKeyHook {
   // Back in a window that a dialog or a print run left: the row is said
   // again (a key that brings the focus says it on its release).
   void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   bool m_bCheckBoxes = false;
+  bool m_bLeftForWindow = false;  // the focus went to another window of the program
 };
