@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QTimer>
 
 namespace {
 constexpr int kDataRole = Qt::UserRole + 1;
@@ -113,9 +114,17 @@ void CZvVListCtrl::focusInEvent(QFocusEvent* event) {
   QTreeWidget::focusInEvent(event);
   const bool back = m_bLeftForWindow;
   m_bLeftForWindow = false;
-  if (!back || event->reason() != Qt::ActiveWindowFocusReason) return;
-  const std::string text = RowSpeech();
-  if (!text.empty()) ZvSpeakFocus(text);
+  // Given back by the window's activation or by the program, not by a key
+  // (whose release says the row).
+  const Qt::FocusReason reason = event->reason();
+  if (!back || (reason != Qt::ActiveWindowFocusReason && reason != Qt::OtherFocusReason)) return;
+  // Said once the windows have settled: when another window takes the keys
+  // at once (a print's progress after the print dialog), nothing is said.
+  QTimer::singleShot(0, this, [this] {
+    if (!hasFocus()) return;
+    const std::string text = RowSpeech();
+    if (!text.empty()) ZvSpeakFocus(text);
+  });
 }
 
 void CZvVListCtrl::focusOutEvent(QFocusEvent* event) {
