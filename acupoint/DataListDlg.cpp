@@ -31,7 +31,7 @@ void CDetailArea::SetLines(std::vector<std::string> lines) {
   m_lines = std::move(lines);
   std::string joined;
   for (const std::string& line : m_lines) joined += line;
-  setAccessibleName(QString::fromStdString(joined));
+  setAccessibleName(QString::fromStdString(datalist::SpokenText(joined)));
   update();
 }
 
@@ -69,6 +69,7 @@ CDataListDlg::CDataListDlg() : CLirkaDialog(kTemplateId, nullptr, true) {
   m_btnCancel.setEnabled(false);
   // Not the window's name: the window and its spoken result say that.
   m_grid.setAccessibleName("抽出結果");
+  m_grid.SetSpokenForm(datalist::SpokenText);
   m_grid.SetFixedRows(1);
   m_grid.SetFixedCols(0);
   connect(&m_grid, &QAbstractItemView::clicked, this, [this] { ReadRow(false); });

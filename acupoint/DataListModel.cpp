@@ -44,11 +44,15 @@ std::vector<std::vector<std::string>> GridCells(const AnaDataArray& records) {
   return cells;
 }
 
-std::string CellReading(const std::string& title, const std::string& text) {
+std::string SpokenText(const std::string& text) {
   // The data separates the entries of a field with "="; heard, it is a pause.
   std::string spoken = text;
   for (std::size_t pos = 0; (pos = spoken.find('=', pos)) != std::string::npos;) spoken.replace(pos, 1, "、");
-  return GridCellSpeechText(title, spoken);
+  return spoken;
+}
+
+std::string CellReading(const std::string& title, const std::string& text) {
+  return GridCellSpeechText(title, SpokenText(text));
 }
 
 std::string RowReading(const std::vector<std::string>& titles, const std::vector<std::string>& cells,

@@ -32,6 +32,8 @@ std::string ResultSpeech(const std::string& key, int count);
 // Row 0 the field titles, then one row per record.
 std::vector<std::vector<std::string>> GridCells(const AnaDataArray& records);
 
+// A text as heard: the data's "=" between entries becomes a pause ("、").
+std::string SpokenText(const std::string& text);
 // A cell: its column title, a blank, its text, a blank.
 std::string CellReading(const std::string& title, const std::string& text);
 // The cell readings of the flagged columns, in column order.

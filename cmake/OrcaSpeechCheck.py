@@ -13,7 +13,8 @@ the program said itself (its speech log) until the next key. For each key:
     a longer text of the other);
   - no text of the program is cut off by its own later speech;
   - the step's "heard" text, when given, is among what was heard;
-  - no more texts than the step's "most", when given, are heard.
+  - no more texts than the step's "most", when given, are heard;
+  - the step's "unheard" text, when given, is in nothing heard.
 With ORCA_CHECK_KEEP=1 the run's folder (Orca's debug log) is kept.
 A table of every key, what each said and the faults is printed. A run that
 fails is run once more (Orca's pace is not the program's); it fails the check
@@ -29,6 +30,7 @@ Keys file (JSON):
                         "heard": "...",    optional
                         "quiet": true,     optional: nothing need be heard
                         "most": 1,         optional: at most this many texts
+                        "unheard": "=",    optional: in nothing heard
                         "wait": 2.0}],     optional seconds (default 1.5)
              "env": {...}, "server": {...},  optional, as in ScreenReaderCheck.py:
              "setup": [...]}]}              "@port@" is a free port, the server
@@ -120,6 +122,9 @@ def key_faults(step, orca, suite):
     most = step.get("most")
     if most is not None and len(heard) > most:
         faults.append(f"{len(heard)} texts heard, at most {most} wanted")
+    unwanted = step.get("unheard")
+    if unwanted and any(unwanted in t for t in heard):
+        faults.append(f"heard: {unwanted}")
     want = step.get("heard")
     if want and not any(want in t for t in heard):
         faults.append(f"not heard: {want}")

@@ -16,6 +16,12 @@ CIndexTreeView::CIndexTreeView(CZvDocument& document, QWidget* parent) : QTreeWi
   setAccessibleName(QStringLiteral("目次"));
   connect(this, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* current, QTreeWidgetItem*) { OnSelChanged(current); });
+  connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+    if (item == currentItem() && hasFocus()) ZvSayExpanded(true);
+  });
+  connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
+    if (item == currentItem() && hasFocus()) ZvSayExpanded(false);
+  });
   m_document.AddView(this);
 }
 

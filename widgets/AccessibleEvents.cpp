@@ -46,3 +46,36 @@ void ReportCurrentItemAsFocus(QAbstractItemView* view) {
   event.setChild(child);
   QAccessible::updateAccessibility(&event);
 }
+
+namespace {
+
+QObject* g_heldObject = nullptr;
+QAccessible::UpdateHandler g_forward = nullptr;
+
+void DropHeldCaretEvents(QAccessibleEvent* event) {
+  const QAccessible::Event type = event->type();
+  if (event->object() == g_heldObject &&
+      (type == QAccessible::TextCaretMoved || type == QAccessible::TextSelectionChanged))
+    return;
+  // Anything else goes on as without this handler.
+  QAccessible::UpdateHandler self = QAccessible::installUpdateHandler(g_forward);
+  QAccessible::updateAccessibility(event);
+  QAccessible::installUpdateHandler(self);
+}
+
+}  // namespace
+
+CHeldCaretEvents::CHeldCaretEvents(QObject* object) {
+  if (g_heldObject || !object || !QAccessible::isActive()) return;
+  m_holding = true;
+  g_heldObject = object;
+  m_previous = QAccessible::installUpdateHandler(DropHeldCaretEvents);
+  g_forward = m_previous;
+}
+
+CHeldCaretEvents::~CHeldCaretEvents() {
+  if (!m_holding) return;
+  QAccessible::installUpdateHandler(m_previous);
+  g_heldObject = nullptr;
+  g_forward = nullptr;
+}

@@ -24,3 +24,19 @@ void NotifyStateChanged(QObject* object, QAccessible::State changed);
 void ReportCurrentItemAsFocus(QAbstractItemView* view);
 // The accessible child of the view that is its current item; -1 when none.
 int CurrentItemAccessibleChild(QAbstractItemView* view);
+
+// While it lives, the caret and selection changes of the object are not told
+// to screen readers: a field that selects its text as it takes the focus
+// would otherwise announce them before Qt announces the focus, and Orca then
+// says the selection instead of the field. Only one at a time.
+class CHeldCaretEvents {
+ public:
+  explicit CHeldCaretEvents(QObject* object);
+  ~CHeldCaretEvents();
+  CHeldCaretEvents(const CHeldCaretEvents&) = delete;
+  CHeldCaretEvents& operator=(const CHeldCaretEvents&) = delete;
+
+ private:
+  QAccessible::UpdateHandler m_previous = nullptr;
+  bool m_holding = false;
+};

@@ -3,8 +3,12 @@
 #include "ScreenLook.h"
 #include "ScreenMessageBoxService.h"
 #include "WaitCursor.h"
+#include "ZvComboAccessible.h"
 
-CScreenAppContext::CScreenAppContext() { InstallScreenLook(); }
+CScreenAppContext::CScreenAppContext() {
+  InstallScreenLook();
+  CZvComboAccessible::Install();
+}
 CScreenAppContext::~CScreenAppContext() = default;
 
 void CScreenAppContext::BeginWaitCursor() { m_waitCursors.push_back(std::make_unique<CZvWaitCursor>()); }

@@ -24,6 +24,11 @@ void ZvSpeakFocus(const std::string& text) {
   if (CVoiceReader* voice = ZvVoice()) voice->ReadFocus(text, 1, 0);
 }
 
+void ZvSayExpanded(bool expanded) {
+  CVoiceReader* voice = ZvVoice();
+  if (voice && voice->IsOrca()) voice->ReadText(expanded ? "展開した状態" : "畳んだ状態", 1, 0);
+}
+
 void ZvStopRead() {
   if (CVoiceReader* voice = ZvVoice()) voice->StopRead();
 }

@@ -20,6 +20,10 @@ void ZvSpeak(const std::string& text);
 // a screen reader that reads the focus itself.
 void ZvSpeakFocus(const std::string& text);
 void ZvStopRead();
+// The user opened or closed the tree node under the cursor: Qt tells Orca
+// nothing of it, so under Orca the program says the node's new state, in
+// Orca's own words ("展開した状態", "畳んだ状態").
+void ZvSayExpanded(bool expanded);
 
 // While it lives, focus speech is silent: the focus passes through windows
 // (a dialog closing, a window coming forward) on its way to a screen that

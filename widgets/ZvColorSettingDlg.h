@@ -6,9 +6,8 @@
 
 #include "ZvColorSettingModel.h"
 #include "ZvIntegerEdit.h"
+#include "ZvVComboBox.h"
 #include "ZvVDialogBase.h"
-
-#include <QComboBox>
 
 #include <functional>
 
@@ -42,8 +41,8 @@ class CZvColorSettingDlg : public CZvVDialogBase {
   const CZvColorSettingModel& Model() const { return m_model; }
 
   CZvColorField m_edit[6];
-  QComboBox m_comboText;
-  QComboBox m_comboBack;
+  CZvVComboBox m_comboText;
+  CZvVComboBox m_comboBack;
 
  private:
   void OnSelChange(CZvColorSettingModel::Side side);

@@ -1,5 +1,6 @@
 #include "ZvEdit.h"
 
+#include "AccessibleEvents.h"
 #include "ControlSpeech.h"
 #include "Cp932.h"
 #include "ScreenSupport.h"
@@ -74,7 +75,15 @@ void CZvEdit::ApplyInputModeWithReaderOff() {
 }
 
 void CZvEdit::focusInEvent(QFocusEvent* event) {
-  QLineEdit::focusInEvent(event);
+  {
+    // Qt tells screen readers of the focus only after the field has handled
+    // it, and the field moves its caret and selects its text as it does:
+    // Orca would take those for changes in a field it has not yet read, say
+    // the selection and read the field no more. It reads the caret and the
+    // selection with the field.
+    const CHeldCaretEvents held(this);
+    QLineEdit::focusInEvent(event);
+  }
   ApplyInputModeWithReaderOff();
   if (m_bFocusRead) return;
   m_bFocusRead = true;

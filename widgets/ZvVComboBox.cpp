@@ -3,12 +3,26 @@
 #include "ControlSpeech.h"
 #include "ScreenSupport.h"
 #include "VoiceReader.h"
+#include "ZvComboAccessible.h"
 #include "ZvEdit.h"
 #include "ZvInputScope.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
 
-CZvVComboBox::CZvVComboBox(QWidget* parent) : QComboBox(parent) { CZvKeyRouter::Ensure(); }
+CZvVComboBox::CZvVComboBox(QWidget* parent) : QComboBox(parent) {
+  CZvKeyRouter::Ensure();
+  CZvComboAccessible::Install();
+  connect(this, &QComboBox::currentIndexChanged, this, [this] { SayChangedValue(); });
+}
+
+void CZvVComboBox::SayChangedValue() {
+  // Orca reads a drop-down box's value as the focus lands on it, but Qt
+  // gives it nothing to read when Up or Down changes the value in place.
+  if (isEditable() || !hasFocus() || (view() && view()->isVisible())) return;
+  CVoiceReader* voice = ZvVoice();
+  if (voice && voice->IsOrca() && !currentText().isEmpty()) ZvSpeak(currentText().toStdString());
+}
 
 void CZvVComboBox::SetSpeechInfo(const std::string& name, int inputMode, int maxChars) {
   SetName(name);

@@ -1,5 +1,7 @@
 // The speaking combo box: one with an edit field says its name, "の文字入力
 // または選択　" and its text when it gets the focus, and sets its input mode.
+// A drop-down box is read by the screen reader, its value too; under Orca
+// the box says a value that Up or Down chose.
 #pragma once
 
 #include "ZvKeyRouter.h"
@@ -37,6 +39,7 @@ class CZvVComboBox : public QComboBox, public IZvKeyHook {
   // never chose (and a blind user would not notice). The list stays for
   // the arrow keys and the drop-down.
   void DropInlineCompletion();
+  void SayChangedValue();
 
   std::string m_strName;
   int m_nInputMode = 0;

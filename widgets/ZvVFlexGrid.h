@@ -18,6 +18,7 @@
 
 #include <QTableView>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,8 @@ class CZvVFlexGrid : public QTableView, public IZvKeyHook {
   // A cell's name for screen readers: a movable cell's column header (row
   // 0), a blank and its text; a fixed cell's text.
   std::string CellName(long row, long col) const;
+  // How a cell's text is heard, in its accessible name (CZvVFlexGridModel).
+  void SetSpokenForm(std::function<std::string(const std::string&)> spoken) { m_model.SetSpokenForm(std::move(spoken)); }
   // What the grid says of a cell / a row; "" outside the movable cells.
   std::string CellSpeech(long row, long col) const;
   std::string RowSpeech(long row) const;

@@ -207,7 +207,8 @@ void CZvVFlexGridModel::SetCellAlignment(int row, int col, Qt::Alignment alignme
 }
 
 std::string CZvVFlexGridModel::CellName(long row, long col) const {
-  const std::string text = Text(static_cast<int>(row), static_cast<int>(col)).toStdString();
+  std::string text = Text(static_cast<int>(row), static_cast<int>(col)).toStdString();
+  if (m_spoken) text = m_spoken(text);
   if (!Inside(static_cast<int>(row), static_cast<int>(col)) || IsFixed(row, col)) return text;
   const std::string header = Text(0, static_cast<int>(col)).toStdString();
   return header.empty() ? text : header + " " + text;

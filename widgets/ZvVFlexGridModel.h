@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -60,6 +61,9 @@ class CZvVFlexGridModel : public QAbstractTableModel {
 
   // A movable cell's column header (row 0), a blank and its text; a fixed cell's text.
   std::string CellName(long row, long col) const;
+  // How a cell's text is heard where it differs from what is shown (marks
+  // of the data that a reader would say aloud); none: as shown.
+  void SetSpokenForm(std::function<std::string(const std::string&)> spoken) { m_spoken = std::move(spoken); }
 
  private:
   bool Inside(int row, int col) const { return row >= 0 && col >= 0 && row < m_rows && col < m_cols; }
@@ -77,4 +81,5 @@ class CZvVFlexGridModel : public QAbstractTableModel {
   std::vector<int> m_colAlignment;
   std::map<std::pair<int, int>, int> m_cellAlignment;
   std::map<std::pair<int, int>, std::pair<long, long>> m_cellColors;  // back, fore
+  std::function<std::string(const std::string&)> m_spoken;
 };

@@ -5,9 +5,12 @@
 #include "ScreenSupport.h"
 #include "VoiceReader.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStyle>
+#include <QTimer>
 
 namespace {
 constexpr int kDataRole = Qt::UserRole + 1;
@@ -142,6 +145,31 @@ std::string CZvVListCtrl::RowSpeech() const {
   const bool hasHeader = !isHeaderHidden();
   return ListRowSpeechText(hasHeader ? Headers() : std::vector<std::string>(), cells, hasHeader, m_bCheckBoxes,
                            GetCheck(row));
+}
+
+void CZvVListCtrl::focusInEvent(QFocusEvent* event) {
+  QTreeWidget::focusInEvent(event);
+  const bool back = m_bLeftForWindow;
+  m_bLeftForWindow = false;
+  // Given back by the window's activation or by the program, not by a key
+  // (whose release says the row).
+  const Qt::FocusReason reason = event->reason();
+  if (!back || (reason != Qt::ActiveWindowFocusReason && reason != Qt::OtherFocusReason)) return;
+  // Said once the windows have settled: when another window takes the keys
+  // at once (a print's progress after the print dialog), nothing is said.
+  QTimer::singleShot(0, this, [this] {
+    if (!hasFocus()) return;
+    const std::string text = RowSpeech();
+    if (!text.empty()) ZvSpeakFocus(text);
+  });
+}
+
+void CZvVListCtrl::focusOutEvent(QFocusEvent* event) {
+  QTreeWidget::focusOutEvent(event);
+  // Another window of the program (a dialog, a message box, a print's
+  // progress) took the keys: when they come back, the row is said again.
+  const QWidget* active = QApplication::activeWindow();
+  m_bLeftForWindow = event->reason() == Qt::ActiveWindowFocusReason && active && active != window();
 }
 
 bool CZvVListCtrl::PreTranslateKey(QKeyEvent* event) {

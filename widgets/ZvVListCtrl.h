@@ -46,6 +46,10 @@ class CZvVListCtrl : public QTreeWidget, public IZvKeyHook {
 
  protected:
   void changeEvent(QEvent* event) override;
+  // Back in a window that a dialog or a print run left: the row is said
+  // again (a key that brings the focus says it on its release).
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   void RequestFit();
@@ -53,4 +57,5 @@ class CZvVListCtrl : public QTreeWidget, public IZvKeyHook {
   bool m_bCheckBoxes = false;
   bool m_bFitPending = false;
   std::vector<int> m_givenWidths;  // by column; -1: none given
+  bool m_bLeftForWindow = false;  // the focus went to another window of the program
 };

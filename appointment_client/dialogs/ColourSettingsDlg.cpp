@@ -52,12 +52,10 @@ bool CSchColorSettingsDlg::OnInitDialog() {
   }
   m_bFilling = false;
   for (int b = 0; b < 4; ++b) Apply(b);
+  // The focus is placed before the window shows, so that it opens on this
+  // control alone and it is said once.
+  m_boxes[0].setFocus(Qt::OtherFocusReason);
   return true;
-}
-
-void CSchColorSettingsDlg::setVisible(bool visible) {
-  CAppointDialogBase::setVisible(visible);
-  if (visible) m_boxes[0].setFocus(Qt::OtherFocusReason);
 }
 
 void CSchColorSettingsDlg::Apply(int b) {

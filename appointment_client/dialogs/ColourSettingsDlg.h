@@ -29,7 +29,6 @@ class CSchColorSettingsDlg : public CAppointDialogBase {
   std::array<std::array<CZvIntegerEdit, 3>, 4> m_edits;
 
  protected:
-  void setVisible(bool visible) override;
 
  private:
   void Apply(int box);

@@ -45,15 +45,11 @@ bool CMoveDateDlg::OnInitDialog() {
   m_edits[2].setText(QString::number(m_model.day));
   m_labels[2].setVisible(m_model.ShowsDay());
   m_edits[2].setVisible(m_model.ShowsDay());
+  // The focus is placed before the window shows, so that it opens on this
+  // control alone and it is said once.
+  m_edits[0].setFocus(Qt::OtherFocusReason);
+  m_edits[0].selectAll();
   return true;
-}
-
-void CMoveDateDlg::setVisible(bool visible) {
-  CAppointDialogBase::setVisible(visible);
-  if (visible) {
-    m_edits[0].setFocus(Qt::OtherFocusReason);
-    m_edits[0].selectAll();
-  }
 }
 
 void CMoveDateDlg::OnOK() {
@@ -101,12 +97,10 @@ bool CKyusinSettingsDlg::OnInitDialog() {
   for (int k = 0; k < 5; ++k) m_cbKind.addItem(QString::fromUtf8(KyusinKindNames[k]));
   m_cbKind.setCurrentIndex(m_nKind);
   for (int i = 0; i < 6; ++i) m_edits[i].setText(QString::number(m_model.numbers[i]));
+  // The focus is placed before the window shows, so that it opens on this
+  // control alone and it is said once.
+  m_cbKind.setFocus(Qt::OtherFocusReason);
   return true;
-}
-
-void CKyusinSettingsDlg::setVisible(bool visible) {
-  CAppointDialogBase::setVisible(visible);
-  if (visible) m_cbKind.setFocus(Qt::OtherFocusReason);
 }
 
 void CKyusinSettingsDlg::OnOK() {

@@ -26,7 +26,6 @@ class CMoveDateDlg : public CAppointDialogBase {
   std::array<CZvIntegerEdit, 3> m_edits;
 
  protected:
-  void setVisible(bool visible) override;
 
  private:
   std::array<QLabel, 3> m_labels;
@@ -50,7 +49,6 @@ class CKyusinSettingsDlg : public CAppointDialogBase {
   std::array<CZvIntegerEdit, 6> m_edits;
 
  protected:
-  void setVisible(bool visible) override;
 
  private:
   QLabel m_labelKind, m_labelTo;

@@ -50,7 +50,6 @@ bool CPersonListDialog::OnInitDialog() {
     case CPersonListModel::Load::kUnavailable:
       Message(message);
       // The dialog closes itself once it is up.
-      m_bClosing = true;
       QTimer::singleShot(0, this, [this] { EndDialog(IDCANCEL); });
       return true;
     case CPersonListModel::Load::kFailed: Message(message); break;
@@ -69,6 +68,9 @@ bool CPersonListDialog::OnInitDialog() {
   }
   if (!rows.empty()) SelectRow(0);
   if (CVoiceReader* voice = AppContext().VoiceReader()) voice->ReadText(m_model.CountSpeech(), 0, 1);
+  // The focus is placed before the window shows, so that it opens on this
+  // control alone and it is said once.
+  m_list.setFocus(Qt::OtherFocusReason);
   return true;
 }
 
@@ -78,11 +80,6 @@ void CPersonListDialog::SelectRow(int row) {
   m_list.setCurrentItem(item);
   item->setSelected(true);
   m_list.scrollToItem(item);
-}
-
-void CPersonListDialog::setVisible(bool visible) {
-  CAppointDialogBase::setVisible(visible);
-  if (visible && !m_bClosing) m_list.setFocus(Qt::OtherFocusReason);
 }
 
 bool CPersonListDialog::OnEnter(QWidget* focus) {

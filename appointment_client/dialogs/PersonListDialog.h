@@ -33,7 +33,6 @@ class CPersonListDialog : public CAppointDialogBase {
   CZvVListCtrl m_list;
 
  protected:
-  void setVisible(bool visible) override;
   bool OnEnter(QWidget* focus) override;
 
  private:
@@ -43,5 +42,4 @@ class CPersonListDialog : public CAppointDialogBase {
   IAppointDialogHost& m_host;
   CPersonListModel m_model;
   QLabel m_labelReading;
-  bool m_bClosing = false;
 };

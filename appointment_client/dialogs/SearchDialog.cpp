@@ -71,12 +71,10 @@ bool CSearchDialog::OnInitDialog() {
     m_grid.SetColWidthPixels(c, static_cast<int>(kWidths[c] * zoom));
   }
   ZoomToDialogScale();
+  // The focus is placed before the window shows, so that it opens on this
+  // control alone and it is said once.
+  m_cbText.setFocus(Qt::OtherFocusReason);
   return true;
-}
-
-void CSearchDialog::setVisible(bool visible) {
-  CAppointDialogBase::setVisible(visible);
-  if (visible) m_cbText.setFocus(Qt::OtherFocusReason);
 }
 
 bool CSearchDialog::OnEnter(QWidget* focus) {

@@ -36,7 +36,6 @@ class CSearchDialog : public CAppointDialogBase {
   CZvVFlexGrid m_grid;
 
  protected:
-  void setVisible(bool visible) override;
   bool OnEnter(QWidget* focus) override;
 
  private:

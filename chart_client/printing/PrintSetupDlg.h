@@ -8,9 +8,9 @@
 #include "PrintSetupModel.h"
 #include "ZvButton.h"
 #include "ZvIntegerEdit.h"
+#include "ZvVComboBox.h"
 #include "ZvVDialogBase.h"
 
-#include <QComboBox>
 #include <QGroupBox>
 
 #include <memory>
@@ -45,8 +45,8 @@ class CPrintSetupDlg : public CZvVDialogBase {
   bool OnInitDialog() override;
   void OnOK() override;
 
-  QComboBox m_comboPrinter;
-  QComboBox m_comboPaper;
+  CZvVComboBox m_comboPrinter;
+  CZvVComboBox m_comboPaper;
   CZvButton m_btnProperty;
   CZvIntegerEdit m_editTop;
   CZvIntegerEdit m_editLeft;

@@ -49,9 +49,11 @@ CLeftView::CLeftView(ITreeHost& app, CDovraDoc& document, QWidget* parent)
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { OnScrolled(); });
   connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
     if (PatientTreeNode* node = NodeOf(item); node && !m_syncing) node->expanded = true;
+    if (item == currentItem() && hasFocus() && !m_syncing) ZvSayExpanded(true);
   });
   connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
     if (PatientTreeNode* node = NodeOf(item); node && !m_syncing) node->expanded = false;
+    if (item == currentItem() && hasFocus() && !m_syncing) ZvSayExpanded(false);
   });
   m_doc.AddView(this);
 }

@@ -131,6 +131,36 @@ TEST_F(PrintProcessTest, PostcardsForTheCheckedPatientsPrintOnePagePerRowFromThe
   EXPECT_EQ(client->ExitFromMenu(20s), 0);
 }
 
+TEST_F(PrintProcessTest, APrintCancelledInThePrintDialogLeavesTheFocusOnTheList) {
+  StartServer();
+  PrepareServer();
+  if (HasFatalFailure()) return;
+  auto client = StartClient(m_port);
+  ASSERT_TRUE(Said(kConnected)) << ::testing::PrintToString(Spoken());
+  SearchEveryPatient(*client, "個人情報該当件数は3件です。");
+  if (HasFatalFailure()) return;
+  client->Type("Down");
+  ASSERT_TRUE(Traced("○ 表示 nKind = 1")) << ::testing::PrintToString(Spoken());
+  for (const char* key : {"Alt+A", "P", "1"}) client->Type(key);
+  ASSERT_TRUE(Traced("コマンド 32924"));
+  client->Type("Alt+O");
+  ASSERT_TRUE(Said("印刷対象の一覧(3件検索)")) << ::testing::PrintToString(Spoken());
+  client->Type("Ctrl+P");
+  std::this_thread::sleep_for(1s);
+  const std::size_t before = Spoken().size();
+  client->Type("Escape");
+  // Back on the list, which says its row once.
+  const Texts row = {" 名前 秋山一郎 チェックあり  郵便番号 100-0001 住所 東京都千代田区千代田1-1 "};
+  ASSERT_TRUE(WaitFor([&] { return Spoken().size() > before; }, 10s)) << ::testing::PrintToString(Spoken());
+  std::this_thread::sleep_for(1s);
+  const Texts all = Spoken();
+  EXPECT_EQ(Texts(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()), row) << ::testing::PrintToString(all);
+  // The list has the keys: Down takes the second patient.
+  client->Type("Down");
+  EXPECT_TRUE(Said(" 名前 伊藤花子 チェックあり  郵便番号 530-0001 住所 大阪府大阪市北区梅田2-2 ", 10s))
+      << ::testing::PrintToString(Spoken());
+}
+
 TEST_F(PrintProcessTest, ACardSheetPrintsTheTemplatesTextOnEveryCardFromTheKeyboard) {
   StartServer();
   PrepareServer();
