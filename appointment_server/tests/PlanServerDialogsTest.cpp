@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <map>
 
 #include "IniFile.h"
 #include "PlanServerApp.h"
 #include "PlanTestDb.h"
+#include "SavedEnvironment.h"
 #include "ScreenLook.h"
 #include "ServerDlgBase.h"
 #include "ServerProcess.h"
@@ -23,10 +23,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The folders a server run uses, the test's own for each test.
-constexpr const char* kEnvironment[] = {"XDG_DOCUMENTS_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "ORLO_DATA_DIR",
-                                        CPlanServerApp::kPortVariable};
 
 bool WaitFor(const std::function<bool()>& done, int ms = 10000) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -42,8 +38,8 @@ class PlanServerDialogs : public screentest::ScreenFixture {
   void SetUp() override {
     ScreenFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    for (const char* name : kEnvironment)
-      if (const char* v = std::getenv(name)) m_savedEnv[name] = v;
+    m_savedEnv = std::make_unique<testsupport::SavedEnvironment>(
+        std::initializer_list<const char*>{"XDG_DOCUMENTS_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "ORLO_DATA_DIR", CPlanServerApp::kPortVariable});
     root = testsupport::makeTempDir("plandlg");
     for (const char* sub : {"/docs", "/data", "/config", "/chart"}) fs::create_directories(root + sub);
     fs::copy(plantest::BinDir() + "/data", root + "/shipped", fs::copy_options::recursive);
@@ -65,13 +61,7 @@ class PlanServerDialogs : public screentest::ScreenFixture {
   void TearDown() override {
     dialog.reset();
     app.reset();
-    for (const char* name : kEnvironment) {
-      const auto it = m_savedEnv.find(name);
-      if (it == m_savedEnv.end())
-        unsetenv(name);
-      else
-        setenv(name, it->second.c_str(), 1);
-    }
+    m_savedEnv.reset();
     ScreenFixture::TearDown();
   }
 
@@ -100,7 +90,8 @@ class PlanServerDialogs : public screentest::ScreenFixture {
   std::unique_ptr<CServerDlgBase> dialog;
 
  private:
-  std::map<std::string, std::string> m_savedEnv;
+  // The folders and port a server run uses, the test's own for each test.
+  std::unique_ptr<testsupport::SavedEnvironment> m_savedEnv;
 };
 
 // The main dialog and the dialogs of its menus as a user who sees a little

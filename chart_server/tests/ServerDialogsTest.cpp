@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <map>
 
 #include "tests/DbTestSupport.h"
 #include "ChartTestDb.h"
@@ -31,6 +30,7 @@
 #include "ScreenSupport.h"
 #include "ServerDlgBase.h"
 #include "ServerProcess.h"
+#include "SavedEnvironment.h"
 #include "ServerScreensLook.h"
 #include "StartupSettingsDialog.h"
 #include "FileInfoDialog.h"
@@ -63,17 +63,13 @@ bool Contains(const Texts& texts, const std::string& text) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
-// The folders a server run uses, the test's own for each test.
-constexpr const char* kEnvironment[] = {"XDG_DOCUMENTS_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "ORLO_DATA_DIR",
-                                        "ORLO_CHART_PORT"};
-
 class ServerDialogs : public ScreenFixture {
  protected:
   void SetUp() override {
     ScreenFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    for (const char* name : kEnvironment)
-      if (const char* v = std::getenv(name)) m_savedEnv[name] = v;
+    m_savedEnv = std::make_unique<testsupport::SavedEnvironment>(
+        std::initializer_list<const char*>{"XDG_DOCUMENTS_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "ORLO_DATA_DIR", "ORLO_CHART_PORT"});
     root = testsupport::makeTempDir("svrdlg");
     for (const char* sub : {"/docs", "/data", "/config", "/shipped"}) fs::create_directories(root + sub);
     setenv("XDG_DOCUMENTS_DIR", (root + "/docs").c_str(), 1);
@@ -96,13 +92,7 @@ class ServerDialogs : public ScreenFixture {
 
   void TearDown() override {
     StopServer();
-    for (const char* name : kEnvironment) {
-      const auto it = m_savedEnv.find(name);
-      if (it == m_savedEnv.end())
-        unsetenv(name);
-      else
-        setenv(name, it->second.c_str(), 1);
-    }
+    m_savedEnv.reset();
     ScreenFixture::TearDown();
   }
 
@@ -165,7 +155,8 @@ class ServerDialogs : public ScreenFixture {
   std::unique_ptr<CServerDlgBase> dialog;
 
  private:
-  std::map<std::string, std::string> m_savedEnv;
+  // The folders and port a server run uses, the test's own for each test.
+  std::unique_ptr<testsupport::SavedEnvironment> m_savedEnv;
 };
 
 TEST_F(ServerDialogs, MainDialogShowsAndSpeaksItsState) {
