@@ -52,7 +52,6 @@
 #include "VoiceReader.h"
 #include "ZezidiruErrorText.h"
 #include "ZezidiruIds.h"
-#include "ZvVLoginDlg.h"
 
 namespace {
 
@@ -636,23 +635,12 @@ TEST_F(AppointServerTest, EveryDialogOfTheMenusShowsItsTextsAtEveryZoom) {
   app.m_selectedDate = caltest::Day(2026, 5, 20);
   frame->resize(1280, 1000);
   frame->show();
-  std::vector<std::string> faults;
-  std::string screen;
-  int opened = 0;
   app.MessageBoxes().SetHandler([this](const MessageBoxRequest& request) {
     boxes.push_back(request.text);
     return IDCANCEL;
   });
-  app.MessageBoxes().SetModalHandler([&](QDialog& d) {
-    const std::string name = "ruriveda-" + screen + (opened > 0 ? "-" + std::to_string(opened + 1) : "");
-    ++opened;
-    if (auto* shown = dynamic_cast<CZvVDialogBase*>(&d))
-      for (const std::string& f : looktest::FaultsAtEveryZoom(*shown, name)) faults.push_back(name + ": " + f);
-    else
-      for (const std::string& f : looktest::FaultsAtEveryZoom(d, name, [] {})) faults.push_back(name + ": " + f);
-    d.hide();
-    return dynamic_cast<CZvVLoginDlg*>(&d) ? IDOK : IDCANCEL;
-  });
+  looktest::DialogLooks looks("ruriveda");
+  app.MessageBoxes().SetModalHandler([&looks](QDialog& d) { return looks.Check(d); });
   const struct {
     unsigned command;
     const char* name;
@@ -674,20 +662,19 @@ TEST_F(AppointServerTest, EveryDialogOfTheMenusShowsItsTextsAtEveryZoom) {
     SetPersonKey(CZezidiruApp::kRegistryKey, s.password ? "abcd" : "");
     frame->OnCommand(s.view);
     QCoreApplication::processEvents();
-    screen = s.name;
-    opened = 0;
+    looks.Begin(s.name);
     frame->UpdateMenus();
     QAction* action = frame->Action(s.command);
     ASSERT_NE(action, nullptr) << s.name;
     EXPECT_TRUE(action->isEnabled()) << s.name;
     frame->OnCommand(s.command);
     QCoreApplication::processEvents();
-    EXPECT_GT(opened, 0) << s.name << ": no dialog opened";
+    EXPECT_GT(looks.Opened(), 0) << s.name << ": no dialog opened";
   }
   SetPasswordON(CZezidiruApp::kRegistryKey, 0);
   SetPersonKey(CZezidiruApp::kRegistryKey, "");
-  appttest::DropGivenEnglish(faults);
-  EXPECT_TRUE(faults.empty()) << looktest::Listed(faults);
+  appttest::DropGivenEnglish(looks.faults);
+  EXPECT_TRUE(looks.faults.empty()) << looktest::Listed(looks.faults);
   app.MessageBoxes().SetModalHandler([](QDialog&) { return IDCANCEL; });
   app.Socket().SetOwner(nullptr);
 }

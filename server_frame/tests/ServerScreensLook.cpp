@@ -6,26 +6,14 @@
 #include "PasswordStore.h"
 #include "ServerApp.h"
 #include "ServerDlgBase.h"
-#include "ZvVLoginDlg.h"
 #include "tests/LookCheck.h"
 
 namespace servertest {
 
 std::vector<std::string> ServerScreensLookFaults(CServerApp& app, CServerDlgBase& dialog, const std::string& prefix) {
-  std::vector<std::string> faults;
-  std::string screen;
-  int opened = 0;
-  app.MessageBoxes().SetModalHandler([&](QDialog& d) {
-    const std::string name = prefix + "-" + screen + (opened > 0 ? "-" + std::to_string(opened + 1) : "");
-    ++opened;
-    if (auto* shown = dynamic_cast<CZvVDialogBase*>(&d))
-      for (const std::string& f : looktest::FaultsAtEveryZoom(*shown, name)) faults.push_back(name + ": " + f);
-    else
-      for (const std::string& f : looktest::FaultsAtEveryZoom(d, name, [] {})) faults.push_back(name + ": " + f);
-    d.hide();
-    // The current password is taken, so that the new one is asked for.
-    return dynamic_cast<CZvVLoginDlg*>(&d) ? IDOK : IDCANCEL;
-  });
+  // The current password is taken, so that the new one is asked for.
+  looktest::DialogLooks looks(prefix);
+  app.MessageBoxes().SetModalHandler([&looks](QDialog& d) { return looks.Check(d); });
   const ServerMenuIds& ids = dialog.Config().ids;
   const std::string& key = app.Config().registryKey;
   SetPasswordON(key, 0);
@@ -46,20 +34,20 @@ std::vector<std::string> ServerScreensLookFaults(CServerApp& app, CServerDlgBase
       SetPasswordON(key, 1);
       SetPersonKey(key, "abcd");
     }
-    screen = s.name;
-    opened = 0;
+    looks.Begin(s.name);
     dialog.UpdateMenuState();
     QAction* action = dialog.Action(static_cast<unsigned>(s.id));
     if (!action || !action->isEnabled()) {
-      faults.push_back(screen + ": its menu command is missing or disabled");
+      looks.faults.push_back(looks.Screen() + ": its menu command is missing or disabled");
       continue;
     }
     action->trigger();
-    if (opened == 0) faults.push_back(screen + ": no dialog opened");
+    if (looks.Opened() == 0) looks.faults.push_back(looks.Screen() + ": no dialog opened");
   }
   SetPasswordON(key, 0);
   SetPersonKey(key, "");
   app.MessageBoxes().SetModalHandler([](QDialog&) { return IDCANCEL; });
+  std::vector<std::string> faults = std::move(looks.faults);
   for (const std::string& f : looktest::FaultsAtEveryZoom(dialog, prefix)) faults.push_back("main dialog: " + f);
   return faults;
 }

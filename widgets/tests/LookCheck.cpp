@@ -1,5 +1,6 @@
 #include "LookCheck.h"
 
+#include "MessageBoxService.h"
 #include "ScreenLook.h"
 #include "ScreenSupport.h"
 #include "WindowHelpers.h"
@@ -8,6 +9,7 @@
 #include "ZvVDialogBase.h"
 #include "ZvVFlexGrid.h"
 #include "ZvVListCtrl.h"
+#include "ZvVLoginDlg.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -510,6 +512,23 @@ std::vector<std::string> FaultsAtEveryZoom(CZvVDialogBase& dialog, const std::st
                        " points, not " + std::to_string(largest) + ": it does not follow the zoom");
   }
   return faults;
+}
+
+void DialogLooks::Begin(const std::string& screen) {
+  m_screen = screen;
+  m_opened = 0;
+}
+
+int DialogLooks::Check(QDialog& dialog) {
+  const std::string name = m_prefix + "-" + m_screen + (m_opened > 0 ? "-" + std::to_string(m_opened + 1) : "");
+  ++m_opened;
+  const std::vector<std::string> found = [&] {
+    if (auto* shown = dynamic_cast<CZvVDialogBase*>(&dialog)) return FaultsAtEveryZoom(*shown, name);
+    return FaultsAtEveryZoom(dialog, name, [] {});
+  }();
+  for (const std::string& f : found) faults.push_back(name + ": " + f);
+  dialog.hide();
+  return dynamic_cast<CZvVLoginDlg*>(&dialog) ? IDOK : IDCANCEL;
 }
 
 }  // namespace looktest

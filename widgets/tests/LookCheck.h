@@ -7,9 +7,11 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CZvVDialogBase;
+class QDialog;
 class QWidget;
 
 namespace looktest {
@@ -30,5 +32,27 @@ std::vector<std::string> FaultsAtEveryZoom(QWidget& window, const std::string& n
                                            const std::function<void()>& zoomIn);
 // The same for a dialog, zoomed by its own keys' call.
 std::vector<std::string> FaultsAtEveryZoom(CZvVDialogBase& dialog, const std::string& name);
+
+// The dialogs a walk of a program's menus opens, each checked at every zoom
+// as the program shows it (a modal handler's work): the pictures are named
+// <prefix>-<screen>, then -2, -3 for further dialogs of one screen.
+class DialogLooks {
+ public:
+  explicit DialogLooks(std::string prefix) : m_prefix(std::move(prefix)) {}
+  // The screen the dialogs from now on belong to.
+  void Begin(const std::string& screen);
+  // Checks the dialog and hides it; the answer takes a login (so that the
+  // dialog behind it opens) and cancels every other dialog.
+  int Check(QDialog& dialog);
+  const std::string& Screen() const { return m_screen; }
+  int Opened() const { return m_opened; }
+
+  std::vector<std::string> faults;
+
+ private:
+  std::string m_prefix;
+  std::string m_screen;
+  int m_opened = 0;
+};
 
 }  // namespace looktest
