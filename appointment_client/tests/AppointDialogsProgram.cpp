@@ -20,15 +20,6 @@
 
 namespace {
 using Host = appttest::AppointTestHost;
-
-CPerson Patient(const std::string& name, const std::string& kana) {
-  CPerson p;
-  for (const auto& [key, value] : {std::pair<const char*, std::string>{"名前", name}, {"フリガナ", kana}}) {
-    p[key] = DataItem(key, kKindText);
-    p[key].SetValueFromText(kKindText, value);
-  }
-  return p;
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,7 +55,7 @@ int main(int argc, char** argv) {
       dialog.DoModal();
     }
     {
-      CPersonListDialog dialog(host, nullptr, {Patient("山田太郎", "ヤマダタロウ"), Patient("青木花子", "アオキハナコ")});
+      CPersonListDialog dialog(host, nullptr, {appttest::Patient("山田太郎", "ヤマダタロウ"), appttest::Patient("青木花子", "アオキハナコ")});
       dialog.DoModal();
     }
     {

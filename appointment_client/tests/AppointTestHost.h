@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "AppointDialogHost.h"
 #include "AppointRequest.h"
@@ -38,5 +39,15 @@ class AppointTestHost : public IAppointDialogHost {
  private:
   CZezidiruIniFile& m_ini;
 };
+
+// A patient as the customer list is given one: a name and its reading.
+inline CPerson Patient(const std::string& name, const std::string& kana) {
+  CPerson p;
+  for (const auto& [key, value] : {std::pair<const char*, std::string>{"名前", name}, {"フリガナ", kana}}) {
+    p[key] = DataItem(key, kKindText);
+    p[key].SetValueFromText(kKindText, value);
+  }
+  return p;
+}
 
 }  // namespace appttest

@@ -23,15 +23,6 @@
 
 namespace {
 
-CPerson Patient(const std::string& name, const std::string& kana) {
-  CPerson p;
-  for (const auto& [key, value] : {std::pair<const char*, std::string>{"名前", name}, {"フリガナ", kana}}) {
-    p[key] = DataItem(key, kKindText);
-    p[key].SetValueFromText(kKindText, value);
-  }
-  return p;
-}
-
 // Notes which control of the window holds the focus as the window shows.
 class FocusAtShow : public QObject {
  public:
@@ -79,7 +70,7 @@ TEST_F(DialogSpeechTest, EachDialogOpensSayingWhereTheFocusStartsOnce) {
       {"customer list",
        [this] {
          return std::make_unique<CPersonListDialog>(
-             host, nullptr, std::vector<CPerson>{Patient("山田", "ヤマダ"), Patient("青木", "アオキ")});
+             host, nullptr, std::vector<CPerson>{appttest::Patient("山田", "ヤマダ"), appttest::Patient("青木", "アオキ")});
        },
        CPersonListDialog::kIdList, {"顧客情報は2件です。"}},
       {"search", [this] { return std::make_unique<CSearchDialog>(host, nullptr); }, CSearchDialog::kIdText,

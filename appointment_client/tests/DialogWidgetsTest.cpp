@@ -35,15 +35,6 @@ namespace {
 // Never connected: the dialogs open without a server.
 using Host = appttest::AppointTestHost;
 
-CPerson Patient(const std::string& name, const std::string& kana) {
-  CPerson p;
-  for (const auto& [key, value] : {std::pair<const char*, std::string>{"名前", name}, {"フリガナ", kana}}) {
-    p[key] = DataItem(key, kKindText);
-    p[key].SetValueFromText(kKindText, value);
-  }
-  return p;
-}
-
 class DialogWidgetsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -88,7 +79,7 @@ class DialogWidgetsTest : public ::testing::Test {
         {"customer list",
          [this] {
            return std::make_unique<CPersonListDialog>(
-               host, nullptr, std::vector<CPerson>{Patient("山田", "ヤマダ"), Patient("青木", "アオキ")});
+               host, nullptr, std::vector<CPerson>{appttest::Patient("山田", "ヤマダ"), appttest::Patient("青木", "アオキ")});
          },
          CPersonListDialog::kIdList},
     };
