@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
       dialog.DoModal();
     }
     {
-      CPersonListDialog dialog(host, nullptr, {appttest::Patient("山田太郎", "ヤマダタロウ"), appttest::Patient("青木花子", "アオキハナコ")});
+      CPersonListDialog dialog(host, nullptr,
+                               {appttest::Patient("山田太郎", "ヤマダタロウ"), appttest::Patient("青木花子", "アオキハナコ")});
       dialog.DoModal();
     }
     {
