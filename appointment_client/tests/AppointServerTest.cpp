@@ -115,6 +115,20 @@ class AppointServerTest : public ::testing::Test {
            ini::WriteProfileString(file, "ServerInfo", "Port", std::to_string(server.port));
   }
 
+  // The program's main window connected to the test's server, at 20 May
+  // 2026; null (and a failure) when it cannot be.
+  static CMainFrame* ConnectedFrame(CZezidiruApp& app) {
+    std::string error;
+    EXPECT_TRUE(app.InitialSetup(error)) << error;
+    EXPECT_TRUE(app.LoadServerSettings());
+    auto* frame = dynamic_cast<CMainFrame*>(app.CreateMainWindow());
+    if (!frame) return nullptr;
+    app.Socket().SetOwner(frame);
+    if (frame->DoConnectToServer() != 0) return nullptr;
+    app.m_selectedDate = caltest::Day(2026, 5, 20);
+    return frame;
+  }
+
   // The appointments the server holds for a day.
   std::vector<CAppointData> Day(const OleDateTime& day) {
     std::vector<CAppointData> list;
@@ -538,14 +552,8 @@ TEST_F(AppointServerTest, MainWindowInTheMonthViewShowsEveryTextAtEveryZoomAndCo
   }
   ASSERT_EQ(host.kyusin.Add(plantest::Rule(CKyusinData::kPatternWeekday, CKyusinData::kKindMorningClosed, 0, 4)), 0);
   CZezidiruApp app(&CMainFrame::Make);
-  std::string error;
-  ASSERT_TRUE(app.InitialSetup(error)) << error;
-  ASSERT_TRUE(app.LoadServerSettings());
-  auto* frame = dynamic_cast<CMainFrame*>(app.CreateMainWindow());
+  CMainFrame* frame = ConnectedFrame(app);
   ASSERT_NE(frame, nullptr);
-  app.Socket().SetOwner(frame);
-  ASSERT_EQ(frame->DoConnectToServer(), 0);
-  app.m_selectedDate = caltest::Day(2026, 5, 20);
   frame->OnCommand(zezidiru::ID_VIEW_MONTH);
   ASSERT_EQ(frame->ActiveViewId(), zezidiru::kMonthViewId);
   auto* view = dynamic_cast<CZezidiruView*>(frame->View(zezidiru::kMonthViewId)->Widget());
@@ -625,14 +633,8 @@ TEST_F(AppointServerTest, EveryDialogOfTheMenusShowsItsTextsAtEveryZoom) {
   InstallScreenLook();
   ASSERT_TRUE(WriteServerAddress());
   CZezidiruApp app(&CMainFrame::Make);
-  std::string error;
-  ASSERT_TRUE(app.InitialSetup(error)) << error;
-  ASSERT_TRUE(app.LoadServerSettings());
-  auto* frame = dynamic_cast<CMainFrame*>(app.CreateMainWindow());
+  CMainFrame* frame = ConnectedFrame(app);
   ASSERT_NE(frame, nullptr);
-  app.Socket().SetOwner(frame);
-  ASSERT_EQ(frame->DoConnectToServer(), 0);
-  app.m_selectedDate = caltest::Day(2026, 5, 20);
   frame->resize(1280, 1000);
   frame->show();
   app.MessageBoxes().SetHandler([this](const MessageBoxRequest& request) {
