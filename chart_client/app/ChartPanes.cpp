@@ -57,6 +57,22 @@ class ChartPaneSwitch : public QObject, public CZvView {
   QPointer<CSplitFrame> m_frame;
 };
 
+// Brings the chart's frame up maximized and empty, before the view is filled
+// and takes the focus. The area would otherwise maximize it on its own and
+// first restore the maximized main frame, whose hiding for a moment moves the
+// tree's focus into the data pane: that control would then be the one the
+// main frame remembers, speaks, and gives the focus back to when the chart
+// closes, rather than the tree node the user came from.
+void ShowEmptyOverMainFrame(CChildFrame* child, QWidget* view) {
+  QMdiArea* area = child->mdiArea();
+  if (!area) return;
+  view->hide();  // the frame comes up with no control to focus
+  const bool kept = area->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+  area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
+  child->showMaximized();
+  area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, kept);
+}
+
 void Activate(CChildFrame* child, QWidget* view) {
   // The frame gives the focus back to the view, not to its first field.
   view->setFocus(Qt::OtherFocusReason);
@@ -95,8 +111,9 @@ bool OpenNewChart(CDovraApp& app, IMainWindow& frame, int kind) {
   app.SetBusy(true);
   if (kind == kKindIniDovra) {
     auto* view = new CInidovraView(*doc, std::make_unique<CDovraChartHost>(app, *doc));
-    // The frame owns the view; it comes up once the form is filled.
+    // The frame owns the view; it comes up empty, the view once filled.
     CChildFrame* child = frame.OpenViewFrame(view, false);
+    ShowEmptyOverMainFrame(child, view);
     view->StartNewRecord(person, templateId);
     Activate(child, view);
   } else {
@@ -108,6 +125,7 @@ bool OpenNewChart(CDovraApp& app, IMainWindow& frame, int kind) {
     }
     auto* view = new CRedovraView(*doc, std::make_unique<CDovraChartHost>(app, *doc));
     CChildFrame* child = frame.OpenViewFrame(view, false);
+    ShowEmptyOverMainFrame(child, view);
     view->StartNewRecord(person, firstVisit, templateId);
     Activate(child, view);
   }

@@ -7,6 +7,8 @@
 
 #include "SpeechSequence.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace clienttest;
@@ -58,7 +60,73 @@ class ClientSpeechProcessTest : public ClientProcessFixture {
     ASSERT_TRUE(WaitFor([&] { return !Shown().empty() && Shown().back().rfind("2:", 0) == 0; }, 10s))
         << Joined(Shown());
   }
+  // New charts opened from tree nodes (the key says what it does, its
+  // second press opens the template choice, Return takes the first line)
+  // and closed unsaved with Ctrl+C: the keyboard goes back to the node the
+  // user came from, said once by the program, or not at all under Orca,
+  // which reads the focus itself. The next key moves the tree's caret.
+  void NewChartsCloseOntoTheirNode(ClientProcess& client, bool orca) {
+    OpenTheChart(client);
+    struct Case {
+      const char* move;  // onto the node, from the previous one
+      const char* key;
+      const char* node;
+      const char* screen;
+    };
+    const Case cases[] = {
+        {nullptr, "F3", "腰痛", kScreen},
+        {"Up", "F3", "ヤマダタロウ", kScreen},
+        {"Down", "F4", "腰痛", "再診カルテ画面"},
+    };
+    // The tree's focus speech: its name, then the node's line.
+    const auto nodeSaid = [](const Texts& lines, const std::string& node) {
+      return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.rfind("ツリービュー　", 0) == 0 && line.find(node) != std::string::npos;
+      });
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.key) + " on " + c.node);
+      if (c.move) {
+        const std::size_t shown = Shown().size();
+        client.Type(c.move);
+        ASSERT_TRUE(WaitFor([&] { return Shown().size() > shown; }, 10s))
+            << "the caret did not move: the tree has no keyboard\n" << Joined(Shown());
+      }
+      Key(client, c.key);
+      Key(client, c.key);
+      ASSERT_TRUE(Traced("コマンド 3"));
+      std::this_thread::sleep_for(1s);
+      // The chart's window opens on its date, once; Orca names the screen.
+      const Texts opened = Key(client, "Return", 1500);
+      ASSERT_EQ(CountLines(opened, "診療日　"), 1) << Joined(opened);
+      EXPECT_EQ(CountLines(opened, c.screen), orca ? 0 : 1) << Joined(opened);
+      // The new chart asks whether to save it; No (after a Tab) closes it.
+      const int asked = CountLines(ClientTrace(), "保存しますか？");
+      Key(client, "Ctrl+C");
+      ASSERT_TRUE(WaitFor([&] { return CountLines(ClientTrace(), "保存しますか？") > asked; }, 10s));
+      std::this_thread::sleep_for(1s);
+      Key(client, "Tab");
+      const Texts closed = Key(client, "Return", 1500);
+      EXPECT_EQ(nodeSaid(closed, c.node), orca ? 0 : 1) << Joined(closed);
+      EXPECT_EQ(CountLines(closed, "診療日　"), 0) << "nothing of the data pane\n" << Joined(closed);
+    }
+    // The last node, too, has the keyboard.
+    const std::size_t shown = Shown().size();
+    client.Type("Up");
+    EXPECT_TRUE(WaitFor([&] { return Shown().size() > shown; }, 10s)) << Joined(Shown());
+    EXPECT_EQ(client.ExitFromMenu(30s), 0) << Joined(Spoken());
+  }
 };
+
+TEST_F(ClientSpeechProcessTest, ANewChartClosedFromItsWindowGivesTheKeyboardBackToTheTreeNodeSaidOnce) {
+  auto client = Start("PCTalker.exe");
+  NewChartsCloseOntoTheirNode(*client, false);
+}
+
+TEST_F(ClientSpeechProcessTest, UnderOrcaANewChartClosedFromItsWindowGivesTheKeyboardBackToTheTreeNodeUnsaid) {
+  auto client = Start("orca");
+  NewChartsCloseOntoTheirNode(*client, true);
+}
 
 TEST_F(ClientSpeechProcessTest, TheSuitesReaderNamesTheChartScreenOnceAndMenusLeaveTheTreeUnsaid) {
   auto client = Start("PCTalker.exe");
