@@ -2,19 +2,35 @@
 
 #include <QApplication>
 
-CZvFocusReturn::CZvFocusReturn()
-    : m_window(QApplication::activeWindow()), m_control(QApplication::focusWidget()) {}
-
-CZvFocusReturn::~CZvFocusReturn() { Return(); }
-
 namespace {
 bool CanTakeFocus(const QWidget* w) { return w && w->isVisible() && w->isEnabled(); }
+
+// The window the last Return asked to activate. The activation arrives with
+// the next round of events; a window opened before it (the editor after a
+// failed print) finds no active window, and takes this one as the window it
+// came from.
+QPointer<QWidget>& Activating() {
+  static QPointer<QWidget> window;
+  return window;
+}
 }  // namespace
+
+CZvFocusReturn::CZvFocusReturn()
+    : m_window(QApplication::activeWindow()), m_control(QApplication::focusWidget()) {
+  if (m_window || !Activating() || !Activating()->isVisible()) return;
+  m_window = Activating();
+  m_control = m_window->focusWidget();
+}
+
+CZvFocusReturn::~CZvFocusReturn() { Return(); }
 
 void CZvFocusReturn::Return() {
   if (!m_window || !m_window->isVisible()) return;
   if (const QWidget* now = QApplication::focusWidget(); now && now->isVisible()) return;
-  if (!QApplication::activeWindow()) m_window->activateWindow();
+  if (!QApplication::activeWindow()) {
+    m_window->activateWindow();
+    Activating() = m_window;
+  }
   if (const QWidget* now = QApplication::focusWidget(); now && now->isVisible()) return;
   if (CanTakeFocus(m_control) && m_control->window() == m_window) {
     m_control->setFocus(Qt::OtherFocusReason);

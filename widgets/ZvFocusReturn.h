@@ -10,7 +10,9 @@
 
 class CZvFocusReturn {
  public:
-  // Remembers the active window and its focused control.
+  // Remembers the active window and its focused control; while no window is
+  // active, the window a Return is activating and the control it gave the
+  // focus to.
   CZvFocusReturn();
   // Returns the focus (see Return).
   ~CZvFocusReturn();

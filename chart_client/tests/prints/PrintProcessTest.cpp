@@ -47,14 +47,21 @@ class PrintProcessTest : public ClientProcessFixture {
       ids[p.kana] = id;
     }
     CPrintTemplateRequest templates(socket);
-    std::vector<DataItemMap> cards;
-    ASSERT_EQ(templates.GetList(8, cards), 0);
-    ASSERT_FALSE(cards.empty());
-    const int card = cards.front().Find("ID")->GetInt();
+    SetTemplateText(templates, 8, "診療所名", "さくら鍼灸院");
+    if (HasFatalFailure()) return;
+    if (!m_senderAddress.empty()) SetTemplateText(templates, 5, "差出人住所", m_senderAddress);
+  }
+
+  // One text of the first template of a print kind.
+  static void SetTemplateText(CPrintTemplateRequest& templates, int kind, const char* item, const std::string& text) {
+    std::vector<DataItemMap> list;
+    ASSERT_EQ(templates.GetList(kind, list), 0);
+    ASSERT_FALSE(list.empty()) << kind;
+    const int id = list.front().Find("ID")->GetInt();
     DataItemMap values;
-    ASSERT_EQ(templates.GetData(card, values), 0);
-    values.SetItemText("診療所名", "さくら鍼灸院");
-    ASSERT_EQ(templates.Update(card, values), 0);
+    ASSERT_EQ(templates.GetData(id, values), 0);
+    values.SetItemText(item, text);
+    ASSERT_EQ(templates.Update(id, values), 0);
   }
 
   // The PDF files the print dialog left in the home folder.
@@ -82,6 +89,7 @@ class PrintProcessTest : public ClientProcessFixture {
   }
 
   std::map<std::string, int> ids;
+  std::string m_senderAddress;  // the postcard template's, when set
 };
 
 TEST_F(PrintProcessTest, PostcardsForTheCheckedPatientsPrintOnePagePerRowFromTheKeyboard) {
@@ -156,6 +164,44 @@ TEST_F(PrintProcessTest, APrintCancelledInThePrintDialogLeavesTheFocusOnTheList)
   const Texts all = Spoken();
   EXPECT_EQ(Texts(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()), row) << ::testing::PrintToString(all);
   // The list has the keys: Down takes the second patient.
+  client->Type("Down");
+  EXPECT_TRUE(Said(" 名前 伊藤花子 チェックあり  郵便番号 530-0001 住所 大阪府大阪市北区梅田2-2 ", 10s))
+      << ::testing::PrintToString(Spoken());
+}
+
+TEST_F(PrintProcessTest, TheTemplateEditorAfterATooLongSenderAddressGivesTheFocusBackToTheList) {
+  m_senderAddress = "東京都千代田区千代田一丁目一番一号千代田中央ビルディング東館二十三階";
+  StartServer();
+  PrepareServer();
+  if (HasFatalFailure()) return;
+  auto client = StartClient(m_port);
+  ASSERT_TRUE(Said(kConnected)) << ::testing::PrintToString(Spoken());
+  SearchEveryPatient(*client, "個人情報該当件数は3件です。");
+  if (HasFatalFailure()) return;
+  client->Type("Down");
+  ASSERT_TRUE(Traced("○ 表示 nKind = 1")) << ::testing::PrintToString(Spoken());
+  for (const char* key : {"Alt+A", "P", "1"}) client->Type(key);
+  ASSERT_TRUE(Traced("コマンド 32924"));
+  client->Type("Alt+O");
+  ASSERT_TRUE(Said("印刷対象の一覧(3件検索)")) << ::testing::PrintToString(Spoken());
+  client->Type("Ctrl+P");
+  PrintToFile(*client, "postcards.pdf");
+  // The sender's address does not fit: the message, then the template's
+  // editor at the line that did not.
+  ASSERT_TRUE(Traced("枠内に収まりません。", 30s)) << ::testing::PrintToString(ClientTrace());
+  std::this_thread::sleep_for(1s);
+  client->Type("Return");
+  ASSERT_TRUE(Said("差出人住所の1行目")) << ::testing::PrintToString(Spoken()) << ::testing::PrintToString(ClientTrace());
+  std::this_thread::sleep_for(1s);
+  const std::size_t before = Spoken().size();
+  client->Type("Escape");
+  // Back on the row the print was started from, said once.
+  const Texts row = {" 名前 秋山一郎 チェックあり  郵便番号 100-0001 住所 東京都千代田区千代田1-1 "};
+  ASSERT_TRUE(WaitFor([&] { return Spoken().size() > before; }, 10s))
+      << ::testing::PrintToString(Spoken()) << ::testing::PrintToString(ClientTrace());
+  std::this_thread::sleep_for(1s);
+  const Texts all = Spoken();
+  EXPECT_EQ(Texts(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()), row) << ::testing::PrintToString(all);
   client->Type("Down");
   EXPECT_TRUE(Said(" 名前 伊藤花子 チェックあり  郵便番号 530-0001 住所 大阪府大阪市北区梅田2-2 ", 10s))
       << ::testing::PrintToString(Spoken());
