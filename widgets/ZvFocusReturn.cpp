@@ -1,6 +1,7 @@
 #include "ZvFocusReturn.h"
 
 #include <QApplication>
+#include <QWindow>
 
 namespace {
 bool CanTakeFocus(const QWidget* w) { return w && w->isVisible() && w->isEnabled(); }
@@ -12,6 +13,17 @@ bool CanTakeFocus(const QWidget* w) { return w && w->isVisible() && w->isEnabled
 QPointer<QWidget>& Activating() {
   static QPointer<QWidget> window;
   return window;
+}
+
+// Once any window of the program has become active, no activation is on its
+// way any more: a window opened later finds its own way back.
+void ForgetOnActivation() {
+  static bool watching = false;
+  if (watching || !qApp) return;
+  watching = true;
+  QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* window) {
+    if (window) Activating() = nullptr;
+  });
 }
 }  // namespace
 
@@ -30,6 +42,7 @@ void CZvFocusReturn::Return() {
   if (!QApplication::activeWindow()) {
     m_window->activateWindow();
     Activating() = m_window;
+    ForgetOnActivation();
   }
   if (const QWidget* now = QApplication::focusWidget(); now && now->isVisible()) return;
   if (CanTakeFocus(m_control) && m_control->window() == m_window) {
