@@ -88,26 +88,48 @@ class PrintProcessTest : public ClientProcessFixture {
     return all;
   }
 
+  // The program started on the prepared server, every patient found, the
+  // caret on the first, and the postcard view of the first postcard template
+  // opened from the menu; null (with the failure) when a step fails.
+  std::unique_ptr<ClientProcess> OpenPostcardList() {
+    StartServer();
+    PrepareServer();
+    if (HasFatalFailure()) return nullptr;
+    auto client = StartClient(m_port);
+    if (!Said(kConnected)) {
+      ADD_FAILURE() << "not connected: " << ::testing::PrintToString(Spoken());
+      return nullptr;
+    }
+    SearchEveryPatient(*client, "個人情報該当件数は3件です。");
+    if (HasFatalFailure()) return nullptr;
+    // The caret on the first patient, whose record the data pane shows.
+    client->Type("Down");
+    if (!Traced("○ 表示 nKind = 1")) {
+      ADD_FAILURE() << "no record shown: " << ::testing::PrintToString(Spoken());
+      return nullptr;
+    }
+    // 管理 > 印刷 > ハガキ宛名印刷, then the first postcard template.
+    for (const char* key : {"Alt+A", "P", "1"}) client->Type(key);
+    if (!Traced("コマンド 32924")) {
+      ADD_FAILURE() << "the postcard command did not run: " << ::testing::PrintToString(ClientTrace());
+      return nullptr;
+    }
+    client->Type("Alt+O");  // OK chooses; Enter would open the template to edit
+    if (!Said("印刷対象の一覧(3件検索)")) {
+      ADD_FAILURE() << "no postcard list: " << ::testing::PrintToString(Spoken())
+                    << ::testing::PrintToString(ClientTrace());
+      return nullptr;
+    }
+    return client;
+  }
+
   std::map<std::string, int> ids;
   std::string m_senderAddress;  // the postcard template's, when set
 };
 
 TEST_F(PrintProcessTest, PostcardsForTheCheckedPatientsPrintOnePagePerRowFromTheKeyboard) {
-  StartServer();
-  PrepareServer();
-  if (HasFatalFailure()) return;
-  auto client = StartClient(m_port);
-  ASSERT_TRUE(Said(kConnected)) << ::testing::PrintToString(Spoken());
-  SearchEveryPatient(*client, "個人情報該当件数は3件です。");
-  if (HasFatalFailure()) return;
-  // The caret on the first patient, whose record the data pane shows.
-  client->Type("Down");
-  ASSERT_TRUE(Traced("○ 表示 nKind = 1")) << ::testing::PrintToString(Spoken());
-  // 管理 > 印刷 > ハガキ宛名印刷, then the first postcard template.
-  for (const char* key : {"Alt+A", "P", "1"}) client->Type(key);
-  ASSERT_TRUE(Traced("コマンド 32924"));
-  client->Type("Alt+O");  // OK chooses; Enter would open the template to edit
-  ASSERT_TRUE(Said("印刷対象の一覧(3件検索)")) << ::testing::PrintToString(Spoken()) << ::testing::PrintToString(ClientTrace());
+  auto client = OpenPostcardList();
+  ASSERT_NE(client, nullptr);
   // The view's own menu bar: 選択 > チェックをすべて解除する, then
   // すべてチェックする, never the main window's 設定 menu.
   for (const char* key : {"Alt+S", "R"}) client->Type(key);
@@ -140,19 +162,8 @@ TEST_F(PrintProcessTest, PostcardsForTheCheckedPatientsPrintOnePagePerRowFromThe
 }
 
 TEST_F(PrintProcessTest, APrintCancelledInThePrintDialogLeavesTheFocusOnTheList) {
-  StartServer();
-  PrepareServer();
-  if (HasFatalFailure()) return;
-  auto client = StartClient(m_port);
-  ASSERT_TRUE(Said(kConnected)) << ::testing::PrintToString(Spoken());
-  SearchEveryPatient(*client, "個人情報該当件数は3件です。");
-  if (HasFatalFailure()) return;
-  client->Type("Down");
-  ASSERT_TRUE(Traced("○ 表示 nKind = 1")) << ::testing::PrintToString(Spoken());
-  for (const char* key : {"Alt+A", "P", "1"}) client->Type(key);
-  ASSERT_TRUE(Traced("コマンド 32924"));
-  client->Type("Alt+O");
-  ASSERT_TRUE(Said("印刷対象の一覧(3件検索)")) << ::testing::PrintToString(Spoken());
+  auto client = OpenPostcardList();
+  ASSERT_NE(client, nullptr);
   client->Type("Ctrl+P");
   std::this_thread::sleep_for(1s);
   const std::size_t before = Spoken().size();
@@ -171,19 +182,8 @@ TEST_F(PrintProcessTest, APrintCancelledInThePrintDialogLeavesTheFocusOnTheList)
 
 TEST_F(PrintProcessTest, TheTemplateEditorAfterATooLongSenderAddressGivesTheFocusBackToTheList) {
   m_senderAddress = "東京都千代田区千代田一丁目一番一号千代田中央ビルディング東館二十三階";
-  StartServer();
-  PrepareServer();
-  if (HasFatalFailure()) return;
-  auto client = StartClient(m_port);
-  ASSERT_TRUE(Said(kConnected)) << ::testing::PrintToString(Spoken());
-  SearchEveryPatient(*client, "個人情報該当件数は3件です。");
-  if (HasFatalFailure()) return;
-  client->Type("Down");
-  ASSERT_TRUE(Traced("○ 表示 nKind = 1")) << ::testing::PrintToString(Spoken());
-  for (const char* key : {"Alt+A", "P", "1"}) client->Type(key);
-  ASSERT_TRUE(Traced("コマンド 32924"));
-  client->Type("Alt+O");
-  ASSERT_TRUE(Said("印刷対象の一覧(3件検索)")) << ::testing::PrintToString(Spoken());
+  auto client = OpenPostcardList();
+  ASSERT_NE(client, nullptr);
   client->Type("Ctrl+P");
   PrintToFile(*client, "postcards.pdf");
   // The sender's address does not fit: the message, then the template's
