@@ -99,6 +99,22 @@ class PatientFormProcessTest : public ClientProcessFixture {
     TypeText(client, phone);
     return ::testing::AssertionSuccess();
   }
+  // A link naming nobody: "この情報を登録しますか？" answered Yes by Return,
+  // the template choice's first line taken by Return, then 佐藤 (さとう)
+  // typed into the new patient's name and reading and saved by Ctrl+S.
+  void RegisterLinkedPatient(ClientProcess& client, const std::string& link) {
+    ASSERT_EQ(SendLink(link), 0);
+    client.AnswerBox();
+    ASSERT_TRUE(Traced("[CSelectTemplateDlg::OnInitDialog] kind = 1")) << ::testing::PrintToString(ClientTrace());
+    client.AnswerBox();
+    ASSERT_TRUE(Traced("[CPersonalView::InitialUpdateNew]")) << ::testing::PrintToString(ClientTrace());
+    // The keyboard is in the name box.
+    TypeText(client, "佐藤");
+    client.Type("Tab");
+    TypeText(client, "さとう");
+    client.Type("Ctrl+S");
+  }
+
   void Quit(ClientProcess& client) {
     EXPECT_EQ(client.ExitFromMenu(30s), 0) << ::testing::PrintToString(Spoken())
                                        << ::testing::PrintToString(ClientTrace());
@@ -287,18 +303,9 @@ TEST_F(PatientFormProcessTest, ALinkForAnUnknownPatientOffersANewPatientWithThat
   StartServer();
   auto client = StartClient(m_port);
   ASSERT_TRUE(Said(kConnected));
-  ASSERT_EQ(SendLink("PSEL,電話番号=03 1234 5678,日付=2026/12/17"), 0);
-  // Nobody has the number: "この情報を登録しますか？" — Return, Yes; the
-  // template choice opens, whose first line Return takes.
-  client->AnswerBox();
-  ASSERT_TRUE(Traced("[CSelectTemplateDlg::OnInitDialog] kind = 1")) << ::testing::PrintToString(ClientTrace());
-  client->AnswerBox();
-  ASSERT_TRUE(Traced("[CPersonalView::InitialUpdateNew]")) << ::testing::PrintToString(ClientTrace());
-  // The keyboard is in the name box.
-  TypeText(*client, "佐藤");
-  client->Type("Tab");
-  TypeText(*client, "さとう");
-  client->Type("Ctrl+S");
+  // Nobody has the number.
+  RegisterLinkedPatient(*client, "PSEL,電話番号=03 1234 5678,日付=2026/12/17");
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(Said("保存しました。")) << ::testing::PrintToString(Spoken());
   const std::vector<CPerson> stored = StoredPatients();
   ASSERT_EQ(stored.size(), 1u);
@@ -314,15 +321,8 @@ TEST_F(PatientFormProcessTest, ANewPatientFromALinkedCardNumberIsToldTheNumberIt
   StartServer();
   auto client = StartClient(m_port);
   ASSERT_TRUE(Said(kConnected));
-  ASSERT_EQ(SendLink("PSEL,ID=00000500,日付=2026/12/17"), 0);
-  client->AnswerBox();
-  ASSERT_TRUE(Traced("[CSelectTemplateDlg::OnInitDialog] kind = 1")) << ::testing::PrintToString(ClientTrace());
-  client->AnswerBox();
-  ASSERT_TRUE(Traced("[CPersonalView::InitialUpdateNew]")) << ::testing::PrintToString(ClientTrace());
-  TypeText(*client, "佐藤");
-  client->Type("Tab");
-  TypeText(*client, "さとう");
-  client->Type("Ctrl+S");
+  RegisterLinkedPatient(*client, "PSEL,ID=00000500,日付=2026/12/17");
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(WaitFor([&] { return StoredPatients().size() == 1; }, 20s)) << ::testing::PrintToString(ClientTrace());
   const std::vector<CPerson> stored = StoredPatients();
   const std::string got = IntToStr08(stored[0].Find("ID")->GetInt());
