@@ -58,6 +58,10 @@ long long ThreadCpuMicroseconds() {
 class ServerThread {
  public:
   ServerThread() {
+    // The patterned body is made here, before any timing: made on the
+    // server's thread by its first HUGE, it takes a busy machine long enough
+    // to fall into a pause that measures the idle server.
+    HugeBody();
     // Shared: the thread may outlive a constructor that stopped waiting.
     auto listening = std::make_shared<std::promise<int>>();
     std::future<int> port = listening->get_future();
