@@ -19,6 +19,7 @@
 #include "Condition.h"
 #include "Cp932.h"
 #include "DovraApp.h"
+#include "DovraConnector.h"
 #include "DovraIds.h"
 #include "DovraSummaryView.h"
 #include "LeftView.h"
@@ -169,6 +170,15 @@ bool ClientFigures::WaitShownKind(int kind, int limitMs) {
 }
 
 bool ClientFigures::Start(int argc, char** argv) {
+  // A practice's server has served clients before this one starts. Its
+  // first answers after its own start read a cold database and take several
+  // times as long (the list of 10,000 IDs 180 ms, then 40 ms): one start's
+  // requests on the timing program's own connection come first, so that the
+  // client and its limit both meet a server in use.
+  m_limits.Connect();
+  if (!m_limits.Connected()) return false;
+  const double coldMs = m_limits.LoadTree(TreeSettings(), std::string(), true);
+  m_limits.Release();
   const auto start = Clock::now();
   m_app = std::make_unique<CDovraApp>(&CMainFrame::Make);
   // Questions answered yes, but a new chart's "save?" on closing: no.
@@ -195,7 +205,10 @@ bool ClientFigures::Start(int argc, char** argv) {
   const double loadMs = m_limits.LoadTree(Settings(), std::string(), true);
   PrintOperation("start to the first patient shown", ms, connectMs + loadMs,
                  "connect and its requests; ids, window, patient");
-  PrintNote("(connected after %.0f ms; the tree shows %d rows)", connectedMs, Settings().visibleRows);
+  PrintNote("(connected after %.0f ms, of which %d ms are the connection's set pauses; the tree shows %d rows;"
+            " the server's first tree after its own start took %.0f ms)",
+            connectedMs, CDovraConnector::kAttemptPauseMs + CDovraConnector::kSettlePauseMs, Settings().visibleRows,
+            coldMs);
   return true;
 }
 
