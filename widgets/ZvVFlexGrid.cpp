@@ -4,6 +4,7 @@
 #include "QueuedCall.h"
 #include "ScreenSupport.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -141,11 +142,18 @@ void CZvVFlexGrid::FitToText() {
   const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
   const int line = showGrid() ? 1 : 0;
   const int rows = rowCount();
+  // Equal texts are measured once: a large grid repeats a few short texts
+  // (counts, marks, dates) in most of its cells, and shaping a text costs
+  // far more than finding it again.
+  QHash<QString, int> widths;
   for (int col = 0; col < columnCount(); ++col) {
     int widest = 0;
     for (int row = 0; row < rows; ++row) {
       const QString& text = m_model.Text(row, col);
-      if (!text.isEmpty()) widest = std::max(widest, fm.horizontalAdvance(text));
+      if (text.isEmpty()) continue;
+      auto known = widths.constFind(text);
+      if (known == widths.constEnd()) known = widths.insert(text, fm.horizontalAdvance(text));
+      widest = std::max(widest, *known);
     }
     if (widest == 0) continue;
     const int need = widest + margin + line;
