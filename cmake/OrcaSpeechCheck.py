@@ -297,9 +297,19 @@ def run_one(spec, bin_dir):
             wait_end = time.monotonic() + step.get("wait", STEP_WAIT)
             if not step.get("quiet"):
                 # A loaded machine can hold Orca back for seconds: what it
-                # says late must not be taken for the next key's speech.
-                wait_for(lambda: len(orca_speech(orca_log)) > orca_before
-                         or len(suite_lines(suite_log)) > before, HEARD_LIMIT)
+                # says late must not be taken for the next key's speech. A
+                # step that names its text waits for that text (a first
+                # word, such as the field the focus leaves, can come a
+                # second or more before it), any other for a first word.
+                want = step.get("heard")
+
+                def answered():
+                    said = [t for _, t in orca_speech(orca_log)[orca_before:]] + \
+                        suite_lines(suite_log)[before:]
+                    if want:
+                        return any(want in same_text(t) for t in said)
+                    return bool(said)
+                wait_for(answered, HEARD_LIMIT)
             settle(orca_log, suite_log, not_before=wait_end)
             end = now_of_day()
             orca_said = [t for at, t in orca_speech(orca_log) if start <= at < end]
