@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QMdiSubWindow>
+#include <QPointer>
 
 class CChildFrame : public QMdiSubWindow {
  public:
@@ -12,4 +13,14 @@ class CChildFrame : public QMdiSubWindow {
   ~CChildFrame() override;
 
   QWidget* View() const { return widget(); }
+
+  // The control this window was opened from in another window of its own
+  // (a summary's row): closing this window gives it the keyboard back.
+  void SetReturnFocus(QWidget* control) { m_returnFocus = control; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QPointer<QWidget> m_returnFocus;
 };

@@ -1,5 +1,7 @@
 #include "SummaryCommands.h"
 
+#include <QApplication>
+
 #include "ChildFrame.h"
 #include "DovraApp.h"
 #include "DovraIds.h"
@@ -9,6 +11,19 @@
 #include "MessageBoxService.h"
 #include "RecordFrames.h"
 #include "TemplateCatalog.h"
+
+namespace {
+// The window of its own that now has the keyboard gives it back to
+// `control`, in another window, when it closes.
+void ReturnFocusTo(QWidget* control) {
+  if (!control) return;
+  for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+    if (auto* child = dynamic_cast<CChildFrame*>(w)) {
+      if (!child->isAncestorOf(control)) child->SetReturnFocus(control);
+      return;
+    }
+}
+}  // namespace
 
 CDovraSummaryView* FindSummaryView(CDovraDoc& document) {
   for (CZvView* view : document.Views())
@@ -39,10 +54,12 @@ void RunSummary(CDovraApp& app, IMainWindow& frame) {
   if (dlg.DoModal() != IDOK) return;
   auto* view = new CDovraSummaryView(*doc, app.Ini(), app);
   // Enter on a patient's or a first-visit chart's row opens that record in
-  // a window of its own.
+  // a window of its own, which gives the keyboard back to the row when it
+  // closes.
   view->openRecord = [&app, &frame](int kind, int id) {
-    if (kind == 1) OpenPersonalView(app, frame, id);
-    else OpenInidovraView(app, frame, id);
+    QWidget* row = QApplication::focusWidget();
+    const bool opened = kind == 1 ? OpenPersonalView(app, frame, id) : OpenInidovraView(app, frame, id);
+    if (opened) ReturnFocusTo(row);
   };
   // The frame owns the view; it shows once the first answer is in.
   frame.OpenViewFrame(view, false);

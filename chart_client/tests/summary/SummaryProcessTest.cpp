@@ -288,8 +288,9 @@ class SummaryRowTest : public SummaryProcessTest {
  protected:
   // closeKeys close the record's window, where its own menu bar has no
   // ファイル menu.
+  // nextRow is said of the row under it once the window has closed.
   void OpenFromRow(const Texts& axisKeys, const std::string& screen, const std::string& request,
-                   const Texts& closeKeys = {}) {
+                   const Texts& closeKeys, const std::string& nextRow) {
     auto client = StartAtConditions();
     ASSERT_FALSE(HasFailure());
     std::size_t before = Spoken().size();
@@ -309,17 +310,29 @@ class SummaryRowTest : public SummaryProcessTest {
     const Texts spoken = Spoken();
     EXPECT_EQ(CountLines(Texts(spoken.begin() + static_cast<std::ptrdiff_t>(before), spoken.end()), screen), 1)
         << "the new window names itself once\n" << ::testing::PrintToString(spoken);
+    before = Spoken().size();
     Keys(*client, closeKeys);
+    std::this_thread::sleep_for(1500ms);
+    // The keyboard is back on the row the window was opened from, said
+    // once; nothing of the main window behind is said.
+    const Texts spokenAfterClose = Spoken();
+    const Texts back(spokenAfterClose.begin() + static_cast<std::ptrdiff_t>(before), spokenAfterClose.end());
+    EXPECT_EQ(CountLines(back, "ヤマダタロウ"), 1) << ::testing::PrintToString(back);
+    EXPECT_EQ(CountLines(back, "データビュー"), 0) << ::testing::PrintToString(back);
+    // and the next key moves the summary's cursor.
+    before = Spoken().size();
+    Keys(*client, {"Down"});
+    EXPECT_TRUE(SaysAfter(before, nextRow, 10s)) << ::testing::PrintToString(Spoken());
     EXPECT_EQ(client->ExitFromMenu(20s), 0) << ::testing::PrintToString(Spoken());
   }
 };
 
 TEST_F(SummaryRowTest, EnterOnAPatientsRowOpensThePatientForm) {
-  OpenFromRow({}, "個人情報画面　名前　山田太郎", "PERSON.GETBYID", {"Ctrl+C"});
+  OpenFromRow({}, "個人情報画面　名前　山田太郎", "PERSON.GETBYID", {"Ctrl+C"}, "スズキハナコ");
 }
 
 TEST_F(SummaryRowTest, EnterOnAFirstVisitChartsRowOpensThatChart) {
-  OpenFromRow({"Alt+V", "K"}, "初診カルテ画面　診療日　", "INIDOV.GETBYID", {"Ctrl+C"});
+  OpenFromRow({"Alt+V", "K"}, "初診カルテ画面　診療日　", "INIDOV.GETBYID", {"Ctrl+C"}, "初診カルテ 計");
 }
 
 }  // namespace
