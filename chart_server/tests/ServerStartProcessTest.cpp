@@ -7,8 +7,10 @@
 
 #include <QTcpServer>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <sys/stat.h>
@@ -125,10 +127,27 @@ TEST_F(ServerStart, SettingsThatNameNoDatabaseReuseTheOneMadeBefore) {
   }
 }
 
+// Whether the process catches the signal (its handler is installed), read
+// from the system's status of the process.
+bool CatchesSignal(qint64 pid, int signo) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (signo - 1)) & 1;
+  return false;
+}
+
 TEST_F(ServerStart, AStopSignalEndsTheStartAtOnce) {
   servertest::ServerProcess server;
   ASSERT_TRUE(Start(server));
-  // Inside the same-server check, which waits 5 seconds.
+  // The program's start, which a busy machine can hold back for seconds,
+  // reaches its stop-signal handler; a second later it is inside the
+  // same-server check, which waits 5 seconds.
+  const qint64 pid = server.Process().processId();
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!CatchesSignal(pid, SIGTERM) && std::chrono::steady_clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(CatchesSignal(pid, SIGTERM)) << "the server never took the stop signal over";
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
   ASSERT_EQ(server.Process().state(), QProcess::Running);
   server.Process().terminate();
