@@ -123,6 +123,23 @@ class PrintProcessTest : public ClientProcessFixture {
     return client;
   }
 
+  // Escape from a window over the postcard list: the list has the keys
+  // again on the row it had, said once, and Down takes the second patient.
+  void EscapeBackOntoTheFirstRow(ClientProcess& client) {
+    const std::size_t before = Spoken().size();
+    client.Type("Escape");
+    const Texts row = {" 名前 秋山一郎 チェックあり  郵便番号 100-0001 住所 東京都千代田区千代田1-1 "};
+    ASSERT_TRUE(WaitFor([&] { return Spoken().size() > before; }, 10s))
+        << ::testing::PrintToString(Spoken()) << ::testing::PrintToString(ClientTrace());
+    std::this_thread::sleep_for(1s);
+    const Texts all = Spoken();
+    EXPECT_EQ(Texts(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()), row)
+        << ::testing::PrintToString(all);
+    client.Type("Down");
+    EXPECT_TRUE(Said(" 名前 伊藤花子 チェックあり  郵便番号 530-0001 住所 大阪府大阪市北区梅田2-2 ", 10s))
+        << ::testing::PrintToString(Spoken());
+  }
+
   std::map<std::string, int> ids;
   std::string m_senderAddress;  // the postcard template's, when set
 };
@@ -166,18 +183,7 @@ TEST_F(PrintProcessTest, APrintCancelledInThePrintDialogLeavesTheFocusOnTheList)
   ASSERT_NE(client, nullptr);
   client->Type("Ctrl+P");
   std::this_thread::sleep_for(1s);
-  const std::size_t before = Spoken().size();
-  client->Type("Escape");
-  // Back on the list, which says its row once.
-  const Texts row = {" 名前 秋山一郎 チェックあり  郵便番号 100-0001 住所 東京都千代田区千代田1-1 "};
-  ASSERT_TRUE(WaitFor([&] { return Spoken().size() > before; }, 10s)) << ::testing::PrintToString(Spoken());
-  std::this_thread::sleep_for(1s);
-  const Texts all = Spoken();
-  EXPECT_EQ(Texts(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()), row) << ::testing::PrintToString(all);
-  // The list has the keys: Down takes the second patient.
-  client->Type("Down");
-  EXPECT_TRUE(Said(" 名前 伊藤花子 チェックあり  郵便番号 530-0001 住所 大阪府大阪市北区梅田2-2 ", 10s))
-      << ::testing::PrintToString(Spoken());
+  EscapeBackOntoTheFirstRow(*client);
 }
 
 TEST_F(PrintProcessTest, TheTemplateEditorAfterATooLongSenderAddressGivesTheFocusBackToTheList) {
@@ -193,18 +199,8 @@ TEST_F(PrintProcessTest, TheTemplateEditorAfterATooLongSenderAddressGivesTheFocu
   client->Type("Return");
   ASSERT_TRUE(Said("差出人住所の1行目")) << ::testing::PrintToString(Spoken()) << ::testing::PrintToString(ClientTrace());
   std::this_thread::sleep_for(1s);
-  const std::size_t before = Spoken().size();
-  client->Type("Escape");
-  // Back on the row the print was started from, said once.
-  const Texts row = {" 名前 秋山一郎 チェックあり  郵便番号 100-0001 住所 東京都千代田区千代田1-1 "};
-  ASSERT_TRUE(WaitFor([&] { return Spoken().size() > before; }, 10s))
-      << ::testing::PrintToString(Spoken()) << ::testing::PrintToString(ClientTrace());
-  std::this_thread::sleep_for(1s);
-  const Texts all = Spoken();
-  EXPECT_EQ(Texts(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()), row) << ::testing::PrintToString(all);
-  client->Type("Down");
-  EXPECT_TRUE(Said(" 名前 伊藤花子 チェックあり  郵便番号 530-0001 住所 大阪府大阪市北区梅田2-2 ", 10s))
-      << ::testing::PrintToString(Spoken());
+  // Back on the row the print was started from.
+  EscapeBackOntoTheFirstRow(*client);
 }
 
 TEST_F(PrintProcessTest, ACardSheetPrintsTheTemplatesTextOnEveryCardFromTheKeyboard) {
