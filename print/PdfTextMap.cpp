@@ -204,6 +204,7 @@ std::string CPdfTextMap::PostScriptName(const QRawFont& font) {
 void CPdfTextMap::Clear() {
   m_fonts.clear();
   m_names.clear();
+  m_added.clear();
 }
 
 void CPdfTextMap::Note(const QRawFont& raw, quint32 glyph, char32_t character) {
@@ -219,6 +220,13 @@ void CPdfTextMap::Note(const QRawFont& raw, quint32 glyph, char32_t character) {
 }
 
 void CPdfTextMap::Add(const QFont& font, const QString& text) {
+  // A text drawn again in the same font gives the glyphs it gave before
+  // (postcards repeat their labels, digits and place names page after page).
+  if (m_lastKey.isEmpty() || font != m_lastFont) {
+    m_lastFont = font;
+    m_lastKey = font.key() + QLatin1Char('\n');
+  }
+  if (!m_added.insert(m_lastKey + text).second) return;
   const QList<uint> characters = text.toUcs4();
   // The glyphs as the text is shaped when drawn: a character may take
   // another glyph than its own in the font's character map (the digits of

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,4 +47,7 @@ class CPdfTextMap {
 
   std::map<std::string, FontGlyphs> m_fonts;  // by PostScript name
   std::map<QString, std::string> m_names;     // family and style to PostScript name
+  std::set<QString> m_added;                  // font key and text of each text noted
+  QFont m_lastFont;                           // the font of the last text and its key
+  QString m_lastKey;
 };

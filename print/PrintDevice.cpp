@@ -109,11 +109,10 @@ int CPrintDevice::DrawText(const std::string& text, PrintRect& rect, unsigned fo
   const int lineHeight = FontHeight();
   const bool vertical = m_font.IsVertical();
 
-  int extentAcross = 0;  // widest line (longest column)
-  for (const auto& line : lines) {
-    const PrintSize size = GetTextExtent(line);
-    extentAcross = std::max(extentAcross, size.cx);
-  }
+  // The widest line (the longest column), measured only where it is given.
+  int extentAcross = 0;
+  if ((format & dt::kCalcRect) || vertical)
+    for (const auto& line : lines) extentAcross = std::max(extentAcross, GetTextExtent(line).cx);
   const int count = static_cast<int>(lines.size());
   if (format & dt::kCalcRect) {
     if (vertical) {
@@ -144,12 +143,11 @@ int CPrintDevice::DrawText(const std::string& text, PrintRect& rect, unsigned fo
       y = device.bottom - lineHeight;
   }
   for (const auto& line : lines) {
-    const int w = RunWidth(line);
     int x = device.left;
     if (format & dt::kCenter)
-      x = device.left + (device.Width() - w) / 2;
+      x = device.left + (device.Width() - RunWidth(line)) / 2;
     else if (format & dt::kRight)
-      x = device.right - w;
+      x = device.right - RunWidth(line);
     if (!line.empty()) PaintRun(x, y, line, clip);
     y += lineHeight;
   }

@@ -122,6 +122,8 @@ class CPrintDevice {
 
   // One line of text in the current font.
   PrintSize GetTextExtent(const std::string& text);
+  // The height GetTextExtent gives any line, without measuring one.
+  int GetTextHeight() { return FontHeight(); }
   // Text into a rectangle with the DrawText flags; lines break at CR LF (and
   // lone CR or LF) unless kSingleLine. With kCalcRect nothing is drawn and
   // rect's right and bottom are set to the text's extent. Gives the text

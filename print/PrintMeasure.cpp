@@ -88,10 +88,12 @@ std::vector<FitLine> splitFitLines(const std::string& text) {
 }
 
 // The most leading characters (0..count) for which fits() holds, for a
-// predicate that holds up to some point and fails beyond it.
+// predicate that holds up to some point and fails beyond it. Most texts fit
+// whole: they take one measurement.
 template <class Fits>
 std::size_t longestFitting(std::size_t count, Fits fits) {
-  std::size_t lo = 0, hi = count;
+  if (count == 0 || fits(count)) return count;
+  std::size_t lo = 0, hi = count - 1;
   while (lo < hi) {
     const std::size_t mid = lo + (hi - lo + 1) / 2;
     if (fits(mid))

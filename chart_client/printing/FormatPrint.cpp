@@ -169,7 +169,7 @@ bool CFormatPrint::FitItemText(CPrintDevice& dc, const DataItemMap& item, const 
   const DeviceBox b = ItemBox(dc, item);
   if (Num(item, "Vert")) return CheckExtentVert(dc, {b.x, b.y, b.x + b.w, b.y + b.h}, text, record);
   const bool oneLine = Num(item, "Height") == 0;
-  const int height = oneLine ? dc.GetTextExtent(text).cy : b.h;
+  const int height = oneLine ? dc.GetTextHeight() : b.h;
   // A box without width is drawn from its corner as far as the text goes.
   const int right = b.w > 0 ? b.x + b.w : b.x + kUnboundedWidth;
   unsigned format = GetAlignFormat(Str(item, "AlignHorz"));
@@ -380,21 +380,21 @@ void CFormatPrint::DrawPage(CPrintDevice& dc, int page) const {
     const DeviceBox b = ItemBox(dc, item);
     const std::string text = GetItemText(name, item, page - 1);
     if (text.empty()) return;
-    const PrintSize extent = dc.GetTextExtent(text);
+    const int lineHeight = dc.GetTextHeight();
     if (Num(item, "Vert")) {
       // Columns from right to left.
       const std::vector<std::string> lines = SplitCrLf(text);
       for (std::size_t k = 0; k < lines.size(); ++k)
-        dc.TextOut(b.x - static_cast<int>(k) * extent.cy, b.y, lines[k]);
+        dc.TextOut(b.x - static_cast<int>(k) * lineHeight, b.y, lines[k]);
       return;
     }
     const bool underline = Num(item, "UnderLine") >= 1;
-    const int height = b.h != 0 ? b.h : extent.cy;
+    const int height = b.h != 0 ? b.h : lineHeight;
     if (b.w <= 0) {
       dc.TextOut(b.x, b.y, text);
       if (underline) {
         dc.MoveTo(b.x, b.y + height + 2 * pen);
-        dc.LineTo(b.x + extent.cx, b.y + height + 2 * pen);
+        dc.LineTo(b.x + dc.GetTextExtent(text).cx, b.y + height + 2 * pen);
       }
       return;
     }

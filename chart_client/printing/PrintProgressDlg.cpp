@@ -37,9 +37,12 @@ bool CPrintProgressDlg::OnPage(int page, int pageCount) {
     return false;
   }
   const std::string text = CPrintProgressModel::PageText(page, pageCount);
-  m_editPage.SetText(text);
-  if (m_model.ShouldSpeak(page, pageCount, m_clock.elapsed())) ZvSpeak(text);
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  const qint64 now = m_clock.elapsed();
+  if (m_model.ShouldSpeak(page, pageCount, now)) ZvSpeak(text);
+  if (m_model.ShouldShow(page, pageCount, now)) {
+    m_editPage.SetText(text);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
   return true;
 }
 

@@ -19,18 +19,23 @@
 
 namespace {
 
-TEST(PrintProgressModelTest, SaysTheFirstAndLastPageAndOtherwiseOnePageAnInterval) {
+TEST(PrintProgressModelTest, SaysAndShowsTheFirstAndLastPageAndOtherwiseOnePageAnInterval) {
   EXPECT_EQ(CPrintProgressModel::PageText(2, 5), "全5ページ中2ページ目を印刷しています。");
   struct Step {
     int page;
     long long ms;
     bool spoken;
+    bool shown;
   };
-  const Step steps[] = {{1, 0, true},     {2, 500, false},   {3, 1999, false},
-                        {4, 2000, true},  {5, 2500, false},  {99, 9000, true},
-                        {100, 9001, true}};
+  const Step steps[] = {{1, 0, true, true},      {2, 50, false, false},   {3, 99, false, false},
+                        {4, 100, false, true},   {5, 150, false, false},  {6, 1999, false, true},
+                        {7, 2000, true, false},  {8, 2500, false, true},  {99, 9000, true, true},
+                        {100, 9001, true, true}};
   CPrintProgressModel model;
-  for (const Step& s : steps) EXPECT_EQ(model.ShouldSpeak(s.page, 100, s.ms), s.spoken) << "page " << s.page;
+  for (const Step& s : steps) {
+    EXPECT_EQ(model.ShouldSpeak(s.page, 100, s.ms), s.spoken) << "page " << s.page;
+    EXPECT_EQ(model.ShouldShow(s.page, 100, s.ms), s.shown) << "page " << s.page;
+  }
 }
 
 // Presses Escape in the progress window while the given record is laid out.
