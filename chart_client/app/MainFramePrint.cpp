@@ -14,6 +14,7 @@
 #include "SelectTemplateDlg.h"
 #include "ChildFrame.h"
 
+#include <QApplication>
 #include <QMdiArea>
 
 using namespace dovra;
@@ -91,9 +92,12 @@ void CMainFrame::OnPrintPostcard() {
   view->SetTemplate(choice.Kind(), choice.TemplateId(), choice.TemplateName());
   view->SetPersonId(-1);
   view->personIdList = [this] { return TreePersonIds(GetTreePane()); };
-  // A patient's record in a window of its own, the focus on the item named.
+  // A patient's record in a window of its own, the focus on the item named;
+  // closed, it gives the keyboard back to the list.
   view->openPersonal = [this](const CPerson& person, const std::string& itemName) {
+    QWidget* from = QApplication::focusWidget();
     ShowPersonalFrame(m_app, *this, person, itemName);
+    ReturnFocusTo(from);
   };
   view->editTemplate = TemplateEditor(m_app);
   view->ShowTargetList(true, false);

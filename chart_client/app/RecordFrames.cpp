@@ -1,5 +1,6 @@
 #include "RecordFrames.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -84,4 +85,13 @@ bool OpenInidovraView(CDovraApp& app, IMainWindow& frame, int chartId) {
   child->show();
   BringForward(view);
   return true;
+}
+
+void ReturnFocusTo(QWidget* control) {
+  if (!control) return;
+  for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+    if (auto* child = dynamic_cast<CChildFrame*>(w)) {
+      if (!child->isAncestorOf(control)) child->SetReturnFocus(control);
+      return;
+    }
 }

@@ -1,6 +1,7 @@
-// Stored records in windows of their own, as the summary opens them: the
-// window already showing the record comes forward with its edits kept;
-// otherwise the record is fetched and a new window opens on it.
+// Stored records in windows of their own, as the summary and the postcard
+// list open them: the window already showing the record comes forward with
+// its edits kept; otherwise the record is fetched and a new window opens on
+// it.
 #pragma once
 
 #include <string>
@@ -8,6 +9,7 @@
 class CDovraApp;
 class CPerson;
 class IMainWindow;
+class QWidget;
 
 // A patient, by its "ID". False when nothing was opened (the fetch failed,
 // told to the user, or no document).
@@ -18,3 +20,6 @@ void ShowPersonalFrame(CDovraApp& app, IMainWindow& frame, const CPerson& person
                        const std::string& label = std::string());
 // A first-visit chart, by its "ID", with its patient.
 bool OpenInidovraView(CDovraApp& app, IMainWindow& frame, int chartId);
+// The record window that now has the keyboard gives it back to `control`,
+// in another window, when it closes (the row or list it was opened from).
+void ReturnFocusTo(QWidget* control);

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 
-#include "ChildFrame.h"
 #include "DovraApp.h"
 #include "DovraIds.h"
 #include "DovraSearchDlg.h"
@@ -11,19 +10,6 @@
 #include "MessageBoxService.h"
 #include "RecordFrames.h"
 #include "TemplateCatalog.h"
-
-namespace {
-// The window of its own that now has the keyboard gives it back to
-// `control`, in another window, when it closes.
-void ReturnFocusTo(QWidget* control) {
-  if (!control) return;
-  for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
-    if (auto* child = dynamic_cast<CChildFrame*>(w)) {
-      if (!child->isAncestorOf(control)) child->SetReturnFocus(control);
-      return;
-    }
-}
-}  // namespace
 
 CDovraSummaryView* FindSummaryView(CDovraDoc& document) {
   for (CZvView* view : document.Views())

@@ -123,13 +123,14 @@ class PrintProcessTest : public ClientProcessFixture {
     return client;
   }
 
-  // Escape from a window over the postcard list: the list has the keys
-  // again on the row it had, said once, and Down takes the second patient.
-  void EscapeBackOntoTheFirstRow(ClientProcess& client) {
+  // The key that closes a window over the postcard list: after what the
+  // closing says, the list has the keys again on the row it had, said
+  // once, and Down takes the second patient.
+  void BackOntoTheFirstRow(ClientProcess& client, const char* key, Texts row = {}) {
     const std::size_t before = Spoken().size();
-    client.Type("Escape");
-    const Texts row = {" 名前 秋山一郎 チェックあり  郵便番号 100-0001 住所 東京都千代田区千代田1-1 "};
-    ASSERT_TRUE(WaitFor([&] { return Spoken().size() > before; }, 10s))
+    client.Type(key);
+    row.push_back(" 名前 秋山一郎 チェックあり  郵便番号 100-0001 住所 東京都千代田区千代田1-1 ");
+    ASSERT_TRUE(WaitFor([&] { return Spoken().size() >= before + row.size(); }, 10s))
         << ::testing::PrintToString(Spoken()) << ::testing::PrintToString(ClientTrace());
     std::this_thread::sleep_for(1s);
     const Texts all = Spoken();
@@ -183,7 +184,7 @@ TEST_F(PrintProcessTest, APrintCancelledInThePrintDialogLeavesTheFocusOnTheList)
   ASSERT_NE(client, nullptr);
   client->Type("Ctrl+P");
   std::this_thread::sleep_for(1s);
-  EscapeBackOntoTheFirstRow(*client);
+  BackOntoTheFirstRow(*client, "Escape");
 }
 
 TEST_F(PrintProcessTest, TheTemplateEditorAfterATooLongSenderAddressGivesTheFocusBackToTheList) {
@@ -200,7 +201,16 @@ TEST_F(PrintProcessTest, TheTemplateEditorAfterATooLongSenderAddressGivesTheFocu
   ASSERT_TRUE(Said("差出人住所の1行目")) << ::testing::PrintToString(Spoken()) << ::testing::PrintToString(ClientTrace());
   std::this_thread::sleep_for(1s);
   // Back on the row the print was started from.
-  EscapeBackOntoTheFirstRow(*client);
+  BackOntoTheFirstRow(*client, "Escape");
+}
+
+TEST_F(PrintProcessTest, APatientOpenedFromTheListGivesTheKeysBackToItsRowWhenClosed) {
+  auto client = OpenPostcardList();
+  ASSERT_NE(client, nullptr);
+  client->Type("Ctrl+O");
+  ASSERT_TRUE(Said("個人情報画面　名前　秋山一郎")) << ::testing::PrintToString(Spoken());
+  std::this_thread::sleep_for(1s);
+  BackOntoTheFirstRow(*client, "Ctrl+C", {"個人情報画面を閉じます"});
 }
 
 TEST_F(PrintProcessTest, ACardSheetPrintsTheTemplatesTextOnEveryCardFromTheKeyboard) {
