@@ -14,8 +14,8 @@ class CChildFrame : public QMdiSubWindow {
 
   QWidget* View() const { return widget(); }
 
-  // The control this window was opened from in another window of its own
-  // (a summary's row): closing this window gives it the keyboard back.
+  // The control this window was opened from (the patient tree, a summary's
+  // row): closing this window gives it the keyboard back.
   void SetReturnFocus(QWidget* control) { m_returnFocus = control; }
 
  protected:

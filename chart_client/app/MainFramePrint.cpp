@@ -81,6 +81,7 @@ bool CMainFrame::RunPostcardCommand(unsigned id) {
 void CMainFrame::OnPrintPostcard() {
   CDovraDoc* doc = m_app.Document();
   if (!doc) return;
+  QWidget* from = QApplication::focusWidget();  // before the choice takes the keyboard
   CSelectTemplateDlg choice(*doc, CSelectTemplateModel::kPostcardKind, this);
   if (choice.DoModal() != IDOK) return;
   if (CPrintHagakiAtenaView* open = FindHagakiAtenaView()) {
@@ -88,7 +89,9 @@ void CMainFrame::OnPrintPostcard() {
     return;
   }
   auto* view = new CPrintHagakiAtenaView(m_app, *doc);
-  OpenViewFrame(view, false);  // the frame owns the view
+  // The frame owns the view; closed, it gives the keyboard back to where
+  // the command was given.
+  OpenViewFrame(view, false)->SetReturnFocus(from);
   view->SetTemplate(choice.Kind(), choice.TemplateId(), choice.TemplateName());
   view->SetPersonId(-1);
   view->personIdList = [this] { return TreePersonIds(GetTreePane()); };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "ChildFrame.h"
 #include "DovraApp.h"
 #include "DovraIds.h"
 #include "DovraSearchDlg.h"
@@ -34,6 +35,7 @@ void RunSummary(CDovraApp& app, IMainWindow& frame) {
     open->StartSummary(0, CSearchConditions());
     return;
   }
+  QWidget* from = QApplication::focusWidget();  // before the dialog takes the keyboard
   CTemplateRequestCatalog catalog(doc->Template());
   CDovraSearchDlg dlg(catalog, app.Ini(), frame.Widget());
   dlg.mode = CDovraSearchModel::kSummaryMode;
@@ -47,7 +49,8 @@ void RunSummary(CDovraApp& app, IMainWindow& frame) {
     const bool opened = kind == 1 ? OpenPersonalView(app, frame, id) : OpenInidovraView(app, frame, id);
     if (opened) ReturnFocusTo(row);
   };
-  // The frame owns the view; it shows once the first answer is in.
-  frame.OpenViewFrame(view, false);
+  // The frame owns the view; it shows once the first answer is in, and
+  // closed, it gives the keyboard back to where the command was given.
+  frame.OpenViewFrame(view, false)->SetReturnFocus(from);
   view->StartSummary(1, dlg.conditions);
 }

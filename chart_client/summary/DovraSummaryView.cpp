@@ -1,11 +1,14 @@
 #include "DovraSummaryView.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 #include <fstream>
+#include <optional>
 
 #include "AppContext.h"
 #include "ClientMessage.h"
@@ -489,12 +492,20 @@ void CDovraSummaryView::CloseFrame() {
       if (window != frame) previous = window;
   const bool maximized = frame->isMaximized();
   frame->close();
-  if (previous) {
+  if (!previous) return;
+  // The control the summary was opened from, when the closing gave it the
+  // keyboard back: it keeps it, and nothing on the way is said.
+  QPointer<QWidget> back = QApplication::focusWidget();
+  if (back && !previous->isAncestorOf(back)) back = nullptr;
+  {
+    std::optional<CZvQuietFocus> quiet;
+    if (back) quiet.emplace();
     area->setActiveSubWindow(previous);
     // It was shown maximized under this one, as the main frame always is.
     if (maximized) previous->showMaximized();
-    previous->setFocus();
   }
+  if (back) back->setFocus(Qt::OtherFocusReason);
+  else previous->setFocus();
 }
 
 // --- commands --------------------------------------------------------------------

@@ -213,6 +213,23 @@ TEST_F(PrintProcessTest, APatientOpenedFromTheListGivesTheKeysBackToItsRowWhenCl
   BackOntoTheFirstRow(*client, "Ctrl+C", {"個人情報画面を閉じます"});
 }
 
+TEST_F(PrintProcessTest, TheListClosedGivesTheKeysBackToThePatientTree) {
+  auto client = OpenPostcardList();
+  ASSERT_NE(client, nullptr);
+  std::this_thread::sleep_for(1s);
+  const std::size_t before = Spoken().size();
+  client->Type("Ctrl+C");
+  // Back on the patient the command was given on, said once, and the tree
+  // has the keys: Down takes the next patient.
+  ASSERT_TRUE(WaitFor([&] { return Spoken().size() > before; }, 10s)) << ::testing::PrintToString(Spoken());
+  std::this_thread::sleep_for(1s);
+  const Texts all = Spoken();
+  EXPECT_EQ(Texts(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()), Texts{"ツリービュー　アキヤマイチロウ"})
+      << ::testing::PrintToString(all);
+  client->Type("Down");
+  EXPECT_TRUE(Said("イトウハナコ", 10s)) << ::testing::PrintToString(Spoken());
+}
+
 TEST_F(PrintProcessTest, ACardSheetPrintsTheTemplatesTextOnEveryCardFromTheKeyboard) {
   StartServer();
   PrepareServer();

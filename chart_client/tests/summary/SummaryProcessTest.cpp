@@ -166,8 +166,15 @@ TEST_F(SummaryProcessTest, ASearchAndASummaryByMonthAndByAgeGroupAreShownSpokenA
   EXPECT_EQ(csv.find("\r\n"), std::string::npos) << "lines end in CR alone";
   EXPECT_EQ(csv.back(), '\r');
 
-  // Escape closes the summary; the client leaves as usual.
+  // Escape closes the summary: the keyboard is back on the patient tree
+  // the summary was opened from, said once; the client leaves as usual.
+  before = Spoken().size();
   Keys(*client, {"Escape"});
+  ASSERT_TRUE(WaitFor([&] { return Spoken().size() > before; }, 10s)) << ::testing::PrintToString(Spoken());
+  std::this_thread::sleep_for(1s);
+  const Texts afterClose = Spoken();
+  EXPECT_EQ(Texts(afterClose.begin() + static_cast<std::ptrdiff_t>(before), afterClose.end()), Texts{"ツリービュー　"})
+      << ::testing::PrintToString(afterClose);
   EXPECT_TRUE(WaitFor([&] { return testsupport::readFile(m_root + kClientFolder + "/Dovra4.ini").find("VertAxis=1") != std::string::npos; }, 10s))
       << "the axes are kept as the summary closes\n" << ::testing::PrintToString(ClientTrace());
   EXPECT_EQ(client->ExitFromMenu(20s), 0) << ::testing::PrintToString(Spoken());
