@@ -97,6 +97,7 @@ class CMainFrame : public QMainWindow,
   // A new patient in a frame of its own; AddNewPersonal presets one item.
   bool OnNewPersonal();
   bool AddNewPersonal(const std::string& itemName, const std::string& itemValue);
+  void OpenNewPersonalFrame(QWidget* view);
   void OnYubinSearch();
   void OnMailerSetting();
 

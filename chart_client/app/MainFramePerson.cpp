@@ -28,6 +28,12 @@ IViewCommands* CMainFrame::CommandView() const {
   return dynamic_cast<IViewCommands*>(GetDataPane());
 }
 
+void CMainFrame::OpenNewPersonalFrame(QWidget* view) {
+  // Saved or not, a new patient's window gives the keyboard to the patient
+  // tree when it closes, as a saved one's record is the tree's to show.
+  OpenViewFrame(view, true)->SetReturnFocus(GetTreePane());
+}
+
 bool CMainFrame::OnNewPersonal() {
   CDovraDoc* doc = m_app.Document();
   if (!doc) return false;
@@ -37,9 +43,9 @@ bool CMainFrame::OnNewPersonal() {
   auto* view = new CPersonalView(m_app, *doc);
   {
     // The windows the focus passes on its way are not said: the new screen
-    // names itself.
+    // names itself. The frame owns the view.
     const CZvQuietFocus quiet;
-    OpenViewFrame(view, true);  // the frame owns the view
+    OpenNewPersonalFrame(view);
     view->StartNewRecord(templateId);
   }
   m_app.SetBusy(false);
@@ -53,7 +59,7 @@ bool CMainFrame::AddNewPersonal(const std::string& itemName, const std::string& 
   if (templateId == 0) return false;
   m_app.SetBusy(true);
   auto* view = new CPersonalView(m_app, *doc);
-  OpenViewFrame(view, true);
+  OpenNewPersonalFrame(view);
   view->InitialUpdateNew(templateId, itemName, itemValue);
   WriteTrace("[CMainFrame::AddNewPersonal] Focus = <%s>\n", FocusClassName().c_str());
   m_app.SetBusy(false);

@@ -201,6 +201,30 @@ TEST_F(ClientSpeechProcessTest, NewPatientWindowsAndTheirSaveAreHeardOnce) {
   EXPECT_EQ(client->ExitFromMenu(30s), 0) << Joined(Spoken());
 }
 
+// A new patient's window closed unsaved gives the keyboard back to the
+// patient tree, said once, with nothing of the data pane behind it.
+TEST_F(ClientSpeechProcessTest, ANewPatientWindowClosedUnsavedGivesTheKeyboardBackToTheTree) {
+  auto client = Start("PCTalker.exe");
+  OpenTheChart(*client);
+  std::size_t shown = Shown().size();
+  client->Type("Up");  // onto the patient
+  ASSERT_TRUE(WaitFor([&] { return Shown().size() > shown; }, 10s)) << Joined(Shown());
+  std::this_thread::sleep_for(1s);
+  Key(*client, "F2");
+  Key(*client, "F2");
+  const Texts opened = Key(*client, "Return", 1500);
+  ASSERT_EQ(CountLines(opened, "個人情報画面　名前　"), 1) << Joined(opened);
+  const Texts closed = Key(*client, "Ctrl+C", 1500);
+  EXPECT_EQ(CountLines(closed, "個人情報画面を閉じます"), 1) << Joined(closed);
+  EXPECT_EQ(CountLines(closed, "ツリービュー　ヤマダタロウ"), 1) << Joined(closed);
+  EXPECT_EQ(CountLines(closed, "山田太郎"), 0) << "nothing of the data pane\n" << Joined(closed);
+  // The tree has the keys: Down takes the first-visit chart.
+  shown = Shown().size();
+  client->Type("Down");
+  EXPECT_TRUE(WaitFor([&] { return Shown().size() > shown; }, 10s)) << Joined(Shown());
+  EXPECT_EQ(client->ExitFromMenu(30s), 0) << Joined(Spoken());
+}
+
 TEST_F(ClientSpeechProcessTest, ALinkArrivingOverAPatientWindowIsHeardOnce) {
   auto client = Start("PCTalker.exe");
   Key(*client, "F2");
