@@ -31,7 +31,10 @@ CZvPasswordDlgBase::CZvPasswordDlgBase(unsigned templateId, int labelId, QWidget
   AddControl(&m_btnOK, kIdOk, 55, 36, 50, 14);
   AddControl(&m_btnCancel, kIdCancel, 110, 36, 50, 14);
   m_editPassword.onFocusIn = [this] { OnFieldFocus(); };
-  m_editPassword.onFocusOut = [this] { ReadOn(); };
+  m_editPassword.onFocusOut = [this] {
+    m_bFieldSaid = false;
+    ReadOn();
+  };
   QObject::connect(&m_editPassword, &QLineEdit::textEdited, this, [this] { ReadOff(); });
 }
 
@@ -49,7 +52,8 @@ void CZvPasswordDlgBase::ReadOn() {
 }
 
 void CZvPasswordDlgBase::OnFieldFocus() {
-  if (!m_bReady) return;
+  if (!m_bReady || m_bFieldSaid) return;
+  m_bFieldSaid = true;
   if (CVoiceReader* voice = ZvVoice()) {
     voice->StopRead();
     std::string text = "パスワードのエディット";

@@ -51,6 +51,10 @@ class CZvPasswordDlgBase : public CZvVDialogBase {
   void ReadOn();
 
   bool m_bReadOff = false;
+  // The field's name has been said since it got the focus: a window
+  // activation that gives it the focus again, without the focus having
+  // left it, says nothing more.
+  bool m_bFieldSaid = false;
 };
 
 class CZvVLoginDlg : public CZvPasswordDlgBase {

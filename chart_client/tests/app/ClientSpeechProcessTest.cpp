@@ -225,6 +225,21 @@ TEST_F(ClientSpeechProcessTest, ANewPatientWindowClosedUnsavedGivesTheKeyboardBa
   EXPECT_EQ(client->ExitFromMenu(30s), 0) << Joined(Spoken());
 }
 
+// The password setting opened from the menu says its prompt and then its
+// field once, though the window's activation gives the field the focus a
+// second time.
+TEST_F(ClientSpeechProcessTest, ThePasswordSettingSaysItsPromptAndItsFieldOnce) {
+  auto client = Start("PCTalker.exe");
+  Key(*client, "Alt+S");
+  const std::size_t from = screentest::SpeechLogLines(m_speech).size();
+  client->Type("P");
+  const Texts lines = screentest::SpeechAfterQuiet(m_speech, from, 1500);
+  EXPECT_EQ(CountLines(lines, "パスワードを入力してください。"), 1) << Joined(lines);
+  EXPECT_EQ(CountLines(lines, "パスワードのエディット"), 1) << Joined(lines);
+  client->Type("Escape");
+  EXPECT_EQ(client->ExitFromMenu(30s), 0) << Joined(Spoken());
+}
+
 TEST_F(ClientSpeechProcessTest, ALinkArrivingOverAPatientWindowIsHeardOnce) {
   auto client = Start("PCTalker.exe");
   Key(*client, "F2");
