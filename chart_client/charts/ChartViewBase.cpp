@@ -504,8 +504,9 @@ void CChartViewBase::OnFocusChanged(QWidget* old, QWidget* now) {
     if (remembered && remembered != this && remembered->isVisible() && remembered->isEnabled()) {
       if (!wasInside && !closing) NameScreen(old && old->window() == window());
       remembered->setFocus(Qt::OtherFocusReason);
-    } else if (!closing) {
+    } else if (!closing && !CZvKeyRouter::FocusBackFromMenu()) {
       // The screen's speech names it: the name is not said before it too.
+      // A menu closing gives the view the focus back unsaid.
       SpeakScreen();
     }
     return;

@@ -150,6 +150,24 @@ TEST_F(ClientSpeechProcessTest, TheSuitesReaderNamesTheChartScreenOnceAndMenusLe
   EXPECT_EQ(client->ExitFromMenu(30s), 0) << Joined(Spoken());
 }
 
+// From the chart view itself a menu command opens the receipt dialog: the
+// menu closing gives the view the focus back unsaid, the dialog says its
+// first box, and Escape brings the keyboard back to the view, named once.
+TEST_F(ClientSpeechProcessTest, AMenuCommandFromTheChartViewOpensItsDialogWithoutNamingTheViewAgain) {
+  auto client = Start("PCTalker.exe");
+  OpenTheChart(*client);
+  const Texts f5 = Key(*client, "F5");
+  ASSERT_EQ(CountLines(f5, kScreen), 1) << Joined(f5);
+  Key(*client, "Alt+A");
+  Key(*client, "P");
+  const Texts receipt = Key(*client, "R", 1500);
+  EXPECT_EQ(CountLines(receipt, kScreen), 0) << Joined(receipt);
+  EXPECT_EQ(CountLines(receipt, "発行書名の文字入力または選択　領収書"), 1) << Joined(receipt);
+  const Texts back = Key(*client, "Escape", 1500);
+  EXPECT_EQ(CountLines(back, kScreen), 1) << Joined(back);
+  EXPECT_EQ(client->ExitFromMenu(30s), 0) << Joined(Spoken());
+}
+
 TEST_F(ClientSpeechProcessTest, UnderOrcaTheChartScreenIsNamedOnceBesideWhatOrcaReads) {
   auto client = Start("orca");
   OpenTheChart(*client);
