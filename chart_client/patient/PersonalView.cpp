@@ -30,6 +30,7 @@
 #include "WindowHelpers.h"
 #include "YubinUtil.h"
 #include "ZvInputScope.h"
+#include "ZvKeyRouter.h"
 
 using namespace dovra;
 
@@ -733,8 +734,11 @@ void CPersonalView::SpeakScreen() {
 void CPersonalView::focusInEvent(QFocusEvent* event) {
   CZvFormViewBase::focusInEvent(event);
   // The screen is named as the focus comes to it, not while the focus only
-  // passes through on its way to another screen.
-  if (m_model.ready && !m_app.IsClosing() && !m_app.IsStarting() && !m_app.Voice().IsFocusQuiet()) SpeakScreen();
+  // passes through on its way to another screen, nor as a menu closing gives
+  // the focus back.
+  if (m_model.ready && !m_app.IsClosing() && !m_app.IsStarting() && !m_app.Voice().IsFocusQuiet() &&
+      !CZvKeyRouter::IsMenuFocusReason(event->reason()))
+    SpeakScreen();
 }
 
 void CPersonalView::OnFocusChanged(QWidget* old, QWidget* now) {

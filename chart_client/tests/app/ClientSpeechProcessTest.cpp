@@ -168,6 +168,27 @@ TEST_F(ClientSpeechProcessTest, AMenuCommandFromTheChartViewOpensItsDialogWithou
   EXPECT_EQ(client->ExitFromMenu(30s), 0) << Joined(Spoken());
 }
 
+// The same from the patient form: the version box opened from the menu is
+// heard whole, and Escape names the form once.
+TEST_F(ClientSpeechProcessTest, AMenuCommandFromThePatientFormOpensItsDialogWithoutNamingTheFormAgain) {
+  auto client = Start("PCTalker.exe");
+  OpenTheChart(*client);
+  const std::size_t shown = Shown().size();
+  client->Type("Up");  // onto the patient, whose form the data pane shows
+  ASSERT_TRUE(WaitFor([&] { return Shown().size() > shown; }, 10s)) << Joined(Shown());
+  std::this_thread::sleep_for(1s);
+  const std::string form = "個人情報画面　名前　山田太郎";
+  const Texts f5 = Key(*client, "F5");
+  ASSERT_EQ(CountLines(f5, form), 1) << Joined(f5);
+  Key(*client, "Alt+H");
+  const Texts about = Key(*client, "A", 1500);
+  EXPECT_EQ(CountLines(about, form), 0) << Joined(about);
+  EXPECT_EQ(CountLines(about, "ソラベル Ver4"), 1) << Joined(about);
+  const Texts back = Key(*client, "Escape", 1500);
+  EXPECT_EQ(CountLines(back, form), 1) << Joined(back);
+  EXPECT_EQ(client->ExitFromMenu(30s), 0) << Joined(Spoken());
+}
+
 TEST_F(ClientSpeechProcessTest, UnderOrcaTheChartScreenIsNamedOnceBesideWhatOrcaReads) {
   auto client = Start("orca");
   OpenTheChart(*client);
