@@ -98,9 +98,10 @@ void CMainFrame::OnPrintPostcard() {
   // A patient's record in a window of its own, the focus on the item named;
   // closed, it gives the keyboard back to the list.
   view->openPersonal = [this](const CPerson& person, const std::string& itemName) {
-    QWidget* from = QApplication::focusWidget();
-    ShowPersonalFrame(m_app, *this, person, itemName);
-    ReturnFocusTo(from);
+    OpenReturningFocus([&] {
+      ShowPersonalFrame(m_app, *this, person, itemName);
+      return true;
+    });
   };
   view->editTemplate = TemplateEditor(m_app);
   view->ShowTargetList(true, false);

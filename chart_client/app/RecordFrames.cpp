@@ -87,11 +87,14 @@ bool OpenInidovraView(CDovraApp& app, IMainWindow& frame, int chartId) {
   return true;
 }
 
-void ReturnFocusTo(QWidget* control) {
-  if (!control) return;
+bool OpenReturningFocus(const std::function<bool()>& open) {
+  QWidget* from = QApplication::focusWidget();
+  if (!open()) return false;
+  if (!from) return true;
   for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
     if (auto* child = dynamic_cast<CChildFrame*>(w)) {
-      if (!child->isAncestorOf(control)) child->SetReturnFocus(control);
-      return;
+      if (!child->isAncestorOf(from)) child->SetReturnFocus(from);
+      break;
     }
+  return true;
 }

@@ -4,12 +4,12 @@
 // it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 class CDovraApp;
 class CPerson;
 class IMainWindow;
-class QWidget;
 
 // A patient, by its "ID". False when nothing was opened (the fetch failed,
 // told to the user, or no document).
@@ -20,6 +20,7 @@ void ShowPersonalFrame(CDovraApp& app, IMainWindow& frame, const CPerson& person
                        const std::string& label = std::string());
 // A first-visit chart, by its "ID", with its patient.
 bool OpenInidovraView(CDovraApp& app, IMainWindow& frame, int chartId);
-// The record window that now has the keyboard gives it back to `control`,
-// in another window, when it closes (the row or list it was opened from).
-void ReturnFocusTo(QWidget* control);
+// Runs `open`, which opens a record window or brings one forward; when
+// that window closes it gives the keyboard back to the control that had it
+// before (the row or list it was opened from). Gives open's result.
+bool OpenReturningFocus(const std::function<bool()>& open);

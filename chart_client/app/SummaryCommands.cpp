@@ -45,9 +45,7 @@ void RunSummary(CDovraApp& app, IMainWindow& frame) {
   // a window of its own, which gives the keyboard back to the row when it
   // closes.
   view->openRecord = [&app, &frame](int kind, int id) {
-    QWidget* row = QApplication::focusWidget();
-    const bool opened = kind == 1 ? OpenPersonalView(app, frame, id) : OpenInidovraView(app, frame, id);
-    if (opened) ReturnFocusTo(row);
+    OpenReturningFocus([&] { return kind == 1 ? OpenPersonalView(app, frame, id) : OpenInidovraView(app, frame, id); });
   };
   // The frame owns the view; it shows once the first answer is in, and
   // closed, it gives the keyboard back to where the command was given.

@@ -44,6 +44,23 @@ class ClientSpeechProcessTest : public ClientProcessFixture {
     EXPECT_EQ(screentest::SpeechFaults(lines), Texts{}) << key << ": " << Joined(lines);
     return lines;
   }
+  // With the keyboard on a data-pane view itself (F5), which names its
+  // screen, menuKeys give a command that opens a dialog: the menu closing
+  // gives the view the focus back unsaid, the dialog's first text is heard
+  // whole, and Escape brings the keyboard back to the view, named once.
+  void MenuCommandOverTheView(ClientProcess& client, const std::string& screen, const Texts& menuKeys,
+                              const std::string& dialog) {
+    const Texts f5 = Key(client, "F5");
+    ASSERT_EQ(CountLines(f5, screen), 1) << Joined(f5);
+    Texts opened;
+    for (std::size_t k = 0; k < menuKeys.size(); ++k)
+      opened = Key(client, menuKeys[k], k + 1 == menuKeys.size() ? 1500 : 600);
+    EXPECT_EQ(CountLines(opened, screen), 0) << Joined(opened);
+    EXPECT_EQ(CountLines(opened, dialog), 1) << Joined(opened);
+    const Texts back = Key(client, "Escape", 1500);
+    EXPECT_EQ(CountLines(back, screen), 1) << Joined(back);
+    EXPECT_EQ(client.ExitFromMenu(30s), 0) << Joined(Spoken());
+  }
   // The empty name search lists the patient and says how many; the caret
   // goes on to the patient and to the first-visit chart, which the data pane
   // shows.
@@ -150,26 +167,15 @@ TEST_F(ClientSpeechProcessTest, TheSuitesReaderNamesTheChartScreenOnceAndMenusLe
   EXPECT_EQ(client->ExitFromMenu(30s), 0) << Joined(Spoken());
 }
 
-// From the chart view itself a menu command opens the receipt dialog: the
-// menu closing gives the view the focus back unsaid, the dialog says its
-// first box, and Escape brings the keyboard back to the view, named once.
+// From the chart view itself a menu command opens the receipt dialog.
 TEST_F(ClientSpeechProcessTest, AMenuCommandFromTheChartViewOpensItsDialogWithoutNamingTheViewAgain) {
   auto client = Start("PCTalker.exe");
   OpenTheChart(*client);
-  const Texts f5 = Key(*client, "F5");
-  ASSERT_EQ(CountLines(f5, kScreen), 1) << Joined(f5);
-  Key(*client, "Alt+A");
-  Key(*client, "P");
-  const Texts receipt = Key(*client, "R", 1500);
-  EXPECT_EQ(CountLines(receipt, kScreen), 0) << Joined(receipt);
-  EXPECT_EQ(CountLines(receipt, "発行書名の文字入力または選択　領収書"), 1) << Joined(receipt);
-  const Texts back = Key(*client, "Escape", 1500);
-  EXPECT_EQ(CountLines(back, kScreen), 1) << Joined(back);
-  EXPECT_EQ(client->ExitFromMenu(30s), 0) << Joined(Spoken());
+  MenuCommandOverTheView(*client, kScreen, {"Alt+A", "P", "R"}, "発行書名の文字入力または選択　領収書");
 }
 
 // The same from the patient form: the version box opened from the menu is
-// heard whole, and Escape names the form once.
+// heard whole.
 TEST_F(ClientSpeechProcessTest, AMenuCommandFromThePatientFormOpensItsDialogWithoutNamingTheFormAgain) {
   auto client = Start("PCTalker.exe");
   OpenTheChart(*client);
@@ -177,16 +183,7 @@ TEST_F(ClientSpeechProcessTest, AMenuCommandFromThePatientFormOpensItsDialogWith
   client->Type("Up");  // onto the patient, whose form the data pane shows
   ASSERT_TRUE(WaitFor([&] { return Shown().size() > shown; }, 10s)) << Joined(Shown());
   std::this_thread::sleep_for(1s);
-  const std::string form = "個人情報画面　名前　山田太郎";
-  const Texts f5 = Key(*client, "F5");
-  ASSERT_EQ(CountLines(f5, form), 1) << Joined(f5);
-  Key(*client, "Alt+H");
-  const Texts about = Key(*client, "A", 1500);
-  EXPECT_EQ(CountLines(about, form), 0) << Joined(about);
-  EXPECT_EQ(CountLines(about, "ソラベル Ver4"), 1) << Joined(about);
-  const Texts back = Key(*client, "Escape", 1500);
-  EXPECT_EQ(CountLines(back, form), 1) << Joined(back);
-  EXPECT_EQ(client->ExitFromMenu(30s), 0) << Joined(Spoken());
+  MenuCommandOverTheView(*client, "個人情報画面　名前　山田太郎", {"Alt+H", "A"}, "ソラベル Ver4");
 }
 
 TEST_F(ClientSpeechProcessTest, UnderOrcaTheChartScreenIsNamedOnceBesideWhatOrcaReads) {
