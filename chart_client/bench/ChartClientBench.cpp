@@ -105,7 +105,7 @@ bool RunDataSet(int argc, char** argv, const std::string& root, int patients) {
 
   PrintHeader();
   ClientFigures figures(size, port, root);
-  const bool ok = figures.Start(argc, argv) && figures.TreeKeys() && figures.NameSearches() &&
+  const bool ok = figures.Start(argc, argv) && figures.TreeKeys() && figures.ChartKeys() && figures.NameSearches() &&
                   figures.BusyPatient() && figures.NewCharts() && figures.ConditionSearch() && figures.Summary() &&
                   figures.Receipt() && figures.Postcards();
   figures.Memory();

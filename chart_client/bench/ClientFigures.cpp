@@ -267,6 +267,49 @@ bool ClientFigures::BusyPatient() {
   return NameSearch("patient with 50 charts into the data pane", "ID=" + std::to_string(kBusyPatient), true);
 }
 
+bool ClientFigures::ChartKeys() {
+  // The tree opened to every visit: Down through patients, their first-visit
+  // charts and their return visits, each shown in the data pane (the pane
+  // changes its kind of view at most rows).
+  const int level = Tree()->ExpandLevel();
+  Tree()->ExpandTree(3);
+  Tree()->setFocus();
+  Press(Qt::Key_Home);
+  Settle();
+  const TreeSettings settings = Settings();
+  const auto same = [](const TreeNodeInfo& a, const TreeNodeInfo& b) {
+    return a.kind == b.kind && a.personId == b.personId && a.iniDovraId == b.iniDovraId && a.recordId == b.recordId;
+  };
+  std::vector<double> keys;
+  int kinds[4] = {};
+  const int downs = std::min(kDownKeys, m_size.patients * 7 - 1);
+  for (int k = 0; k < downs; ++k) {
+    const TreeNodeInfo before = m_app->ShownNode();
+    const auto start = Clock::now();
+    Press(Qt::Key_Down);
+    if (!PumpUntil([&] {
+          const TreeNodeInfo& shown = m_app->ShownNode();
+          return shown.kind != 0 && !same(shown, before) && same(shown, m_app->CurrentSelection());
+        })) {
+      std::fprintf(stderr, "Down %d in the opened tree was not taken up\n", k + 1);
+      return false;
+    }
+    keys.push_back(MsSince(start));
+    ++kinds[std::clamp(m_app->ShownNode().kind, 0, 3)];
+  }
+  Tree()->ExpandTree(level);
+  Press(Qt::Key_Home);
+  Settle();
+  const std::vector<double> requests = m_limits.OpenedDowns(settings, downs);
+  PrintKey("Down over 200 patient and chart rows, p50", Percentile(keys, 50), Percentile(requests, 50),
+           "the row's record and its owners");
+  PrintKey("Down over 200 patient and chart rows, p99", Percentile(keys, 99), Percentile(requests, 99),
+           "the row's record and its owners");
+  PrintNote("(%d patients, %d first-visit and %d return-visit charts)", kinds[dovra::kKindPerson],
+            kinds[dovra::kKindIniDovra], kinds[dovra::kKindReDovra]);
+  return true;
+}
+
 bool ClientFigures::DownToFirstVisit() {
   // Patients alone: the patient opens first.
   if (Settings().expandLevel == 1) Press(Qt::Key_Right);

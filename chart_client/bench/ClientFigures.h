@@ -27,6 +27,7 @@ class ClientFigures {
   bool TreeKeys();
   bool NameSearches();
   bool BusyPatient();
+  bool ChartKeys();
   bool NewCharts();
   bool ConditionSearch();
   bool Summary();

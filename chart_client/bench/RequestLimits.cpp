@@ -190,6 +190,11 @@ std::vector<double> RequestLimits::Downs(int keys) {
   return times;
 }
 
+std::vector<double> RequestLimits::OpenedDowns(const TreeSettings& settings, int keys) {
+  LoadTree(settings, std::string(), true);
+  return Downs(keys);
+}
+
 void RequestLimits::Release() {
   m_model.ClearTree();
   m_model.mode = 0;

@@ -71,6 +71,9 @@ class RequestLimits : private IDovraDocHost {
   // After LoadTree: the requests of each of `keys` Downs from the first
   // patient, one time per key.
   std::vector<double> Downs(int keys);
+  // Every patient, the tree opened to every visit: the requests of each of
+  // `keys` Downs from the first patient through patients and charts.
+  std::vector<double> OpenedDowns(const TreeSettings& settings, int keys);
   // Lets go of the records of the last load, which are not the client's.
   void Release();
   // Selecting a patient and the charts of its first window.
