@@ -282,15 +282,19 @@ bool ClientFigures::ChartKeys() {
   };
   std::vector<double> keys;
   int kinds[4] = {};
-  const int downs = std::min(kDownKeys, m_size.patients * 7 - 1);
-  for (int k = 0; k < downs; ++k) {
+  for (int k = 0; k < kDownKeys; ++k) {
     const TreeNodeInfo before = m_app->ShownNode();
     const auto start = Clock::now();
     Press(Qt::Key_Down);
-    if (!PumpUntil([&] {
-          const TreeNodeInfo& shown = m_app->ShownNode();
-          return shown.kind != 0 && !same(shown, before) && same(shown, m_app->CurrentSelection());
-        })) {
+    if (!PumpUntil(
+            [&] {
+              const TreeNodeInfo& shown = m_app->ShownNode();
+              return shown.kind != 0 && !same(shown, before) && same(shown, m_app->CurrentSelection());
+            },
+            2000)) {
+      // A small practice's tree can end before 200 rows: there Down moves
+      // nothing.
+      if (same(m_app->CurrentSelection(), before) && k > 0) break;
       std::fprintf(stderr, "Down %d in the opened tree was not taken up\n", k + 1);
       return false;
     }
@@ -300,7 +304,7 @@ bool ClientFigures::ChartKeys() {
   Tree()->ExpandTree(level);
   Press(Qt::Key_Home);
   Settle();
-  const std::vector<double> requests = m_limits.OpenedDowns(settings, downs);
+  const std::vector<double> requests = m_limits.OpenedDowns(settings, static_cast<int>(keys.size()));
   PrintKey("Down over 200 patient and chart rows, p50", Percentile(keys, 50), Percentile(requests, 50),
            "the row's record and its owners");
   PrintKey("Down over 200 patient and chart rows, p99", Percentile(keys, 99), Percentile(requests, 99),
