@@ -393,15 +393,16 @@ void CChartViewBase::SpeakScreen() {
   voice->ReadText(m_model.ScreenSpeech(m_year.Text(), nameHeard), 1, 1);
 }
 
-// The focus came into the view from outside. From another pane of the
-// window the screen is named as a message: the reading of the field the focus
-// lands on (its focus speech, or a reader that reads the focus) follows it
-// instead of cutting it off or going without it. A window that comes back
-// names it as focus speech, as it names the field.
+// The focus came into the view from outside. The screen is named as a
+// message: the reading of the field the focus lands on (its focus speech, or
+// a reader that reads the focus) follows it instead of cutting it off or
+// going without it. A window that comes back (a dialog closed over it) is
+// left to a reader that reads the focus, which names the window itself.
 void CChartViewBase::NameScreen(bool fromThisWindow) {
   if (CZvKeyRouter::FocusBackFromMenu()) return;
   const std::string name = std::string(m_model.ScreenName()) + "画面";
-  if (fromThisWindow) ZvSpeak(name);
+  CVoiceReader* voice = ZvVoice();
+  if (fromThisWindow || !voice || !voice->ReaderReadsFocus()) ZvSpeak(name);
   else ZvSpeakFocus(name);
 }
 

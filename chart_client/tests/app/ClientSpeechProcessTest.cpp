@@ -186,6 +186,26 @@ TEST_F(ClientSpeechProcessTest, AMenuCommandFromThePatientFormOpensItsDialogWith
   MenuCommandOverTheView(*client, "個人情報画面　名前　山田太郎", {"Alt+H", "A"}, "ソラベル Ver4");
 }
 
+// A dialog closed over a field of the chart view gives the field back: the
+// screen is named and then the field is read, each whole (the field's
+// reading cut the screen's name off).
+TEST_F(ClientSpeechProcessTest, ADialogClosedOverAChartFieldNamesTheScreenWholeAndThenTheField) {
+  auto client = Start("PCTalker.exe");
+  OpenTheChart(*client);
+  Key(*client, "F5");
+  const Texts field = Key(*client, "Tab");
+  ASSERT_EQ(CountLines(field, "年 2024"), 1) << Joined(field);
+  Key(*client, "Alt+H");
+  const Texts version = Key(*client, "A", 1500);
+  ASSERT_EQ(CountLines(version, "ソラベル Ver4"), 1) << Joined(version);
+  const Texts back = Key(*client, "Escape", 1500);
+  const auto screen = std::find(back.begin(), back.end(), std::string(kScreen));
+  const auto year = std::find(back.begin(), back.end(), std::string("年 2024"));
+  EXPECT_TRUE(screen != back.end() && year != back.end() && screen < year) << Joined(back);
+  EXPECT_EQ(CountLines(back, kScreen), 1) << Joined(back);
+  EXPECT_EQ(client->ExitFromMenu(30s), 0) << Joined(Spoken());
+}
+
 TEST_F(ClientSpeechProcessTest, UnderOrcaTheChartScreenIsNamedOnceBesideWhatOrcaReads) {
   auto client = Start("orca");
   OpenTheChart(*client);
