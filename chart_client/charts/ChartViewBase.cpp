@@ -74,7 +74,10 @@ CChartViewBase::CChartViewBase(ChartFormModel::Kind kind, unsigned templateId, C
 CChartViewBase::~CChartViewBase() {
   m_doc.RemoveView(this);
   WriteTrace("[%s::OnDestroy] Enter...\n", m_model.ViewName());
-  ZvStopRead();
+  // A chart's own window stops its speech as it goes. The data pane's view
+  // goes after a key moved the tree's caret or gave a search, once that has
+  // begun to say where it landed or what it found: that speech is kept.
+  if (m_bOwnWindow) ZvStopRead();
 }
 
 CZvIntegerEdit& CChartViewBase::DateBox(int part) { return part == 0 ? m_year : part == 1 ? m_month : m_day; }

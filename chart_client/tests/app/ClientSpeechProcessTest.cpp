@@ -206,6 +206,35 @@ TEST_F(ClientSpeechProcessTest, ADialogClosedOverAChartFieldNamesTheScreenWholeA
   EXPECT_EQ(client->ExitFromMenu(30s), 0) << Joined(Spoken());
 }
 
+// With a chart in the data pane, a name search and the tree's moves make the
+// pane change its view: what they say is heard whole (the chart view going
+// cut off the count and the node the caret landed on).
+TEST_F(ClientSpeechProcessTest, ASearchAndTheTreesMovesOverAChartPaneAreHeardWhole) {
+  auto client = Start("PCTalker.exe");
+  OpenTheChart(*client);
+  Key(*client, "F1");
+  Key(*client, "F1");
+  std::this_thread::sleep_for(1s);
+  const Texts found = Key(*client, "Return", 1500);
+  EXPECT_EQ(CountLines(found, kCount), 1) << Joined(found);
+  struct Case {
+    const char* key;
+    const char* node;  // the node the caret lands on, the pane's view after it
+  };
+  const Case cases[] = {
+      {"Down", "ヤマダタロウ"},  // the patient form
+      {"Down", "腰痛"},          // a first-visit chart
+      {"Up", "ヤマダタロウ"},
+      {"Down", "腰痛"},
+      {"Down", "5月10日"},  // a return visit
+  };
+  for (const Case& c : cases) {
+    const Texts said = Key(*client, c.key, 1000);
+    EXPECT_EQ(CountLines(said, c.node), 1) << c.key << " onto " << c.node << ": " << Joined(said);
+  }
+  EXPECT_EQ(client->ExitFromMenu(30s), 0) << Joined(Spoken());
+}
+
 TEST_F(ClientSpeechProcessTest, UnderOrcaTheChartScreenIsNamedOnceBesideWhatOrcaReads) {
   auto client = Start("orca");
   OpenTheChart(*client);
