@@ -74,10 +74,10 @@ CChartViewBase::CChartViewBase(ChartFormModel::Kind kind, unsigned templateId, C
 CChartViewBase::~CChartViewBase() {
   m_doc.RemoveView(this);
   WriteTrace("[%s::OnDestroy] Enter...\n", m_model.ViewName());
-  // A chart's own window stops its speech as it goes. The data pane's view
-  // goes after a key moved the tree's caret or gave a search, once that has
-  // begun to say where it landed or what it found: that speech is kept.
-  if (m_bOwnWindow) ZvStopRead();
+  // The view goes after what made it go has begun to speak: the tree's caret
+  // moved on or a search found its count (the data pane's view), the chart
+  // saved or its closing said (its own window), and the control the keyboard
+  // went back to said itself. Its going stops none of that; a key does.
 }
 
 CZvIntegerEdit& CChartViewBase::DateBox(int part) { return part == 0 ? m_year : part == 1 ? m_month : m_day; }

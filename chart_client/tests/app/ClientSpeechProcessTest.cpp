@@ -235,6 +235,28 @@ TEST_F(ClientSpeechProcessTest, ASearchAndTheTreesMovesOverAChartPaneAreHeardWho
   EXPECT_EQ(client->ExitFromMenu(30s), 0) << Joined(Spoken());
 }
 
+// A new chart saved from its own window says so whole; the window closes
+// onto the tree, which then says the new chart's node (the window's going
+// cut the saying off, and the node was never said).
+TEST_F(ClientSpeechProcessTest, ANewChartSavedFromItsWindowIsHeardWholeAndThenItsNode) {
+  auto client = Start("PCTalker.exe");
+  OpenTheChart(*client);
+  Key(*client, "F3");
+  Key(*client, "F3");
+  ASSERT_TRUE(Traced("コマンド 3"));
+  std::this_thread::sleep_for(1s);
+  const Texts opened = Key(*client, "Return", 1500);
+  ASSERT_EQ(CountLines(opened, "診療日　"), 1) << Joined(opened);
+  const Texts saved = Key(*client, "Ctrl+S", 2500);
+  const auto said = std::find(saved.begin(), saved.end(), std::string("保存しました。"));
+  ASSERT_NE(said, saved.end()) << Joined(saved);
+  const bool nodeAfter = std::any_of(said + 1, saved.end(), [](const std::string& line) {
+    return line.find("年") != std::string::npos && line.find("月") != std::string::npos;
+  });
+  EXPECT_TRUE(nodeAfter) << "the tree's new node follows\n" << Joined(saved);
+  EXPECT_EQ(client->ExitFromMenu(30s), 0) << Joined(Spoken());
+}
+
 TEST_F(ClientSpeechProcessTest, UnderOrcaTheChartScreenIsNamedOnceBesideWhatOrcaReads) {
   auto client = Start("orca");
   OpenTheChart(*client);
