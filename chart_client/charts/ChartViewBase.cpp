@@ -302,8 +302,11 @@ bool CChartViewBase::DoSave() {
   const bool first = m_model.GetKind() == ChartFormModel::kFirstVisit;
   if (first) WriteTrace("[CInidovraView::DoSave] Enter...\n");
   m_host.SetBusy(true);
+  // The keyboard goes back where it was in the view after the save; a save
+  // asked for from outside (the tree's question as its caret leaves the
+  // chart) leaves it where it is.
   QWidget* focus = QApplication::focusWidget();
-  QPointer<QWidget> remembered = IsInside(this, focus) ? focus : this;
+  QPointer<QWidget> remembered = IsInside(this, focus) ? focus : nullptr;
   if (!Save()) {
     m_host.SetBusy(false);
     return false;

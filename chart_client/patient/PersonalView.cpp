@@ -536,8 +536,11 @@ bool CPersonalView::Save() {
 
 bool CPersonalView::DoSave() {
   m_app.SetBusy(true);
+  // The keyboard goes back where it was in the form after the save; a save
+  // asked for from outside (the tree's question as its caret leaves the
+  // patient) leaves it where it is.
   QPointer<QWidget> focused = QApplication::focusWidget();
-  if (!focused || !isAncestorOf(focused)) focused = this;
+  if (focused && focused != this && !isAncestorOf(focused)) focused = nullptr;
   const bool wasNew = !m_model.existing;
   if (!Save()) {
     m_app.SetBusy(false);

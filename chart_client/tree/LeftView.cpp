@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <any>
+#include <utility>
 
 #include "AppContext.h"
 #include "ClientSocket.h"
@@ -295,6 +296,7 @@ void CLeftView::HandleMove() {
   m_caretInfo = node->info;
   m_app.CurrentSelection() = node->info;
   ZvSpeakFocus(node->label);  // where the cursor lands: a reader that reads the focus says it
+  if (!isActiveWindow()) m_nodeSaidAway = node->label;
   LoadNode(*node);
   m_moving = false;
   if (!m_model.FirstTop()) {
@@ -328,7 +330,14 @@ bool CLeftView::LeavePaneAllowed() {
   m_syncing = false;
   const int answer = AppContext().MessageBoxes().Show(this, "保存しますか？", AppContext().ProductName(),
                                                         mb::kYesNoCancel | mb::kIconQuestion);
-  const bool allowed = answer == IDNO || (answer != IDCANCEL && pane->SaveEdits());
+  bool allowed = answer == IDNO;
+  if (answer == IDYES) {
+    // The window comes back while the save waits for the server: what is
+    // said next is the saving, then the node the caret lands on.
+    m_bSavingToLeave = true;
+    allowed = pane->SaveEdits();
+    m_bSavingToLeave = false;
+  }
   setFocus(Qt::OtherFocusReason);
   return allowed;
 }
@@ -572,7 +581,18 @@ void CLeftView::focusInEvent(QFocusEvent* event) {
   // A closed menu gives the focus back where it never left.
   if (CZvKeyRouter::IsMenuFocusReason(event->reason())) return;
   if (m_app.IsClosing() || m_app.IsStarting() || !m_bSelectReady || !hasFocus()) return;
+  // The window back after a question the move asked: the move has said the
+  // node it landed on.
+  const std::string saidAway = std::exchange(m_nodeSaidAway, std::string());
+  if (event->reason() == Qt::ActiveWindowFocusReason &&
+      (m_bSavingToLeave || (!saidAway.empty() && currentItem() && currentItem()->text(0).toStdString() == saidAway)))
+    return;
   m_app.SetExitAllowed(false);
   SpeakSelection();
   m_app.SetExitAllowed(true);
+}
+
+void CLeftView::focusOutEvent(QFocusEvent* event) {
+  QTreeWidget::focusOutEvent(event);
+  if (!CZvKeyRouter::IsMenuFocusReason(event->reason())) m_nodeSaidAway.clear();
 }

@@ -80,6 +80,7 @@ class CLeftView : public QTreeWidget, public CZvView {
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -150,6 +151,10 @@ class CLeftView : public QTreeWidget, public CZvView {
   TreeNodeInfo m_pendingCaret;   // where the caret went, not yet taken up
   TreeNodeInfo m_caretInfo;      // the node whose selection was last taken up
   bool m_movePending = false;
+  // The node a move said while the window was away (a question before the
+  // move): the window's coming back does not say it again.
+  std::string m_nodeSaidAway;
+  bool m_bSavingToLeave = false;  // the data pane saves as the caret leaves it
   bool m_moving = false;         // a move is being taken up (its fetches wait)
   bool m_scrollPending = false;
   int m_waiting = 0;

@@ -257,6 +257,59 @@ TEST_F(ClientSpeechProcessTest, ANewChartSavedFromItsWindowIsHeardWholeAndThenIt
   EXPECT_EQ(client->ExitFromMenu(30s), 0) << Joined(Spoken());
 }
 
+// A fee changed in the chart of the data pane, and Down in the tree: the
+// tree asks whether to save. Each answer is heard once, whole: Cancel gives
+// the tree back on the chart's node; No moves on and says the next node;
+// Yes says the saving, then the next node. (The window's coming back said
+// the old node again and cut it off, and a save put the keyboard into the
+// view.)
+TEST_F(ClientSpeechProcessTest, LeavingAChangedChartAsksAndEachAnswerIsHeardOnce) {
+  auto client = Start("PCTalker.exe");
+  OpenTheChart(*client);
+  struct Case {
+    Texts answer;
+    const char* first;   // said first, once
+    const char* second;  // then, once ("" for nothing)
+    bool moved;
+  };
+  const Case cases[] = {
+      {{"Escape"}, "ツリービュー　1 腰痛", "", false},
+      {{"Tab", "Return"}, "5月10日", "", true},
+      {{"Return"}, "保存しました。", "5月10日", true},
+  };
+  const char* digits[] = {"1", "2", "3"};
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
+    SCOPED_TRACE(c.answer.front());
+    Key(*client, "F5");
+    for (int tab = 0; tab < 4; ++tab) Key(*client, "Tab");
+    client->Type(digits[k]);
+    Key(*client, "F5");
+    const int asked = CountLines(ClientTrace(), "保存しますか？");
+    client->Type("Down");
+    ASSERT_TRUE(WaitFor([&] { return CountLines(ClientTrace(), "保存しますか？") > asked; }, 10s));
+    std::this_thread::sleep_for(1s);
+    Texts said;
+    for (const std::string& key : c.answer) said = Key(*client, key, 2500);
+    const auto first = std::find_if(said.begin(), said.end(),
+                                    [&](const std::string& line) { return line.find(c.first) != std::string::npos; });
+    EXPECT_EQ(CountLines(said, c.first), 1) << Joined(said);
+    if (*c.second) {
+      EXPECT_EQ(CountLines(said, c.second), 1) << Joined(said);
+      const auto second = std::find_if(said.begin(), said.end(),
+                                       [&](const std::string& line) { return line.find(c.second) != std::string::npos; });
+      EXPECT_TRUE(first < second) << Joined(said);
+    }
+    if (c.moved) {
+      EXPECT_EQ(CountLines(said, "ツリービュー"), 0) << "the node is said once\n" << Joined(said);
+      // The tree kept the keyboard: Up goes back to the chart.
+      const Texts back = Key(*client, "Up", 1500);
+      EXPECT_EQ(CountLines(back, "1 腰痛"), 1) << Joined(back);
+    }
+  }
+  EXPECT_EQ(client->ExitFromMenu(30s), 0) << Joined(Spoken());
+}
+
 TEST_F(ClientSpeechProcessTest, UnderOrcaTheChartScreenIsNamedOnceBesideWhatOrcaReads) {
   auto client = Start("orca");
   OpenTheChart(*client);
