@@ -130,6 +130,16 @@ void CVoiceReader::ReadFocus(const std::string& text, int interrupt, int wait) {
   if (wait) WaitRead(kNoLimit);
 }
 
+void CVoiceReader::ReadFocusHeading(const std::string& text) {
+  if (!m_pReader || ReaderReadsFocus() || IsFocusQuiet() || text.empty()) return;
+  if (m_bMessage && m_pReader->GetStatus()) {
+    m_held = text;
+    SendHeldWhenQuiet();
+    return;
+  }
+  Speak(text, 1, Kind::Message);
+}
+
 int CVoiceReader::SetFocusQuiet(int on) {
   const int previous = IsFocusQuiet();
   if (on) ++m_nFocusQuiet;

@@ -50,6 +50,11 @@ class CVoiceReader {
   // The same text as the focus speech before it, with no key in between, is
   // not said again.
   void ReadFocus(const std::string& text, int interrupt, int wait);
+  // The name of a screen the focus comes back into (its window returned):
+  // left to a reader that reads the focus, held behind a message under way
+  // as focus speech is, else said as a message, so that the focus speech of
+  // the control the focus lands on follows it rather than cutting it off.
+  void ReadFocusHeading(const std::string& text);
   // The user pressed a key or clicked: the message under way may now be cut
   // off by the next speech.
   void UserActed();

@@ -399,17 +399,17 @@ void CChartViewBase::SpeakScreen() {
   voice->ReadText(m_model.ScreenSpeech(m_year.Text(), nameHeard), 1, 1);
 }
 
-// The focus came into the view from outside. The screen is named as a
-// message: the reading of the field the focus lands on (its focus speech, or
-// a reader that reads the focus) follows it instead of cutting it off or
-// going without it. A window that comes back (a dialog closed over it) is
-// left to a reader that reads the focus, which names the window itself.
+// The focus came into the view from outside. From another pane of the
+// window the screen is named as a message: the reading of the field the focus
+// lands on (its focus speech, or a reader that reads the focus) follows it
+// instead of cutting it off or going without it. A window that comes back (a
+// dialog closed over it) names it as the heading of the field's focus speech:
+// after a message under way, and before the field, which does not cut it.
 void CChartViewBase::NameScreen(bool fromThisWindow) {
   if (CZvKeyRouter::FocusBackFromMenu()) return;
   const std::string name = std::string(m_model.ScreenName()) + "画面";
-  CVoiceReader* voice = ZvVoice();
-  if (fromThisWindow || !voice || !voice->ReaderReadsFocus()) ZvSpeak(name);
-  else ZvSpeakFocus(name);
+  if (fromThisWindow) ZvSpeak(name);
+  else if (CVoiceReader* voice = ZvVoice()) voice->ReadFocusHeading(name);
 }
 
 // A field takes the focus from outside the view: the screen is named before

@@ -441,7 +441,7 @@ void pumpEvents(int ms) {
 TEST_F(VoiceTest, AMessageIsHeardWholeAndOnlyAKeyLetsSpeechCutIt) {
   // Each step: a message (interrupting, as the programs speak them), focus
   // speech (interrupting), a key of the user, or time for speech to end.
-  enum Kind { Message, Focus, Key, Stop, Settle };
+  enum Kind { Message, Focus, Heading, Key, Stop, Settle };
   struct Step { Kind kind; const char* text; };
   struct Case { const char* name; std::vector<Step> steps; Texts expected; };
   const char* result = "個人情報該当件数は1件です。";
@@ -477,6 +477,12 @@ TEST_F(VoiceTest, AMessageIsHeardWholeAndOnlyAKeyLetsSpeechCutIt) {
       {"a stop drops held focus speech",
        {{Message, result}, {Focus, node}, {Stop, ""}, {Settle, ""}},
        {"[STOP]", result, "[STOP]"}},
+      {"a screen's name is followed by the focus speech of its field, not cut by it",
+       {{Key, ""}, {Heading, "初診カルテ画面"}, {Focus, "年 2024"}, {Settle, ""}},
+       {"[STOP]", "初診カルテ画面", "年 2024"}},
+      {"a screen's name waits behind a message, and the field's focus speech takes its place",
+       {{Message, result}, {Heading, "初診カルテ画面"}, {Focus, "名前"}, {Settle, ""}},
+       {"[STOP]", result, "名前"}},
   };
   setenv("ORLO_SPEECH_BUSY_MS", "150", 1);
   for (const char* reader : {kFT, kPC}) {
@@ -489,6 +495,7 @@ TEST_F(VoiceTest, AMessageIsHeardWholeAndOnlyAKeyLetsSpeechCutIt) {
         switch (step.kind) {
           case Message: voice.ReadText(step.text, 1, 0); break;
           case Focus: voice.ReadFocus(step.text, 1, 0); break;
+          case Heading: voice.ReadFocusHeading(step.text); break;
           case Key: voice.UserActed(); break;
           case Stop: voice.StopRead(); break;
           case Settle: pumpEvents(400); break;
