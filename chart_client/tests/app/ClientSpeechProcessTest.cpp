@@ -61,15 +61,21 @@ class ClientSpeechProcessTest : public ClientProcessFixture {
     EXPECT_EQ(CountLines(back, screen), 1) << Joined(back);
     EXPECT_EQ(client.ExitFromMenu(30s), 0) << Joined(Spoken());
   }
+  // A function key says what it does; pressed again it gives its command
+  // (traced as `command`) and opens its window, whose first choice Return
+  // takes once the window is up: what Return made the program say.
+  Texts TakeTheFirstChoice(ClientProcess& client, const std::string& key, const std::string& command) {
+    Key(client, key);
+    Key(client, key);
+    EXPECT_TRUE(Traced(command)) << key;
+    std::this_thread::sleep_for(1s);
+    return Key(client, "Return", 1500);
+  }
   // The empty name search lists the patient and says how many; the caret
   // goes on to the patient and to the first-visit chart, which the data pane
   // shows.
   void OpenTheChart(ClientProcess& client) {
-    Key(client, "F1");
-    Key(client, "F1");
-    ASSERT_TRUE(Traced("コマンド 32809"));
-    std::this_thread::sleep_for(1s);
-    const Texts found = Key(client, "Return", 1500);
+    const Texts found = TakeTheFirstChoice(client, "F1", "コマンド 32809");
     EXPECT_EQ(CountLines(found, kCount), 1) << "the count is heard whole\n" << Joined(found);
     Key(client, "Down");
     Key(client, "Down");
@@ -109,12 +115,8 @@ class ClientSpeechProcessTest : public ClientProcessFixture {
         ASSERT_TRUE(WaitFor([&] { return Shown().size() > shown; }, 10s))
             << "the caret did not move: the tree has no keyboard\n" << Joined(Shown());
       }
-      Key(client, c.key);
-      Key(client, c.key);
-      ASSERT_TRUE(Traced("コマンド 3"));
-      std::this_thread::sleep_for(1s);
       // The chart's window opens on its date, once; Orca names the screen.
-      const Texts opened = Key(client, "Return", 1500);
+      const Texts opened = TakeTheFirstChoice(client, c.key, "コマンド 3");
       ASSERT_EQ(CountLines(opened, "診療日　"), 1) << Joined(opened);
       EXPECT_EQ(CountLines(opened, c.screen), orca ? 0 : 1) << Joined(opened);
       // The new chart asks whether to save it; No (after a Tab) closes it.
@@ -212,10 +214,7 @@ TEST_F(ClientSpeechProcessTest, ADialogClosedOverAChartFieldNamesTheScreenWholeA
 TEST_F(ClientSpeechProcessTest, ASearchAndTheTreesMovesOverAChartPaneAreHeardWhole) {
   auto client = Start("PCTalker.exe");
   OpenTheChart(*client);
-  Key(*client, "F1");
-  Key(*client, "F1");
-  std::this_thread::sleep_for(1s);
-  const Texts found = Key(*client, "Return", 1500);
+  const Texts found = TakeTheFirstChoice(*client, "F1", "コマンド 32809");
   EXPECT_EQ(CountLines(found, kCount), 1) << Joined(found);
   struct Case {
     const char* key;
@@ -241,11 +240,7 @@ TEST_F(ClientSpeechProcessTest, ASearchAndTheTreesMovesOverAChartPaneAreHeardWho
 TEST_F(ClientSpeechProcessTest, ANewChartSavedFromItsWindowIsHeardWholeAndThenItsNode) {
   auto client = Start("PCTalker.exe");
   OpenTheChart(*client);
-  Key(*client, "F3");
-  Key(*client, "F3");
-  ASSERT_TRUE(Traced("コマンド 3"));
-  std::this_thread::sleep_for(1s);
-  const Texts opened = Key(*client, "Return", 1500);
+  const Texts opened = TakeTheFirstChoice(*client, "F3", "コマンド 3");
   ASSERT_EQ(CountLines(opened, "診療日　"), 1) << Joined(opened);
   const Texts saved = Key(*client, "Ctrl+S", 2500);
   const auto said = std::find(saved.begin(), saved.end(), std::string("保存しました。"));
