@@ -132,6 +132,9 @@ void CVoiceReader::ReadFocus(const std::string& text, int interrupt, int wait) {
 
 void CVoiceReader::ReadFocusHeading(const std::string& text) {
   if (!m_pReader || ReaderReadsFocus() || IsFocusQuiet() || text.empty()) return;
+  // The same place said again with no key in between, as for focus speech.
+  if (text == m_lastFocus) return;
+  m_lastFocus = text;
   if (m_bMessage && m_pReader->GetStatus()) {
     m_held = text;
     SendHeldWhenQuiet();

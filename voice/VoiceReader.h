@@ -54,6 +54,7 @@ class CVoiceReader {
   // left to a reader that reads the focus, held behind a message under way
   // as focus speech is, else said as a message, so that the focus speech of
   // the control the focus lands on follows it rather than cutting it off.
+  // The same text again with no key in between is not said again.
   void ReadFocusHeading(const std::string& text);
   // The user pressed a key or clicked: the message under way may now be cut
   // off by the next speech.

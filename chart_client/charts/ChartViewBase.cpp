@@ -396,7 +396,13 @@ void CChartViewBase::SpeakScreen() {
   CVoiceReader* voice = ZvVoice();
   if (!voice) return;
   const bool nameHeard = voice->ReaderReadsFocus() && hasFocus();
-  voice->ReadText(m_model.ScreenSpeech(m_year.Text(), nameHeard), 1, 1);
+  const std::string speech = m_model.ScreenSpeech(m_year.Text(), nameHeard);
+  // With the suite's own reader the screen's speech is the view's focus
+  // speech: after a message under way (a dialog's last word as the focus
+  // comes back), once however often the focus lands, and not cut by a
+  // field's focus speech after it.
+  if (voice->ReaderReadsFocus()) voice->ReadText(speech, 1, 1);
+  else voice->ReadFocusHeading(speech);
 }
 
 // The focus came into the view from outside. From another pane of the
@@ -406,10 +412,13 @@ void CChartViewBase::SpeakScreen() {
 // dialog closed over it) names it as the heading of the field's focus speech:
 // after a message under way, and before the field, which does not cut it.
 void CChartViewBase::NameScreen(bool fromThisWindow) {
-  if (CZvKeyRouter::FocusBackFromMenu()) return;
+  CVoiceReader* voice = ZvVoice();
+  // A focus that only passes through on its way to another screen names
+  // nothing.
+  if (!voice || CZvKeyRouter::FocusBackFromMenu() || voice->IsFocusQuiet()) return;
   const std::string name = std::string(m_model.ScreenName()) + "画面";
   if (fromThisWindow) ZvSpeak(name);
-  else if (CVoiceReader* voice = ZvVoice()) voice->ReadFocusHeading(name);
+  else voice->ReadFocusHeading(name);
 }
 
 // A field takes the focus from outside the view: the screen is named before

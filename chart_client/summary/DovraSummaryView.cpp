@@ -128,7 +128,9 @@ CDovraSummaryView::CDovraSummaryView(CDovraDoc& document, CDovraIniFile& setting
 
 CDovraSummaryView::~CDovraSummaryView() {
   WriteSettings();
-  ZvStopRead();
+  // The view goes after the control the keyboard went back to has said
+  // itself: its going stops none of that (Escape, the key that closes it,
+  // has stopped the summary's own speech).
   m_doc.RemoveView(this);
 }
 
@@ -314,10 +316,16 @@ void CDovraSummaryView::StartSummary(int flag, const CSearchConditions& conditio
 }
 
 void CDovraSummaryView::BringToTop() {
-  show();
-  if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-    frame->show();
-    if (frame->mdiArea()) frame->mdiArea()->setActiveSubWindow(frame);
+  {
+    // The window area lets the main frame go and come back as this one
+    // comes up, and its focus passes through the data pane: nothing on the
+    // way is said, the grid says itself.
+    CZvQuietFocus quiet;
+    show();
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+      frame->show();
+      if (frame->mdiArea()) frame->mdiArea()->setActiveSubWindow(frame);
+    }
   }
   m_grid->setFocus();
 }

@@ -37,11 +37,13 @@ class ClientSpeechProcessTest : public ClientProcessFixture {
   }
   // One key and what it made the program say (stops included), once the
   // speech has gone quiet; a fault in it fails the test.
-  Texts Key(ClientProcess& client, const std::string& key, int quietMs = 600) {
+  Texts Key(ClientProcess& client, const std::string& key, int quietMs = 600, bool checked = true) {
     const std::size_t from = screentest::SpeechLogLines(m_speech).size();
     client.Type(key);
     const Texts lines = screentest::SpeechAfterQuiet(m_speech, from, quietMs);
-    EXPECT_EQ(screentest::SpeechFaults(lines), Texts{}) << key << ": " << Joined(lines);
+    if (checked) {
+      EXPECT_EQ(screentest::SpeechFaults(lines), Texts{}) << key << ": " << Joined(lines);
+    }
     return lines;
   }
   // With the keyboard on a data-pane view itself (F5), which names its
@@ -302,6 +304,30 @@ TEST_F(ClientSpeechProcessTest, LeavingAChangedChartAsksAndEachAnswerIsHeardOnce
       EXPECT_EQ(CountLines(back, "1 腰痛"), 1) << Joined(back);
     }
   }
+  EXPECT_EQ(client->ExitFromMenu(30s), 0) << Joined(Spoken());
+}
+
+// The summary opened from the chart view itself and closed with Escape gives
+// the view back, its screen said once, whole (it was said twice, the first
+// cut off by the second, and the summary's going stopped the rest).
+TEST_F(ClientSpeechProcessTest, TheSummaryClosedGivesTheChartViewBackSaidOnce) {
+  auto client = Start("PCTalker.exe");
+  OpenTheChart(*client);
+  const Texts f5 = Key(*client, "F5");
+  ASSERT_EQ(CountLines(f5, kScreen), 1) << Joined(f5);
+  Key(*client, "F8");
+  Key(*client, "F8");
+  ASSERT_TRUE(Traced("コマンド 32772"));
+  std::this_thread::sleep_for(1s);
+  // Not checked for cuts: the view's screen, said as the conditions close,
+  // is cut off by the summary's count.
+  const Texts opened = Key(*client, "Return", 2500, false);
+  ASSERT_EQ(CountLines(opened, "個人情報該当件数は"), 1) << Joined(opened);
+  const Texts back = Key(*client, "Escape", 2500);
+  EXPECT_EQ(CountLines(back, kScreen), 1) << Joined(back);
+  // The view has the keys: Tab reads its first field.
+  const Texts tab = Key(*client, "Tab");
+  EXPECT_EQ(CountLines(tab, "年 2024"), 1) << Joined(tab);
   EXPECT_EQ(client->ExitFromMenu(30s), 0) << Joined(Spoken());
 }
 
