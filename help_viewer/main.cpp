@@ -1,5 +1,6 @@
 // OrloHelp4, the help viewer: shows the manual whose path is its argument.
 #include <QApplication>
+#include <QTimer>
 
 #include "KeyFeed.h"
 #include "MainFrame.h"
@@ -11,15 +12,27 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("OrloHelp4");
   COrloHelpApp app;
   // Ended by the system (log-out) or by a start with Ctrl held: the window
-  // closes as on "終了". A signal that comes while the viewer starts is
-  // taken once the start is over.
-  CTerminationSignals stop([&app](int) {
+  // closes as on "終了". A signal that comes while the viewer starts (its
+  // start message is waited for, and events are served meanwhile) is taken
+  // once the start is over and the program's loop runs: a window closed
+  // before that would leave the program running without one.
+  const auto end = [&app] {
     if (CMainFrame* frame = app.Frame())
       frame->close();
     else
       QApplication::quit();
+  };
+  bool started = false;
+  bool endAsked = false;
+  CTerminationSignals stop([&](int) {
+    if (started)
+      end();
+    else
+      endAsked = true;
   });
   if (!app.InitInstance(argc, argv)) return 0;
+  started = true;
+  if (endAsked) QTimer::singleShot(0, end);
   const std::unique_ptr<CKeyFeed> keys = CKeyFeed::FromEnvironment();
   return QApplication::exec();
 }
