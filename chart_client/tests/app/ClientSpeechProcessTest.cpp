@@ -65,13 +65,15 @@ class ClientSpeechProcessTest : public ClientProcessFixture {
   }
   // A function key says what it does; pressed again it gives its command
   // (traced as `command`) and opens its window, whose first choice Return
-  // takes once the window is up: what Return made the program say.
-  Texts TakeTheFirstChoice(ClientProcess& client, const std::string& key, const std::string& command) {
+  // takes once the window is up: what Return made the program say (checked
+  // for faults as Key does, when `checked`).
+  Texts TakeTheFirstChoice(ClientProcess& client, const std::string& key, const std::string& command,
+                           int quietMs = 1500, bool checked = true) {
     Key(client, key);
     Key(client, key);
     EXPECT_TRUE(Traced(command)) << key;
     std::this_thread::sleep_for(1s);
-    return Key(client, "Return", 1500);
+    return Key(client, "Return", quietMs, checked);
   }
   // The empty name search lists the patient and says how many; the caret
   // goes on to the patient and to the first-visit chart, which the data pane
@@ -315,13 +317,9 @@ TEST_F(ClientSpeechProcessTest, TheSummaryClosedGivesTheChartViewBackSaidOnce) {
   OpenTheChart(*client);
   const Texts f5 = Key(*client, "F5");
   ASSERT_EQ(CountLines(f5, kScreen), 1) << Joined(f5);
-  Key(*client, "F8");
-  Key(*client, "F8");
-  ASSERT_TRUE(Traced("コマンド 32772"));
-  std::this_thread::sleep_for(1s);
   // Not checked for cuts: the view's screen, said as the conditions close,
   // is cut off by the summary's count.
-  const Texts opened = Key(*client, "Return", 2500, false);
+  const Texts opened = TakeTheFirstChoice(*client, "F8", "コマンド 32772", 2500, false);
   ASSERT_EQ(CountLines(opened, "個人情報該当件数は"), 1) << Joined(opened);
   const Texts back = Key(*client, "Escape", 2500);
   EXPECT_EQ(CountLines(back, kScreen), 1) << Joined(back);
