@@ -179,8 +179,8 @@ TEST_F(DayViewServerTest, ThreeAtTenAddedOneMovedOneDeletedAndTheDaySearched) {
   settings.ini.SetSearchDirection(CAppointRequest::kAll);
   EXPECT_EQ(Search("山田太郎"), "1 件");
 
-  // The patient number cleared in the dialog: the appointment no longer
-  // belongs to the patient, on the server and in the search.
+  // The patient number cleared in the dialog: the appointment still belongs
+  // to the patient, on the server and in the search.
   ViewKey("Home");
   for (int i = 0; i < 3; ++i) appttest::Key("Up");
   for (int i = 0; i < CDayViewModel::kPersonId; ++i) appttest::Key("Right");
@@ -193,9 +193,9 @@ TEST_F(DayViewServerTest, ThreeAtTenAddedOneMovedOneDeletedAndTheDaySearched) {
     appttest::Key("Return");
   });
   ViewKey("Return");
-  EXPECT_EQ(Held(day), (std::vector<std::string>{"10:00 小山花子 0", "10:00 山田太郎 0", "15:00 青木 0"}));
-  EXPECT_EQ(Shown()[0], "10:00 山田太郎 ");
-  EXPECT_EQ(Search("山田太郎"), "0 件");
+  EXPECT_EQ(Held(day), (std::vector<std::string>{"10:00 小山花子 0", "10:00 山田太郎 1", "15:00 青木 0"}));
+  EXPECT_EQ(Shown()[0], "10:00 山田太郎 00000001");
+  EXPECT_EQ(Search("山田太郎"), "1 件");
   EXPECT_EQ(m_boxes.size(), 1u) << m_boxes.back().text;
 }
 

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -60,12 +61,13 @@ bool Shows(const std::string& name) {
   return false;
 }
 
-// Until the process runs the program of that file name.
-bool Runs(pid_t pid, const std::string& file) {
+// Until the process runs with that first argument: its arguments and
+// environment are the new program's only then.
+bool Runs(pid_t pid, const std::string& arg0) {
   for (int i = 0; i < 250; ++i) {
-    char target[4096];
-    const ssize_t n = ::readlink(("/proc/" + std::to_string(pid) + "/exe").c_str(), target, sizeof target - 1);
-    if (n > 0 && BaseName(std::string(target, static_cast<std::size_t>(n))) == file) return true;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+    std::string first;
+    if (std::getline(in, first, '\0') && first == arg0) return true;
     std::this_thread::sleep_for(20ms);
   }
   return false;
@@ -119,7 +121,7 @@ TEST(ProcessList, ASessionIsTheRuntimeFolderAProcessWorksIn) {
     info.pid = sleeper.Pid();
     info.uid = ::getuid();
     // The environment is the new program's once it runs.
-    ASSERT_TRUE(Runs(info.pid, "sleep")) << c.what;
+    ASSERT_TRUE(Runs(info.pid, "orlo-session-probe")) << c.what;
     EXPECT_EQ(IsInThisSession(info), c.inSession) << c.what;
     info.uid = ::getuid() + 1;
     EXPECT_FALSE(IsInThisSession(info)) << c.what << ": another user's";
