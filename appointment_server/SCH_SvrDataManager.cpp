@@ -101,8 +101,18 @@ bool SCH_SvrDataManager::OpenChartDatabase(bool report) {
 }
 
 bool SCH_SvrDataManager::ChartDatabaseOpen() {
-  if (!IsOpen(m_personTable) && m_dovraBusy) OpenChartDatabase(false);
-  return IsOpen(m_personTable);
+  if (IsOpen(m_personTable)) return true;
+  if (!m_dovraBusy) {
+    // The chart server names its database in its settings once it has made
+    // it, which on a first start of both servers comes after this server
+    // has started: until a chart database opens, its settings are read again.
+    const std::string path = CPlanSvrIniFile::GetDovraDBPath();
+    if (path.empty() || !FileExists(path)) return false;
+    if (path != m_dovraPath)
+      WriteTrace("[SCH_SvrDataManager::ConnectToDovraDB] ■ ソラベルデータベース接続 [%s]\n", path.c_str());
+    m_dovraPath = path;
+  }
+  return OpenChartDatabase(false);
 }
 
 int SCH_SvrDataManager::CreateDBFile(const std::string& path) {

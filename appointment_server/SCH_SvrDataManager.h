@@ -75,7 +75,9 @@ class SCH_SvrDataManager : public CServerDataManager {
 
   // Whether the table's connection is there and open.
   static bool IsOpen(const CTableBase& table);
-  // The chart database open, opened again first when it was locked before.
+  // The chart database open: opened again first when it was locked before,
+  // or when none is open, opened on the path the chart server's settings
+  // name now.
   bool ChartDatabaseOpen();
   // The chart database's last opening met the chart server's lock.
   bool ChartDatabaseBusy() const { return m_dovraBusy; }

@@ -33,7 +33,10 @@ pid_t FindProcessId(const std::string& exeName) {
     const std::string exe = p.exe.empty() ? std::string() : BaseName(p.exe);
     // comm holds at most 15 bytes of the name.
     const bool byComm = !p.name.empty() && exeName.size() <= 15 && ::strcasecmp(p.name.c_str(), exeName.c_str()) == 0;
-    if (byComm || (!exe.empty() && ::strcasecmp(exe.c_str(), exeName.c_str()) == 0)) return p.pid;
+    if (!byComm && (exe.empty() || ::strcasecmp(exe.c_str(), exeName.c_str()) != 0)) continue;
+    // A copy in another login session is out of reach: its link block, mark
+    // and lock are that session's, so it can neither be raised nor linked.
+    if (IsInThisSession(p)) return p.pid;
   }
   return 0;
 }

@@ -6,8 +6,8 @@
 #include <sys/types.h>
 #include <vector>
 
-// The first process of this user whose executable file name equals exeName
-// (letter case ignored); 0 when none.
+// The first process of this user's session (IsInThisSession) whose
+// executable file name equals exeName (letter case ignored); 0 when none.
 pid_t FindProcessId(const std::string& exeName);
 // The system's message for an error number.
 std::string GetSystemErrorText(int code);

@@ -79,15 +79,29 @@ std::string ConfigFolder() {
   return HomeFolder() + "/.config";
 }
 
+namespace {
+// XDG_RUNTIME_DIR's value when it is an absolute path to a folder, else "".
+std::string xdgRuntimeFolder(const std::string& value) {
+  if (value.empty() || value.front() != '/') return {};
+  const std::string v = stripSlash(value);
+  struct stat st {};
+  return ::stat(v.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? v : std::string();
+}
+
+std::string fallbackRuntimeFolder(unsigned euid) { return "/tmp/orlo-" + std::to_string(euid); }
+}  // namespace
+
+std::string RuntimeFolderOf(const std::string& xdgRuntimeDir, unsigned euid) {
+  const std::string xdg = xdgRuntimeFolder(xdgRuntimeDir);
+  return xdg.empty() ? fallbackRuntimeFolder(euid) : xdg;
+}
+
 std::string RuntimeFolder() {
-  if (std::string v = absoluteEnv("XDG_RUNTIME_DIR"); !v.empty()) {
-    struct stat st {};
-    if (::stat(v.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return v;
-  }
+  if (std::string v = xdgRuntimeFolder(env("XDG_RUNTIME_DIR")); !v.empty()) return v;
   // The effective id owns what we create and is what access is checked
   // against.
   const uid_t uid = ::geteuid();
-  const std::string dir = "/tmp/orlo-" + std::to_string(uid);
+  const std::string dir = fallbackRuntimeFolder(uid);
   ::mkdir(dir.c_str(), 0700);
   // Someone else may have made the name first in the shared /tmp: use it only
   // when it is our own real folder. Only we can have opened it to others;

@@ -18,6 +18,10 @@ std::string ConfigFolder();
 // /tmp/orlo-<effective uid> (created with mode 0700, closed to others again
 // when it was opened). "" when that fallback is not a folder of this user's.
 std::string RuntimeFolder();
+// The runtime folder RuntimeFolder() gives a process whose XDG_RUNTIME_DIR
+// holds xdgRuntimeDir ("" when unset) and whose effective user is euid;
+// nothing is created or checked but whether that variable names a folder.
+std::string RuntimeFolderOf(const std::string& xdgRuntimeDir, unsigned euid);
 // The folder of the running executable.
 std::string ExecutableFolder();
 // The data the program ships (templates, data files): $ORLO_DATA_DIR when

@@ -1,6 +1,7 @@
 #include "ProcessList.h"
 
 #include "Cp932.h"
+#include "KnownFolders.h"
 
 #include <cstdlib>
 #include <dirent.h>
@@ -82,6 +83,22 @@ bool isNamed(const ProcessInfo& p, std::string_view name) {
   return !p.arg0.empty() && cp932::equalsNoCase(BaseName(p.arg0), name);
 }
 
+// The value of a variable in the process's environment ("" when it has none
+// such); false when the environment cannot be read.
+bool environmentValue(pid_t pid, std::string_view name, std::string& value) {
+  value.clear();
+  std::ifstream in("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
+  if (!in) return false;
+  std::string entry;
+  while (std::getline(in, entry, '\0')) {
+    if (entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 && entry[name.size()] == '=') {
+      value = entry.substr(name.size() + 1);
+      break;
+    }
+  }
+  return true;
+}
+
 // A process with ORLO_READER_SCOPE in its environment sees only the
 // processes that carry the same value: tests that run side by side, each
 // with stand-in screen readers of its own, never see each other's readers.
@@ -90,14 +107,18 @@ bool inScope(const ProcessInfo& p) {
   // Stand-ins are started by the tests' own user: another user's process
   // counts as it would without a scope.
   if (!scope || !*scope || p.uid != ::getuid()) return true;
-  std::ifstream in("/proc/" + std::to_string(p.pid) + "/environ", std::ios::binary);
-  const std::string wanted = std::string("ORLO_READER_SCOPE=") + scope;
-  std::string entry;
-  while (std::getline(in, entry, '\0'))
-    if (entry == wanted) return true;
-  return false;
+  std::string value;
+  return environmentValue(p.pid, "ORLO_READER_SCOPE", value) && value == scope;
 }
 }  // namespace
+
+bool IsInThisSession(const ProcessInfo& p) {
+  if (p.uid != ::getuid()) return false;
+  std::string value;
+  if (!environmentValue(p.pid, "XDG_RUNTIME_DIR", value)) return false;
+  const std::string own = RuntimeFolder();
+  return !own.empty() && RuntimeFolderOf(value, p.uid) == own;
+}
 
 bool IsProcessRunning(std::string_view name) {
   const std::vector<ProcessInfo>* snapshot = CurrentSnapshot();

@@ -42,5 +42,10 @@ class ProcessSnapshot {
 bool IsProcessRunning(std::string_view name);
 // The same, counting only processes of the given user.
 bool IsProcessRunning(std::string_view name, uid_t owner);
+// Whether the process belongs to this session: of this user, and working in
+// this process's runtime folder (its XDG_RUNTIME_DIR read as RuntimeFolder()
+// reads it), where the session's shared segments, program marks and locks
+// live. A process whose environment cannot be read does not.
+bool IsInThisSession(const ProcessInfo& p);
 // The file name part of a path.
 std::string BaseName(std::string_view path);

@@ -59,6 +59,13 @@ CZezidiruApp::~CZezidiruApp() {
 
 std::string CZezidiruApp::GetErrorText(int code) { return ZezidiruErrorText(code); }
 
+bool CZezidiruApp::HasChartDatabase() {
+  // The chart server may make its database after this client connected (on a
+  // first start of both servers): a "not there" is asked again.
+  if (!m_bChartDatabase) m_bChartDatabase = CZezidiruConnector::ServerHasChartDatabase(m_socket);
+  return m_bChartDatabase;
+}
+
 int CZezidiruApp::Message(const std::string& text, unsigned type) {
   WriteTrace("[CZezidiruApp::Message] %s\n", text.c_str());
   QWidget* owner = m_mainFrame && m_mainFrame->Widget()->isVisible() ? m_mainFrame->Widget() : nullptr;

@@ -95,7 +95,7 @@ class CZezidiruApp : public CScreenAppContext, public IAppointDialogHost {
   CAppointRequest& AppointRequest() override { return m_doc.m_appointRequest; }
   CPersonRequest& PersonRequest() override { return m_doc.m_personRequest; }
   bool IsConnected() override { return m_socket.IsConnected(); }
-  bool HasChartDatabase() override { return m_bChartDatabase; }
+  bool HasChartDatabase() override;
   std::string ErrorText(int code) override { return GetErrorText(code); }
 
   CZezidiruIniFile& Ini() { return m_ini; }

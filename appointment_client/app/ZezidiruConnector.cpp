@@ -53,8 +53,12 @@ int CZezidiruConnector::DoConnectToServer(bool admin, bool serverKnown) {
 }
 
 bool CZezidiruConnector::AskChartDatabase() {
-  m_bChartDatabase = m_socket.IsConnected() && m_socket.DBExists("Dovra");
+  m_bChartDatabase = ServerHasChartDatabase(m_socket);
   return m_bChartDatabase;
+}
+
+bool CZezidiruConnector::ServerHasChartDatabase(CClientSocket& socket) {
+  return socket.IsConnected() && socket.DBExists("Dovra");
 }
 
 int CZezidiruConnector::OnConnect() {

@@ -53,6 +53,8 @@ class CZezidiruConnector {
   bool ChartDatabase() const { return m_bChartDatabase; }
   // Asks the server again.
   bool AskChartDatabase();
+  // Whether the server on the socket, when connected, has the chart database.
+  static bool ServerHasChartDatabase(CClientSocket& socket);
   void ForgetChartDatabase() { m_bChartDatabase = false; }
   const std::string& ServerVersion() const { return m_strServerVersion; }
 

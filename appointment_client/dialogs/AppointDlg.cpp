@@ -67,10 +67,12 @@ bool CAppointDlg::OnInitDialog() {
 }
 
 void CAppointDlg::ShowBoxes() {
-  for (int b = 0; b < CAppointDlgModel::kBoxCount; ++b) {
-    const auto& state = m_model.State(b);
-    Fill(*m_boxes[static_cast<std::size_t>(b)], state.list, state.text);
-  }
+  for (int b = 0; b < CAppointDlgModel::kBoxCount; ++b) ShowBox(b);
+}
+
+void CAppointDlg::ShowBox(int box) {
+  const auto& state = m_model.State(box);
+  Fill(*m_boxes[static_cast<std::size_t>(box)], state.list, state.text);
 }
 
 bool CAppointDlg::OnEnter(QWidget* focus) {
@@ -83,7 +85,8 @@ void CAppointDlg::OnCustomers() {
   CPersonListDialog list(m_host, this);
   if (list.DoModal() != IDOK) return;
   m_model.TakeCustomer(list.m_chosen);
-  ShowBoxes();
+  // Only the customer's boxes: the time and the category stay as typed.
+  for (int box : CAppointDlgModel::kCustomerBoxes) ShowBox(box);
   m_cbName.setFocus(Qt::OtherFocusReason);
 }
 

@@ -37,6 +37,7 @@ class CAppointDlg : public CAppointDialogBase {
 
  private:
   void ShowBoxes();
+  void ShowBox(int box);
 
   IAppointDialogHost& m_host;
   CZvButton m_btnCustomers;

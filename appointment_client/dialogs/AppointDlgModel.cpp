@@ -155,14 +155,15 @@ CAppointDlgModel::OkResult CAppointDlgModel::OnOK(const std::array<BoxInput, kBo
   record.sBikou = memo;
   record.sCategory = input[kCategory].text;
   record.sTelephone = telephone;
-  // An emptied patient number unties the appointment from the patient.
-  record.nPersonID = personText.empty() ? 0 : LeadingInt(personText);
+  // An emptied patient number keeps the patient the appointment names: a
+  // cleared box is no patient number typed.
+  if (!personText.empty()) record.nPersonID = LeadingInt(personText);
 
   AddHistory(kName, IAppointSettings::kCustomer, input[kName], name);
   AddHistory(kYomi, IAppointSettings::kFurigana, input[kYomi], yomi);
   AddHistory(kMemo, IAppointSettings::kMemo, input[kMemo], memo);
   AddHistory(kCategory, IAppointSettings::kCategory, input[kCategory], record.sCategory);
-  if (record.nPersonID != 0)
+  if (!personText.empty() && record.nPersonID != 0)
     AddHistory(kPersonId, IAppointSettings::kPersonID, input[kPersonId], PersonIdText(record.nPersonID));
   AddHistory(kTelephone, IAppointSettings::kTelephone, input[kTelephone], telephone);
   result.ok = true;

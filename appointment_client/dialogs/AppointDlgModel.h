@@ -48,8 +48,10 @@ class CAppointDlgModel {
   const BoxState& State(int box) const { return m_boxes[static_cast<std::size_t>(box)]; }
   std::string Title() const;
   int FocusBox() const;
+  // The boxes a customer fills; the others keep what the user typed.
+  static constexpr std::array<int, 5> kCustomerBoxes = {kName, kYomi, kPersonId, kTelephone, kMemo};
   // The customer list's choice: name, reading, patient ID, telephone and
-  // remarks into the record and the boxes.
+  // remarks into the record and the boxes of kCustomerBoxes.
   void TakeCustomer(const CPerson& patient);
   // Checks and stores the boxes' values into the record and the new values
   // into the history lists.

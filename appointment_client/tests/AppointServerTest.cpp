@@ -68,7 +68,7 @@ class AppointServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     appttest::UseWidgetApplication();
-    server.Start(host.socket);
+    server.Start(host.socket, NameChartAtStart());
     if (HasFatalFailure()) return;
     host.chartDatabase = host.socket.DBExists("Dovra");
     // Once the server runs, so that it speaks nothing into the test's log:
@@ -94,6 +94,9 @@ class AppointServerTest : public ::testing::Test {
     reader.reset();
     unsetenv("ORLO_SPEECH_LOG");
   }
+
+  // Whether the chart server's settings name its database when the server starts.
+  virtual bool NameChartAtStart() const { return true; }
 
   // What was said since the last call, without the stops.
   std::vector<std::string> Spoken() {
@@ -348,6 +351,44 @@ TEST_F(AppointServerTest, TheCustomerListIsFilledFromTheChartDatabase) {
   CPersonListDialog none(host, nullptr);
   EXPECT_EQ(RunWithKeys(none, [] {}), IDCANCEL);
   EXPECT_EQ(boxes, std::vector<std::string>{CPersonListModel::kNotConnected});
+}
+
+// The chart server makes its database and names it after the appointment
+// server and this client have started (both servers started together on a
+// fresh computer): the customer list finds it then, without a new connection.
+class AppointServerLateChartTest : public AppointServerTest {
+ protected:
+  bool NameChartAtStart() const override { return false; }
+};
+
+TEST_F(AppointServerLateChartTest, TheCustomerListFindsAChartDatabaseMadeAfterTheConnection) {
+  EXPECT_FALSE(host.chartDatabase);
+  ASSERT_TRUE(WriteServerAddress());
+  CZezidiruApp app(&CMainFrame::Make);
+  app.MessageBoxes().SetHandler([this](const MessageBoxRequest& request) {
+    boxes.push_back(request.text);
+    return IDOK;
+  });
+  CMainFrame* frame = ConnectedFrame(app);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_FALSE(app.m_bChartDatabase) << "not there yet";
+  std::vector<CPerson> patients;
+  ASSERT_EQ(host.person.GetPersonList("山田太郎", patients), 0);
+  EXPECT_TRUE(patients.empty());
+
+  ASSERT_TRUE(server.NameChartDatabase());
+  ASSERT_EQ(host.person.GetPersonList("山田太郎", patients), 0);
+  EXPECT_EQ(patients.size(), 1u) << "the search finds the patient";
+  CPersonListDialog list(app, nullptr);
+  int rows = -1;
+  EXPECT_EQ(RunWithKeys(list, [&list, &rows] {
+              rows = list.m_list.GetItemCount();
+              Key("Return");
+            }),
+            IDOK);
+  EXPECT_EQ(rows, 3);
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+  app.Socket().SetOwner(nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -22,6 +23,7 @@
 #include "IniFile.h"
 #include "KnownFolders.h"
 #include "MainFrame.h"
+#include "PersonListDialog.h"
 #include "PersonRequest.h"
 #include "PlanServerForClient.h"
 #include "ScreenTestSupport.h"
@@ -177,8 +179,8 @@ TEST_F(DayViewServerTest, ThreeAtTenAddedOneMovedOneDeletedAndTheDaySearched) {
   settings.ini.SetSearchDirection(CAppointRequest::kAll);
   EXPECT_EQ(Search("山田太郎"), "1 件");
 
-  // The patient number cleared in the dialog: the appointment no longer
-  // belongs to the patient, on the server and in the search.
+  // The patient number cleared in the dialog: the appointment still belongs
+  // to the patient, on the server and in the search.
   ViewKey("Home");
   for (int i = 0; i < 3; ++i) appttest::Key("Up");
   for (int i = 0; i < CDayViewModel::kPersonId; ++i) appttest::Key("Right");
@@ -191,9 +193,9 @@ TEST_F(DayViewServerTest, ThreeAtTenAddedOneMovedOneDeletedAndTheDaySearched) {
     appttest::Key("Return");
   });
   ViewKey("Return");
-  EXPECT_EQ(Held(day), (std::vector<std::string>{"10:00 小山花子 0", "10:00 山田太郎 0", "15:00 青木 0"}));
-  EXPECT_EQ(Shown()[0], "10:00 山田太郎 ");
-  EXPECT_EQ(Search("山田太郎"), "0 件");
+  EXPECT_EQ(Held(day), (std::vector<std::string>{"10:00 小山花子 0", "10:00 山田太郎 1", "15:00 青木 0"}));
+  EXPECT_EQ(Shown()[0], "10:00 山田太郎 00000001");
+  EXPECT_EQ(Search("山田太郎"), "1 件");
   EXPECT_EQ(m_boxes.size(), 1u) << m_boxes.back().text;
 }
 
@@ -431,6 +433,84 @@ TEST_F(DayViewFrameTest, TheDayViewOfTheProgramDrivenByKeys) {
   FrameKey("Escape");
   EXPECT_TRUE(QTest::qWaitFor([this] { return frame->ActiveViewId() == zezidiru::kMonthViewId; }, 3000));
   EXPECT_EQ(boxes.size(), 1u) << boxes.back();
+  EXPECT_TRUE(script.empty());
+}
+
+// A customer chosen from the customer list fills only the customer's boxes:
+// the time and the category typed before stay and are stored. In a change,
+// an emptied patient number keeps the patient the appointment names.
+TEST_F(DayViewFrameTest, ACustomerKeepsTheTypedTimeAndCategoryAndAClearedNumberKeepsThePatient) {
+  const OleDateTime day(2026, 5, 12, 0, 0, 0);
+  ASSERT_EQ(frame->DoConnectToServer(), 0);
+  app->m_selectedDate = day;
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame, 3000));
+  frame->OnCommand(zezidiru::ID_VIEW_DAY);
+  ASSERT_EQ(frame->ActiveViewId(), zezidiru::kDayViewId);
+  auto held = [this, &day] {
+    std::vector<CAppointData> list;
+    EXPECT_EQ(CAppointRequest(probe).GetDayData(day, list), 0);
+    return list;
+  };
+
+  // The time and the category typed, then 顧客一覧 on its button.
+  std::string customersButton;
+  script.push_back([&customersButton] {
+    appttest::Keys("14:30");
+    for (int i = 0; i < 3; ++i) appttest::Key("Tab");
+    appttest::Keys(QString::fromUtf8("灸"));
+    appttest::Key("Tab");
+    appttest::Key("Tab");
+    if (auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget()))
+      customersButton = button->text().toStdString();
+    // The customer list opens inside this key: its keys come from a timer
+    // of their own (the script's timer waits for this call to end).
+    QTimer nested;
+    QObject::connect(&nested, &QTimer::timeout, [&nested] {
+      auto* list = dynamic_cast<CPersonListDialog*>(QApplication::activeModalWidget());
+      if (!list || !list->isActiveWindow()) return;
+      nested.stop();
+      appttest::Key("Shift+Tab");
+      appttest::Keys(QString::fromUtf8("ヤマモ"));
+      appttest::Key("Return");
+      appttest::Key("Return");
+    });
+    nested.start(20);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+      if (auto* list = dynamic_cast<CPersonListDialog*>(QApplication::activeModalWidget())) list->EndDialog(-1);
+    });
+    guard.start(15000);
+    appttest::Key("Return");  // the customer list
+    appttest::Key("Return");  // back in the name box: OK
+  });
+  FrameKey("F2");
+  FrameCommandKey("F2");
+  EXPECT_EQ(customersButton, "顧客一覧(&L)");
+  std::vector<CAppointData> stored = held();
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].sTime, "14:30") << "the typed time";
+  EXPECT_EQ(stored[0].date, OleDateTime(2026, 5, 12, 14, 30, 0));
+  EXPECT_EQ(stored[0].sCategory, "灸") << "the typed category";
+  EXPECT_EQ(stored[0].sName, "山本次郎");
+  EXPECT_EQ(stored[0].sYomi, "ヤマモトジロウ");
+  EXPECT_EQ(stored[0].nPersonID, 3);
+
+  // F3 on its patient number: the number deleted, Enter.
+  script.push_back([] {
+    appttest::Key("Delete");
+    appttest::Key("Return");
+  });
+  FrameKey("Up");
+  for (int i = 0; i < 4; ++i) FrameKey("Right");
+  FrameKey("F3");
+  FrameCommandKey("F3");
+  stored = held();
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].nPersonID, 3) << "the stored patient ID was dropped";
+  EXPECT_EQ(stored[0].sTime, "14:30");
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
   EXPECT_TRUE(script.empty());
 }
 

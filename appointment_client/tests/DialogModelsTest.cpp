@@ -150,7 +150,7 @@ TEST(AppointDlgModel, HistoriesTakeOnlyTypedNewValues) {
   EXPECT_TRUE(f.ini.GetItemHistory("Category").empty()) << "a built-in category is in the box";
 }
 
-TEST(AppointDlgModel, ChangeKeepsAnUneditedRecordAndUntiesAClearedPatient) {
+TEST(AppointDlgModel, ChangeKeepsAnUneditedRecordAndThePatientOfAClearedNumber) {
   SettingsFile f("appoint-change");
   CAppointData stored;
   stored.nID = 5;
@@ -176,8 +176,9 @@ TEST(AppointDlgModel, ChangeKeepsAnUneditedRecordAndUntiesAClearedPatient) {
   Input input = Typed(cleared);
   input[CAppointDlgModel::kPersonId].text = "";
   ASSERT_TRUE(cleared.OnOK(input).ok);
-  EXPECT_EQ(cleared.record.nPersonID, 0) << "the appointment still named the patient";
-  EXPECT_TRUE(cleared.Changed());
+  EXPECT_EQ(cleared.record.nPersonID, 7) << "the stored patient ID was dropped";
+  EXPECT_FALSE(cleared.Changed());
+  EXPECT_TRUE(f.ini.GetItemHistory("PersonID").empty()) << "no number was typed";
 }
 
 TEST(AppointDlgModel, ACustomerFillsTheBoxes) {

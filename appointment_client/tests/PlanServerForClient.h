@@ -20,8 +20,10 @@ namespace appttest {
 class PlanServerForClient {
  public:
   // Starts the server and connects the socket; a failed step is a fatal
-  // test failure (check HasFatalFailure).
-  void Start(CClientSocket& socket) {
+  // test failure (check HasFatalFailure). Without nameChart the chart
+  // database is made but the chart server's settings name it only at
+  // NameChartDatabase.
+  void Start(CClientSocket& socket, bool nameChart = true) {
     namespace fs = std::filesystem;
     const std::string exe = plantest::BinDir() + "/PlanServer4";
     ASSERT_TRUE(fs::exists(exe)) << exe;
@@ -33,9 +35,9 @@ class PlanServerForClient {
     fs::create_directories(root + "/chart");
     ASSERT_TRUE(plantest::MakeChartDatabase(chart, {{1, "山田太郎", "ヤマダタロウ"}, {2, "小山花子", "コヤマハナコ"},
                                                     {3, "山本次郎", "ヤマモトジロウ"}}));
-    const std::string settings = root + "/home/Documents/Orlo/ソラベルサーバー Ver4";
-    fs::create_directories(settings);
-    ASSERT_TRUE(ini::WriteProfileString(settings + "/DovraServer4.ini", "Setup", "DBFilePath", chart));
+    if (nameChart) {
+      ASSERT_TRUE(NameChartDatabase());
+    }
     port = servertest::FreePortPair();
     ASSERT_NE(port, 0);
     ASSERT_TRUE(server.Start(exe, root, port, root + "/shipped", CPlanServerApp::kPortVariable));
@@ -48,6 +50,12 @@ class PlanServerForClient {
               "");
   }
   void Stop() { server.Stop(); }
+  // The chart server's settings name the chart database.
+  bool NameChartDatabase() const {
+    const std::string settings = root + "/home/Documents/Orlo/ソラベルサーバー Ver4";
+    std::filesystem::create_directories(settings);
+    return ini::WriteProfileString(settings + "/DovraServer4.ini", "Setup", "DBFilePath", root + "/chart/DovraDB.dov");
+  }
 
   std::string root;
   int port = 0;

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "Archive.h"
 #include "ByteImage.h"
@@ -265,4 +267,50 @@ TEST_F(PlanServerStart, ADatabaseThatCannotBeOpenedStopsTheStart) {
     EXPECT_FALSE(fs::exists(DataFolder() + "/HolidayFiles/REG_Holiday_2026.txt"))
         << c.name << ": the holidays were loaded";
   }
+}
+
+// A first start on a fresh machine: both servers started at the same moment
+// on one home, the appointment server first. The chart server makes its
+// database and names it in its settings only after this server has read
+// them; the chart database is found once it is there, without a restart.
+class PlanServerBesideAFreshChartServer : public PlanServerProcess {
+ protected:
+  void SetUp() override { PrepareRoot(); }
+  void TearDown() override {
+    client.reset();
+    server.Stop();
+    chart.Stop();
+  }
+  void PrepareChartServer() override {}
+  servertest::ServerProcess chart;
+};
+
+TEST_F(PlanServerBesideAFreshChartServer, FindsTheChartDatabaseOnceTheChartServerHasMadeIt) {
+  int chartPort = servertest::FreePortPair();
+  for (int i = 0; i < 20 && (chartPort == 0 || std::abs(chartPort - port) < 2); ++i)
+    chartPort = servertest::FreePortPair();
+  ASSERT_TRUE(chartPort != 0 && std::abs(chartPort - port) >= 2);
+  const std::string chartExe = BinDir() + "/DovraServer4";
+  ASSERT_TRUE(fs::exists(chartExe)) << chartExe;
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(StartServer());
+  ASSERT_TRUE(chart.Start(chartExe, root, chartPort, root + "/shipped"));
+  ASSERT_EQ(server.WaitUntilListening([this] { return RawClient(port).Connected(); }, std::chrono::milliseconds(100),
+                                      std::chrono::seconds(30)),
+            "");
+  client = std::make_unique<RawClient>(port);
+  ASSERT_TRUE(client->Connected());
+  const std::string there = Header(true, 0, "DB.EXISTS Dovra", 0);
+  std::string answer;
+  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
+    answer = Ask("DB.EXISTS Dovra");
+    if (answer == there) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  ASSERT_EQ(answer, there) << "the chart database was not found within 30 s";
+  const std::string settings = root + "/home/Documents/Orlo/ソラベルサーバー Ver4/DovraServer4.ini";
+  EXPECT_FALSE(ini::GetProfileString(settings, "Setup", "DBFilePath", "").empty());
+  // The customer list: the chart server's new database has no patients, and
+  // says so with a list (no list at all stands for no chart database).
+  EXPECT_EQ(Ask("PERSON.GETALL 名前"), Header(true, 0, "PERSON.GETALL 名前", 4) + IntToBytes(0));
 }

@@ -92,6 +92,40 @@ TEST_F(ProgramStartTest, GivesUpAfterItsRoundsAndWhenNothingStarts) {
   EXPECT_FALSE(already);
 }
 
+// The same program running in another login session of this user (another
+// runtime folder) is out of reach: it cannot be raised or linked to, so it
+// does not count as running here and this session starts its own.
+TEST_F(ProgramStartTest, ACopyInAnotherSessionDoesNotCountAsRunning) {
+  const std::string ownRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
+  const std::string otherRuntime = testsupport::makeTempDir("other-session");
+  fs::permissions(otherRuntime, fs::perms::owner_all, fs::perm_options::replace);
+  const std::string name = fs::path(exe_).filename();
+  setenv("XDG_RUNTIME_DIR", otherRuntime.c_str(), 1);
+  pid_t other = 0;
+  const bool ran = RunProgram(exe_, "", {"Helper_S", "0", "8000", log_}, &other);
+  if (ownRuntime.empty())
+    unsetenv("XDG_RUNTIME_DIR");
+  else
+    setenv("XDG_RUNTIME_DIR", ownRuntime.c_str(), 1);
+  ASSERT_TRUE(ran);
+  started_.push_back(other);
+  ASSERT_TRUE(logHas("ready")) << "said ready in its own session";
+  EXPECT_EQ(FindProcessId(name), 0) << "the other session's copy was taken for this session's";
+
+  bool already = true;
+  pid_t pid = 0;
+  ASSERT_TRUE(StartProgram("Helper_S", exe_, "", {"Helper_S", "0", "8000", log_}, true, &already, &pid,
+                           StartWait{150, 20}))
+      << "the other session's copy never got ready here";
+  started_.push_back(pid);
+  EXPECT_FALSE(already);
+  EXPECT_NE(pid, other);
+  EXPECT_EQ(FindProcessId(name), pid);
+  pid_t found = 0;
+  EXPECT_TRUE(StartOrActivateProgram("Helper_S", exe_, "", {}, &found, false));
+  EXPECT_EQ(found, pid) << "this session's copy";
+}
+
 TEST(ProgramVersions, CompareVersionTable) {
   struct Case {
     const char* a;
