@@ -32,6 +32,7 @@
 #include "PersonalView.h"
 #include "PrintHagakiAtenaView.h"
 #include "MessageBoxService.h"
+#include "PaneView.h"
 #include "Printers.h"
 #include "ProgramHelpers.h"
 #include "ProgramStart.h"
@@ -478,11 +479,26 @@ CChildFrame* CMainFrame::OpenViewFrame(QWidget* view, bool activate) {
   return frame;
 }
 
-void CMainFrame::CloseChildFrames() {
+namespace {
+bool HoldsEdits(QWidget* view) {
+  auto* record = dynamic_cast<IPaneView*>(view);
+  return record && record->HasUnsavedEdits();
+}
+}  // namespace
+
+void CMainFrame::CloseChildFrames(bool keepEdited) {
   // Each frame goes once control is back in the loop that closed it, so a
   // view whose request waits further up the stack is never cut from under it.
   for (QMdiSubWindow* window : m_mdi->subWindowList())
-    if (auto* child = dynamic_cast<CChildFrame*>(window)) child->close();
+    if (auto* child = dynamic_cast<CChildFrame*>(window); child && !(keepEdited && HoldsEdits(child->View())))
+      child->close();
+}
+
+bool CMainFrame::AnyRecordEdited() const {
+  if (HoldsEdits(GetDataPane())) return true;
+  for (QMdiSubWindow* window : m_mdi->subWindowList())
+    if (auto* child = dynamic_cast<CChildFrame*>(window); child && HoldsEdits(child->View())) return true;
+  return false;
 }
 
 // --- connection -------------------------------------------------------------------
@@ -516,6 +532,8 @@ void CMainFrame::OnConnectDisconnect() {
     }
     case CClientSocket::kConnected:
       WriteTrace("[CMainFrame::OnConnectDisconnect] サーバーから切断要求\n");
+      // The data pane's record goes with the tree: unsaved edits are asked about.
+      if (CLeftView* tree = GetTreePane(); tree && !tree->ReleasePane()) return;
       DoDisconnct();
       m_app.Voice().ReadText("ソラベルサーバーから切断しました。", 1, 0);
       if (CLeftView* tree = GetTreePane()) tree->ClearTree();
@@ -524,7 +542,8 @@ void CMainFrame::OnConnectDisconnect() {
       WriteTrace("[CMainFrame::OnConnectDisconnect] 接続中止要求\n");
       m_app.Socket().AbortConnect();
       m_app.Voice().ReadText("ソラベルサーバーへの接続を中止しました。", 1, 0);
-      if (CLeftView* tree = GetTreePane()) tree->ClearTree();
+      // Edits kept since the server stopped still wait for a connection.
+      if (CLeftView* tree = GetTreePane()) tree->ClearTree(true);
       break;
     default:
       break;
@@ -535,13 +554,30 @@ void CMainFrame::OnSocketClosed(int) {
   WriteTrace("[CMainFrame::OnSocketClosed] ■ サーバ停止通知\n");
   // Told from inside the connection's wait: the windows are cleared once the
   // wait has ended.
-  PostCall(this, [this] {
-    m_app.CloseSplash();
-    m_app.Message("サーバが停止しました。");
-    WriteTrace("[CMainFrame::OnSocketClosed] ビュークリア\n");
+  PostCall(this, [this] { OnServerStopped(); });
+}
+
+void CMainFrame::OnServerStopped() {
+  m_app.CloseSplash();
+  // Edits cannot be saved without the server: the records that hold them
+  // stay, with their text, to be saved once it is back.
+  const bool kept = AnyRecordEdited();
+  QPointer<QWidget> back = QApplication::focusWidget();
+  m_app.Message(kept ? std::string(kServerStopped) + kEditsKept : std::string(kServerStopped));
+  WriteTrace("[CMainFrame::OnSocketClosed] ビュークリア\n");
+  if (!kept) {
     if (CLeftView* tree = GetTreePane()) tree->ClearTree();
     CloseChildFrames();
-  });
+    return;
+  }
+  {
+    // The keyboard stays where the user was; the tree it passes on its
+    // way is not said.
+    const CZvQuietFocus quiet;
+    if (CLeftView* tree = GetTreePane()) tree->ClearTree(true);
+    CloseChildFrames(true);
+  }
+  if (back && back->isVisible() && back->isEnabled() && !back->hasFocus()) back->setFocus(Qt::OtherFocusReason);
 }
 
 bool CMainFrame::FindOrStartServer(bool bringToFront, bool& alreadyRunning) {

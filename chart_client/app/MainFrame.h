@@ -62,8 +62,14 @@ class CMainFrame : public QMainWindow,
 
   CSplitFrame* SplitFrame() const { return m_splitFrame; }
   QWidget* GetDataPane() const;
-  // Closes every separate record window; the main split frame stays.
-  void CloseChildFrames();
+  // Closes every separate record window; the main split frame stays. With
+  // keepEdited a window whose record holds unsaved edits stays open.
+  void CloseChildFrames(bool keepEdited = false);
+  // What the server's stopping says; when records hold edits that cannot be
+  // saved now, it says why and what to do.
+  static constexpr const char* kServerStopped = "サーバが停止しました。";
+  static constexpr const char* kEditsKept =
+      "\n変更されたデータは保存されていません。サーバーに接続してから保存してください。";
   // The print commands of postcard address sides and patient cards.
   void OnPrintPostcard();
   void OnPrintCard(int kind);
@@ -137,6 +143,11 @@ class CMainFrame : public QMainWindow,
   void OnHelp();
   void OnPrintSetup();
   bool CloseAllowed();
+  // The server has gone: the tree is emptied and the record windows close,
+  // but a record holding unsaved edits stays with its text.
+  void OnServerStopped();
+  // Whether the data pane or a record window holds unsaved edits.
+  bool AnyRecordEdited() const;
   // The view that takes the menu commands first: the one the keyboard is
   // in, else the active record window's, else the data pane's.
   IViewCommands* CommandView() const;

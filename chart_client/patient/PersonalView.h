@@ -109,6 +109,7 @@ class CPersonalView : public CZvFormViewBase, public IPaneView, public IRecordVi
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

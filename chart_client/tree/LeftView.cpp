@@ -1,8 +1,10 @@
 #include "LeftView.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -26,6 +28,11 @@
 #include "ZvKeyRouter.h"
 
 using namespace dovra;
+
+namespace {
+// How long a rebuild after a save waits for "保存しました。" to be heard.
+constexpr int kSavedSpeechMs = 3000;
+}  // namespace
 
 CLeftView::CLeftView(ITreeHost& app, CDovraDoc& document, QWidget* parent)
     : QTreeWidget(parent), m_app(app), m_doc(document), m_source(document.Person(), document.IniDovra(), document.Dovra(), document.Search()), m_model(m_source) {
@@ -100,6 +107,19 @@ const TreeNodeInfo* NodeInfoOf(const HintPayload& payload) {
 }
 }  // namespace
 
+bool CLeftView::UnlistedPaneRecord(int hint, const HintPayload& payload) const {
+  const int kind = hint == ID_PERSON_CHANGED     ? PatientTreeModel::kPerson
+                   : hint == ID_INIDOVRA_CHANGED ? PatientTreeModel::kIniDovra
+                   : hint == ID_REDOVRA_CHANGED  ? PatientTreeModel::kReDovra
+                                                 : 0;
+  const TreeNodeInfo& shown = m_app.ShownNode();
+  const auto* record = RecordOf<CDovraDataBase>(payload);
+  const DataItem* id = record ? record->Find("ID") : nullptr;
+  if (!kind || shown.kind != kind || !id) return false;
+  const int shownId = kind == PatientTreeModel::kPerson ? shown.personId : shown.recordId;
+  return id->GetInt() == shownId && !m_model.FindNode(shown);
+}
+
 void CLeftView::ShowMessage(const std::string& text) {
   AppContext().MessageBoxes().Show(this, text, AppContext().ProductName(), mb::kOk | mb::kIconError);
 }
@@ -150,6 +170,8 @@ int CLeftView::DoLoadPerson(const std::string& text) {
     m_linkPending = true;
     return 1;
   }
+  // The record the data pane holds goes with the tree the link rebuilds.
+  if (!ReleasePane()) return -1;
   Reset();
   m_model.mode = 0;
   return Build([&] { return m_model.DoLoadPerson(text); });
@@ -319,27 +341,50 @@ bool CLeftView::TakeScroll() {
   return true;
 }
 
-bool CLeftView::LeavePaneAllowed() {
+IPaneView* CLeftView::EditedPane() const {
   IPaneView* pane = dataPane ? dataPane() : nullptr;
-  if (!pane || !pane->HasUnsavedEdits()) return true;
+  return pane && pane->HasUnsavedEdits() ? pane : nullptr;
+}
+
+bool CLeftView::AskToSavePane(IPaneView& pane) {
+  const int answer = AppContext().MessageBoxes().Show(this, "保存しますか？", AppContext().ProductName(),
+                                                        mb::kYesNoCancel | mb::kIconQuestion);
+  if (answer != IDYES) return answer == IDNO;
+  // The window comes back while the save waits for the server: what is
+  // said next is the saving, then where the keyboard lands.
+  m_bSavingToLeave = true;
+  const bool saved = pane.SaveEdits();
+  m_bSavingToLeave = false;
+  return saved;
+}
+
+bool CLeftView::LeavePaneAllowed() {
+  IPaneView* pane = EditedPane();
+  if (!pane) return true;
   // The question is about the record being left: the caret stands on it
   // while it is asked, and goes where the user moved it only once the
   // answer lets it. The keyboard stays in the tree either way.
   m_syncing = true;
   if (QTreeWidgetItem* item = ItemOf(m_model.FindNode(m_caretInfo))) setCurrentItem(item);
   m_syncing = false;
-  const int answer = AppContext().MessageBoxes().Show(this, "保存しますか？", AppContext().ProductName(),
-                                                        mb::kYesNoCancel | mb::kIconQuestion);
-  bool allowed = answer == IDNO;
-  if (answer == IDYES) {
-    // The window comes back while the save waits for the server: what is
-    // said next is the saving, then the node the caret lands on.
-    m_bSavingToLeave = true;
-    allowed = pane->SaveEdits();
-    m_bSavingToLeave = false;
-  }
+  const bool allowed = AskToSavePane(*pane);
   setFocus(Qt::OtherFocusReason);
   return allowed;
+}
+
+bool CLeftView::ReleasePane() {
+  IPaneView* pane = EditedPane();
+  if (!pane) return true;
+  // A link that arrives while the question waits is taken up after it.
+  WaitScope wait(*this);
+  QPointer<QWidget> back = QApplication::focusWidget();
+  if (!AskToSavePane(*pane)) {
+    if (back) back->setFocus(Qt::OtherFocusReason);
+    return false;
+  }
+  // The saving is heard whole before the rebuild says what it found.
+  if (!m_app.IsClosing()) m_app.Voice().WaitRead(kSavedSpeechMs);
+  return true;
 }
 
 void CLeftView::OnScrolled() {
@@ -439,8 +484,16 @@ void CLeftView::OnUpdate(CZvView*, int hint, const HintPayload& payload) {
   WaitScope wait(*this);
   const int* number = std::get_if<int>(&payload);
   PatientTreeNode* caret = nullptr;
+  if (UnlistedPaneRecord(hint, payload)) {
+    // The data pane kept a record the tree no longer lists (its edits
+    // outlived the server's stopping): saved, it has no node to change, and
+    // that is no failure.
+    m_bLoadFailed = 0;
+    return;
+  }
   switch (hint) {
     case ID_SEARCH_BY_NAME: {
+      if (!ReleasePane()) return;
       Reset();
       const std::string* text = std::get_if<std::string>(&payload);
       m_model.nameSearch = text ? *text : std::string();
@@ -481,6 +534,7 @@ void CLeftView::OnUpdate(CZvView*, int hint, const HintPayload& payload) {
       break;
     case ID_SORT_BY_FURIGANA:
     case ID_SORT_BY_CARD_NUMBER:
+      if (!ReleasePane()) return;
       m_nSortKind = hint == ID_SORT_BY_FURIGANA ? 0 : 1;
       m_nSortDirection = number ? *number : 0;
       m_app.SetBusy(true);
@@ -536,7 +590,7 @@ void CLeftView::OnUpdate(CZvView*, int hint, const HintPayload& payload) {
   }
 }
 
-void CLeftView::ClearTree() {
+void CLeftView::ClearTree(bool keepEditedPane) {
   const bool ready = m_bSelectReady;
   m_bSelectReady = false;
   m_syncing = true;
@@ -547,7 +601,7 @@ void CLeftView::ClearTree() {
   m_caretInfo.Clear();
   m_syncing = false;
   m_app.CurrentSelection().Clear();
-  ShowEmptyPane();
+  if (!keepEditedPane || !EditedPane()) ShowEmptyPane();
   m_bSelectReady = ready;
 }
 
@@ -577,7 +631,15 @@ void CLeftView::ShowEmptyPane() {
 }
 
 void CLeftView::focusInEvent(QFocusEvent* event) {
-  QTreeWidget::focusInEvent(event);
+  // After a rebuild no node has the caret until the user moves it: the item
+  // view would put it on the first node as the focus comes back (from a
+  // menu, a dialog, another window), and that patient would be selected.
+  if (currentItem()) {
+    QTreeWidget::focusInEvent(event);
+  } else {
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+  }
   // A closed menu gives the focus back where it never left.
   if (CZvKeyRouter::IsMenuFocusReason(event->reason())) return;
   if (m_app.IsClosing() || m_app.IsStarting() || !m_bSelectReady || !hasFocus()) return;

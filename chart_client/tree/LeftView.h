@@ -31,8 +31,10 @@ class CLeftView : public QTreeWidget, public CZvView {
   void OnUpdate(CZvView* sender, int hint, const HintPayload& payload) override;
 
   // Deletes every node, clears the application's current selection and puts
-  // the empty view into the data pane.
-  void ClearTree();
+  // the empty view into the data pane; with keepEditedPane a data pane that
+  // holds unsaved edits keeps its view and record (the server has gone and
+  // they cannot be saved now).
+  void ClearTree(bool keepEditedPane = false);
   void ExpandTree(int level);
   // "ツリービュー　" and the text of the node under the caret (not while the
   // program closes).
@@ -51,6 +53,11 @@ class CLeftView : public QTreeWidget, public CZvView {
   // edits: asks "保存しますか？"; false when the caret is to stay (Cancel,
   // or the save failed).
   bool LeavePaneAllowed();
+  // Before the record the data pane shows goes with the tree (a search, a
+  // link, a re-sort, the end of the connection): asks "保存しますか？" when
+  // it holds unsaved edits. False when it is to stay (Cancel, or the save
+  // failed): the keyboard then goes back where it was.
+  bool ReleasePane();
   // Called before a selected record goes out, to put the view of its kind
   // (dovra::RecordKind) into the data pane.
   std::function<void(int kind)> onShowRecordPane;
@@ -126,6 +133,14 @@ class CLeftView : public QTreeWidget, public CZvView {
     CLeftView& m_view;
   };
   void ShowMessage(const std::string& text);
+  // Whether the hint tells of a change to the record the data pane shows,
+  // which the tree does not list.
+  bool UnlistedPaneRecord(int hint, const HintPayload& payload) const;
+  // The data pane's view when it holds unsaved edits, else null.
+  IPaneView* EditedPane() const;
+  // Asks whether to save the pane's edits and saves them on Yes: true when
+  // the record may go (No, or Yes and saved).
+  bool AskToSavePane(IPaneView& pane);
   // Whether a request (the tree's or anyone's) is waiting for its answer:
   // the socket takes one exchange at a time, and a step of the tree's own
   // may be half done.

@@ -309,6 +309,37 @@ TEST_F(MainFrameTest, AStoppedServerEmptiesTheTreeAndClosesTheRecordWindows) {
   EXPECT_FALSE(app->Socket().IsConnected());
 }
 
+// Edits cannot be saved once the server has gone: the data pane and the
+// record windows that hold them stay, with their text, and the message says
+// why; the others go as before.
+TEST_F(MainFrameTest, AStoppedServerKeepsTheRecordsThatHoldUnsavedEdits) {
+  Open();
+  ASSERT_TRUE(Split()->SwitchViewInSplitter(CSplitFrame::kDataColumn, typeid(FieldView),
+                                            [](CDovraDoc& doc) { return new FieldView(doc); }));
+  QPointer<FieldView> pane = dynamic_cast<FieldView*>(Split()->DataPane());
+  ASSERT_TRUE(pane);
+  pane->modified = true;
+  auto* edited = new FieldView(*app->Document());
+  edited->modified = true;
+  QPointer<CChildFrame> keptFrame = frame->OpenViewFrame(edited, true);
+  QPointer<CChildFrame> closedFrame = frame->OpenViewFrame(new FieldView(*app->Document()), true);
+  edited->field.setFocus();
+  Pump();
+  ScriptedServer server;
+  app->Socket().SetServer("127.0.0.1", server.port());
+  app->Socket().SetOwner(frame);
+  ASSERT_EQ(app->Socket().Connect(), 0);
+  server.Drop();
+  for (int i = 0; i < 50 && boxes.empty(); ++i) Pump();
+  EXPECT_EQ(boxes, std::vector<std::string>{std::string(CMainFrame::kServerStopped) + CMainFrame::kEditsKept});
+  Pump();
+  EXPECT_TRUE(closedFrame.isNull());
+  ASSERT_FALSE(keptFrame.isNull());
+  EXPECT_EQ(Split()->DataPane(), pane.data()) << "the data pane keeps its record";
+  EXPECT_EQ(QApplication::focusWidget(), &edited->field) << "the keyboard stays where it was";
+  EXPECT_EQ(app->CurrentSelection().kind, kKindNone);
+}
+
 TEST_F(MainFrameTest, MenuItemsFollowTheRulesAndCommandsWithoutAScreenStayOff) {
   Open(false);
   frame->UpdateMenus();

@@ -10,6 +10,7 @@
 
 #include <QProcess>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -22,6 +23,9 @@ namespace {
 
 using namespace clienttest;
 using namespace std::chrono_literals;
+
+constexpr const char* kSaved = "保存しました。";
+constexpr const char* kAllThree = "個人情報該当件数は3件です。";
 
 class PatientFormProcessTest : public ClientProcessFixture {
  protected:
@@ -113,6 +117,43 @@ class PatientFormProcessTest : public ClientProcessFixture {
     client.Type("Tab");
     TypeText(client, "さとう");
     client.Type("Ctrl+S");
+  }
+
+  // Waits for one more "保存しますか？" than `before` (the record is being
+  // left), then answers it with the keys: Return Yes, Tab Return No,
+  // Escape Cancel.
+  ::testing::AssertionResult AnswerSaveQuestion(ClientProcess& client, int before, const Texts& keys) {
+    if (!WaitFor([&] { return CountLines(ClientTrace(), "保存しますか？") > before; }, 20s))
+      return ::testing::AssertionFailure() << "not asked: " << ::testing::PrintToString(ClientTrace());
+    std::this_thread::sleep_for(1s);
+    for (const std::string& key : keys) client.Type(key);
+    return ::testing::AssertionSuccess();
+  }
+  // How many new patients' forms have named their empty name box.
+  int NewFormsNamed() const {
+    const Texts spoken = Spoken();
+    return static_cast<int>(std::count(spoken.begin(), spoken.end(), std::string("個人情報画面　名前　")));
+  }
+  // F2 twice and Return: a new patient's window, named.
+  ::testing::AssertionResult OpenNewPatientWindow(ClientProcess& client) {
+    const int before = NewFormsNamed();
+    client.Type("F2");
+    client.Type("F2");
+    client.Type("Return");
+    if (!WaitFor([&] { return NewFormsNamed() > before; }, 20s))
+      return ::testing::AssertionFailure() << ::testing::PrintToString(Spoken());
+    return ::testing::AssertionSuccess();
+  }
+  int Asked() const { return CountLines(ClientTrace(), "保存しますか？"); }
+  int SaidCount(const std::string& text) const { return CountLines(Spoken(), text); }
+  // Ctrl+S in the form that has the keyboard, heard as saved.
+  ::testing::AssertionResult SaveByCtrlS(ClientProcess& client) {
+    const int before = SaidCount(kSaved);
+    client.Type("Ctrl+S");
+    if (!WaitFor([&] { return SaidCount(kSaved) > before; }, 20s))
+      return ::testing::AssertionFailure() << "not saved: " << ::testing::PrintToString(Spoken())
+                                           << ::testing::PrintToString(ClientTrace());
+    return ::testing::AssertionSuccess();
   }
 
   void Quit(ClientProcess& client) {
@@ -331,6 +372,169 @@ TEST_F(PatientFormProcessTest, ANewPatientFromALinkedCardNumberIsToldTheNumberIt
       << ::testing::PrintToString(ClientTrace());
   client->AnswerBox();
   ASSERT_TRUE(Said("保存しました。")) << ::testing::PrintToString(Spoken());
+  Quit(*client);
+}
+
+// The form names its name box as it takes the keyboard ("個人情報画面　名前
+// …"): what is typed next goes into that box, in the data pane and in a new
+// patient's window alike (the keys went nowhere until a Tab).
+TEST_F(PatientFormProcessTest, KeysTypedAsTheFormNamesItsNameBoxGoIntoTheName) {
+  auto client = StartWithPatients();
+  client->Type("F5");
+  ASSERT_TRUE(Said("個人情報画面　名前　青木一郎")) << ::testing::PrintToString(Spoken());
+  TypeText(*client, "様");
+  ASSERT_TRUE(SaveByCtrlS(*client));
+  EXPECT_EQ(StoredText(ids["アオキイチロウ"], "名前"), "青木一郎様");
+
+  // F2 twice and Return from the tree: the new patient's window names its
+  // empty name box, and the name and (after a Tab) the reading are typed.
+  ASSERT_TRUE(OpenNewPatientWindow(*client));
+  TypeText(*client, "山田");
+  client->Type("Tab");
+  TypeText(*client, "やまだ");
+  ASSERT_TRUE(SaveByCtrlS(*client));
+  int found = 0;
+  for (const CPerson& p : StoredPatients())
+    if (p.ItemText("名前") == "山田" && p.ItemText("フリガナ") == "ヤマダ") ++found;
+  EXPECT_EQ(found, 1) << "the first key reached the name";
+  Quit(*client);
+}
+
+// An edit in the data pane, and a name search (F1) or a link from the
+// appointment program that would rebuild the tree and take the record away:
+// both ask "保存しますか？" first, as a move in the tree does. Cancel keeps the
+// record and its edit, the keyboard back in the field; Yes saves and goes
+// on; No goes on without the edit. (The edit was thrown away unasked.)
+TEST_F(PatientFormProcessTest, ASearchOrALinkLeavingAnEditedPatientAsksFirst) {
+  auto client = StartWithPatients();
+  ASSERT_TRUE(TypePhoneInPane(*client, "111"));
+  const int aoki = ids["アオキイチロウ"], ito = ids["イトウハナコ"];
+  const std::string itoLink = "PSEL,フリガナ=イトウハナコ,日付=2026/12/17";
+  const auto search = [&] {
+    client->Type("F1");
+    client->Type("F1");
+    client->AnswerBox();  // the empty search: every patient
+  };
+  const auto listed = [&](const char* count, int before) {
+    return WaitFor([&] { return SaidCount(count) > before; }, 20s);
+  };
+
+  // F1, Cancel: nothing is searched; the phone box still has the keyboard.
+  int asked = Asked();
+  int all = SaidCount(kAllThree);
+  search();
+  ASSERT_TRUE(AnswerSaveQuestion(*client, asked, {"Escape"}));
+  client->Type("2");
+  ASSERT_TRUE(SaveByCtrlS(*client));
+  EXPECT_EQ(StoredText(aoki, "電話番号"), "1112");
+  EXPECT_EQ(SaidCount(kAllThree), all) << "no search ran";
+
+  // A link, Cancel: the tree stays; the edit and the keyboard too.
+  client->Type("F5");  // back to the phone box
+  client->Type("3");
+  asked = Asked();
+  ASSERT_EQ(SendLink(itoLink), 0);
+  ASSERT_TRUE(AnswerSaveQuestion(*client, asked, {"Escape"}));
+  client->Type("4");
+  ASSERT_TRUE(SaveByCtrlS(*client));
+  EXPECT_EQ(StoredText(aoki, "電話番号"), "111234");
+  EXPECT_EQ(SaidCount("個人情報該当件数は1件です。"), 0) << "the link listed nobody";
+
+  // A link, Yes: the edit is stored, then the tree lists the linked patient.
+  client->Type("F5");
+  client->Type("5");
+  asked = Asked();
+  ASSERT_EQ(SendLink(itoLink), 0);
+  ASSERT_TRUE(AnswerSaveQuestion(*client, asked, {"Return"}));
+  EXPECT_TRUE(listed("個人情報該当件数は1件です。", 0)) << ::testing::PrintToString(Spoken());
+  EXPECT_EQ(StoredText(aoki, "電話番号"), "1112345");
+
+  // F1 over an edit of that patient, No: the search runs, the edit is dropped.
+  std::this_thread::sleep_for(1s);
+  client->Type("Down");
+  ASSERT_TRUE(WaitFor([&] { return !Shown().empty() && Shown().back() == Pane("イトウハナコ"); }, 20s))
+      << ::testing::PrintToString(Shown());
+  client->Type("F5");
+  ASSERT_TRUE(Said("個人情報画面　名前　伊藤花子")) << ::testing::PrintToString(Spoken());
+  for (int i = 0; i < 6; ++i) client->Type("Tab");
+  client->Type("6");
+  asked = Asked();
+  all = SaidCount(kAllThree);
+  search();
+  ASSERT_TRUE(AnswerSaveQuestion(*client, asked, {"Tab", "Return"}));
+  EXPECT_TRUE(listed(kAllThree, all)) << ::testing::PrintToString(Spoken());
+  EXPECT_EQ(StoredText(ito, "電話番号"), "");
+  Quit(*client);
+}
+
+// The server stops while the patient form in the data pane and a new
+// patient's window both hold typed text: the message says the edits are not
+// saved and how to save them; both stay, with their text (they were closed
+// and emptied unasked). The window, asked to close, still asks to save; the
+// form in the data pane is saved once the server is back and the client has
+// connected again.
+TEST_F(PatientFormProcessTest, EditsHeldWhenTheServerStopsStayAndAreSavedOnceItIsBack) {
+  auto client = StartWithPatients();
+  ASSERT_TRUE(TypePhoneInPane(*client, "0312"));
+  ASSERT_TRUE(OpenNewPatientWindow(*client));
+  client->Type("Tab");
+  TypeText(*client, "山田");
+
+  m_server.Stop();
+  ASSERT_TRUE(Traced("サーバが停止しました。")) << Joined(ClientTrace());
+  EXPECT_TRUE(Traced("サーバーに接続してから保存してください。")) << Joined(ClientTrace());
+  client->AnswerBox();
+  // The window is still there with its name: closing it asks, and Cancel
+  // keeps it; then it is closed without saving (Tab to No).
+  int asked = Asked();
+  client->Type("Ctrl+C");
+  ASSERT_TRUE(AnswerSaveQuestion(*client, asked, {"Escape"}));
+  asked = Asked();
+  client->Type("Ctrl+C");
+  ASSERT_TRUE(AnswerSaveQuestion(*client, asked, {"Tab", "Return"}));
+  std::this_thread::sleep_for(1s);
+
+  // The server again, on the settings and the database it left, and the
+  // client connects from its menu (ファイル, its first item).
+  {
+    testsupport::ReaderScope scope;
+    ASSERT_TRUE(m_server.Start(testsupport::binDir() + "/DovraServer4", m_root, m_port, testsupport::binDir() + "/data"));
+    ASSERT_EQ(m_server.WaitUntilListening([this] { return testsupport::RawClient(m_port).Connected(); }, 100ms, 25s), "");
+  }
+  const int connected = SaidCount(kConnected);
+  client->Type("Alt+F");
+  client->Type("Return");
+  ASSERT_TRUE(WaitFor([&] { return SaidCount(kConnected) > connected; }, 30s)) << Joined(ClientTrace());
+  std::this_thread::sleep_for(1s);
+  // The data pane kept the patient and the typed number: Ctrl+S saves it.
+  ASSERT_TRUE(SaveByCtrlS(*client));
+  EXPECT_EQ(StoredText(ids["アオキイチロウ"], "電話番号"), "0312");
+  EXPECT_EQ(CountLines(ClientTrace(), "個人情報の変更に失敗しました。"), 0) << Joined(ClientTrace());
+  Quit(*client);
+}
+
+// After a link has listed its patient, a menu opened and closed with Escape
+// changes nothing: no patient is selected until the user moves the caret,
+// and the tree keeps the keyboard, where Down takes the patient. (Opening
+// the menu selected the patient, and Escape left the keyboard in the data
+// pane, where the next key was lost.)
+TEST_F(PatientFormProcessTest, AMenuOpenedAfterALinkLeavesTheTreeAsItWas) {
+  StartServer();
+  AddPatients({{"上田次郎", "ウエダジロウ"}, {"青木一郎", "アオキイチロウ"}, {"伊藤花子", "イトウハナコ"}});
+  auto client = StartClient(m_port);
+  ASSERT_TRUE(Said(kConnected));
+  ASSERT_EQ(SendLink("PSEL,フリガナ=イトウハナコ,日付=2026/12/17"), 0);
+  ASSERT_TRUE(Said("個人情報該当件数は1件です。")) << ::testing::PrintToString(Spoken());
+  std::this_thread::sleep_for(1s);
+  client->Type("Alt+F");
+  client->Type("Escape");
+  client->Type("Escape");
+  std::this_thread::sleep_for(1s);
+  EXPECT_TRUE(Shown().empty()) << "nothing is selected yet: " << ::testing::PrintToString(Shown());
+  client->Type("Down");
+  EXPECT_TRUE(WaitFor([&] { return !Shown().empty() && Shown().back() == Pane("イトウハナコ"); }, 10s))
+      << ::testing::PrintToString(Shown());
+  EXPECT_TRUE(WaitFor([&] { return Spoken().back() == "イトウハナコ"; }, 10s)) << ::testing::PrintToString(Spoken());
   Quit(*client);
 }
 
