@@ -41,7 +41,7 @@ struct SummaryRun {
 
 // Patients read per step of a summary: a large practice's summary runs in
 // many steps, and the other clients are served between them.
-constexpr std::size_t kSummaryPersonsPerStep = 2000;
+constexpr std::size_t kSummaryPersonsPerStep = 250;
 
 void FinishSummary(DOV_SvrDataManager& m, CVerbContext& ctx, SummaryRun& run) {
   m.SearchView().FinishSummary(run.query, run.result);
