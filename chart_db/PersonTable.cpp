@@ -1,5 +1,8 @@
 #include "PersonTable.h"
 
+#include <algorithm>
+
+#include "DbError.h"
 #include "OrderCheck.h"
 #include "TableErrors.h"
 #include "TemplateRow.h"
@@ -138,27 +141,92 @@ int CPersonTable::GetByID(int id, CPerson& person) {
   const int code = Get(id, person);
   if (code != 0) return code;
   m_nError = 0;
-  const int templateId = CTemplateRow::TemplateIdOf(person);
-  if (templateId <= 0) return 0;
+  std::map<int, TemplateRead> templates;
+  AddTemplateItems(id, person, templates);
+  return 0;
+}
 
-  CTemplateTable templates(m_pConnection);
-  CTemplate templ;
-  if (templates.GetTemplate(templateId, templ) != 0) {
-    m_strError = templates.GetLastErrorText();
-    return 0;
+int CPersonTable::GetByIDs(const std::vector<int>& ids, std::map<int, CPerson>& persons) {
+  m_nError = 0;
+  m_strError.clear();
+  // Within SQLite's default limit of bound values per statement.
+  constexpr std::size_t kIdsPerStatement = 500;
+  std::map<int, TemplateRead> templates;
+  for (std::size_t first = 0; first < ids.size(); first += kIdsPerStatement) {
+    const std::size_t count = std::min(kIdsPerStatement, ids.size() - first);
+    std::string sql = "SELECT * FROM " + TableIdent() + " WHERE ID IN (";
+    std::vector<SqlValue> params;
+    params.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      sql += (i ? ",?" : "?") + std::to_string(i + 1);
+      params.emplace_back(std::int64_t{ids[first + i]});
+    }
+    sql += ")";
+    std::vector<std::pair<int, CPerson>> read;
+    try {
+      CRecordset rs = Conn().Execute(sql, params);
+      if (!rs.IsOpen()) {
+        m_strError = "(データ取得)";
+        m_nError = ERR_NO_RECORDSET;
+        return m_nError;
+      }
+      for (; !rs.IsEOF(); rs.MoveNext()) {
+        CPerson person(kRecordToFill);
+        person.Clear();
+        person.name.clear();
+        person.nameList.clear();
+        FillRecord(rs, person, true, true);
+        const DataItem* idItem = person.Find("ID");
+        if (idItem) read.emplace_back(idItem->GetInt(), std::move(person));
+      }
+    } catch (const CDbError& e) {
+      WriteTrace("[CPersonTable::GetByIDs] *** Com ERROR ***%s \n", e.what());
+      throw;
+    }
+    for (auto& [id, person] : read) {
+      AddTemplateItems(id, person, templates);
+      persons.insert_or_assign(id, std::move(person));
+    }
   }
+  m_nError = 0;
+  return 0;
+}
+
+const CPersonTable::TemplateRead& CPersonTable::ReadTemplate(int templateId, std::map<int, TemplateRead>& cache) {
+  const auto found = cache.find(templateId);
+  if (found != cache.end()) return found->second;
+  TemplateRead& t = cache[templateId];
+  CTemplateTable templates(m_pConnection);
+  if (templates.GetTemplate(templateId, t.templ) != 0) {
+    t.error = templates.GetLastErrorText();
+    return t;
+  }
+  t.read = true;
+  t.hasTable = !t.templ.name.empty() && HasTable(m_pConnection, t.templ.name);
+  return t;
+}
+
+void CPersonTable::AddTemplateItems(int id, CPerson& person, std::map<int, TemplateRead>& cache) {
+  const int templateId = CTemplateRow::TemplateIdOf(person);
+  if (templateId <= 0) return;
+  const TemplateRead& t = ReadTemplate(templateId, cache);
+  if (!t.read) {
+    m_strError = t.error;
+    return;
+  }
+  DataItemMap items = t.templ.items;
   // A template whose table is gone shows its items without values.
-  if (!templ.name.empty() && HasTable(m_pConnection, templ.name)) {
-    CTableBase own(m_pConnection, templ.name);
+  if (t.hasTable) {
+    CTableBase own(m_pConnection, t.templ.name);
     std::vector<DataItemMap> rows;
     if (own.Select("親ID=?1", "ID", rows, {std::int64_t{id}}) != 0) {
       m_strError = own.GetLastErrorText();
-      return 0;
+      return;
     }
     if (!rows.empty()) {
       for (const auto& [key, value] : rows.front().items) {
         if (!value.HasValue()) continue;
-        DataItem* item = templ.items.Find(key);
+        DataItem* item = items.Find(key);
         if (!item) continue;
         // Unit and position stay the template's: the screens show them.
         item->name = value.name;
@@ -168,9 +236,8 @@ int CPersonTable::GetByID(int id, CPerson& person) {
       }
     }
   }
-  person.templateName = templ.name;
-  person.templateItems = templ.items;
-  return 0;
+  person.templateName = t.templ.name;
+  person.templateItems = std::move(items);
 }
 
 int CPersonTable::RefuseSearch() {
@@ -208,10 +275,7 @@ int CPersonTable::GetIDList(const std::string& order, std::vector<int>& ids) {
   ids.clear();
   std::string sqlOrder;
   if (!CheckOrder(order, sqlOrder)) return RefuseSearch();
-  std::vector<DataItemMap> rows;
-  const int code = CTableBase::Select(std::string(), sqlOrder, rows);
-  for (DataItemMap& r : rows) ids.push_back(r["ID"].GetInt());
-  return code;
+  return SelectIds(std::string(), sqlOrder, ids);
 }
 
 int CPersonTable::FindIDList(const std::string& column, const std::string& text, const std::string& order,
@@ -222,10 +286,7 @@ int CPersonTable::FindIDList(const std::string& column, const std::string& text,
   std::string where, sqlOrder;
   std::vector<SqlValue> params;
   if (!MatchWhere(column, text, where, params) || !CheckOrder(order, sqlOrder)) return RefuseSearch();
-  std::vector<DataItemMap> rows;
-  const int code = CTableBase::Select(where, sqlOrder, rows, params);
-  for (DataItemMap& r : rows) ids.push_back(r["ID"].GetInt());
-  return code;
+  return SelectIds(where, sqlOrder, ids, params);
 }
 
 int CPersonTable::GetAllPersons(const std::string& order, std::vector<CPerson>& persons) {

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "Person.h"
+#include "Template.h"
 #include "TableBase.h"
 
 class CPersonTable : public CTableBase {
@@ -40,6 +42,10 @@ class CPersonTable : public CTableBase {
   int Delete(int id) override;
   // The patient with its template's items and values; 26 when missing.
   int GetByID(int id, CPerson& person);
+  // The patients of those IDs (each as GetByID gives it) added to persons by
+  // ID, read a few hundred rows per statement; IDs without a row are left
+  // out. Each template is read once.
+  int GetByIDs(const std::vector<int>& ids, std::map<int, CPerson>& persons);
 
   // Lists. Orders are a column of 個人情報, optionally followed by ASC or
   // DESC; columns must be columns of 個人情報. Anything else is refused with
@@ -64,6 +70,17 @@ class CPersonTable : public CTableBase {
   bool MatchWhere(const std::string& column, const std::string& text, std::string& where,
                   std::vector<SqlValue>& params);
   int RefuseSearch();
+  // A patient template as read for the patients that use it.
+  struct TemplateRead {
+    bool read = false;  // false: 雛型一覧 could not give it (error text kept)
+    bool hasTable = false;
+    std::string error;
+    CTemplate templ;
+  };
+  // Reads the template of that ID (into the cache when one is given).
+  const TemplateRead& ReadTemplate(int templateId, std::map<int, TemplateRead>& cache);
+  // Adds the patient's template, with the values of its template row.
+  void AddTemplateItems(int id, CPerson& person, std::map<int, TemplateRead>& cache);
   // False (with the code set) when the patient's template is not a patient
   // template of 雛型一覧 under that name.
   bool CheckTemplate(const CPerson& person, int refusal);

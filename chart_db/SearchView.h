@@ -66,6 +66,13 @@ class CSearchView {
 
   // The count matrix of a summary (see SearchViewSummary.cpp).
   int GetSummary(const CSummaryInfo& query, const CSearchConditions& conditions, CSummaryResult& result);
+  // GetSummary in stages, for a caller that lets others work between them:
+  // the matrix; the patients its rows name (SummaryPersonIds, read in parts
+  // by ReadSummaryPersons); then FinishSummary with the rows' charts.
+  int GetSummaryMatrix(const CSummaryInfo& query, const CSearchConditions& conditions, CSummaryResult& result);
+  static std::vector<int> SummaryPersonIds(const CSummaryInfo& query, const CSummaryResult& result);
+  void ReadSummaryPersons(const std::vector<int>& ids, CSummaryResult& result);
+  void FinishSummary(const CSummaryInfo& query, CSummaryResult& result);
   // Builds the summary statement and the statement that counts its patients.
   // False when the query or the conditions fail the name check.
   // Both statements take the same parameters.
@@ -97,7 +104,6 @@ class CSearchView {
   static std::string MakeJoinString(const JoinList& joins);
   static void AddJoin(JoinList& joins, const std::string& left, const std::string& right);
   void FillSummaryMatrix(const CSummaryInfo& query, std::vector<DataItemMap>& rows, CSummaryResult& result);
-  void ReadSummaryRecords(const CSummaryInfo& query, CSummaryResult& result);
 
   CDBConnection* m_pConnection = nullptr;
   CSearchTable m_searchTable;

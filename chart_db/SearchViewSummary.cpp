@@ -213,6 +213,15 @@ bool CSearchView::MakeSummarySQLString(const CSummaryInfo& query, const CSearchC
 }
 
 int CSearchView::GetSummary(const CSummaryInfo& query, const CSearchConditions& conditions, CSummaryResult& result) {
+  const int code = GetSummaryMatrix(query, conditions, result);
+  if (code != 0) return code;
+  ReadSummaryPersons(SummaryPersonIds(query, result), result);
+  FinishSummary(query, result);
+  return 0;
+}
+
+int CSearchView::GetSummaryMatrix(const CSummaryInfo& query, const CSearchConditions& conditions,
+                                  CSummaryResult& result) {
   result.Clear();
   if (query.infoKind == 0) return 0;
   WriteTrace("[CSearchView::GetSummary] Vert = %d Horz = %d Key = %s\n", query.nVert, query.nHorz,
@@ -262,8 +271,6 @@ int CSearchView::GetSummary(const CSummaryInfo& query, const CSearchConditions& 
   WriteTrace("[CSearchView::GetSummary] 個人情報件数 = %d\n", result.nPersonCount);
 
   FillSummaryMatrix(query, rows, result);
-  ReadSummaryRecords(query, result);
-  result.Trace();
   return 0;
 }
 
@@ -392,32 +399,49 @@ void CSearchView::FillSummaryMatrix(const CSummaryInfo& query, std::vector<DataI
   }
 }
 
-void CSearchView::ReadSummaryRecords(const CSummaryInfo& query, CSummaryResult& result) {
-  if (query.nVert == 1) return;
-  CPersonTable persons(m_pConnection);
-  CIniDovraTable charts(m_pConnection);
+std::vector<int> CSearchView::SummaryPersonIds(const CSummaryInfo& query, const CSummaryResult& result) {
+  std::vector<int> ids;
+  if (query.infoKind == 0 || query.nVert == 1) return ids;
+  std::set<int> seen;
   for (int r = 1; r <= result.nRows - 2; ++r) {
     const int personId = result.Cell(r, 0);
-    if (personId == 0) continue;
-    if (!result.persons.count(personId)) {
-      WriteTrace("[CSearchView::GetSummary] personID = %d\n", personId);
-      CPerson person(kRecordToFill);
-      if (persons.GetByID(personId, person) != 0) {
+    if (personId != 0 && seen.insert(personId).second) ids.push_back(personId);
+  }
+  return ids;
+}
+
+void CSearchView::ReadSummaryPersons(const std::vector<int>& ids, CSummaryResult& result) {
+  // The patients are read together, a few hundred per statement: one
+  // statement per row made the summary of a large practice slow.
+  if (ids.empty()) return;
+  CPersonTable persons(m_pConnection);
+  persons.GetByIDs(ids, result.persons);
+  WriteTrace("[CSearchView::GetSummary] personID %zu 件\n", ids.size());
+}
+
+void CSearchView::FinishSummary(const CSummaryInfo& query, CSummaryResult& result) {
+  if (query.infoKind == 0) return;
+  if (query.nVert != 1) {
+    CIniDovraTable charts(m_pConnection);
+    for (int r = 1; r <= result.nRows - 2; ++r) {
+      const int personId = result.Cell(r, 0);
+      if (personId == 0) continue;
+      if (!result.persons.count(personId)) {
         WriteTrace("[CSearchView::GetSummary] 個人情報取得失敗 personID = %d\n", personId);
         continue;
       }
-      result.persons.emplace(personId, person);
+      if (query.nVert != 2) continue;
+      const int chartId = result.Cell(r, 1);
+      if (chartId == 0 || result.iniDovras.count(chartId)) continue;
+      WriteTrace("[CSearchView::GetSummary] dovraID = %d\n", chartId);
+      CIniDovraData chart(kRecordToFill);
+      if (charts.GetByID(chartId, chart) != 0) {
+        WriteTrace("[CSearchView::GetSummary] 初診カルテ取得失敗 personID = %d\n", personId);
+        continue;
+      }
+      result.iniDovras.emplace(chartId, chart);
     }
-    if (query.nVert != 2) continue;
-    const int chartId = result.Cell(r, 1);
-    if (chartId == 0 || result.iniDovras.count(chartId)) continue;
-    WriteTrace("[CSearchView::GetSummary] dovraID = %d\n", chartId);
-    CIniDovraData chart(kRecordToFill);
-    if (charts.GetByID(chartId, chart) != 0) {
-      WriteTrace("[CSearchView::GetSummary] 初診カルテ取得失敗 personID = %d\n", personId);
-      continue;
-    }
-    result.iniDovras.emplace(chartId, chart);
+    result.nPersonCount = static_cast<int>(result.persons.size());
   }
-  result.nPersonCount = static_cast<int>(result.persons.size());
+  result.Trace();
 }

@@ -1,5 +1,8 @@
 // The search and summary verbs ("SRCH.") and the postal-code lookups
 // ("YUBIN."). The search view checks every name the conditions bring.
+#include <algorithm>
+#include <memory>
+
 #include "ChartVerbs.h"
 #include "PersonTreeElem.h"
 #include "SearchConditions.h"
@@ -29,10 +32,44 @@ bool IsStoredTemplateName(DOV_SvrDataManager& m, const std::string& name) {
   return !rs.IsEOF() && rs.GetInt64(0) > 0;
 }
 
+// A summary under way: its steps share it.
+struct SummaryRun {
+  CSummaryInfo query;
+  CSummaryResult result;
+  std::vector<int> personIds;
+};
+
+// Patients read per step of a summary: a large practice's summary runs in
+// many steps, and the other clients are served between them.
+constexpr std::size_t kSummaryPersonsPerStep = 250;
+
+void FinishSummary(DOV_SvrDataManager& m, CVerbContext& ctx, SummaryRun& run) {
+  m.SearchView().FinishSummary(run.query, run.result);
+  WriteTrace("[DOV_SvrDataManager::ResponseProc] ○ 集計件数 size = (%d, %d)\n", run.result.nRows, run.result.nCols);
+  ctx.SetResult(0, BodyRecord(run.result));
+}
+
+// Reads the patients from first on; each step's part is its own, so a step
+// run again reads the same patients again.
+void ReadSummaryPersons(DOV_SvrDataManager& m, CVerbContext& ctx, const std::shared_ptr<SummaryRun>& run,
+                        std::size_t first) {
+  const std::size_t end = std::min(run->personIds.size(), first + kSummaryPersonsPerStep);
+  m.SearchView().ReadSummaryPersons(
+      std::vector<int>(run->personIds.begin() + static_cast<std::ptrdiff_t>(first),
+                       run->personIds.begin() + static_cast<std::ptrdiff_t>(end)),
+      run->result);
+  if (end < run->personIds.size()) {
+    ctx.Then([&m, run, end](CVerbContext& next) { ReadSummaryPersons(m, next, run, end); });
+    return;
+  }
+  FinishSummary(m, ctx, *run);
+}
+
 void OnSummary(DOV_SvrDataManager& m, CVerbContext& ctx) {
+  auto run = std::make_shared<SummaryRun>();
+  CSummaryInfo& query = run->query;
   std::string infoImage, conditionsImage;
   BlockTwoParts(ctx.Block(), infoImage, conditionsImage);
-  CSummaryInfo query;
   LoadRecordImage(infoImage, query);
   CSearchConditions conditions;
   LoadRecordImage(conditionsImage, conditions);
@@ -44,11 +81,11 @@ void OnSummary(DOV_SvrDataManager& m, CVerbContext& ctx) {
     // The summary statements take it as a table name.
     query.sTemplate = "[" + query.sTemplate + "]";
   }
-  CSummaryResult result;
-  const int code = m.SearchView().GetSummary(query, conditions, result);
-  if (code == 0)
-    WriteTrace("[DOV_SvrDataManager::ResponseProc] ○ 集計件数 size = (%d, %d)\n", result.nRows, result.nCols);
-  ctx.SetResult(code, code == 0 ? BodyRecord(result) : std::string());
+  const int code = m.SearchView().GetSummaryMatrix(query, conditions, run->result);
+  if (code != 0) return ctx.SetResult(code);
+  run->personIds = CSearchView::SummaryPersonIds(query, run->result);
+  if (run->personIds.empty()) return FinishSummary(m, ctx, *run);
+  ctx.Then([&m, run](CVerbContext& next) { ReadSummaryPersons(m, next, run, 0); });
 }
 
 void OnYubin(DOV_SvrDataManager& m, CVerbContext& ctx, bool fromCode) {

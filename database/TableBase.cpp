@@ -573,6 +573,31 @@ int CTableBase::Select(const std::string& where, const std::string& orderBy, std
   return Select(sql, list, params);
 }
 
+int CTableBase::SelectIds(const std::string& where, const std::string& orderBy, std::vector<int>& ids,
+                          const std::vector<SqlValue>& params) {
+  m_nError = 0;
+  m_strError.clear();
+  ids.clear();
+  std::string sql = "SELECT \"ID\" FROM " + TableIdent();
+  if (!where.empty()) sql += " WHERE " + where;
+  // Without an order an index holding the IDs could be read instead of the
+  // table, in that index's order: the rows come by ID as the table holds them.
+  sql += " ORDER BY " + (orderBy.empty() ? std::string("\"ID\"") : orderBy);
+  try {
+    CRecordset rs = Conn().Execute(sql, params);
+    if (!rs.IsOpen()) {
+      m_strError = "(データ検索)";
+      m_nError = ERR_NO_RECORDSET;
+      return m_nError;
+    }
+    for (; !rs.IsEOF(); rs.MoveNext()) ids.push_back(static_cast<int>(rs.GetInt64(0)));
+    return 0;
+  } catch (const CDbError& e) {
+    WriteTrace("[CTableBase::SelectIds] *** Com ERROR ***%s \n", e.what());
+    throw;
+  }
+}
+
 int CTableBase::Select(const std::string& statement, std::vector<DataItemMap>& list,
                        const std::vector<SqlValue>& params) {
   m_nError = 0;

@@ -103,6 +103,10 @@ class CTableBase {
   virtual int Select(const std::string& where, const std::string& orderBy, std::vector<DataItemMap>& list,
                      const std::vector<SqlValue>& params = {});
   virtual int GetSingle(DataItemMap& record);
+  // The IDs of the rows that match, in the order given (by ID when none):
+  // only the ID column is read, no record is made.
+  int SelectIds(const std::string& where, const std::string& orderBy, std::vector<int>& ids,
+                const std::vector<SqlValue>& params = {});
 
   // Schema.
   virtual int CreateTable(const std::string& schemaIniPath, const std::string& csvBaseName,

@@ -16,6 +16,12 @@
 #include "Trace.h"
 
 namespace {
+// Room is made at once for an answer up to this size when its header tells
+// it; a larger one (no answer of a practice is) grows as it comes.
+constexpr std::size_t kReservedAnswerBytes = std::size_t{1} << 30;
+}  // namespace
+
+namespace {
 
 // At most n leading bytes, for traces.
 std::string Head(const std::string& bytes, std::size_t from, std::size_t n) {
@@ -384,7 +390,12 @@ void CClientSocket::ProcessReceived() {
     std::size_t complete = 0;
     if (m_nDataSize >= 0) {
       const std::size_t need = kHeaderSize + static_cast<std::size_t>(m_nDataSize);
-      if (m_sRecvBuf.size() < need) return;
+      if (m_sRecvBuf.size() < need) {
+        // Room for the whole answer at once: grown step by step, a large
+        // one would leave the buffer up to twice its size.
+        if (m_sRecvBuf.capacity() < need && need <= kReservedAnswerBytes) m_sRecvBuf.reserve(need);
+        return;
+      }
       complete = need;
     } else {
       if (m_nStartPos == 0) {
@@ -411,8 +422,15 @@ void CClientSocket::ProcessReceived() {
       if (complete == 0) return;
     }
 
-    std::string answer = m_sRecvBuf.substr(0, complete);
-    m_sRecvBuf.erase(0, complete);
+    // An answer that is all the buffer holds is handed over as it is.
+    std::string answer;
+    if (complete == m_sRecvBuf.size()) {
+      answer = std::move(m_sRecvBuf);
+      m_sRecvBuf = std::string();
+    } else {
+      answer = m_sRecvBuf.substr(0, complete);
+      m_sRecvBuf.erase(0, complete);
+    }
     // The room of a large answer goes back once nothing waits in it.
     if (m_sRecvBuf.empty() && m_sRecvBuf.capacity() > kKeptBufferBytes) std::string().swap(m_sRecvBuf);
     m_nDataSize = -1;

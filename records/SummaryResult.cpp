@@ -3,6 +3,37 @@
 #include "ImageCount.h"
 #include "Trace.h"
 
+namespace {
+
+// Reads count records (each an ID and its image) into records. A record is
+// read into one scratch record in turn, so that each does not make its
+// default items anew; kept whole or only the items named in keep.
+template <typename Record>
+void LoadRecords(Archive& ar, std::int32_t count, const std::vector<std::string>& keep,
+                 std::map<std::int32_t, Record>& records) {
+  Record scratch;
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::int32_t id;
+    ar >> id;
+    // A repeated ID replaces the earlier record whole.
+    records.erase(id);
+    if (keep.empty()) {
+      records[id].Serialize(ar);
+      continue;
+    }
+    scratch.Serialize(ar);
+    Record& kept = records.emplace(id, Record(kRecordToFill)).first->second;
+    for (const std::string& name : keep) {
+      if (const DataItem* item = scratch.Find(name)) {
+        kept.items.emplace(name, *item);
+        kept.nameList.push_back(name);
+      }
+    }
+  }
+}
+
+}  // namespace
+
 void CSummaryResult::Clear() {
   nRows = 0;
   nCols = 0;
@@ -59,20 +90,9 @@ void CSummaryResult::Serialize(Archive& ar) {
       Allocate(rows, cols);
       for (auto& v : pData) ar >> v;
       const std::int32_t np = ReadImageCount(ar, 4 + CDovraDataBase::kMinImageBytes);
-      for (std::int32_t i = 0; i < np; ++i) {
-        std::int32_t id;
-        ar >> id;
-        // Read in place: a repeated ID replaces the earlier record whole.
-        persons.erase(id);
-        persons[id].Serialize(ar);
-      }
+      LoadRecords(ar, np, keepPersonItems, persons);
       const std::int32_t ni = ReadImageCount(ar, 4 + CDovraDataBase::kMinImageBytes + DataItemMap::kMinImageBytes);
-      for (std::int32_t i = 0; i < ni; ++i) {
-        std::int32_t id;
-        ar >> id;
-        iniDovras.erase(id);
-        iniDovras[id].Serialize(ar);
-      }
+      LoadRecords(ar, ni, keepChartItems, iniDovras);
       ar >> nYMin >> nYMax >> nMinNendai >> nMaxNendai >> nHitCount >> nPersonCount;
     }
   } catch (const ArchiveError& e) {

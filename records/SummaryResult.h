@@ -28,7 +28,10 @@ class CSummaryResult : public Serializable {
   void Trace() const;
 
   // Loading drops whatever the result held before and refuses sizes that
-  // are negative or larger than the image.
+  // are negative or larger than the image. With keep lists, each record
+  // read keeps only the items named there (and their names in its name
+  // list), in that order: a screen that shows a few fields of each row does
+  // not hold whole records.
   void Serialize(Archive& ar) override;
   const char* ClassName() const override { return "CSummaryResult"; }
 
@@ -43,4 +46,8 @@ class CSummaryResult : public Serializable {
   std::int32_t nMaxNendai = 0;
   std::int32_t nHitCount = 0;
   std::int32_t nPersonCount = 0;
+  // What loading keeps of each record (not part of the image; Clear leaves
+  // them); empty keeps every item.
+  std::vector<std::string> keepPersonItems;
+  std::vector<std::string> keepChartItems;
 };

@@ -27,9 +27,20 @@ void CRequestRun::KeepFrame() {
 
 void CRequestRun::Finish(bool ok, int code, const std::string& body, bool normal) {
   m_answer = BuildAnswer(ok, code, *m_text, body);
+  // The body is in the answer now: a large one is not held twice while it
+  // is sent. A step run again takes its body from m_savedBody.
+  if (m_ctx && &body == &m_ctx->body) std::string().swap(m_ctx->body);
   m_normal = normal;
   m_done = true;
   m_next = VerbHandler();
+}
+
+std::string CRequestRun::TakeAnswer() {
+  m_current = VerbHandler();
+  m_next = VerbHandler();
+  m_ctx.reset();
+  std::string().swap(m_savedBody);
+  return std::move(m_answer);
 }
 
 void CRequestRun::RunStep() {

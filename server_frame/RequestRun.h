@@ -39,6 +39,9 @@ class CRequestRun {
   // steps it left to follow.
   bool PastFirstStep() const { return !m_firstStep; }
   const std::string& Answer() const { return m_answer; }
+  // Hands the answer over (a large one is not copied again to be sent) and
+  // drops what the steps held to make it.
+  std::string TakeAnswer();
   // False after an answer for a failure the request did not ask for.
   bool Normal() const { return m_normal; }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -23,6 +24,16 @@ constexpr std::size_t kQueueCompactBytes = 64 * 1024;
 // A queue buffer larger than this (made for a long answer) is given back
 // once it is empty.
 constexpr std::size_t kQueueKeptCapacity = 1024 * 1024;
+
+// Drops a large answer's bytes and gives the memory freed back to the
+// system: without it the allocator keeps the pages of the answer and of the
+// many small blocks that made it, and the server stays at the size of its
+// largest answer while idle.
+void ReleaseLargeAnswer(std::string& bytes) {
+  const bool large = bytes.capacity() > kQueueKeptCapacity;
+  std::string().swap(bytes);
+  if (large) ::malloc_trim(0);
+}
 }  // namespace
 
 CSVRClientSocket::CSVRClientSocket(ISVRClientSocketOwner& owner, int descriptor, int serverPort)
@@ -169,11 +180,11 @@ void CSVRClientSocket::Turn() {
   FinishTurn(result);
 }
 
-void CSVRClientSocket::AnswerHeldRequest(const std::string& answer) {
+void CSVRClientSocket::AnswerHeldRequest(std::string answer) {
   if (!m_bAnswerHeld) return;
   m_bAnswerHeld = false;
   m_bInTurn = true;
-  SendResponse(answer, false);
+  SendResponse(std::move(answer), false);
   m_bInTurn = false;
   FinishTurn(CRequestFrameReader::kFrame);
 }
@@ -257,7 +268,7 @@ void CSVRClientSocket::OnClose() {
   m_bClosing = true;
   WriteTrace("[CSVRClientSocket::OnClose] ▲ クライアントクローズ... <%p> code = %d\n", static_cast<void*>(this), 0);
   // Answers still queued have no one to go to.
-  m_queue.clear();
+  ReleaseLargeAnswer(m_queue);
   m_queueSent = 0;
   if (m_writeNotifier) m_writeNotifier->setEnabled(false);
   // Seen while an answer was written: the turn finishes the close.
@@ -302,7 +313,7 @@ long long CSVRClientSocket::SendNow(const char* bytes, std::size_t count) {
   // One send: when it takes fewer bytes the connection is full, and another
   // would only say so.
   for (;;) {
-    const ssize_t sent = ::send(m_fd, bytes, count, MSG_NOSIGNAL | MSG_DONTWAIT);
+    const ssize_t sent = ::send(m_fd, bytes, std::min(count, kSendSliceBytes), MSG_NOSIGNAL | MSG_DONTWAIT);
     if (sent >= 0) return sent;
     if (errno == EINTR) continue;
     return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
@@ -315,7 +326,7 @@ bool CSVRClientSocket::SendQueued() {
   m_queueSent += static_cast<std::size_t>(sent);
   if (m_queueSent == m_queue.size()) {
     if (m_queue.capacity() > kQueueKeptCapacity)
-      std::string().swap(m_queue);
+      ReleaseLargeAnswer(m_queue);
     else
       m_queue.clear();
     m_queueSent = 0;
@@ -342,26 +353,33 @@ void CSVRClientSocket::OnWritable() {
   if (m_bReadEnded && !m_bClosing && !m_bTurnQueued && !m_bInTurn && !HasWorkLeft()) OnClose();
 }
 
-CSVRClientSocket::SendResult CSVRClientSocket::SendResponse(const std::string& answer, bool addCrLf) {
+CSVRClientSocket::SendResult CSVRClientSocket::SendResponse(std::string answer, bool addCrLf) {
   WriteTrace("[CSVRClientSocket::SendResponse] ... sock = %p 応答送信 電文長 = %d [%.28s]\n", static_cast<void*>(this),
              static_cast<int>(answer.size()), answer.c_str());
   if (!IsOpen()) return kFailed;
-  // The answer is written as it is; only a line end makes a copy.
-  std::string withLineEnd;
-  if (addCrLf) withLineEnd = answer + "\r\n";
-  const std::string& bytes = addCrLf ? withLineEnd : answer;
+  if (addCrLf) answer += "\r\n";
   std::size_t sent = 0;
   // Behind bytes that still wait, an answer can only wait too.
   if (BytesWaitingToBeSent() == 0) {
-    const long long now = SendNow(bytes.data(), bytes.size());
+    const long long now = SendNow(answer.data(), answer.size());
     if (now < 0) {
-      SendFailed(errno, static_cast<long long>(bytes.size()));
+      SendFailed(errno, static_cast<long long>(answer.size()));
       return kFailed;
     }
     sent = static_cast<std::size_t>(now);
-    if (sent == bytes.size()) return kWritten;
+    if (sent == answer.size()) {
+      ReleaseLargeAnswer(answer);
+      return kWritten;
+    }
   }
-  m_queue.append(bytes, sent, std::string::npos);
+  // The answer becomes the queue as it is when nothing else waits: a large
+  // one is not copied again.
+  if (m_queue.empty()) {
+    m_queue = std::move(answer);
+    m_queueSent = sent;
+  } else {
+    m_queue.append(answer, sent, std::string::npos);
+  }
   m_writeNotifier->setEnabled(true);
   return kQueued;
 }

@@ -57,6 +57,9 @@ class CSVRClientSocket : public QObject {
   static constexpr long long kMaxWaitingAnswerBytes = 1024 * 1024;
   // How long DoShutDown waits for the client to take queued answers.
   static constexpr int kShutDownWaitMs = 2000;
+  // At most this many bytes are handed to the connection at a time: a large
+  // answer does not hold the other clients while it is copied out.
+  static constexpr std::size_t kSendSliceBytes = 256 * 1024;
 
   // What SendResponse reports.
   enum SendResult {
@@ -76,8 +79,10 @@ class CSVRClientSocket : public QObject {
   // Learns the peer's name and address and whether it is this computer.
   void GetHostInfo();
   // Sends the whole answer (with CR LF when asked): written at once as far as
-  // the connection takes it, the rest queued.
-  SendResult SendResponse(const std::string& answer, bool addCrLf = false);
+  // the connection takes it (a slice of kSendSliceBytes at most), the rest
+  // queued and written a slice per turn of the event loop, between the
+  // other clients' requests.
+  SendResult SendResponse(std::string answer, bool addCrLf = false);
   // Sends what is queued (waiting kShutDownWaitMs at most), then closes the
   // connection.
   void DoShutDown();
@@ -91,7 +96,7 @@ class CSVRClientSocket : public QObject {
   std::size_t AnnouncedFrameBytes() const { return m_reader.AnnouncedFrameSize(); }
   // The answer to the request whose answer was held; the client's next
   // request is served after it.
-  void AnswerHeldRequest(const std::string& answer);
+  void AnswerHeldRequest(std::string answer);
   bool IsAnswerHeld() const { return m_bAnswerHeld; }
   // Takes the next turn later, on the event loop (after the data manager
   // has room for request bytes again).

@@ -260,7 +260,7 @@ void CServerDataManager::ForgetClient(const CSVRClientSocket* client) {
   // nothing is left half done.
   for (auto& run : m_held) {
     if (run->Socket() != client) continue;
-    if (run->PastFirstStep()) Advance(*run, false);
+    if (run->PastFirstStep()) Advance(*run, false, false);
     run->ForgetSocket();
   }
   m_waitingForRoom.erase(std::remove(m_waitingForRoom.begin(), m_waitingForRoom.end(), client),
@@ -276,33 +276,59 @@ std::string CServerDataManager::BuildResponse(CSVRClientSocket* socket, bool adm
   return run.Answer();
 }
 
-bool CServerDataManager::Advance(CRequestRun& run, bool mayGiveWay) {
+CServerDataManager::AdvanceResult CServerDataManager::Advance(CRequestRun& run, bool mayGiveWay, bool mayPause) {
+  const auto sliceEnd = CLockWait::Clock::now() + std::chrono::milliseconds(kStepSliceMs);
   while (!run.Done()) {
     m_lockWait.BeginStep(mayGiveWay, run.waitUntil);
     run.RunStep();
     m_lockWait.EndStep();
     if (m_lockWait.GaveWay()) {
       run.UndoStep();
-      return false;
+      return AdvanceResult::kGaveWay;
     }
+    if (mayPause && !run.Done() && CLockWait::Clock::now() >= sliceEnd) return AdvanceResult::kPaused;
   }
-  return true;
+  return AdvanceResult::kDone;
+}
+
+void CServerDataManager::ScheduleHeld(AdvanceResult result) {
+  if (!m_heldRetry->isActive()) m_heldRetry->start(kLockRetryMs);
+  if (result != AdvanceResult::kPaused || m_bHeldTurnQueued) return;
+  // Behind what the other clients have sent already, not a timer's wait later.
+  m_bHeldTurnQueued = true;
+  QTimer::singleShot(0, this, [this] {
+    m_bHeldTurnQueued = false;
+    RetryHeldRequests();
+  });
+}
+
+void CServerDataManager::Hold(std::unique_ptr<CRequestRun> run, AdvanceResult result) {
+  const auto now = CLockWait::Clock::now();
+  if (result == AdvanceResult::kPaused) {
+    // A lock met later is waited for as long as by a request just come.
+    run->nextTry = now;
+    run->waitUntil = now + std::chrono::milliseconds(CLockWait::kBusyTimeoutMs);
+  } else {
+    WriteTrace("[%s::ResponseProc] ■ ロック解除待ち <%.40s>\n", TraceName(), run->Text().c_str());
+    run->nextTry = now + std::chrono::milliseconds(CLockWait::PauseMs(run->tries++));
+  }
+  run->KeepFrame();
+  m_held.push_back(std::move(run));
+  ScheduleHeld(result);
 }
 
 int CServerDataManager::ResponseProc(CSVRClientSocket& socket, const std::string& text, const std::string* block) {
   auto run = std::make_unique<CRequestRun>(m_verbs, TraceName(), &socket, socket.IsAdminClient(), text, block);
   run->waitUntil = CLockWait::Clock::now() + std::chrono::milliseconds(CLockWait::kBusyTimeoutMs);
-  if (!Advance(*run, true)) {
-    WriteTrace("[%s::ResponseProc] ■ ロック解除待ち <%.40s>\n", TraceName(), text.c_str());
-    run->KeepFrame();
-    run->nextTry = CLockWait::Clock::now() + std::chrono::milliseconds(CLockWait::PauseMs(run->tries++));
-    m_held.push_back(std::move(run));
-    if (!m_heldRetry->isActive()) m_heldRetry->start(kLockRetryMs);
+  const AdvanceResult result = Advance(*run, true, true);
+  if (result != AdvanceResult::kDone) {
+    Hold(std::move(run), result);
     return kAnswerLater;
   }
   // The answer goes out whole as the client reads; nothing here waits for it.
-  socket.SendResponse(run->Answer(), false);
-  AnswerSent(text, run->Answer(), run->Normal());
+  std::string answer = run->TakeAnswer();
+  AnswerSent(text, answer, run->Normal());
+  socket.SendResponse(std::move(answer));
   return run->Normal() ? 1 : 0;
 }
 
@@ -316,14 +342,22 @@ void CServerDataManager::RetryHeldRequests() {
     // Once its wait is over the request runs a last time, waiting no
     // more, and is answered as the wait's end has it.
     const bool waitOver = now >= run.waitUntil;
-    if (!Advance(run, !waitOver)) {
+    const AdvanceResult result = Advance(run, !waitOver, true);
+    if (result == AdvanceResult::kGaveWay) {
       run.nextTry = CLockWait::Clock::now() + std::chrono::milliseconds(CLockWait::PauseMs(run.tries++));
+      continue;
+    }
+    if (result == AdvanceResult::kPaused) {
+      run.nextTry = CLockWait::Clock::now();
+      run.waitUntil = run.nextTry + std::chrono::milliseconds(CLockWait::kBusyTimeoutMs);
+      ScheduleHeld(result);
       continue;
     }
     CSVRClientSocket* socket = run.Socket();
     run.ForgetSocket();
-    socket->AnswerHeldRequest(run.Answer());
-    AnswerSent(run.Text(), run.Answer(), run.Normal());
+    std::string answer = run.TakeAnswer();
+    AnswerSent(run.Text(), answer, run.Normal());
+    socket->AnswerHeldRequest(std::move(answer));
   }
   m_held.erase(std::remove_if(m_held.begin(), m_held.end(), [](const auto& run) { return !run->Socket(); }),
                m_held.end());

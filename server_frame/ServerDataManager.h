@@ -66,6 +66,10 @@ class CServerDataManager : public QObject, public ISVRClientSocketOwner {
   // after pauses that grow as SQLite's own busy wait makes them, until the
   // lock is gone or its wait is over.
   static constexpr int kLockRetryMs = 10;
+  // A request of several steps runs this long at most before the other
+  // clients' requests are served; its next steps follow on later turns of
+  // the event loop, and its client waits for the answer as for a lock.
+  static constexpr int kStepSliceMs = 40;
 
   // Clients served at once. A practice has tens of computers; this holds a
   // burst of hundreds and keeps the descriptors and memory of all clients
@@ -204,13 +208,24 @@ class CServerDataManager : public QObject, public ISVRClientSocketOwner {
   void SetCharge(const CSVRClientSocket& client, std::size_t charge);
   void OnAcceptError();
   void CloseStalledClients();
-  // Runs the request's steps while none gives way to a lock; false when
-  // one did (it is put back, to run again).
-  bool Advance(CRequestRun& run, bool mayGiveWay);
+  // What Advance ends with.
+  enum class AdvanceResult {
+    kDone,     // the answer is there
+    kGaveWay,  // a step gave way to a lock: it is put back, to run again
+    kPaused    // its time is over: the next step runs on a later turn
+  };
+  // Runs the request's steps while none gives way to a lock (and, with
+  // mayPause, for kStepSliceMs at most).
+  AdvanceResult Advance(CRequestRun& run, bool mayGiveWay, bool mayPause);
+  // Holds a request that goes on later: after its pause for a lock, or on
+  // the next turn of the event loop when paused.
+  void Hold(std::unique_ptr<CRequestRun> run, AdvanceResult result);
+  void ScheduleHeld(AdvanceResult result);
   // Runs the held requests again, in the order they came.
   void RetryHeldRequests();
   std::vector<std::unique_ptr<CRequestRun>> m_held;
   QTimer* m_heldRetry = nullptr;
+  bool m_bHeldTurnQueued = false;
   std::function<void(const std::string&)> m_saveDBFileName;
 };
 

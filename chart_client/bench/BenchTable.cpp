@@ -5,7 +5,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
-#include <malloc.h>
 #include <string>
 
 namespace clientbench {
@@ -20,10 +19,16 @@ double ResidentMb() {
   return -1;
 }
 
-double LiveMb() {
-  ::malloc_trim(0);
-  return ResidentMb();
+namespace {
+bool g_allMet = true;
+
+const char* Verdict(bool met) {
+  if (!met) g_allMet = false;
+  return met ? "ok" : "MISS";
 }
+}  // namespace
+
+bool AllMet() { return g_allMet; }
 
 double Percentile(std::vector<double> ms, double p) {
   if (ms.empty()) return 0;
@@ -39,13 +44,19 @@ void PrintHeader() {
 void PrintOperation(const char* what, double ms, double limitMs, const char* limit) {
   const double ratio = limitMs > 0 ? ms / limitMs : 0;
   std::printf("  %-44s %10.1f %10.1f %7.2f  <=%-5.2f %-4s %s\n", what, ms, limitMs, ratio, kOperationGoal,
-              limitMs > 0 && ratio <= kOperationGoal ? "ok" : "MISS", limit);
+              Verdict(limitMs > 0 && ratio <= kOperationGoal), limit);
   std::fflush(stdout);
 }
 
 void PrintKey(const char* what, double ms, double requestMs, const char* limit) {
   std::printf("  %-44s %10.1f %10.1f %7s  <=%-3.0fms %-4s %s\n", what, ms, requestMs, "-", kKeyGoalMs,
-              ms <= kKeyGoalMs ? "ok" : "MISS", limit);
+              Verdict(ms <= kKeyGoalMs), limit);
+  std::fflush(stdout);
+}
+
+void PrintMemory(const char* what, double mb) {
+  std::printf("  %-44s %10.0f %10s %7s  <%-3.0fMB %-4s %s\n", what, mb, "-", "-", kMemoryGoalMb,
+              Verdict(mb > 0 && mb < kMemoryGoalMb), "MB resident, as ps shows it");
   std::fflush(stdout);
 }
 

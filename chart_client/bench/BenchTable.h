@@ -16,11 +16,13 @@ constexpr double kKeyGoalMs = 50;
 constexpr double kOperationGoal = 1.5;
 
 double MsSince(Clock::time_point start);
-// The resident set of this process in MB.
+// The memory goal of the client, its resident set as ps shows it.
+constexpr double kMemoryGoalMb = 200;
+
+// The resident set of this process in MB, as ps shows it.
 double ResidentMb();
-// The same once the memory freed in the process has gone back to the
-// system: what the process holds.
-double LiveMb();
+// Whether every figure printed so far met its goal.
+bool AllMet();
 // The p-th percentile (0-100) of the times; 0 for none.
 double Percentile(std::vector<double> ms, double p);
 
@@ -29,6 +31,8 @@ void PrintHeader();
 void PrintOperation(const char* what, double ms, double limitMs, const char* limit);
 // A key: its time against the key goal, its requests' time beside it.
 void PrintKey(const char* what, double ms, double requestMs, const char* limit);
+// The client's memory against the memory goal.
+void PrintMemory(const char* what, double mb);
 // A note under the table.
 void PrintNote(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -24,6 +24,9 @@
 //
 //   chart_client_bench                 both data sets, each in a run of its own
 //   chart_client_bench --patients N    one data set of N patients
+//   chart_client_bench --patients N --reach-only
+//                                      the same, a miss not failing the run
+// A run that cannot go on ends with 1, one whose figures miss a goal with 3.
 #include <QApplication>
 #include <QProcess>
 
@@ -50,6 +53,8 @@ using namespace clientbench;
 namespace {
 
 constexpr int kReturnVisitsPerChart = 5;
+// The exit status of a run whose figures missed a goal (1: it could not go on).
+constexpr int kMissed = 3;
 const int kSizes[] = {10000, 40000};
 
 bench::DataSetSize SizeOf(int patients) {
@@ -117,7 +122,7 @@ int RunAll(const char* self) {
   int status = 0;
   for (int patients : kSizes) {
     const int code = QProcess::execute(QString::fromLocal8Bit(self), {"--patients", QString::number(patients)});
-    if (code != 0) status = 1;
+    if (code != 0 && status == 0) status = code;
   }
   return status;
 }
@@ -127,6 +132,9 @@ int RunAll(const char* self) {
 int main(int argc, char** argv) {
   if (argc < 3 || std::strcmp(argv[1], "--patients") != 0) return RunAll(argv[0]);
   const int patients = std::atoi(argv[2]);
+  // A run that only shows that every figure is reached: on a small data set
+  // and a busy machine the figures say little, and a miss is no failure.
+  const bool reachOnly = argc > 3 && std::strcmp(argv[3], "--reach-only") == 0;
   if (patients < 10) {
     std::fprintf(stderr, "at least 10 patients\n");
     return 2;
@@ -154,5 +162,9 @@ int main(int argc, char** argv) {
   }
   std::error_code ec;
   fs::remove_all(root, ec);
+  if (status == 0 && !AllMet() && !reachOnly) {
+    std::printf("\nsome figures missed their goals\n");
+    status = kMissed;
+  }
   return status;
 }

@@ -396,7 +396,7 @@ bool ClientFigures::ConditionSearch() {
   const double limit = m_limits.LoadConditionTree(Settings(), conditions);
   PrintOperation("F7 condition search, every patient", ms, limit, "SRCH.LIST, window");
   m_limits.Release();
-  PrintNote("(client memory with the search's tree: %.0f MB)", LiveMb());
+  PrintNote("(client memory with the search's tree: %.0f MB)", ResidentMb());
   return true;
 }
 
@@ -433,14 +433,25 @@ bool ClientFigures::Summary() {
   Settle();
   PrintKey("then the first Down in the grid", MsSince(start), 0, "a key: no request");
 
-  // The CSV file as the summary view writes it.
+  // The CSV file as the summary view writes it, against writing the same
+  // bytes, made beforehand, to a file of their own.
   start = Clock::now();
+  std::size_t csvBytes = 0;
   {
     std::ofstream out(m_work + "/summary.csv", std::ios::binary | std::ios::trunc);
-    out << cp932::fromUtf8(CSummaryModel::GridText(shown, "\r"));
+    const std::string bytes = cp932::fromUtf8(CSummaryModel::GridText(shown, "\r"));
+    out << bytes;
+    csvBytes = bytes.size();
   }
-  PrintOperation("its CSV file written", MsSince(start), host.requestMs, "the summary's SRCH.SUMMARY");
-  PrintNote("(client memory with the summary shown: %.0f MB)", LiveMb());
+  const double csvMs = MsSince(start);
+  const std::string same(csvBytes, 'x');
+  start = Clock::now();
+  {
+    std::ofstream out(m_work + "/same.csv", std::ios::binary | std::ios::trunc);
+    out << same;
+  }
+  PrintOperation("its CSV file written", csvMs, MsSince(start), "the same bytes written");
+  PrintMemory("client memory with the summary shown", ResidentMb());
   return true;
 }
 
@@ -535,9 +546,7 @@ bool ClientFigures::Postcards() {
 
 void ClientFigures::Memory() {
   m_limits.Release();
-  const double resident = ResidentMb();
-  PrintNote("client memory after the figures: %.0f MB (goal under 200 MB; %.0f MB before freed pages went back)",
-            LiveMb(), resident);
+  PrintMemory("client memory after the figures", ResidentMb());
 }
 
 }  // namespace clientbench

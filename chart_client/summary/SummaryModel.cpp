@@ -17,25 +17,6 @@ const typename Map::mapped_type* FindRecord(const Map& map, std::int32_t id) {
   return it == map.end() ? nullptr : &it->second;
 }
 
-// Cuts each record of the result down to the items the rows and their
-// speech read: the rest of every patient of a large summary would stay in
-// memory as long as the view shows it. Each record is made anew: assigning
-// to the old one would keep its other items, emptied but whole.
-template <typename Map>
-void KeepItems(Map& records, std::initializer_list<const char*> names) {
-  Map kept;
-  for (const auto& [id, record] : records) {
-    typename Map::mapped_type small(kRecordToFill);
-    for (const char* name : names)
-      if (const DataItem* item = record.Find(name)) {
-        small.items[name] = *item;
-        small.nameList.push_back(name);
-      }
-    kept.emplace_hint(kept.end(), id, small);
-  }
-  records.swap(kept);
-}
-
 std::string Quoted(const std::string& cell) {
   std::string out = "\"";
   for (char c : cell) {
@@ -91,12 +72,15 @@ int CSummaryModel::RunSummary(ISummaryHost& host) {
   host.Speak("検索を開始します。", true);
   SelectItem(sumField);
   result.Clear();
+  // Only the items the rows and their speech read are kept as the answer
+  // is read: whole patients of a large summary would stay in memory as long
+  // as the view shows it.
+  result.keepPersonItems = {"ID", "名前", "フリガナ", "性別", "生年月日"};
+  result.keepChartItems = {"ID", "主訴・病名", "初診日"};
   if (host.GetSummary(query, conditions, result) != 0) {
     host.Message(host.LastErrorText());
     return 0;
   }
-  KeepItems(result.persons, {"ID", "名前", "フリガナ", "性別", "生年月日"});
-  KeepItems(result.iniDovras, {"ID", "主訴・病名", "初診日"});
   host.Speak(FormatStdString("個人情報該当件数は%d件です。", result.nPersonCount), true);
   if (query.nHorz == 1 || query.nHorz == 2) query.selYear = result.nYMax;
   return 1;

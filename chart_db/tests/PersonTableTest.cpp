@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "ByteImage.h"
+
 #include "TablesTestDb.h"
 #include "DbError.h"
 #include "TableErrors.h"
@@ -200,8 +204,9 @@ TEST_F(PersonTableTest, ListsAndTextSearches) {
   std::vector<int> ids;
   ASSERT_EQ(0, table->GetIDList("ID desc", ids));
   EXPECT_EQ((std::vector<int>{3, 2, 1}), ids);
+  // Without an order, by ID.
   ASSERT_EQ(0, table->GetIDList("", ids));
-  EXPECT_EQ(3u, ids.size());
+  EXPECT_EQ((std::vector<int>{1, 2, 3}), ids);
 
   struct Case {
     const char* column;
@@ -258,3 +263,27 @@ TEST_F(PersonTableTest, SearchSelectTakesTheAliasedId) {
 }
 
 }  // namespace
+
+// Patients read together are the patients GetByID reads, byte for byte in
+// their images (they go to the clients as they are), whether with a
+// template or not, across the statements the IDs are split into; IDs
+// without a patient are left out.
+TEST_F(PersonTableTest, PatientsReadTogetherAreThoseReadOneByOne) {
+  std::vector<int> ids;
+  for (int i = 0; i < 1203; ++i) {
+    const std::string n = std::to_string(i);
+    ids.push_back(Add(i % 3 == 0 ? MakeTemplatedPerson("患者" + n, "歴" + n) : MakePerson("患者" + n, "カナ" + n)));
+  }
+  std::vector<int> asked(ids.rbegin(), ids.rend());
+  asked.insert(asked.begin() + 600, 99999);
+  std::map<int, CPerson> together;
+  ASSERT_EQ(0, table->GetByIDs(asked, together));
+  ASSERT_EQ(ids.size(), together.size());
+  for (int id : ids) {
+    SCOPED_TRACE(id);
+    CPerson alone(kRecordToFill);
+    ASSERT_EQ(0, table->GetByID(id, alone));
+    ASSERT_EQ(1u, together.count(id));
+    EXPECT_EQ(Serialize(alone), Serialize(together.at(id)));
+  }
+}

@@ -5,9 +5,15 @@
 //   same row read through one reused prepared statement on the same file;
 // - PERSON.GETBYID through DovraServer4 with one client, against that read
 //   plus a loopback round trip of an answer of the same size;
+// - PERSON.GETIDLIST in this process, against the same IDs read in SQL;
 // - SRCH.LIST by name and by a first-visit chart condition, in this process,
 //   against a plain scan of the tables they read;
-// and how the searches grow from the first data set to the second.
+// - through DovraServer4, a client that connects while another's
+//   SRCH.SUMMARY of every patient runs and reads one patient, against the
+//   longest any answer may hold the others (100 ms), and the server's
+//   memory a second after the summary, against its memory before;
+// and how the searches grow from the first data set to the second. A figure
+// that misses its goal makes the run end with 3 (1: it could not go on).
 // With --load it starts the server on the first data set and runs many
 // clients at once, each sending a mix of reads and writes back to back.
 //
@@ -19,8 +25,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -34,6 +42,9 @@
 #include "LoadRun.h"
 #include "MsPerCall.h"
 #include "PracticeLoad.h"
+#include "RequestBase.h"
+#include "SearchConditions.h"
+#include "SummaryInfo.h"
 #include "../tests/ServerProcess.h"
 
 namespace fs = std::filesystem;
@@ -49,6 +60,10 @@ const DataSetSize kLarge{40000, 40000, 160000};
 const char* const kReadById = "SELECT * FROM \"個人情報\" WHERE ID=?1";
 const char* const kScanPatients = "SELECT \"ID\", \"名前\", \"フリガナ\" FROM \"個人情報\"";
 const char* const kScanFirstVisits = "SELECT \"ID\", \"顧客ID\", \"初診日\", \"主訴・病名\" FROM \"初診カルテ\"";
+const char* const kIdList = "SELECT \"ID\" FROM \"個人情報\" ORDER BY \"ID\"";
+
+// Whether every figure printed so far met its goal: a miss makes the run fail.
+bool g_allMet = true;
 
 // The folders of one run: the server's documents folder holds its settings
 // and the database files.
@@ -75,6 +90,7 @@ void PrintHeader() {
 void Print(const Row& r) {
   const double ratio = r.faster ? r.limitMs / r.ms : r.ms / r.limitMs;
   const bool met = r.faster ? ratio >= r.goal : ratio <= r.goal;
+  if (!met) g_allMet = false;
   std::printf("  %-34s %10.4f %10.4f %7.2f  %s%-5.2f %-4s %s\n", r.what, r.ms, r.limitMs, ratio, r.faster ? ">=" : "<=",
               r.goal, met ? "ok" : "MISS", r.limit);
   std::fflush(stdout);
@@ -130,6 +146,67 @@ void PrintMatches(DOV_SvrDataManager& manager) {
               a.size() >= 36 ? BytesToInt(a, 32) : -1, b.c_str(), b.size() >= 36 ? BytesToInt(b, 32) : -1);
 }
 
+// The resident set of a process in MB, as ps shows it; -1 when unknown.
+double ResidentMb(qint64 pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return -1;
+}
+
+// The summary of every patient by year of their visits, as F8 asks it.
+std::string SummaryFrame() {
+  CSummaryInfo info;
+  info.nVert = 0;
+  info.nHorz = 1;
+  info.infoKind = 2;
+  info.keyType = 2;
+  info.sName = "来院数";
+  CSearchConditions none;
+  return serverload::Frame("SRCH.SUMMARY", LengthAndImage(info) + LengthAndImage(none));
+}
+
+// SRCH.SUMMARY of every patient through the server: its time; a client that
+// connects while it runs and reads one patient, against the longest any
+// answer may hold the others; the server's memory after it, against its
+// memory before.
+bool TimeSummary(servertest::ServerProcess& server, int port, const std::string& readFrame) {
+  const qint64 pid = server.Process().processId();
+  const double startMb = ResidentMb(pid);
+  const std::string frame = SummaryFrame();
+  BlockingClient client(port);
+  std::string answer;
+  auto start = Clock::now();
+  if (!client.Exchange(frame, &answer)) {
+    std::fprintf(stderr, "the server does not answer SRCH.SUMMARY\n");
+    return false;
+  }
+  const double summaryMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  std::printf("  (SRCH.SUMMARY answers %zu bytes in %.0f ms)\n", answer.size(), summaryMs);
+  answer = std::string();
+  // Again, with a client coming a quarter of the way in.
+  double otherMs = -1;
+  bool ok = true;
+  std::thread summary([&] { ok = client.Exchange(frame); });
+  std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(summaryMs / 4));
+  start = Clock::now();
+  BlockingClient other(port);
+  if (other.Ok() && other.Exchange(readFrame))
+    otherMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  summary.join();
+  if (!ok || otherMs < 0) {
+    std::fprintf(stderr, "a summary or the read beside it failed\n");
+    return false;
+  }
+  Print({"new client's read during SRCH.SUMMARY", otherMs, 100, false, 1.0, "the most an answer holds others"});
+  // Idle a moment, as a practice's server is between summaries.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const double afterMb = ResidentMb(pid);
+  Print({"server MB after SRCH.SUMMARY", afterMb, startMb, false, 2.0, "the server's MB before it"});
+  return true;
+}
+
 bool TimeDataSet(Run& run, const DataSetSize& size, const std::string& name, double seconds, SearchTimes& times) {
   const std::string db = MakeDataSet(run, size, name);
   if (db.empty()) return false;
@@ -162,6 +239,10 @@ bool TimeDataSet(Run& run, const DataSetSize& size, const std::string& name, dou
     const auto read = MsPerCall(
         {[&] { manager.BuildResponse(nullptr, false, texts[k++ % texts.size()], nullptr); }, readRaw}, seconds);
     Print({"PERSON.GETBYID in process", read[0], read[1], true, 0.6, "reused prepared statement"});
+    const auto idList = MsPerCall({[&] { manager.BuildResponse(nullptr, false, "PERSON.GETIDLIST ID", nullptr); },
+                                   [&] { raw.Run(kIdList); }},
+                                  seconds);
+    Print({"PERSON.GETIDLIST in process", idList[0], idList[1], false, 3.0, "the same IDs in SQL"});
     const std::string search = "SRCH.LIST フリガナ";
     const auto byName = MsPerCall(
         {[&] { manager.BuildResponse(nullptr, false, search, &nameBlocks[k++ % nameBlocks.size()]); },
@@ -196,10 +277,11 @@ bool TimeDataSet(Run& run, const DataSetSize& size, const std::string& name, dou
   const auto served = MsPerCall({[&] { client.Exchange(frames[k++ % frames.size()]); }, readRaw,
                                  [&] { echoClient.Exchange(frames[k++ % frames.size()]); }},
                                 seconds);
-  server.Stop();
   Print({"PERSON.GETBYID through the server", served[0], served[1] + served[2], true, 0.6,
          "reused statement + loopback echo"});
-  return true;
+  const bool summarized = TimeSummary(server, port, frames[0]);
+  server.Stop();
+  return summarized;
 }
 
 int TimeLoad(Run& run, double seconds, int clients) {
@@ -254,5 +336,9 @@ int main(int argc, char** argv) {
   }
   std::error_code ec;
   fs::remove_all(run.root, ec);
+  if (status == 0 && !g_allMet) {
+    std::printf("\nsome figures missed their goals\n");
+    status = 3;
+  }
   return status;
 }

@@ -96,3 +96,64 @@ TEST(SummaryResult, BadSizesAreRefused) {
     EXPECT_THROW(Deserialize(image, r), ArchiveError) << c.what;
   }
 }
+
+// A reader that shows a few fields of each row keeps only those items of
+// each record as it reads (with their names, in the order asked); the rest
+// of the image is read past, the later of a repeated ID still wins, and an
+// item the record lacks is not made up.
+TEST(SummaryResult, LoadingWithKeepListsKeepsOnlyThoseItems) {
+  auto set = [](DataItemMap& record, const char* name, const char* text) {
+    record[name] = DataItem(name, kKindText);
+    record[name].SetValueFromText(kKindText, text);
+  };
+  CSummaryResult sent;
+  sent.Allocate(3, 15);
+  CPerson first(5), second(5), other(6);
+  for (CPerson* p : {&first, &second, &other}) {
+    set(*p, "住所１", "東京都");
+    set(*p, "電話番号", "03-0000-0000");
+  }
+  set(first, "名前", "前");
+  set(second, "名前", "後");
+  set(second, "フリガナ", "アト");
+  set(other, "名前", "他");
+  other.templateName = "P\\標準";
+  other.templateItems["既往歴"] = DataItem("既往歴", kKindText);
+  CIniDovraData chart;
+  set(chart, "ID", "11");
+  set(chart, "主訴・病名", "腰痛");
+  set(chart, "初診料", "2000");
+  chart.feeItems["治療代"].SetValue(kKindFloat, 500.0f);
+  sent.iniDovras.emplace(11, chart);
+  sent.nPersonCount = 2;
+  std::string image = Serialize(sent);
+  // Two records of ID 5 and one of 6 in place of the empty patient list.
+  const std::size_t persons = 8 + 3 * 15 * 4;
+  image.replace(persons, 4, IntToBytes(3) + IntToBytes(5) + Serialize(first) + IntToBytes(5) +
+                                Serialize(second) + IntToBytes(6) + Serialize(other));
+  CSummaryResult got;
+  got.keepPersonItems = {"フリガナ", "名前", "紹介元"};
+  got.keepChartItems = {"ID", "主訴・病名"};
+  Deserialize(image, got);
+  ASSERT_EQ(got.persons.size(), 2u);
+  const CPerson& later = got.persons.at(5);
+  EXPECT_EQ(later.nameList, (std::vector<std::string>{"フリガナ", "名前"}));
+  EXPECT_EQ(later.items.size(), 2u);
+  EXPECT_EQ(later.ItemText("名前"), "後");
+  EXPECT_EQ(later.ItemText("フリガナ"), "アト");
+  const CPerson& kept = got.persons.at(6);
+  EXPECT_EQ(kept.ItemText("名前"), "他");
+  EXPECT_EQ(kept.ItemText("フリガナ"), "") << "the item of the record read before is not carried over";
+  EXPECT_TRUE(kept.templateName.empty());
+  EXPECT_TRUE(kept.templateItems.items.empty());
+  ASSERT_EQ(got.iniDovras.size(), 1u);
+  EXPECT_EQ(got.iniDovras.at(11).items.size(), 2u);
+  EXPECT_EQ(got.iniDovras.at(11).ItemText("主訴・病名"), "腰痛");
+  EXPECT_EQ(got.nPersonCount, 2);
+  // Without keep lists every item stays.
+  CSummaryResult whole;
+  Deserialize(image, whole);
+  EXPECT_EQ(whole.persons.at(6).templateName, other.templateName);
+  EXPECT_EQ(whole.persons.at(6).ItemText("住所１"), "東京都");
+  EXPECT_EQ(whole.persons.at(5).ItemText("電話番号"), "03-0000-0000");
+}

@@ -49,9 +49,24 @@ long long ThreadCpuMicroseconds() {
   return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
 }
 
+// A request of many steps: each takes ms of the server's thread and adds
+// its number to the answer, the last one first.
+void Steps(CVerbContext& ctx, int left, int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  ctx.SetResult(0, ctx.body + std::to_string(left) + ",");
+  if (left > 1) ctx.Then([left, ms](CVerbContext& next) { Steps(next, left - 1, ms); });
+}
+
+std::string StepsAnswer(int steps) {
+  std::string body;
+  for (int i = steps; i >= 1; --i) body += std::to_string(i) + ",";
+  return body;
+}
+
 // A data manager listening on a free port, served by an event loop on a
 // thread of its own. Its verbs:
 //   HUGE  answers kHugeBody patterned bytes;
+//   STEPS n ms  runs n steps of ms each (Steps);
 //   LOG   answers with no body;
 //   COUNT answers the number of connected clients;
 //   CPU   answers the CPU time the server's thread has used, in microseconds.
@@ -71,6 +86,7 @@ class ServerThread {
       CServerDataManager manager(config);
       manager.Verbs().Add("HUGE", [](CVerbContext& ctx) { ctx.SetResult(0, HugeBody()); });
       manager.Verbs().Add("LOG", [](CVerbContext&) {});
+      manager.Verbs().Add("STEPS", [](CVerbContext& ctx) { Steps(ctx, ctx.IntArg(1), ctx.IntArg(2)); });
       manager.Verbs().Add("COUNT", [&manager](CVerbContext& ctx) {
         ctx.SetResult(0, std::to_string(manager.Clients().size()));
       });
@@ -158,6 +174,36 @@ TEST(ServerClientSocket, ALongAnswerToASlowReaderArrivesWholeWhileOthersAreServe
   ASSERT_GE(idle, 0);
   EXPECT_LT(idle, kIdleCpuLimitUs) << "the server kept working after the answer went out";
   EXPECT_EQ(Ask(slow, "COUNT"), "2");
+}
+
+// A request that works long in many steps lets the other clients in between
+// its steps: a client that connects and asks meanwhile is answered long
+// before the long request, which still gets its whole answer.
+TEST(ServerClientSocket, ARequestOfManyStepsLetsOtherClientsInBetween) {
+  constexpr int kSteps = 60;
+  constexpr int kStepMs = 20;
+  ServerThread server;
+  ASSERT_NE(server.Port(), 0);
+  RawClient busy(server.Port());
+  ASSERT_TRUE(busy.Connected());
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  ASSERT_TRUE(busy.Send(RequestFrame("STEPS " + std::to_string(kSteps) + " " + std::to_string(kStepMs))));
+  // The long request is under way when the other client comes.
+  std::this_thread::sleep_for(std::chrono::milliseconds(3 * kStepMs));
+  const auto asked = Clock::now();
+  RawClient other(server.Port());
+  ASSERT_TRUE(other.Connected());
+  ASSERT_EQ(Ask(other, "COUNT", 10000), "2");
+  const auto otherMs = std::chrono::duration<double, std::milli>(Clock::now() - asked).count();
+  const std::string answer = busy.ReadAnswer(20000);
+  const auto busyMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  ASSERT_GE(answer.size(), kAnswerHead) << "the long request was not answered";
+  EXPECT_EQ(answer.substr(0, 13), "OK 0000 STEPS");
+  EXPECT_EQ(answer.substr(kAnswerHead), StepsAnswer(kSteps));
+  // Measured against the long request's own time, so that a slow machine
+  // slows both: held behind it, the other client would wait nearly all of it.
+  EXPECT_LT(otherMs, busyMs / 3) << "the other client waited " << otherMs << " ms of the long request's " << busyMs;
 }
 
 TEST(ServerClientSocket, AClientThatGoesInTheMiddleOfAnAnswerIsDroppedAndLeavesTheServerIdle) {

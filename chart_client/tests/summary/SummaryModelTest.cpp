@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "ByteImage.h"
 #include "MonthEntry.h"
 #include "SummaryItemModel.h"
 #include "SummaryModel.h"
@@ -166,7 +167,8 @@ class FakeHost : public ISummaryHost {
   int GetSummary(const CSummaryInfo& query, const CSearchConditions&, CSummaryResult& result) override {
     log.push_back("request " + query.sName);
     if (fail) return fail;
-    result = answer;
+    // Read from the answer's image, as the request reads it.
+    Deserialize(Serialize(answer), result);
     return 0;
   }
   std::string LastErrorText() override { return "サーバーエラー"; }
