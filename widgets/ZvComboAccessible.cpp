@@ -1,14 +1,15 @@
 #include "ZvComboAccessible.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QLineEdit>
 
 namespace {
 
-QAccessibleInterface* DropDownBoxInterface(const QString& className, QObject* object) {
+QAccessibleInterface* ComboBoxInterface(const QString& className, QObject* object) {
   if (className != QLatin1String("QComboBox")) return nullptr;
   auto* box = qobject_cast<QComboBox*>(object);
-  if (!box || box->isEditable()) return nullptr;
-  return new CZvComboAccessible(box);
+  return box ? new CZvComboAccessible(box) : nullptr;
 }
 
 }  // namespace
@@ -17,10 +18,18 @@ CZvComboAccessible::CZvComboAccessible(QComboBox* box) : QAccessibleWidget(box, 
 
 void CZvComboAccessible::Install() {
   static const bool installed = [] {
-    QAccessible::installFactory(DropDownBoxInterface);
+    QAccessible::installFactory(ComboBoxInterface);
     return true;
   }();
   (void)installed;
+}
+
+void CZvComboAccessible::NameParts(QComboBox* box) {
+  if (!box) return;
+  const QString name = box->accessibleName();
+  if (name.isEmpty()) return;
+  if (QLineEdit* field = box->lineEdit()) field->setAccessibleName(name);
+  if (QAbstractItemView* list = box->view()) list->setAccessibleName(name);
 }
 
 QString CZvComboAccessible::Shown() const {

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "AppTestSupport.h"
 #include "AppointTestHost.h"
@@ -97,6 +100,17 @@ class DialogWidgetsTest : public ::testing::Test {
   std::vector<std::string> boxes;
 };
 
+// The name a screen reader says for a control: the label that names it
+// (Orca prefers it), else its own name.
+std::string HeardName(QWidget* w) {
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+  if (!iface) return std::string();
+  std::string labels;
+  for (const auto& [label, relation] : iface->relations(QAccessible::Label))
+    labels += label->text(QAccessible::Name).toStdString();
+  return labels.empty() ? iface->text(QAccessible::Name).toStdString() : labels;
+}
+
 TEST_F(DialogWidgetsTest, FocusStartsWhereTheDialogSaysAndEveryControlHasAPlainName) {
   for (const Screen& c : Screens()) {
     std::unique_ptr<CAppointDialogBase> dialog = c.make();
@@ -106,15 +120,29 @@ TEST_F(DialogWidgetsTest, FocusStartsWhereTheDialogSaysAndEveryControlHasAPlainN
     ASSERT_NE(expected, nullptr) << c.name;
     EXPECT_TRUE(focus == expected || expected->isAncestorOf(focus)) << c.name;
     EXPECT_NE(focus, &dialog->m_btnCancel) << c.name;
+    std::set<std::string> heard;
     for (QWidget* w : dialog->findChildren<QWidget*>()) {
-      if (!w->isVisibleTo(dialog.get()) || w->focusPolicy() == Qt::NoFocus || qobject_cast<QLineEdit*>(w->parent()) ||
-          qobject_cast<QComboBox*>(w->parent()))
+      if (!w->isVisibleTo(dialog.get()) || w->focusPolicy() == Qt::NoFocus || qobject_cast<QLineEdit*>(w->parent()))
         continue;
       const QString name = w->accessibleName().isEmpty() && qobject_cast<QAbstractButton*>(w)
                                ? qobject_cast<QAbstractButton*>(w)->text()
                                : w->accessibleName();
       EXPECT_FALSE(name.isEmpty()) << c.name << ": " << w->metaObject()->className();
       EXPECT_FALSE(w->accessibleName().contains('&')) << c.name << ": " << w->accessibleName().toStdString();
+      // A box's parts take the focus in turn: they are read by the box's name.
+      if (auto* box = qobject_cast<QComboBox*>(w)) {
+        for (QWidget* part : {static_cast<QWidget*>(box->lineEdit()), static_cast<QWidget*>(box->view())}) {
+          if (part) {
+            EXPECT_EQ(HeardName(part), HeardName(box)) << c.name << ": " << box->accessibleName().toStdString();
+          }
+        }
+        if (box->isEditable() && !box->currentText().isEmpty()) {
+          EXPECT_NE(HeardName(box), box->currentText().toStdString()) << c.name << ": named by its value";
+        }
+      }
+      // No two controls sound alike.
+      if (qobject_cast<QComboBox*>(w->parent())) continue;
+      EXPECT_TRUE(heard.insert(HeardName(w)).second) << c.name << ": two controls heard as " << HeardName(w);
     }
     dialog->close();
   }
