@@ -693,6 +693,37 @@ TEST_F(DialogTest, EveryControlIsNamedForScreenReadersAsItsLabelReadingSpeaks) {
   EXPECT_EQ(HeardName(&dialog.note), "備考");
 }
 
+// A reader reads a field as its text-attribute runs up to the caret's last
+// character; a field that selects its text on focus has the caret at its
+// end, so every run must reach the end for the text to be heard whole.
+TEST_F(DialogTest, ATextFieldIsReadWholeWithTheCaretAtItsEnd) {
+  PatientDialog dialog;
+  dialog.name.setText("山田太郎");
+  ASSERT_TRUE(ShowActive(dialog));
+  struct Case { const char* name; CZvEdit* field; const char* text; };
+  const Case cases[] = {{"name", &dialog.name, "山田太郎"}, {"integer field", &dialog.age, "12"}};
+  for (const auto& c : cases) {
+    c.field->setText(QString::fromUtf8(c.text));
+    c.field->selectAll();
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(c.field);
+    ASSERT_TRUE(iface && iface->textInterface()) << c.name;
+    QAccessibleTextInterface* text = iface->textInterface();
+    const int count = text->characterCount();
+    EXPECT_EQ(text->cursorPosition(), count) << c.name;
+    int start = -1, end = -1;
+    text->attributes(count - 1, &start, &end);
+    EXPECT_EQ(text->text(start, end).toStdString(), c.text) << c.name;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(text->text(start, end).toStdString(), c.text) << c.name;
+    EXPECT_EQ(iface->text(QAccessible::Value).toStdString(), c.text) << c.name;
+  }
+  // A hidden text is read as its marks, never as itself.
+  dialog.name.setEchoMode(QLineEdit::Password);
+  QAccessibleInterface* hidden = QAccessible::queryAccessibleInterface(&dialog.name);
+  EXPECT_EQ(hidden->textInterface()->text(0, -1).toStdString().find("山田"), std::string::npos);
+  EXPECT_TRUE(hidden->state().passwordEdit);
+}
+
 TEST_F(GridTest, CellsAreNamedByTheirHeaderAndText) {
   QWidget window;
   CZvVFlexGrid grid(&window);
