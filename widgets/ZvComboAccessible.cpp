@@ -2,7 +2,6 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QLineEdit>
 
 namespace {
 
@@ -28,7 +27,8 @@ void CZvComboAccessible::NameParts(QComboBox* box) {
   if (!box) return;
   const QString name = box->accessibleName();
   if (name.isEmpty()) return;
-  if (QLineEdit* field = box->lineEdit()) field->setAccessibleName(name);
+  // The edit field stays unnamed: Orca reads an empty box's value from it,
+  // and would say the name there as if typed.
   if (QAbstractItemView* list = box->view()) list->setAccessibleName(name);
 }
 

@@ -15,8 +15,8 @@ class CZvComboAccessible : public QAccessibleWidget, public QAccessibleTextInter
 
   // Makes every combo box of the program answer through this interface. Once.
   static void Install();
-  // Gives the box's edit field and drop-down list the box's name: each takes
-  // the focus in turn and would be read unnamed.
+  // Gives the box's drop-down list the box's name: it takes the focus while
+  // open and would be read unnamed.
   static void NameParts(QComboBox* box);
 
   void* interface_cast(QAccessible::InterfaceType type) override;

@@ -122,27 +122,25 @@ TEST_F(DialogWidgetsTest, FocusStartsWhereTheDialogSaysAndEveryControlHasAPlainN
     EXPECT_NE(focus, &dialog->m_btnCancel) << c.name;
     std::set<std::string> heard;
     for (QWidget* w : dialog->findChildren<QWidget*>()) {
-      if (!w->isVisibleTo(dialog.get()) || w->focusPolicy() == Qt::NoFocus || qobject_cast<QLineEdit*>(w->parent()))
+      // A box's own edit field is read as the box's value (below).
+      if (!w->isVisibleTo(dialog.get()) || w->focusPolicy() == Qt::NoFocus || qobject_cast<QLineEdit*>(w->parent()) ||
+          qobject_cast<QComboBox*>(w->parent()))
         continue;
       const QString name = w->accessibleName().isEmpty() && qobject_cast<QAbstractButton*>(w)
                                ? qobject_cast<QAbstractButton*>(w)->text()
                                : w->accessibleName();
       EXPECT_FALSE(name.isEmpty()) << c.name << ": " << w->metaObject()->className();
       EXPECT_FALSE(w->accessibleName().contains('&')) << c.name << ": " << w->accessibleName().toStdString();
-      // A box's parts take the focus in turn: they are read by the box's name.
+      // A box's list takes the focus while open: it is read by the box's name.
       if (auto* box = qobject_cast<QComboBox*>(w)) {
-        for (QWidget* part : {static_cast<QWidget*>(box->lineEdit()), static_cast<QWidget*>(box->view())}) {
-          if (part) {
-            EXPECT_EQ(HeardName(part), HeardName(box)) << c.name << ": " << box->accessibleName().toStdString();
-          }
-        }
+        EXPECT_EQ(HeardName(box->view()), HeardName(box)) << c.name << ": " << box->accessibleName().toStdString();
         if (box->isEditable() && !box->currentText().isEmpty()) {
           EXPECT_NE(HeardName(box), box->currentText().toStdString()) << c.name << ": named by its value";
         }
       }
       // No two controls sound alike. (The colour dialog's fields for the text
       // and the background colour are told apart by their own speech.)
-      if (qobject_cast<QComboBox*>(w->parent()) || std::string(c.name) == "colours") continue;
+      if (std::string(c.name) == "colours") continue;
       EXPECT_TRUE(heard.insert(HeardName(w)).second) << c.name << ": two controls heard as " << HeardName(w);
     }
     dialog->close();

@@ -659,7 +659,7 @@ TEST_F(DialogTest, EveryControlIsNamedForScreenReadersAsItsLabelReadingSpeaks) {
   const Case cases[] = {
       {"field after its label", &dialog.name, "氏名", ""},
       {"combo box by its label", &dialog.kind, "区分", ""},
-      {"the combo box's own field, by the box's label", dialog.kind.lineEdit(), "区分", ""},
+      {"the combo box's own field: its text is the value, no name", dialog.kind.lineEdit(), "", ""},
       {"the combo box's list, by the box's label", dialog.kind.view(), "区分", ""},
       {"integer field, with its range", &dialog.age, "年齢", "1から99の間の数値を指定してください。"},
       {"button by its caption, its own speech as description", &dialog.search, "検索(S)", "患者を検索します"},
@@ -685,7 +685,7 @@ TEST_F(DialogTest, EveryControlIsNamedForScreenReadersAsItsLabelReadingSpeaks) {
     EXPECT_EQ(iface->textInterface()->text(0, -1).toStdString(), box->currentText().toStdString());
   }
   EXPECT_EQ(HeardName(&plain), "職業");
-  EXPECT_EQ(HeardName(plain.lineEdit()), "職業");
+  EXPECT_EQ(HeardName(plain.view()), "職業");
   // A name the dialog gives is kept.
   EXPECT_EQ(HeardName(&dialog.note), "");
   dialog.note.setAccessibleName("備考");
