@@ -2,8 +2,11 @@
 
 #include <QAbstractItemView>
 #include <QAccessibleEvent>
+#include <QApplication>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 void NotifyNameChanged(QObject* object) {
   if (!object) return;
@@ -78,4 +81,46 @@ CHeldCaretEvents::~CHeldCaretEvents() {
   QAccessible::installUpdateHandler(m_previous);
   g_heldObject = nullptr;
   g_forward = nullptr;
+}
+
+namespace {
+
+QPointer<QObject> g_toldFocus;
+QAccessible::UpdateHandler g_beforeFocusFirst = nullptr;
+
+bool PartOfToldFocus(QObject* object) {
+  for (QObject* o = object; o; o = o->parent())
+    if (o == g_toldFocus) return true;
+  return false;
+}
+
+// A field that lost the focus (its selection going as it does) has
+// nothing more to tell: Orca would say "unselected" on the way out.
+bool TellsCaret(QObject* object) {
+  if (!PartOfToldFocus(object)) return false;
+  auto* widget = qobject_cast<QWidget*>(object);
+  QWidget* focus = QApplication::focusWidget();
+  return !widget || (focus && (widget == focus || focus->isAncestorOf(widget)));
+}
+
+void FocusFirst(QAccessibleEvent* event) {
+  const QAccessible::Event type = event->type();
+  if (type == QAccessible::Focus)
+    g_toldFocus = event->object();
+  else if ((type == QAccessible::TextCaretMoved || type == QAccessible::TextSelectionChanged) &&
+           !TellsCaret(event->object()))
+    return;
+  QAccessible::UpdateHandler self = QAccessible::installUpdateHandler(g_beforeFocusFirst);
+  QAccessible::updateAccessibility(event);
+  QAccessible::installUpdateHandler(self);
+}
+
+}  // namespace
+
+void InstallFocusFirstCaretEvents() {
+  static const bool installed = [] {
+    g_beforeFocusFirst = QAccessible::installUpdateHandler(FocusFirst);
+    return true;
+  }();
+  (void)installed;
 }

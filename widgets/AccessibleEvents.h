@@ -40,3 +40,12 @@ class CHeldCaretEvents {
   QAccessible::UpdateHandler m_previous = nullptr;
   bool m_holding = false;
 };
+
+// Installs, once, the rule that a text field's caret and selection changes
+// reach screen readers only from the control whose focus they were last
+// told of (or a part of it). A field tells them as it takes the focus, before
+// Qt tells the focus, or while the user works in another control (a field
+// filled or made anew beside it): Orca takes such a change in a field that
+// has the focus by the time it looks for its new place, goes there without a
+// word, and then has nothing to say when the focus is told.
+void InstallFocusFirstCaretEvents();

@@ -1,13 +1,17 @@
 #include "ScreenAppContext.h"
 
+#include "AccessibleEvents.h"
 #include "ScreenLook.h"
 #include "ScreenMessageBoxService.h"
 #include "WaitCursor.h"
 #include "ZvComboAccessible.h"
+#include "ZvEditAccessible.h"
 
 CScreenAppContext::CScreenAppContext() {
   InstallScreenLook();
   CZvComboAccessible::Install();
+  CZvEditAccessible::Install();
+  InstallFocusFirstCaretEvents();
 }
 CScreenAppContext::~CScreenAppContext() = default;
 

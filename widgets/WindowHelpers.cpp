@@ -4,6 +4,7 @@
 #include "MessageBoxService.h"
 #include "ScreenSupport.h"
 #include "Trace.h"
+#include "ZvComboAccessible.h"
 #include "ZvEdit.h"
 
 #include <QScreen>
@@ -375,9 +376,8 @@ void NameControl(QWidget* control) {
   if (combo) {
     if (auto* label = qobject_cast<QLabel*>(ControlLabel(combo)); label && !label->buddy()) label->setBuddy(combo);
   }
-  // An editable box's own field stays unnamed: a screen reader would read
-  // its name as the value of an empty box.
   if (control->accessibleName().isEmpty()) control->setAccessibleName(Q(ControlLabelText(control)));
+  if (combo) CZvComboAccessible::NameParts(combo);
 }
 }  // namespace
 

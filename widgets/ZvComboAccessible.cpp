@@ -1,14 +1,14 @@
 #include "ZvComboAccessible.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 
 namespace {
 
-QAccessibleInterface* DropDownBoxInterface(const QString& className, QObject* object) {
+QAccessibleInterface* ComboBoxInterface(const QString& className, QObject* object) {
   if (className != QLatin1String("QComboBox")) return nullptr;
   auto* box = qobject_cast<QComboBox*>(object);
-  if (!box || box->isEditable()) return nullptr;
-  return new CZvComboAccessible(box);
+  return box ? new CZvComboAccessible(box) : nullptr;
 }
 
 }  // namespace
@@ -17,10 +17,19 @@ CZvComboAccessible::CZvComboAccessible(QComboBox* box) : QAccessibleWidget(box, 
 
 void CZvComboAccessible::Install() {
   static const bool installed = [] {
-    QAccessible::installFactory(DropDownBoxInterface);
+    QAccessible::installFactory(ComboBoxInterface);
     return true;
   }();
   (void)installed;
+}
+
+void CZvComboAccessible::NameParts(QComboBox* box) {
+  if (!box) return;
+  const QString name = box->accessibleName();
+  if (name.isEmpty()) return;
+  // The edit field stays unnamed: Orca reads an empty box's value from it,
+  // and would say the name there as if typed.
+  if (QAbstractItemView* list = box->view()) list->setAccessibleName(name);
 }
 
 QString CZvComboAccessible::Shown() const {

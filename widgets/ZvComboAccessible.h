@@ -1,7 +1,8 @@
-// What a screen reader reads of a drop-down (non-editable) combo box: its
-// name, its role and, as its text, the entry it shows. Qt's own interface
-// gives such a box no text and no selection a reader can ask for, so Orca
-// says only "name combo box" and never the value.
+// What a screen reader reads of a combo box: its name (its label), its role
+// and, as its text, the entry it shows or the text of its edit field. Qt's
+// own interface gives a drop-down box no text a reader can ask for, so Orca
+// says only "name combo box" and never the value; on Linux it names an
+// editable box by its text, so Orca says the value where the label belongs.
 #pragma once
 
 #include <QAccessibleWidget>
@@ -12,9 +13,11 @@ class CZvComboAccessible : public QAccessibleWidget, public QAccessibleTextInter
  public:
   explicit CZvComboAccessible(QComboBox* box);
 
-  // Makes every drop-down combo box of the program answer through this
-  // interface (an editable box keeps Qt's, whose field is its text). Once.
+  // Makes every combo box of the program answer through this interface. Once.
   static void Install();
+  // Gives the box's drop-down list the box's name: it takes the focus while
+  // open and would be read unnamed.
+  static void NameParts(QComboBox* box);
 
   void* interface_cast(QAccessible::InterfaceType type) override;
   QString text(QAccessible::Text t) const override;

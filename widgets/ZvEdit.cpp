@@ -5,6 +5,7 @@
 #include "Cp932.h"
 #include "ScreenSupport.h"
 #include "VoiceReader.h"
+#include "ZvEditAccessible.h"
 #include "ZvInputScope.h"
 
 #include <QAbstractButton>
@@ -42,7 +43,10 @@ std::string FieldSpeechText(const std::string& label, const std::string& value) 
   return label + " " + value;
 }
 
-CZvEdit::CZvEdit(QWidget* parent) : QLineEdit(parent) { CZvKeyRouter::Ensure(); }
+CZvEdit::CZvEdit(QWidget* parent) : QLineEdit(parent) {
+  CZvKeyRouter::Ensure();
+  CZvEditAccessible::Install();
+}
 
 void CZvEdit::focusOutEvent(QFocusEvent* event) {
   m_bFocusRead = false;

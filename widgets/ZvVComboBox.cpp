@@ -17,9 +17,10 @@ CZvVComboBox::CZvVComboBox(QWidget* parent) : QComboBox(parent) {
 }
 
 void CZvVComboBox::SayChangedValue() {
-  // Orca reads a drop-down box's value as the focus lands on it, but Qt
-  // gives it nothing to read when Up or Down changes the value in place.
-  if (isEditable() || !hasFocus() || (view() && view()->isVisible())) return;
+  // Orca reads a box's value as the focus lands on it, but Qt gives it
+  // nothing to read when Up or Down changes the value in place, in the
+  // edit field of an editable box as in a drop-down box.
+  if (!hasFocus() || (view() && view()->isVisible())) return;
   CVoiceReader* voice = ZvVoice();
   if (voice && voice->IsOrca() && !currentText().isEmpty()) ZvSpeak(currentText().toStdString());
 }
@@ -40,7 +41,9 @@ void CZvVComboBox::DropInlineCompletion() {
 
 void CZvVComboBox::SetName(const std::string& name) {
   m_strName = name;
-  if (!name.empty()) setAccessibleName(QString::fromStdString(name));
+  if (name.empty()) return;
+  setAccessibleName(QString::fromStdString(name));
+  CZvComboAccessible::NameParts(this);
 }
 
 std::string CZvVComboBox::AnnouncementText() const {

@@ -1,7 +1,7 @@
 // The speaking combo box: one with an edit field says its name, "の文字入力
 // または選択　" and its text when it gets the focus, and sets its input mode.
 // A drop-down box is read by the screen reader, its value too; under Orca
-// the box says a value that Up or Down chose.
+// every box says a value that Up or Down chose.
 #pragma once
 
 #include "ZvKeyRouter.h"

@@ -353,9 +353,9 @@ void CMainFrame::SwitchView(int id) {
   }
   m_nActiveId = id;
   m_stack->setCurrentWidget(view->Widget());
-  // A view that hands the focus to a control of its own is named to a screen
-  // reader by the stack around it, as the reader passes the view by.
-  m_stack->setAccessibleName(view->Widget()->focusProxy() ? view->Widget()->accessibleName() : QString());
+  // The views say their names themselves: a name on the stack around them
+  // is read only when the focus comes from outside it (a menu), and after a
+  // switch by a key Orca kept the name of the view before.
   view->Widget()->setFocus(Qt::OtherFocusReason);
   if (id == kMonthViewId || id == kDayViewId) view->Refresh(made);
 }

@@ -57,7 +57,13 @@ std::string CCalendarModel::Title() const { return FormatStdString("%d å¹´ %d æœ
 std::string CCalendarModel::CellDescription(int column, int row) const {
   if (!IsValidCell(column, row)) return std::string();
   const CalendarCell& cell = Cell(column, row);
-  std::string text = FormatDateJapanese(DateOfCell(column, row), 0);
+  // Read as the day is spoken when reached: the year only for a month other
+  // than the program's previous date's, or a move within the month would
+  // repeat it every time.
+  const OleDateTime date = DateOfCell(column, row);
+  const OleDateTime& previous = m_host.PreviousDate();
+  const bool otherMonth = date.GetYear() != previous.GetYear() || date.GetMonth() != previous.GetMonth();
+  std::string text = FormatDateJapanese(date, otherMonth ? 0 : 1);
   if (!cell.holiday.empty()) text += " " + cell.holiday;
   if (!cell.kyusin.empty()) text += " " + cell.kyusin;
   return text + CAppointRequest::AppointTimeText(cell.appoints);

@@ -84,8 +84,9 @@ class CCalendarModel : public IMonthCalendar {
   OleDateTime DateOfCell(int column, int row) const;
   // "%d 年 %d 月".
   std::string Title() const;
-  // What the cell says to a screen reader: the date with its year and
-  // weekday, holiday, closed-day text and appointment times.
+  // What the cell says to a screen reader: the date with its weekday (and
+  // its year outside the month of the previous date), holiday, closed-day
+  // text and appointment times.
   std::string CellDescription(int column, int row) const;
   const HolidayMap& Holidays() const { return m_holidays; }
 

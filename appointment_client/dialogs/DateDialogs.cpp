@@ -75,8 +75,10 @@ CKyusinSettingsDlg::CKyusinSettingsDlg(QWidget* parent) : CAppointDialogBase(kTe
   for (int i = 0; i < 6; ++i) {
     const int part = i % 3;
     const int x = (i < 3 ? 7 : 130) + part * 38;
+    // The unit after each field is no label of it: a screen reader would
+    // read a start field and an end field alike by it ("年"), not by the
+    // field's own name.
     m_labels[i].setText(kPartLabels[part]);
-    m_labels[i].setBuddy(&m_edits[i]);
     SetupNumber(m_edits[i], std::string(i < 3 ? "開始" : "終了") + kPartLabels[part], kLimits[part]);
     AddControl(&m_edits[i], kIds[i], x, 30, part == 0 ? 22 : 14, 13);
     AddControl(&m_labels[i], -1, x + (part == 0 ? 24 : 16), 32, 10, 10);

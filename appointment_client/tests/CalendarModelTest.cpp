@@ -146,6 +146,10 @@ TEST(CalendarModel, CellsShowHolidaysClosedDaysAndAppointments) {
   EXPECT_EQ(cal.model.CellDescription(column, row), "2025年 3月 20日木曜日 春分の日 休診日 予約なし");
   cal.model.CellOfDay(5, column, row);
   EXPECT_EQ(cal.model.CellDescription(column, row), "2025年 3月 5日水曜日 午前休診 09時00分 10時30分");
+  // Within the month of the previous date the year is left out, as the
+  // day is spoken when reached.
+  cal.host.previous = Day(2025, 3, 31);
+  EXPECT_EQ(cal.model.CellDescription(column, row), "3月 5日水曜日 午前休診 09時00分 10時30分");
   EXPECT_EQ(cal.model.GetDateText(Day(2025, 3, 20), 1), "3月 20日木曜日 春分の日 休診日");
   EXPECT_EQ(cal.model.GetDateText(Day(2025, 4, 1), 1), "") << "a day the month does not show";
 

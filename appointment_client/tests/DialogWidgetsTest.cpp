@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "AppTestSupport.h"
 #include "AppointTestHost.h"
@@ -97,6 +100,17 @@ class DialogWidgetsTest : public ::testing::Test {
   std::vector<std::string> boxes;
 };
 
+// The name a screen reader says for a control: the label that names it
+// (Orca prefers it), else its own name.
+std::string HeardName(QWidget* w) {
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+  if (!iface) return std::string();
+  std::string labels;
+  for (const auto& [label, relation] : iface->relations(QAccessible::Label))
+    labels += label->text(QAccessible::Name).toStdString();
+  return labels.empty() ? iface->text(QAccessible::Name).toStdString() : labels;
+}
+
 TEST_F(DialogWidgetsTest, FocusStartsWhereTheDialogSaysAndEveryControlHasAPlainName) {
   for (const Screen& c : Screens()) {
     std::unique_ptr<CAppointDialogBase> dialog = c.make();
@@ -106,7 +120,9 @@ TEST_F(DialogWidgetsTest, FocusStartsWhereTheDialogSaysAndEveryControlHasAPlainN
     ASSERT_NE(expected, nullptr) << c.name;
     EXPECT_TRUE(focus == expected || expected->isAncestorOf(focus)) << c.name;
     EXPECT_NE(focus, &dialog->m_btnCancel) << c.name;
+    std::set<std::string> heard;
     for (QWidget* w : dialog->findChildren<QWidget*>()) {
+      // A box's own edit field is read as the box's value (below).
       if (!w->isVisibleTo(dialog.get()) || w->focusPolicy() == Qt::NoFocus || qobject_cast<QLineEdit*>(w->parent()) ||
           qobject_cast<QComboBox*>(w->parent()))
         continue;
@@ -115,6 +131,17 @@ TEST_F(DialogWidgetsTest, FocusStartsWhereTheDialogSaysAndEveryControlHasAPlainN
                                : w->accessibleName();
       EXPECT_FALSE(name.isEmpty()) << c.name << ": " << w->metaObject()->className();
       EXPECT_FALSE(w->accessibleName().contains('&')) << c.name << ": " << w->accessibleName().toStdString();
+      // A box's list takes the focus while open: it is read by the box's name.
+      if (auto* box = qobject_cast<QComboBox*>(w)) {
+        EXPECT_EQ(HeardName(box->view()), HeardName(box)) << c.name << ": " << box->accessibleName().toStdString();
+        if (box->isEditable() && !box->currentText().isEmpty()) {
+          EXPECT_NE(HeardName(box), box->currentText().toStdString()) << c.name << ": named by its value";
+        }
+      }
+      // No two controls sound alike. (The colour dialog's fields for the text
+      // and the background colour are told apart by their own speech.)
+      if (std::string(c.name) == "colours") continue;
+      EXPECT_TRUE(heard.insert(HeardName(w)).second) << c.name << ": two controls heard as " << HeardName(w);
     }
     dialog->close();
   }

@@ -67,13 +67,15 @@ TEST(MonthViewRender, TheWholeMonthShowsUnclippedWithNamedDays) {
 
   QTableView* grid = calendar->Grid();
   EXPECT_EQ(grid->accessibleName().toStdString(), "2026 年 5 月");
-  EXPECT_EQ(FocusedCellName(grid).toStdString(), "2026年 5月 20日水曜日 午前休診 09時30分 11時30分 14時30分 16時30分");
+  // Within the month of the previous date a day is named without its year,
+  // as it is spoken when reached.
+  EXPECT_EQ(FocusedCellName(grid).toStdString(), "5月 20日水曜日 午前休診 09時30分 11時30分 14時30分 16時30分");
   // Every day cell is named by its date.
   for (int row = 1; row <= 6; ++row)
     for (int column = 0; column < 7; ++column) {
       if (!model.IsValidCell(column, row)) continue;
       const QString name = grid->model()->index(row - 1, column).data(Qt::AccessibleTextRole).toString();
-      EXPECT_TRUE(name.startsWith(QString::fromStdString(FormatDateJapanese(model.DateOfCell(column, row), 0))))
+      EXPECT_TRUE(name.startsWith(QString::fromStdString(FormatDateJapanese(model.DateOfCell(column, row), 1))))
           << name.toStdString();
     }
 
@@ -88,7 +90,7 @@ TEST(MonthViewRender, TheWholeMonthShowsUnclippedWithNamedDays) {
   QTest::keyClick(grid, Qt::Key_Left);
   QTest::keyClick(grid, Qt::Key_Left);
   QTest::keyClick(grid, Qt::Key_Left);
-  EXPECT_EQ(FocusedCellName(grid).toStdString(), "2026年 5月 6日水曜日 振替休日 休診日 予約なし");
+  EXPECT_EQ(FocusedCellName(grid).toStdString(), "5月 6日水曜日 振替休日 休診日 予約なし");
   QTest::keyClick(grid, Qt::Key_PageDown);
   EXPECT_EQ(dates.selected, Day(2026, 6, 6));
   EXPECT_EQ(grid->accessibleName().toStdString(), "2026 年 6 月");

@@ -125,7 +125,8 @@ void CDayViewModel::Refresh(bool initial) {
   Rebuild();
   m_ui.FocusGrid();
   m_ui.CursorMoved();
-  Say(DateText(), false, true);
+  // A reader that reads the focus says the day as the grid's name.
+  if (CVoiceReader* voice = Voice(); voice && !voice->ReaderReadsFocus()) Say(DateText(), false, true);
   if (initial && m_host.AllGuide())
     OnCommand(ID_READ_ALL);
   else

@@ -40,8 +40,14 @@ CZezidiruView::~CZezidiruView() { m_host.Document().RemoveView(this); }
 int CZezidiruView::ViewId() const { return zezidiru::kMonthViewId; }
 
 void CZezidiruView::Refresh(bool initial) {
-  // The view's name first, then the day it shows.
-  if (CVoiceReader* voice = ZvVoice()) voice->ReadFocus(CMonthViewModel::kViewName, 1, 1);
+  // The view's name first, then the day it shows; a reader that reads the
+  // focus does not read it, as no control of the view bears it.
+  if (CVoiceReader* voice = ZvVoice()) {
+    if (voice->ReaderReadsFocus())
+      voice->ReadText(CMonthViewModel::kViewName, 1, 1);
+    else
+      voice->ReadFocus(CMonthViewModel::kViewName, 1, 1);
+  }
   if (m_calendar) m_calendar->setFocus(Qt::OtherFocusReason);
   m_model.OnRefresh(initial);
 }

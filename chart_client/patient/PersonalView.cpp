@@ -731,7 +731,11 @@ bool CPersonalView::PreTranslateKey(QKeyEvent* event) {
 }
 
 void CPersonalView::SpeakScreen() {
-  m_app.Voice().ReadText(std::string(kScreenName) + "　名前　" + m_name.Text(), 1, 0);
+  // A reader that reads the focus says the screen's name itself, as the
+  // name of the view the focus came to: it is said once.
+  const std::string name = "名前　" + m_name.Text();
+  CVoiceReader& voice = m_app.Voice();
+  voice.ReadText(voice.ReaderReadsFocus() ? name : std::string(kScreenName) + "　" + name, 1, 0);
 }
 
 void CPersonalView::focusInEvent(QFocusEvent* event) {

@@ -645,16 +645,10 @@ TEST_F(FormViewTest, EscapeStopsSpeechAndZoomKeysChangeTheProgramSizeOnly) {
   EXPECT_EQ(view.GetFocusControl(), &view.list);
 }
 
-// The name a screen reader gives a control: a combo box's label (Qt on Linux
-// names the box by its text), every other control's accessible name.
+// The name a screen reader gives a control: its accessible name.
 std::string HeardName(QWidget* control) {
   QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control);
-  if (!iface) return std::string();
-  if (iface->role() != QAccessible::ComboBox) return iface->text(QAccessible::Name).toStdString();
-  std::string names;
-  for (const auto& [label, relation] : iface->relations(QAccessible::Label))
-    names += label->text(QAccessible::Name).toStdString();
-  return names;
+  return iface ? iface->text(QAccessible::Name).toStdString() : std::string();
 }
 
 TEST_F(DialogTest, EveryControlIsNamedForScreenReadersAsItsLabelReadingSpeaks) {
@@ -666,6 +660,7 @@ TEST_F(DialogTest, EveryControlIsNamedForScreenReadersAsItsLabelReadingSpeaks) {
       {"field after its label", &dialog.name, "氏名", ""},
       {"combo box by its label", &dialog.kind, "区分", ""},
       {"the combo box's own field: its text is the value, no name", dialog.kind.lineEdit(), "", ""},
+      {"the combo box's list, by the box's label", dialog.kind.view(), "区分", ""},
       {"integer field, with its range", &dialog.age, "年齢", "1から99の間の数値を指定してください。"},
       {"button by its caption, its own speech as description", &dialog.search, "検索(S)", "患者を検索します"},
       {"OK button", &dialog.m_btnOK, "OK", ""},
@@ -674,11 +669,59 @@ TEST_F(DialogTest, EveryControlIsNamedForScreenReadersAsItsLabelReadingSpeaks) {
     EXPECT_EQ(HeardName(c.control), c.heard) << c.name;
     EXPECT_EQ(c.control->accessibleDescription().toStdString(), c.description) << c.name;
   }
+  // The boxes' values are their values, not their names; a box named only
+  // by the label before it names its parts too.
+  QComboBox plain(&dialog);
+  plain.setEditable(true);
+  plain.addItem("教師");
+  QLabel job("職業", &dialog);
+  job.setBuddy(&plain);
+  NameControls(&dialog);
+  for (QComboBox* box : {static_cast<QComboBox*>(&dialog.kind), &plain}) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box);
+    ASSERT_TRUE(iface);
+    EXPECT_EQ(iface->text(QAccessible::Value).toStdString(), box->currentText().toStdString());
+    ASSERT_TRUE(iface->textInterface());
+    EXPECT_EQ(iface->textInterface()->text(0, -1).toStdString(), box->currentText().toStdString());
+  }
+  EXPECT_EQ(HeardName(&plain), "職業");
+  EXPECT_EQ(HeardName(plain.view()), "職業");
   // A name the dialog gives is kept.
   EXPECT_EQ(HeardName(&dialog.note), "");
   dialog.note.setAccessibleName("備考");
   NameControls(&dialog);
   EXPECT_EQ(HeardName(&dialog.note), "備考");
+}
+
+// A reader reads a field as its text-attribute runs up to the caret's last
+// character; a field that selects its text on focus has the caret at its
+// end, so every run must reach the end for the text to be heard whole.
+TEST_F(DialogTest, ATextFieldIsReadWholeWithTheCaretAtItsEnd) {
+  PatientDialog dialog;
+  dialog.name.setText("山田太郎");
+  ASSERT_TRUE(ShowActive(dialog));
+  struct Case { const char* name; CZvEdit* field; const char* text; };
+  const Case cases[] = {{"name", &dialog.name, "山田太郎"}, {"integer field", &dialog.age, "12"}};
+  for (const auto& c : cases) {
+    c.field->setText(QString::fromUtf8(c.text));
+    c.field->selectAll();
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(c.field);
+    ASSERT_TRUE(iface && iface->textInterface()) << c.name;
+    QAccessibleTextInterface* text = iface->textInterface();
+    const int count = text->characterCount();
+    EXPECT_EQ(text->cursorPosition(), count) << c.name;
+    int start = -1, end = -1;
+    text->attributes(count - 1, &start, &end);
+    EXPECT_EQ(text->text(start, end).toStdString(), c.text) << c.name;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(text->text(start, end).toStdString(), c.text) << c.name;
+    EXPECT_EQ(iface->text(QAccessible::Value).toStdString(), c.text) << c.name;
+  }
+  // A hidden text is read as its marks, never as itself.
+  dialog.name.setEchoMode(QLineEdit::Password);
+  QAccessibleInterface* hidden = QAccessible::queryAccessibleInterface(&dialog.name);
+  EXPECT_EQ(hidden->textInterface()->text(0, -1).toStdString().find("山田"), std::string::npos);
+  EXPECT_TRUE(hidden->state().passwordEdit);
 }
 
 TEST_F(GridTest, CellsAreNamedByTheirHeaderAndText) {
@@ -873,6 +916,33 @@ TEST_F(OrcaTest, FocusIsLeftToOrcaWhichFindsTheNameTheProgramWouldHaveSpoken) {
     EXPECT_TRUE(Spoken().empty()) << s.name << ": the program said nothing of the focus";
     EXPECT_EQ(HeardName(s.control), s.heard) << s.name;
   }
+}
+
+TEST_F(OrcaTest, AValueUpOrDownChoseIsSaidInEditableAndDropDownBoxes) {
+  PatientDialog dialog;
+  dialog.kind.addItem("再診");
+  CZvVComboBox list(&dialog);
+  list.addItem("男");
+  list.addItem("女");
+  ASSERT_TRUE(ShowActive(dialog));
+  struct Case { const char* name; CZvVComboBox* box; int key; const char* heard; };
+  const Case cases[] = {
+      {"editable, down", &dialog.kind, Qt::Key_Down, "再診"},
+      {"editable, up", &dialog.kind, Qt::Key_Up, "初診"},
+      {"drop-down, down", &list, Qt::Key_Down, "女"},
+  };
+  for (const auto& c : cases) {
+    c.box->setFocus();
+    Pump();
+    Spoken();
+    Key(c.key);
+    EXPECT_EQ(Spoken(), Texts{c.heard}) << c.name;
+  }
+  // A value set by the program while the box has no focus is not said.
+  dialog.name.setFocus();
+  Spoken();
+  dialog.kind.setCurrentIndex(1);
+  EXPECT_TRUE(Spoken().empty());
 }
 
 TEST_F(OrcaTest, ListRowIsLeftToOrcaWhenTheFocusArrivesAndWhenTheRowChanges) {
