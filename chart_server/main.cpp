@@ -1,6 +1,7 @@
 // DovraServer4, the chart server.
 #include <QApplication>
 
+#include "DesktopIdentity.h"
 #include "DovraServerApp.h"
 
 int main(int argc, char** argv) {
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
   QApplication qtApp(argc, argv);
   QApplication::setApplicationName("DovraServer4");
+  SetDesktopIdentity();
   CDovraServerApp app;
   return app.Run(argc, argv);
 }

@@ -133,9 +133,11 @@ foreach(_f IN LISTS _pkg_server_data_files _pkg_server_data_dirs)
 endforeach()
 install(DIRECTORY ${SUITE_BIN_DIR}/data/ DESTINATION ${_pkg_data_dir} COMPONENT client ${_excluded})
 
-# Desktop entries and icons of the programs a user starts from the menu.
+# Desktop entries and icons of the programs: those a user starts from the
+# menu, and the help viewer's (hidden from the menu), by which task switchers
+# name each program's windows and find their icon.
 set(_pkg_desktop_dir ${PROJECT_SOURCE_DIR}/data/desktop)
-foreach(_part server client)
+foreach(_part common server client)
   foreach(_p IN LISTS _pkg_${_part}_programs)
     string(TOLOWER ${_p} _lower)
     install(FILES ${_pkg_desktop_dir}/orlo-${_lower}.desktop DESTINATION share/applications COMPONENT ${_part})
@@ -192,6 +194,16 @@ endforeach()
 # The speech libraries speak through speech-dispatcher, which the suite
 # needs running but does not link for every program.
 set(CPACK_DEBIAN_COMMON_PACKAGE_RECOMMENDS "speech-dispatcher")
+# What the windows need beyond the libraries they link: a font with Japanese
+# letters (else every text is drawn as empty boxes) and Qt's Japanese texts
+# for its own dialogs and buttons. The programs ask for Noto Sans CJK JP;
+# any Japanese gothic font serves. The libraries found from the programs are
+# added to these.
+set(_pkg_screen_depends "fonts-noto-cjk | fonts-japanese-gothic, qt6-translations-l10n")
+# The windows' icons are drawn from the installed SVG icons, found in the
+# icon theme that owns their folders.
+set(CPACK_DEBIAN_COMMON_PACKAGE_DEPENDS "${_pkg_screen_depends}, libqt6svg6, hicolor-icon-theme")
+set(CPACK_DEBIAN_CLIENT_PACKAGE_DEPENDS "${_pkg_screen_depends}")
 set(CPACK_DEBIAN_COMMON_DESCRIPTION "Orlo clinic-records suite, shared part
 The libraries and the help viewer that the servers and the clients of the
 Orlo clinic-records suite for acupuncture, moxibustion and massage
@@ -208,9 +220,12 @@ set(CPACK_OUTPUT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
 set(CPACK_SOURCE_OUTPUT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackSourceConfig.cmake)
 include(CPack)
 
+# Made in a folder of their own, then put in place of the packages before
+# them, file by file: build/packages never goes away under a test that reads
+# it.
 set(_pkg_out ${CMAKE_BINARY_DIR}/packages)
 add_custom_target(packages
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/package-work ${_pkg_out}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/package-work
   COMMAND ${CMAKE_CPACK_COMMAND} -G DEB --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake
           -B ${CMAKE_BINARY_DIR}/package-work
   COMMAND ${CMAKE_COMMAND} -DFROM=${CMAKE_BINARY_DIR}/package-work -DTO=${_pkg_out}
@@ -227,13 +242,36 @@ foreach(_t dovradb_template zezidirudb_template holidaydb_template plan_holiday_
   endif()
 endforeach()
 
+# The installation medium (target `medium`, in build/medium): the packages,
+# the installer menu beside them, and `setup`, which starts the menu and, on
+# a computer without the suite's common part, installs that first: the menu
+# loads Qt and the suite's libraries, which a fresh computer does not have.
+string(REPLACE "%s" "${SUITE_PACKAGE_VERSION}" SUITE_COMMON_PACKAGE_FILE "${SUITE_COMMON_PACKAGE_PATTERN}")
+set(SUITE_PACKAGE_LIB_DIR ${CPACK_PACKAGING_INSTALL_PREFIX}/${_pkg_lib_dir})
+get_target_property(SUITE_INSTALLER_MENU_NAME installer_menu OUTPUT_NAME)
+configure_file(${PROJECT_SOURCE_DIR}/installer_menu/setup.in ${CMAKE_BINARY_DIR}/medium-setup/setup @ONLY
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(_medium ${CMAKE_BINARY_DIR}/medium)
+add_custom_target(medium
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${_medium}.new
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${_medium}.new/packages
+  COMMAND ${CMAKE_COMMAND} -E copy ${CPACK_DEBIAN_COMMON_FILE_NAME} ${CPACK_DEBIAN_SERVER_FILE_NAME}
+          ${CPACK_DEBIAN_CLIENT_FILE_NAME} ${_medium}.new/packages/
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:installer_menu> ${CMAKE_BINARY_DIR}/medium-setup/setup ${_medium}.new/
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${_medium}
+  COMMAND ${CMAKE_COMMAND} -E rename ${_medium}.new ${_medium}
+  WORKING_DIRECTORY ${_pkg_out}
+  COMMENT "Laying out the installation medium in ${_medium}"
+  VERBATIM)
+add_dependencies(medium packages installer_menu)
+
 # The installer menu in build/bin finds the packages beside it, as on the
 # installation medium.
 file(MAKE_DIRECTORY ${SUITE_BIN_DIR})
 file(CREATE_LINK ../packages ${SUITE_BIN_DIR}/packages SYMBOLIC)
 
-# The packages' checks, after a test that makes the packages: ctest makes
-# them while it runs the other tests.
+# The packages' checks, after a test that makes the packages and the
+# installation medium: ctest makes them while it runs the other tests.
 set(_pkg_test_args ${CMAKE_BINARY_DIR})
 foreach(_up COMMON SERVER CLIENT)
   list(APPEND _pkg_test_args ${CPACK_DEBIAN_${_up}_FILE_NAME})
@@ -241,15 +279,19 @@ endforeach()
 list(APPEND _pkg_test_args ${SUITE_PACKAGE_VERSION})
 add_test(NAME Packages.HoldTheirFilesDependOnTheirLibrariesAndPassLintian
   COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/tests/packages-test contents ${_pkg_test_args})
-add_test(NAME Packages.InstallRunFromTheirPathsAndPurgeWithoutARest
+add_test(NAME Packages.InstallFromTheMediumOnACleanDebianRunDrawJapaneseAndPurgeWithoutARest
   COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/tests/packages-test install ${_pkg_test_args})
 add_test(NAME Packages.AreMadeFromTheBuiltPrograms
-  COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target packages)
-# The checks take a minute between them, one after the other: they start
-# early, so that no other test waits for them at the end (ctest orders by COST).
+  COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target medium)
+# The checks start early, so that no other test waits for them at the end
+# (ctest orders by COST). The install in a clean root takes a few minutes
+# (the first run longer: it makes the root and fetches the packages); it is
+# left out of the quick run with the other packages' checks.
 set_tests_properties(Packages.AreMadeFromTheBuiltPrograms
-  PROPERTIES TIMEOUT 300 FIXTURES_SETUP suite_packages RESOURCE_LOCK suite_packages COST 100)
+  PROPERTIES TIMEOUT 300 FIXTURES_SETUP suite_packages RESOURCE_LOCK suite_packages COST 100 LABELS packages)
 set_tests_properties(Packages.HoldTheirFilesDependOnTheirLibrariesAndPassLintian
-                     Packages.InstallRunFromTheirPathsAndPurgeWithoutARest
   PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 RESOURCE_LOCK suite_packages
-             FIXTURES_REQUIRED suite_packages COST 50)
+             FIXTURES_REQUIRED suite_packages COST 50 LABELS packages)
+set_tests_properties(Packages.InstallFromTheMediumOnACleanDebianRunDrawJapaneseAndPurgeWithoutARest
+  PROPERTIES TIMEOUT 1500 SKIP_RETURN_CODE 77 RESOURCE_LOCK suite_packages
+             FIXTURES_REQUIRED suite_packages COST 200 LABELS packages)

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "DesktopIdentity.h"
 #include "KeyFeed.h"
 #include "MainFrame.h"
 #include "OrloHelpApp.h"
@@ -10,6 +11,7 @@
 int main(int argc, char** argv) {
   QApplication qtApp(argc, argv);
   QApplication::setApplicationName("OrloHelp4");
+  SetDesktopIdentity();
   COrloHelpApp app;
   // Ended by the system (log-out) or by a start with Ctrl held: the window
   // closes as on "終了". A signal that comes while the viewer starts (its

@@ -91,14 +91,19 @@ void CInstallerMenuDlg::resizeEvent(QResizeEvent* event) {
 }
 
 void CInstallerMenuDlg::OnOK() {
-  // While the server's install runs the window stays, but takes no command.
+  // While the install runs the window stays, but takes no command.
   setEnabled(false);
-  const bool started = m_model.LaunchSelectedInstallers();
+  const bool installed = m_model.LaunchSelectedInstallers();
   setEnabled(true);
-  if (started) {
+  if (installed) {
     done(IDOK);
     return;
   }
   // The selection stays as it was; the focus goes back to the run button.
-  m_btnOK.setFocus();
+  if (isVisible()) m_btnOK.setFocus();
+}
+
+void CInstallerMenuDlg::done(int result) {
+  if (m_model.Running()) m_model.Close();
+  CZvVDialogBase::done(result);
 }

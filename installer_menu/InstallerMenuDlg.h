@@ -36,8 +36,11 @@ class CInstallerMenuDlg : public CZvVDialogBase {
   explicit CInstallerMenuDlg(CInstallerMenuModel& model);
 
   bool OnInitDialog() override;
-  // 実行: the dialog ends with IDOK once the installers were started.
+  // 実行: the dialog ends with IDOK once the install ended well.
   void OnOK() override;
+  // The window goes away (終了, closed, the program told to end): an
+  // install under way is followed by nothing more.
+  void done(int result) override;
 
   CInstallerMenuModel& Model() { return m_model; }
   QRadioButton& Radio(int id);

@@ -74,21 +74,19 @@ std::string CInstallerMenuModel::PackageFile(const std::string& pattern, const s
   return m_strPackageFolder + "/" + name;
 }
 
-std::vector<std::string> CInstallerMenuModel::InstallCommand(const std::string& packageFile) const {
+std::vector<std::string> CInstallerMenuModel::InstallCommand(const std::vector<std::string>& packageFiles) const {
   std::vector<std::string> argv = m_installer;
-  // The part both packages need goes with each; the installer leaves it
+  // The part both packages need goes with them; the installer leaves it
   // alone when it is there already.
   if (const std::string common = PackageFile(m_packages.commonPattern, m_packages.serverVersion); !common.empty())
     argv.push_back(common);
-  argv.push_back(packageFile);
+  argv.insert(argv.end(), packageFiles.begin(), packageFiles.end());
   return argv;
 }
 
-std::vector<std::string> CInstallerMenuModel::CommandFor(const std::string& pattern,
-                                                         const std::string& version) const {
-  const std::string file = PackageFile(pattern, version);
-  if (file.empty() || m_installer.empty()) return {};
-  std::vector<std::string> argv = InstallCommand(file);
+std::vector<std::string> CInstallerMenuModel::CommandFor(const std::vector<std::string>& packageFiles) const {
+  if (m_installer.empty()) return {};
+  std::vector<std::string> argv = InstallCommand(packageFiles);
   // A package that is not on the medium cannot be installed: said as a
   // start that failed, not left to the installer's own words.
   for (std::size_t i = m_installer.size(); i < argv.size(); ++i) {
@@ -107,22 +105,26 @@ bool CInstallerMenuModel::LaunchSelectedInstallers() {
   if (m_bRunning) return false;
   if (AppContext().ShowMessage(ConfirmText(), std::string(), mb::kOkCancel) != IDOK) return false;
   if (m_packages.serverVersion.empty() || m_packages.clientVersion.empty()) return false;
-  const bool server = (m_nSelection & kServer) != 0;
-  const bool client = (m_nSelection & kClient) != 0;
-  if (server) {
+  std::vector<std::string> files;
+  if (m_nSelection & kServer) {
     if (m_packages.serverPattern.empty()) return false;
-    const std::vector<std::string> argv = CommandFor(m_packages.serverPattern, m_packages.serverVersion);
-    if (argv.empty()) return StartFailed();
-    if (!client) return m_launcher.Start(argv) || StartFailed();
-    // The client is installed on a server that installed well only.
-    m_bRunning = true;
-    int status = -1;
-    const bool ran = m_launcher.Run(argv, status);
-    m_bRunning = false;
-    if (!ran || status != 0) return StartFailed();
+    files.push_back(PackageFile(m_packages.serverPattern, m_packages.serverVersion));
   }
-  if (m_packages.clientPattern.empty()) return false;
-  const std::vector<std::string> argv = CommandFor(m_packages.clientPattern, m_packages.clientVersion);
+  if (m_nSelection & kClient) {
+    if (m_packages.clientPattern.empty()) return false;
+    files.push_back(PackageFile(m_packages.clientPattern, m_packages.clientVersion));
+  }
+  const std::vector<std::string> argv = CommandFor(files);
   if (argv.empty()) return StartFailed();
-  return m_launcher.Start(argv) || StartFailed();
+  // Both packages in one run: the installer asks for the password once, and
+  // the server's install that fails takes the client's with it. The menu
+  // waits for the end, so that an install that failed is told.
+  m_bRunning = true;
+  m_bClosed = false;
+  int status = -1;
+  const bool ran = m_launcher.Run(argv, status);
+  m_bRunning = false;
+  if (m_bClosed) return false;
+  if (!ran || status != 0) return StartFailed();
+  return true;
 }

@@ -6,13 +6,10 @@
 #include <string>
 #include <vector>
 
-// Starts the package installer; tests stand in for it.
+// Runs the package installer; tests stand in for it.
 class IInstallerLauncher {
  public:
   virtual ~IInstallerLauncher() = default;
-  // Starts the command and lets it run on its own; false when it cannot be
-  // started.
-  virtual bool Start(const std::vector<std::string>& argv) = 0;
   // Runs the command to its end; false when it cannot be started, else its
   // exit status in status (non-zero too when it was killed).
   virtual bool Run(const std::vector<std::string>& argv, int& status) = 0;
@@ -83,20 +80,28 @@ class CInstallerMenuModel {
   // The file of a package: the pattern formed with the version, in the
   // package folder; "" when the pattern or the version is empty.
   std::string PackageFile(const std::string& pattern, const std::string& version) const;
-  // The installer's argument vector for one package and the common part.
-  std::vector<std::string> InstallCommand(const std::string& packageFile) const;
+  // The installer's argument vector for the common part and the packages,
+  // in the order given.
+  std::vector<std::string> InstallCommand(const std::vector<std::string>& packageFiles) const;
 
-  // Asks, then installs the chosen packages: the server first and, when
-  // both are chosen, the client once the server's install ended well.
-  // True when the installers were started (the menu then ends).
+  // Asks, then installs the chosen packages, the server before the client,
+  // in one run of the installer (one password), and waits for its end.
+  // True when the install ended well (the menu then ends); an install that
+  // failed is said and the menu stays.
   bool LaunchSelectedInstallers();
-  // True while an install the menu waits for runs.
+  // True while the install runs.
   bool Running() const { return m_bRunning; }
+  // The menu's window went away (closed, or the program was told to end)
+  // while the install runs: the install goes on to its end (an install
+  // broken off halfway would leave the computer's packages half set up),
+  // but nothing more is said or installed after it.
+  void Close() { m_bClosed = true; }
 
  private:
   bool StartFailed();
-  // The command of a package whose files are all there; empty otherwise.
-  std::vector<std::string> CommandFor(const std::string& pattern, const std::string& version) const;
+  // The command of the packages when all their files are there; empty
+  // otherwise.
+  std::vector<std::string> CommandFor(const std::vector<std::string>& packageFiles) const;
 
   std::string m_strPackageFolder;
   std::vector<std::string> m_installer;
@@ -104,4 +109,5 @@ class CInstallerMenuModel {
   IInstallerLauncher& m_launcher;
   int m_nSelection = kBoth;
   bool m_bRunning = false;
+  bool m_bClosed = false;
 };

@@ -14,12 +14,6 @@ QStringList Arguments(const std::vector<std::string>& argv) {
 
 }  // namespace
 
-bool CInstallerProcess::Start(const std::vector<std::string>& argv) {
-  if (argv.empty()) return false;
-  // Detached: the install goes on when the menu has ended.
-  return QProcess::startDetached(QString::fromStdString(argv[0]), Arguments(argv));
-}
-
 bool CInstallerProcess::Run(const std::vector<std::string>& argv, int& status) {
   if (argv.empty()) return false;
   QProcess process;

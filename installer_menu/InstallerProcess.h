@@ -1,12 +1,11 @@
 // The package installer as a process of its own, started with an argument
-// vector. The install the menu waits for runs while the window keeps
-// working (a nested loop), as long as the install takes.
+// vector. The install runs while the window keeps working (a nested loop),
+// as long as the install takes.
 #pragma once
 
 #include "InstallerMenuModel.h"
 
 class CInstallerProcess : public IInstallerLauncher {
  public:
-  bool Start(const std::vector<std::string>& argv) override;
   bool Run(const std::vector<std::string>& argv, int& status) override;
 };

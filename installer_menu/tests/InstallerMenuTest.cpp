@@ -9,18 +9,24 @@
 #include "MessageBoxService.h"
 #include "QtTestApplication.h"
 #include "ScreenLook.h"
+#include "tests/SpeechSequence.h"
 #include "TestSupport.h"
 #include "tests/LookCheck.h"
 
+#include "ReaderProcess.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcess>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -66,67 +72,66 @@ std::string MakeMedium(const std::vector<std::string>& leaveOut = {}) {
   return folder;
 }
 
-// Records what it is asked to start: "run" (waited for) or "start", and the
-// last argument (the package).
+// Records each run of the installer: the package files it was given, and
+// stands in for its end.
 class RecordingLauncher : public IInstallerLauncher {
  public:
-  bool Start(const std::vector<std::string>& argv) override {
-    calls.push_back("start " + fs::path(argv.back()).filename().string());
-    return startWorks;
-  }
   bool Run(const std::vector<std::string>& argv, int& status) override {
-    calls.push_back("run " + fs::path(argv.back()).filename().string());
+    std::string call = "run";
+    for (std::size_t i = 1; i < argv.size(); ++i) call += " " + fs::path(argv[i]).filename().string();
+    calls.push_back(call);
+    if (during) during();
     status = runStatus;
     return runWorks;
   }
   std::vector<std::string> calls;
-  bool startWorks = true;
   bool runWorks = true;
   int runStatus = 0;
+  // What happens while the install runs.
+  std::function<void()> during;
 };
 
 const std::string kFailed = std::string(Model::kStartFailedCaption) + "|" + Model::kStartFailed;
 
-TEST(InstallerMenuModelTest, InstallsTheChosenPackagesServerFirstAndTheClientOnlyAfterAGoodServerInstall) {
+TEST(InstallerMenuModelTest, InstallsTheChosenPackagesServerFirstInOneRunAndSaysAFailedInstall) {
   struct Case {
     const char* name;
     int radio;
     int confirm;
     bool runWorks;
     int runStatus;
-    bool startWorks;
     std::vector<std::string> missing;
     bool ended;
     std::vector<std::string> calls;
     std::string confirmText;
     bool failedShown;
   };
+  const std::string all = "run common_1.0.14.deb server_1.0.14.deb client_1.0.14.deb";
+  const std::string server = "run common_1.0.14.deb server_1.0.14.deb";
+  const std::string client = "run common_1.0.14.deb client_1.0.14.deb";
   const Case cases[] = {
-      {"both", Model::kIdRadioBoth, IDOK, true, 0, true, {}, true,
-       {"run server_1.0.14.deb", "start client_1.0.14.deb"}, Model::kConfirmBoth, false},
-      {"server only: not waited for", Model::kIdRadioServer, IDOK, true, 0, true, {}, true,
-       {"start server_1.0.14.deb"}, Model::kConfirmServer, false},
-      {"client only: one start", Model::kIdRadioClient, IDOK, true, 0, true, {}, true,
-       {"start client_1.0.14.deb"}, Model::kConfirmClient, false},
-      {"cancel: nothing starts", Model::kIdRadioBoth, IDCANCEL, true, 0, true, {}, false, {}, Model::kConfirmBoth,
+      {"both: one run, the server first", Model::kIdRadioBoth, IDOK, true, 0, {}, true, {all}, Model::kConfirmBoth,
        false},
-      {"server install fails: no client", Model::kIdRadioBoth, IDOK, true, 100, true, {}, false,
-       {"run server_1.0.14.deb"}, Model::kConfirmBoth, true},
-      {"server installer cannot start: no client", Model::kIdRadioBoth, IDOK, false, 0, true, {}, false,
-       {"run server_1.0.14.deb"}, Model::kConfirmBoth, true},
-      {"client installer cannot start", Model::kIdRadioClient, IDOK, true, 0, false, {}, false,
-       {"start client_1.0.14.deb"}, Model::kConfirmClient, true},
-      {"server package missing: nothing starts", Model::kIdRadioBoth, IDOK, true, 0, true, {"server_1.0.14.deb"},
-       false, {}, Model::kConfirmBoth, true},
-      {"common part missing: nothing starts", Model::kIdRadioClient, IDOK, true, 0, true, {"common_1.0.14.deb"},
-       false, {}, Model::kConfirmClient, true},
+      {"server only", Model::kIdRadioServer, IDOK, true, 0, {}, true, {server}, Model::kConfirmServer, false},
+      {"client only", Model::kIdRadioClient, IDOK, true, 0, {}, true, {client}, Model::kConfirmClient, false},
+      {"cancel: nothing runs", Model::kIdRadioBoth, IDCANCEL, true, 0, {}, false, {}, Model::kConfirmBoth, false},
+      {"both: the install fails", Model::kIdRadioBoth, IDOK, true, 100, {}, false, {all}, Model::kConfirmBoth, true},
+      {"server only: the install fails", Model::kIdRadioServer, IDOK, true, 100, {}, false, {server},
+       Model::kConfirmServer, true},
+      {"client only: the install fails", Model::kIdRadioClient, IDOK, true, 1, {}, false, {client},
+       Model::kConfirmClient, true},
+      {"the installer cannot start", Model::kIdRadioClient, IDOK, false, 0, {}, false, {client},
+       Model::kConfirmClient, true},
+      {"server package missing: nothing runs", Model::kIdRadioBoth, IDOK, true, 0, {"server_1.0.14.deb"}, false, {},
+       Model::kConfirmBoth, true},
+      {"common part missing: nothing runs", Model::kIdRadioClient, IDOK, true, 0, {"common_1.0.14.deb"}, false, {},
+       Model::kConfirmClient, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RecordingLauncher launcher;
     launcher.runWorks = c.runWorks;
     launcher.runStatus = c.runStatus;
-    launcher.startWorks = c.startWorks;
     Model model(MakeMedium(c.missing), {"installer"}, kPackages, launcher);
     model.OnRadio(c.radio);
     AnsweredBoxes boxes(c.confirm);
@@ -144,9 +149,10 @@ TEST(InstallerMenuModelTest, FormsTheInstallerCommandFromTheSettingAndThePackage
   RecordingLauncher launcher;
   const std::string folder = MakeMedium();
   Model model(folder, Model::SplitWords("  pkexec\tapt-get install -y "), kPackages, launcher);
-  EXPECT_EQ(model.InstallCommand(model.PackageFile(kPackages.serverPattern, kPackages.serverVersion)),
+  EXPECT_EQ(model.InstallCommand({model.PackageFile(kPackages.serverPattern, kPackages.serverVersion),
+                                  model.PackageFile(kPackages.clientPattern, kPackages.clientVersion)}),
             (std::vector<std::string>{"pkexec", "apt-get", "install", "-y", folder + "/common_1.0.14.deb",
-                                      folder + "/server_1.0.14.deb"}));
+                                      folder + "/server_1.0.14.deb", folder + "/client_1.0.14.deb"}));
   // Empty versions or patterns end the run silently, as missing settings.
   for (Model::Packages empty : {Model::Packages{"server_%s.deb", "", "client_%s.deb", "1.0.14", "common_%s.deb"},
                                 Model::Packages{"", "1.0.14", "client_%s.deb", "1.0.14", "common_%s.deb"}}) {
@@ -165,17 +171,16 @@ TEST(InstallerMenuModelTest, FormsTheInstallerCommandFromTheSettingAndThePackage
 }
 
 // A stand-in installer: records "begin" and "end <status>" with its
-// arguments in the log named by its first argument; the server package's
-// install ends with the status given as the second argument.
-std::string MakeStandIn(const std::string& folder) {
+// arguments in the log named by its first argument; the install ends with
+// the status given as the second argument. It takes the seconds given.
+std::string MakeStandIn(const std::string& folder, const char* seconds = "0.3") {
   const std::string script = folder + "/installer";
   testsupport::writeFile(script,
                          "#!/bin/sh\n"
-                         "log=\"$1\"; serverStatus=\"$2\"; shift 2\n"
+                         "log=\"$1\"; status=\"$2\"; shift 2\n"
                          "echo \"begin $*\" >> \"$log\"\n"
-                         "sleep 0.3\n"
-                         "status=0\n"
-                         "case \"$*\" in *server_*) status=\"$serverStatus\" ;; esac\n"
+                         "sleep " + std::string(seconds) + "\n"
+
                          "echo \"end $status $*\" >> \"$log\"\n"
                          "exit \"$status\"\n");
   ::chmod(script.c_str(), 0755);
@@ -202,22 +207,22 @@ std::vector<std::string> WaitForLines(const std::string& log, std::size_t count)
   return LogLines(log);
 }
 
-TEST(InstallerMenuProcessTest, TheInstallerProgramRunsWithItsArgumentsInOrderAndItsStatusDecides) {
+TEST(InstallerMenuProcessTest, TheInstallerProgramRunsOnceWithItsArgumentsInOrderAndItsStatusDecides) {
   struct Case {
     const char* name;
     int radio;
     int confirm;
-    const char* serverStatus;
+    const char* status;
     bool ended;
     std::vector<std::string> log;  // with "@" for the package folder
   };
   const Case cases[] = {
-      {"both: the client begins after the server ended well", Model::kIdRadioBoth, IDOK, "0", true,
-       {"begin @/common_1.0.14.deb @/server_1.0.14.deb", "end 0 @/common_1.0.14.deb @/server_1.0.14.deb",
-        "begin @/common_1.0.14.deb @/client_1.0.14.deb", "end 0 @/common_1.0.14.deb @/client_1.0.14.deb"}},
+      {"both: the server before the client, in one run", Model::kIdRadioBoth, IDOK, "0", true,
+       {"begin @/common_1.0.14.deb @/server_1.0.14.deb @/client_1.0.14.deb",
+        "end 0 @/common_1.0.14.deb @/server_1.0.14.deb @/client_1.0.14.deb"}},
       {"client only", Model::kIdRadioClient, IDOK, "0", true,
        {"begin @/common_1.0.14.deb @/client_1.0.14.deb", "end 0 @/common_1.0.14.deb @/client_1.0.14.deb"}},
-      {"the server install fails: no client", Model::kIdRadioBoth, IDOK, "100", false,
+      {"server only: the install fails", Model::kIdRadioServer, IDOK, "100", false,
        {"begin @/common_1.0.14.deb @/server_1.0.14.deb", "end 100 @/common_1.0.14.deb @/server_1.0.14.deb"}},
       {"cancel", Model::kIdRadioBoth, IDCANCEL, "0", false, {}},
   };
@@ -226,7 +231,7 @@ TEST(InstallerMenuProcessTest, TheInstallerProgramRunsWithItsArgumentsInOrderAnd
     const std::string folder = MakeMedium();
     const std::string log = folder + "/../installer.log";
     CInstallerProcess launcher;
-    Model model(folder, {MakeStandIn(folder + "/.."), log, c.serverStatus}, kPackages, launcher);
+    Model model(folder, {MakeStandIn(folder + "/.."), log, c.status}, kPackages, launcher);
     model.OnRadio(c.radio);
     AnsweredBoxes boxes(c.confirm);
     EXPECT_EQ(model.LaunchSelectedInstallers(), c.ended);
@@ -235,10 +240,8 @@ TEST(InstallerMenuProcessTest, TheInstallerProgramRunsWithItsArgumentsInOrderAnd
       for (std::size_t at; (at = line.find('@')) != std::string::npos;) line.replace(at, 1, folder);
       expected.push_back(line);
     }
-    // The client's install runs on its own: waited for here only.
-    EXPECT_EQ(WaitForLines(log, expected.size()), expected);
-    QThread::msleep(400);
-    EXPECT_EQ(LogLines(log).size(), expected.size()) << "nothing more started";
+    // The install was waited for: its end is in the log already.
+    EXPECT_EQ(LogLines(log), expected);
     EXPECT_EQ(boxes.shown.size(), c.ended || c.confirm == IDCANCEL ? 1u : 2u);
   }
 }
@@ -256,61 +259,162 @@ TEST(InstallerMenuProcessTest, AnInstallerThatIsNotThereIsAFailedStart) {
   }
 }
 
-// The program itself on an installation medium: a copy of it with the package
-// folder beside it, started from another folder, driven by keys: 実行 and OK
-// in the confirmation install the server, then the client, with the installer
-// command from the environment, and the menu ends.
-TEST(InstallerMenuProcessTest, TheProgramInstallsThePackagesBesideItWithTheConfiguredInstallerAndEnds) {
-  const std::string medium = testsupport::makeTempDir("program-medium");
-  const std::string packages = medium + "/" + Model::kPackageFolder;
-  fs::create_directories(packages);
-  const Model::Packages built = Model::BuiltPackages();
-  const std::vector<std::pair<std::string, std::string>> files = {
-      {built.commonPattern, built.serverVersion},
-      {built.serverPattern, built.serverVersion},
-      {built.clientPattern, built.clientVersion}};
-  std::vector<std::string> paths;
-  for (const auto& [pattern, version] : files) {
-    std::string name = pattern;
-    name.replace(name.find("%s"), 2, version);
-    paths.push_back(packages + "/" + name);
-    testsupport::writeFile(paths.back(), "!<arch>\n");
-  }
-  const std::string program = medium + "/" + Model::kCaption;
-  fs::copy_file(testsupport::binDir() + "/" + Model::kCaption, program);
-  const std::string log = medium + "/installer.log";
-  const std::string script = MakeStandIn(medium);
+// The program itself on an installation medium: a copy of it with the
+// package folder beside it, started from another folder, with a stand-in
+// installer, speaking into a file through a stand-in screen reader, driven
+// by keys.
+class MenuOnMedium {
+ public:
+  MenuOnMedium(const char* status, const char* seconds) {
+    medium = testsupport::makeTempDir("program-medium");
+    const std::string packages = medium + "/" + Model::kPackageFolder;
+    fs::create_directories(packages);
+    const Model::Packages built = Model::BuiltPackages();
+    for (const auto& [pattern, version] : {std::pair{built.commonPattern, built.serverVersion},
+                                           std::pair{built.serverPattern, built.serverVersion},
+                                           std::pair{built.clientPattern, built.clientVersion}}) {
+      std::string name = pattern;
+      name.replace(name.find("%s"), 2, version);
+      paths.push_back(packages + "/" + name);
+      testsupport::writeFile(paths.back(), "!<arch>\n");
+    }
+    const std::string program = medium + "/" + Model::kCaption;
+    fs::copy_file(testsupport::binDir() + "/" + Model::kCaption, program);
+    log = medium + "/installer.log";
+    speech = medium + "/spoken.txt";
+    reader = std::make_unique<testsupport::ReaderProcess>(medium, "PCTalker.exe");
 
-  QProcess menu;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("LD_LIBRARY_PATH", QString::fromStdString(testsupport::binDir()));
-  env.insert("ORLO_KEY_FEED", "1");
-  env.insert("QT_QPA_PLATFORM", "offscreen");
-  env.insert(Model::kInstallerVariable, QString::fromStdString(script + " " + log + " 0"));
-  menu.setProcessEnvironment(env);
-  menu.setWorkingDirectory(QString::fromStdString(testsupport::makeTempDir("elsewhere")));
-  menu.start(QString::fromStdString(program), {});
-  ASSERT_TRUE(menu.waitForStarted(10000));
-  // Once the dialog is up the guide has the focus; two tabs reach 実行; the
-  // confirmation box, opened by the first Return, takes the second, which
-  // comes as input of its own (the feed reads it while the box is open).
-  QThread::msleep(3000);
-  menu.write("Tab\nTab\nReturn\n");
-  menu.waitForBytesWritten(5000);
-  QThread::msleep(1500);
-  menu.write("Return\n");
-  menu.waitForBytesWritten(5000);
-  const bool ended = menu.waitForFinished(20000);
-  if (!ended) {
-    menu.kill();
-    menu.waitForFinished(5000);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_LIBRARY_PATH", QString::fromStdString(testsupport::binDir()));
+    env.insert("ORLO_KEY_FEED", "1");
+    env.insert("ORLO_SPEECH_LOG", QString::fromStdString(speech));
+    env.insert("ORLO_SPEECH_BUSY_MS", "0");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert(Model::kInstallerVariable,
+               QString::fromStdString(MakeStandIn(medium, seconds) + " " + log + " " + status));
+    menu.setProcessEnvironment(env);
+    menu.setWorkingDirectory(QString::fromStdString(testsupport::makeTempDir("elsewhere")));
+    menu.start(QString::fromStdString(program), {});
   }
-  ASSERT_TRUE(ended) << "the menu did not end";
-  EXPECT_EQ(menu.exitCode(), 0);
-  EXPECT_EQ(WaitForLines(log, 4), (std::vector<std::string>{"begin " + paths[0] + " " + paths[1],
-                                                           "end 0 " + paths[0] + " " + paths[1],
-                                                           "begin " + paths[0] + " " + paths[2],
-                                                           "end 0 " + paths[0] + " " + paths[2]}));
+  ~MenuOnMedium() {
+    if (menu.state() != QProcess::NotRunning) {
+      menu.kill();
+      menu.waitForFinished(5000);
+    }
+  }
+  MenuOnMedium(const MenuOnMedium&) = delete;
+  MenuOnMedium& operator=(const MenuOnMedium&) = delete;
+
+  // Types the keys, one a line; each group is read while the box the one
+  // before opened is up.
+  void Type(const std::vector<std::string>& groups) {
+    for (const std::string& keys : groups) {
+      menu.write(QByteArray::fromStdString(keys));
+      menu.waitForBytesWritten(5000);
+      QThread::msleep(1500);
+    }
+  }
+  // The choice (Down presses from the first) and the confirmation answered:
+  // the install begins. The guide has the focus first; the tabs reach 実行.
+  void Install(int downs) {
+    // Past the start, with the dialog up.
+    QThread::msleep(3000);
+    std::string keys = "Tab\n";
+    for (int i = 0; i < downs; ++i) keys += "Down\n";
+    Type({keys + "Tab\nReturn\n", "Return\n"});
+  }
+  bool Said(const std::string& text) const {
+    const std::vector<std::string> lines = screentest::SpeechLogLines(speech);
+    return std::find(lines.begin(), lines.end(), text) != lines.end();
+  }
+  // The install's lines with the package files it was given.
+  std::vector<std::string> Installed(std::initializer_list<int> packages, const char* status) const {
+    std::string files;
+    for (int i : packages) files += " " + paths[static_cast<std::size_t>(i)];
+    return {"begin" + files, "end " + std::string(status) + files};
+  }
+
+  std::string medium;
+  std::vector<std::string> paths;  // common, server, client
+  std::string log;
+  std::string speech;
+  testsupport::ReaderScope scope;
+  std::unique_ptr<testsupport::ReaderProcess> reader;
+  QProcess menu;
+};
+
+// 実行 and OK in the confirmation install the server and the client with
+// the installer command from the environment, and the menu ends.
+TEST(InstallerMenuProcessTest, TheProgramInstallsThePackagesBesideItWithTheConfiguredInstallerAndEnds) {
+  MenuOnMedium run("0", "0.3");
+  ASSERT_TRUE(run.menu.waitForStarted(10000));
+  run.Install(0);
+  ASSERT_TRUE(run.menu.waitForFinished(20000)) << "the menu did not end";
+  EXPECT_EQ(run.menu.exitCode(), 0);
+  EXPECT_EQ(LogLines(run.log), run.Installed({0, 1, 2}, "0"));
+}
+
+// An install of one package that fails is told (the box, which the screen
+// reader reads, as every box); the menu stays for another try, with the
+// focus back on 実行 once the box is answered.
+TEST(InstallerMenuProcessTest, AFailedInstallOfOnePackageIsToldAndTheMenuStays) {
+  MenuOnMedium run("100", "0.3");
+  ASSERT_TRUE(run.menu.waitForStarted(10000));
+  run.Install(1);
+  EXPECT_EQ(WaitForLines(run.log, 2), run.Installed({0, 1}, "100"));
+  EXPECT_FALSE(run.menu.waitForFinished(1000)) << "the menu ended on a failed install";
+  const std::size_t before = screentest::SpeechLogLines(run.speech).size();
+  run.Type({"Return\n"});
+  EXPECT_EQ(run.menu.state(), QProcess::Running);
+  const std::vector<std::string> after = screentest::SpeechAfterQuiet(run.speech, before);
+  EXPECT_NE(std::find(after.begin(), after.end(), "実行"), after.end())
+      << "the box was not answered back to the menu: " << ::testing::PrintToString(after);
+}
+
+// Told to end while the install runs (as at log-out): the window goes, the
+// install runs to its end, nothing more is installed or said, and the
+// program ends after it.
+TEST(InstallerMenuProcessTest, EndedWhileTheInstallRunsItInstallsNothingMoreAndEnds) {
+  for (const char* status : {"0", "100"}) {
+    SCOPED_TRACE(std::string("install status ") + status);
+    MenuOnMedium run(status, "3");
+    ASSERT_TRUE(run.menu.waitForStarted(10000));
+    run.Install(0);
+    ASSERT_EQ(WaitForLines(run.log, 1).size(), 1u) << "the install did not begin";
+    run.menu.terminate();
+    ASSERT_TRUE(run.menu.waitForFinished(20000)) << "the menu did not end";
+    EXPECT_EQ(run.menu.exitCode(), 0);
+    QThread::msleep(1000);
+    EXPECT_EQ(LogLines(run.log), run.Installed({0, 1, 2}, status));
+    EXPECT_FALSE(run.Said(Model::kStartFailed));
+  }
+}
+
+// The window closed (Alt+F4, the window's close button) while the install
+// runs: nothing more is installed or shown, whatever the install's end.
+TEST(InstallerMenuDialogTest, ClosedWhileTheInstallRunsNothingMoreIsInstalledOrShown) {
+  for (int status : {0, 100}) {
+    SCOPED_TRACE("install status " + std::to_string(status));
+    RecordingLauncher launcher;
+    launcher.runStatus = status;
+    Model model(MakeMedium(), {"installer"}, kPackages, launcher);
+    CInstallerMenuDlg dialog(model);
+    launcher.during = [&dialog] {
+      QEventLoop wait;
+      QTimer::singleShot(100, &dialog, [&dialog] { dialog.close(); });
+      QTimer::singleShot(400, &wait, &QEventLoop::quit);
+      wait.exec();
+    };
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 5000));
+    AnsweredBoxes boxes(IDOK);
+    dialog.OnOK();
+    EXPECT_EQ(launcher.calls, (std::vector<std::string>{"run common_1.0.14.deb server_1.0.14.deb client_1.0.14.deb"}));
+    EXPECT_EQ(boxes.shown, (std::vector<std::string>{"|" + std::string(Model::kConfirmBoth)}));
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), IDCANCEL);
+    EXPECT_FALSE(model.Running());
+  }
 }
 
 TEST(InstallerMenuDialogTest, ArrowKeysChooseAndTheGuideHasTheFocusFirst) {
