@@ -441,4 +441,24 @@ TEST_F(ClientSpeechProcessTest, ALinkArrivingOverAPatientWindowIsHeardOnce) {
   EXPECT_EQ(CountLines(texts, kCount), 1) << Joined(lines);
 }
 
+// The mail program typed into the chooser with Return: the setting has the
+// keys again, and Tab goes on from the control the chooser was opened from.
+TEST_F(ClientSpeechProcessTest, TheMailSettingKeepsTheKeysAfterAProgramIsTypedIntoTheChooser) {
+  auto client = Start("PCTalker.exe");
+  const std::string program = m_root + "/mailer";
+  ASSERT_TRUE(testsupport::writeFile(program, "#!/bin/sh\n"));
+  Key(*client, "Alt+S");
+  const Texts opened = Key(*client, "M", 1500);
+  ASSERT_EQ(CountLines(opened, "メールソフトの場所"), 1) << Joined(opened);
+  Key(*client, "Alt+B", 1500, false);
+  for (const char c : program) client->Type(std::string(1, c));
+  Key(*client, "Return", 1500, false);
+  const Texts tabbed = Key(*client, "Tab", 1500);
+  EXPECT_EQ(CountLines(tabbed, "OK"), 1) << "Tab from 参照 reaches OK\n" << Joined(tabbed);
+  Key(*client, "Return", 1500, false);
+  EXPECT_TRUE(WaitFor([&] { return testsupport::readFile(m_root + kClientFolder + "/Dovra4.ini").find("Mailer=" + program) != std::string::npos; }, 10s))
+      << "OK stores the chosen program";
+  EXPECT_EQ(client->ExitFromMenu(30s), 0) << Joined(Spoken());
+}
+
 }  // namespace
