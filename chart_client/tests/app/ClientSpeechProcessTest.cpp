@@ -8,6 +8,7 @@
 #include "SpeechSequence.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -448,17 +449,21 @@ TEST_F(ClientSpeechProcessTest, TheMailSettingKeepsTheKeysAfterAProgramIsTypedIn
   const std::string program = m_root + "/mailer";
   ASSERT_TRUE(testsupport::writeFile(program, "#!/bin/sh\n"));
   Key(*client, "Alt+S");
-  const Texts opened = Key(*client, "M", 1500);
-  ASSERT_EQ(CountLines(opened, "メールソフトの場所"), 1) << Joined(opened);
-  Key(*client, "Alt+B", 1500, false);
+  client->Type("M");
+  ASSERT_TRUE(Traced("コマンド 32784")) << Joined(ClientTrace());
+  screentest::SpeechAfterQuiet(m_speech, 0, 1500);
+  const Texts browse = Key(*client, "Tab", 1500);
+  ASSERT_EQ(CountLines(browse, "参照"), 1) << Joined(browse);
+  Key(*client, "Return", 1500, false);
   for (const char c : program) client->Type(std::string(1, c));
-  Key(*client, "Return", 1500, false);
+  const Texts chosen = Key(*client, "Return", 1500, false);
   const Texts tabbed = Key(*client, "Tab", 1500);
-  EXPECT_EQ(CountLines(tabbed, "OK"), 1) << "Tab from 参照 reaches OK\n" << Joined(tabbed);
+  EXPECT_EQ(CountLines(tabbed, "OK"), 1) << "Tab from 参照 reaches OK\n" << Joined(chosen) << "--\n" << Joined(tabbed);
   Key(*client, "Return", 1500, false);
-  EXPECT_TRUE(WaitFor([&] { return testsupport::readFile(m_root + kClientFolder + "/Dovra4.ini").find("Mailer=" + program) != std::string::npos; }, 10s))
-      << "OK stores the chosen program";
   EXPECT_EQ(client->ExitFromMenu(30s), 0) << Joined(Spoken());
+  EXPECT_NE(testsupport::readFile(m_root + kClientFolder + "/Dovra4.ini").find("Mailer=" + std::filesystem::path(program).lexically_normal().string()),
+            std::string::npos)
+      << "OK stores the chosen program";
 }
 
 }  // namespace

@@ -152,15 +152,14 @@ TEST_F(ChartViewProcessTest, NewChartsAreMadeTypedAndStoredFromTheFunctionKeys) 
   Quit(*client);
 }
 
-// The cash-book link set to a copy of the shipped stand-in cash book, with
-// 初診料 and 治療代 ticked. A chart stored before the link was on has no
-// accounts there, and its change is not posted: the save says so, but the
-// chart is stored, and the caret leaves it without a question. A new chart
-// posts its fees.
+// The cash-book link with 初診料 and 治療代 ticked. While the cash book is
+// not there the save says that the fees were not posted, but the chart is
+// stored, and the caret leaves it without a question. With a copy of the
+// shipped stand-in cash book there, the chart stored before the link was on
+// posts its fees when saved again, and so does a new chart.
 TEST_F(ChartViewProcessTest, ChartsSavedWithTheCashBookLinkPostTheirFees) {
   auto client = Start();
   const std::string book = m_root + "/RENDO.db";
-  ASSERT_TRUE(std::filesystem::copy_file(testsupport::binDir() + "/data/RENDO_STANDIN.db", book));
   RendoKey key;
   key.IsLinked = 1;
   key.bFlag = {1, 1, 0, 0};
@@ -196,13 +195,22 @@ TEST_F(ChartViewProcessTest, ChartsSavedWithTheCashBookLinkPostTheirFees) {
   ASSERT_TRUE(WaitFor([&] { return CountLines(Spoken(), "ヤマダタロウ") == 2; }, 20s)) << Joined(Spoken());
   EXPECT_EQ(CountLines(ClientTrace(), "保存しますか"), 0) << Joined(ClientTrace());
 
+  // The cash book is there now: the same chart saved again posts its fees.
+  ASSERT_TRUE(std::filesystem::copy_file(testsupport::binDir() + "/data/RENDO_STANDIN.db", book));
+  client->Type("Down");
+  client->Type("F5");
+  ASSERT_TRUE(WaitFor([&] { return CountLines(Spoken(), "初診カルテ画面") >= 2; }, 20s)) << Joined(Spoken());
+  client->Type("Ctrl+S");
+  ASSERT_TRUE(WaitFor([&] { return CountLines(Spoken(), "保存しました。") == 2; }, 20s)) << Joined(Spoken());
+  EXPECT_EQ(posted(m_seed.firstVisit), (Posted{{"初診料_", 0}, {"治療代_", 4500}})) << Joined(ServerTrace());
+
   // A new first-visit chart of the patient.
   const std::string today = std::to_string(GetToday().GetYear());
   Keys(*client, {"F3", "F3", "Return"});
   ASSERT_TRUE(Said("初診カルテ画面　診療日　" + today)) << Joined(Spoken());
   Keys(*client, {"Tab", "Tab", "Tab", "Tab", "2", "5", "0", "0"});
   client->Type("Ctrl+S");
-  ASSERT_TRUE(WaitFor([&] { return CountLines(Spoken(), "保存しました。") == 2; }, 20s)) << Joined(Spoken());
+  ASSERT_TRUE(WaitFor([&] { return CountLines(Spoken(), "保存しました。") == 3; }, 20s)) << Joined(Spoken());
   std::vector<CIniDovraData> charts;
   ASSERT_EQ(CIniDovraRequest(m_socket).GetAll(m_seed.patient, "初診日", charts), 0);
   ASSERT_EQ(charts.size(), 2u);
