@@ -8,7 +8,7 @@
 #include "SpeechSequence.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <cctype>
 
 namespace {
 
@@ -461,7 +461,12 @@ TEST_F(ClientSpeechProcessTest, TheMailSettingKeepsTheKeysAfterAProgramIsTypedIn
   EXPECT_EQ(CountLines(tabbed, "OK"), 1) << "Tab from 参照 reaches OK\n" << Joined(chosen) << "--\n" << Joined(tabbed);
   Key(*client, "Return", 1500, false);
   EXPECT_EQ(client->ExitFromMenu(30s), 0) << Joined(Spoken());
-  EXPECT_NE(testsupport::readFile(m_root + kClientFolder + "/Dovra4.ini").find("Mailer=" + std::filesystem::path(program).lexically_normal().string()),
+  // The key feed types letters without Shift: the path is compared as typed.
+  const auto lower = [](std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+  };
+  EXPECT_NE(lower(testsupport::readFile(m_root + kClientFolder + "/Dovra4.ini")).find("mailer=" + lower(program)),
             std::string::npos)
       << "OK stores the chosen program";
 }
