@@ -5,6 +5,7 @@
 #include "LirkaDlg.h"
 #include "MessageBoxService.h"
 #include "TerminationSignals.h"
+#include "WindowHelpers.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -72,7 +73,11 @@ int CLirkaApp::Run() {
   std::unique_ptr<CLirkaDlg> dialog = Start();
   if (!dialog) return 0;
   CLirkaDlg* raw = dialog.get();
-  CTerminationSignals stop([raw](int) { raw->OnCancel(); });
+  CTerminationSignals stop([raw](int) {
+    // A box over the dialog runs a loop of its own that would hold the end.
+    RejectOpenDialogs(raw);
+    raw->OnCancel();
+  });
   // The program lives as long as the dialog. It is not made modal: that
   // would block the result list and the flow window, which are windows of
   // their own beside it.

@@ -345,7 +345,9 @@ int CRendoHelper::Add(const RendoData& data) {
 }
 
 int CRendoHelper::Update(const RendoData& data) {
-  return PostFees(data, false, "Update", [&](int i, int accountId) {
+  // A chart stored before the link was switched on has no accounts yet: they
+  // are made, so that its fees reach the cash book once it is saved again.
+  return PostFees(data, true, "Update", [&](int i, int accountId) {
     RendoEntry entry;
     const int found = m_tableRendo.FindByAccountAndChart(accountId, data.m_nRefID, entry);
     if (found == CTableBase::ERR_RECORD_NOT_FOUND) return AddFeeEntry(data, accountId, i, "Update");

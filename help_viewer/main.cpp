@@ -7,6 +7,7 @@
 #include "MainFrame.h"
 #include "OrloHelpApp.h"
 #include "TerminationSignals.h"
+#include "WindowHelpers.h"
 
 int main(int argc, char** argv) {
   QApplication qtApp(argc, argv);
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
   // once the start is over and the program's loop runs: a window closed
   // before that would leave the program running without one.
   const auto end = [&app] {
+    // A box or dialog (the find dialog, a message) runs a loop of its own
+    // that would hold the ending program until someone answered it.
+    RejectOpenDialogs();
     if (CMainFrame* frame = app.Frame())
       frame->close();
     else
@@ -27,10 +31,13 @@ int main(int argc, char** argv) {
   bool started = false;
   bool endAsked = false;
   CTerminationSignals stop([&](int) {
-    if (started)
+    if (started) {
       end();
-    else
-      endAsked = true;
+      return;
+    }
+    // The start goes on once its box is closed, and ends after it.
+    endAsked = true;
+    RejectOpenDialogs();
   });
   if (!app.InitInstance(argc, argv)) return 0;
   started = true;

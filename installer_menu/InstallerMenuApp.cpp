@@ -5,6 +5,7 @@
 #include "KnownFolders.h"
 #include "MessageBoxService.h"
 #include "TerminationSignals.h"
+#include "WindowHelpers.h"
 
 #include <QEventLoop>
 
@@ -24,7 +25,11 @@ int CInstallerMenuApp::Run() {
                             m_installer);
   CInstallerMenuDlg dialog(model);
   std::unique_ptr<CKeyFeed> keys = CKeyFeed::FromEnvironment();
-  CTerminationSignals stop([&dialog](int) { dialog.done(IDCANCEL); });
+  CTerminationSignals stop([&dialog](int) {
+    // A box over the menu runs a loop of its own that would hold the end.
+    RejectOpenDialogs(&dialog);
+    dialog.done(IDCANCEL);
+  });
   dialog.DoModal();
   return 0;
 }

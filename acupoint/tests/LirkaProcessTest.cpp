@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -92,6 +93,22 @@ TEST_F(LirkaProcess, SearchesAPointByItsReadingAndEnds) {
   ASSERT_TRUE(lirka.WaitEnded(20000)) << "the end button ends the program";
   EXPECT_TRUE(lirka.EndedNormally());
   EXPECT_EQ(lirka.ExitCode(), 0);
+}
+
+// A logout or shutdown ends the program while a box waits for an answer:
+// the box of a search that found nothing, over the search over the menu.
+TEST_F(LirkaProcess, AStopSignalEndsTheProgramWithABoxOpen) {
+  ProgramProcess lirka(CLirkaApp::kExeName);
+  ASSERT_TRUE(lirka.Started());
+  ASSERT_TRUE(WaitToHear(0, "１．穴名検索"));
+  for (const char* key : {"1", "1", "ぬ", "ぬ", "ぬ", "Return"}) {
+    lirka.Type(key);
+    std::this_thread::sleep_for(200ms);
+  }
+  // The box is up and waits.
+  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(lirka.Running());
+  EXPECT_EQ(lirka.Terminate(), 0) << "ends on the signal";
 }
 
 }  // namespace

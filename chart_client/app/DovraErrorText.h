@@ -11,3 +11,6 @@ std::string DovraErrorText(int code);
 
 // The chart server's code for a name it does not store.
 inline constexpr int kBadNameCode = 42;
+// The chart server's code for a chart it stored but whose fees it could not
+// post into the cash book.
+inline constexpr int kFeeLinkFailedCode = 35;

@@ -31,6 +31,7 @@
 #include "MainMenu.h"
 #include "PersonalView.h"
 #include "PrintHagakiAtenaView.h"
+#include "PrinterSource.h"
 #include "MessageBoxService.h"
 #include "PaneView.h"
 #include "Printers.h"
@@ -372,19 +373,17 @@ void CMainFrame::StartSuiteProgram(const std::string& exeName, const std::string
 }
 
 void CMainFrame::OnPrintSetup() {
-  PrinterDevMode mode;
-  PrinterDevNames names;
-  if (!GetPrinterDevice(m_app.m_strPrinter, m_app.m_nPaperSize, mode, names)) {
-    m_app.Message("プリンタデバイスハンドルが取得できません。");
-    return;
-  }
+  // A stored printer that is gone gives way to the default printer, else to
+  // a PDF file, as in every print: the user can always choose anew.
+  const PrinterDevMode mode = PrintDialogDevMode(PrinterSystem(), m_app.m_strPrinter, m_app.m_nPaperSize);
   QPrinter printer;
   ApplyPrinterDevMode(mode, printer);
   // Setup only: no page range, no selection.
   QPrintDialog dialog(&printer, this);
   dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
   if (m_app.MessageBoxes().RunModal(dialog) != QDialog::Accepted) return;
-  m_app.m_strPrinter = printer.printerName().toStdString();
+  const bool toFile = printer.outputFormat() == QPrinter::PdfFormat || printer.printerName().isEmpty();
+  m_app.m_strPrinter = toFile ? std::string(kPdfPrinterName) : printer.printerName().toStdString();
   m_app.m_nPaperSize = printer.pageLayout().pageSize().windowsId();
   m_app.Ini().SetPrinterName(m_app.m_strPrinter);
   m_app.Ini().SetPaperSize(m_app.m_nPaperSize);

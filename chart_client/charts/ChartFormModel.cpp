@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "AppContext.h"
+#include "DovraErrorText.h"
 #include "MessageBoxService.h"
 #include "NumericItemText.h"
 #include "StringFormat.h"
@@ -327,11 +328,15 @@ ChartFormModel::SaveResult ChartFormModel::Save(const ChartFormValues& values) {
     int id = 0;
     result = adding ? m_host.AddDovra(m_re, id) : m_host.UpdateDovra(ChartId(), m_re);
   }
-  if (result != 0) {
+  if (result != 0 && result != kFeeLinkFailedCode) {
     if (adding && m_kind == kFirstVisit) TraceFailure(op, "初診カルテ新規追加失敗");
     MessageBox(m_host.ErrorText(result));
     return SaveResult::kFailed;
   }
+  // The chart is stored even when its fees did not reach the cash book: the
+  // user is told, and the chart is no longer an unsaved edit (a new one keeps
+  // the ID the server gave it).
+  if (result == kFeeLinkFailedCode) MessageBox(m_host.ErrorText(result));
   // A chart once added is stored again as a change: saving it a second time
   // from the same window must not add a copy.
   m_bAdded = adding;

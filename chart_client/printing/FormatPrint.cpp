@@ -300,6 +300,7 @@ bool CFormatPrint::DoPrint(const PrintDialogData& data) {
   }
   const PrintRect margins = GetPrinterMargins(dc);
   const int pageCount = data.toPage - data.fromPage + 1;
+  int pagesPrinted = 0;
   for (int page = data.fromPage; page <= data.toPage; ++page) {
     if (m_progress && !m_progress->OnPage(page - data.fromPage + 1, pageCount)) {
       m_nLastResult = kResultStopped;
@@ -327,16 +328,19 @@ bool CFormatPrint::DoPrint(const PrintDialogData& data) {
       m_nLastResult = kResultSpoolerFailed;
       break;
     }
+    ++pagesPrinted;
   }
-  return FinishRun(dc, jobStarted);
+  // A text that does not fit stops the run at its page; the pages before it
+  // are printed and stay so (the user corrects the text and prints the rest).
+  return FinishRun(dc, jobStarted, m_nLastResult == kResultTextTooLong && pagesPrinted > 0);
 }
 
-bool CFormatPrint::FinishRun(CPrintDevice& dc, bool jobStarted) {
+bool CFormatPrint::FinishRun(CPrintDevice& dc, bool jobStarted, bool keepPrinted) {
   if (jobStarted) {
-    // Half a batch is never printed: the user prints it again whole.
-    if (m_nLastResult != kResultOk)
+    // A run stopped by the user or refused by the spooler is cancelled whole.
+    if (m_nLastResult != kResultOk && !keepPrinted)
       dc.AbortDoc();
-    else if (!dc.EndDoc())
+    else if (!dc.EndDoc() && m_nLastResult == kResultOk)
       m_nLastResult = kResultSpoolerFailed;
   }
   DeleteFonts();

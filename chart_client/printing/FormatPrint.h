@@ -115,8 +115,9 @@ class CFormatPrint {
   void DrawCardSheet(CPrintDevice& dc, int page) const;
   void DrawPostalCode(CPrintDevice& dc, const PrintRect& box, const std::string& text) const;
   void ShowOverflow(const Overflow& overflow) const;
-  // Ends the run: cancels a started job unless every page went out.
-  bool FinishRun(CPrintDevice& dc, bool jobStarted);
+  // Ends the run: cancels a started job unless every page went out or the
+  // pages printed are to stay (keepPrinted).
+  bool FinishRun(CPrintDevice& dc, bool jobStarted, bool keepPrinted);
   // The layout items in format order.
   template <class Visit>
   void ForEachItem(Visit visit) const;

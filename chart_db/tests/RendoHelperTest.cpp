@@ -244,16 +244,21 @@ TEST_F(RendoHelperTest, NumbersAndLevelsOfNewItems) {
   EXPECT_EQ("3.", fees[0].sHierarchy);
 }
 
-TEST_F(RendoHelperTest, ChangesWithoutAccountsFailAndWriteNothing) {
-  for (int mode : {IFeeLink::kUpdate, IFeeLink::kDelete}) {
-    event.Reset();
-    EXPECT_EQ(CRendoHelper::kErrNoAccount,
-              link.UpdateIniDovra(FirstVisit(5, 12, Day(2024, 5, 3), 0, {1, 2, 3, 4}), mode, "X"))
-        << "mode " << mode;
-    EXPECT_FALSE(event.IsSet()) << "mode " << mode;
-  }
+// A chart stored while the link was off has no accounts: deleting it finds
+// nothing to take back, and changing it posts its fees as a new chart's.
+TEST_F(RendoHelperTest, ChartsStoredBeforeTheLinkArePostedWhenChanged) {
+  event.Reset();
+  EXPECT_EQ(CRendoHelper::kErrNoAccount,
+            link.UpdateIniDovra(FirstVisit(5, 12, Day(2024, 5, 3), 0, {1, 2, 3, 4}), IFeeLink::kDelete, "X"));
+  EXPECT_FALSE(event.IsSet());
   EXPECT_TRUE(Entries().empty());
   EXPECT_EQ(2, AccountCount());
+  ASSERT_EQ(0, link.UpdateIniDovra(FirstVisit(5, 12, Day(2024, 5, 3), 0, {1, 2, 3, 4}), IFeeLink::kUpdate, "X"));
+  EXPECT_TRUE(event.IsSet());
+  EXPECT_EQ(4u, Entries().size());
+  EXPECT_EQ(2 + 1 + 4, AccountCount()) << "the patient and its four fees";
+  ASSERT_EQ(0, link.UpdateIniDovra(FirstVisit(5, 12, Day(2024, 5, 3), 0, {1, 2, 3, 4}), IFeeLink::kUpdate, "X"));
+  EXPECT_EQ(4u, Entries().size()) << "saved again: the same entries change";
 }
 
 TEST_F(RendoHelperTest, NoFeeSwitchedOnStillMakesThePatientItem) {

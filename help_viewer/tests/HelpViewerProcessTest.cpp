@@ -159,4 +159,33 @@ TEST(HelpViewerInstances, EndingTheViewerOfAManualLeavesTheOthers) {
   EXPECT_TRUE(Ready("別の説明書"));
 }
 
+// A logout or shutdown ends the viewer whatever box it shows: the box of a
+// start without a manual, or a box of the search.
+TEST_F(HelpViewerProcess, AStopSignalEndsTheViewerWithABoxOpen) {
+  const std::string manual = helptest::WriteManual(helptest::TreeManual());
+  const struct {
+    const char* what;
+    QStringList arguments;
+    std::vector<std::string> keys;
+  } cases[] = {
+      {"started without a manual", {}, {}},
+      {"a text that is not found", {QString::fromStdString(manual)}, {"Ctrl+F", "z", "z", "z", "Return"}},
+  };
+  for (const auto& c : cases) {
+    screentest::ProgramProcess viewer("OrloHelp4", c.arguments);
+    ASSERT_TRUE(viewer.Started()) << c.what;
+    if (!c.arguments.isEmpty()) {
+      ASSERT_TRUE(WaitUntil([] { return Ready("テスト説明書"); })) << c.what;
+    }
+    for (const std::string& key : c.keys) {
+      viewer.Type(key);
+      std::this_thread::sleep_for(200ms);
+    }
+    // The box is up and waits for an answer.
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(viewer.Running()) << c.what;
+    EXPECT_EQ(viewer.Terminate(), 0) << c.what << ": ends on the signal";
+  }
+}
+
 }  // namespace

@@ -373,13 +373,16 @@ TEST_F(FormatPrintTest, ARunThatStopsIsCancelledAndReportedAsFailure) {
     int longNameAt;  // record index
     int result;
     int pagesDrawn;
+    bool jobEnded;  // the pages drawn go out (else the job is cancelled)
     std::vector<std::string> messages;
   };
   const Case cases[] = {
-      {"every page printed", 0, 0, -1, CFormatPrint::kResultOk, 3, {}},
-      {"stopped from the keyboard at page 2", 2, 0, -1, CFormatPrint::kResultStopped, 1, {}},
-      {"the printer refuses page 2", 0, 2, -1, CFormatPrint::kResultSpoolerFailed, 1, {}},
-      {"the name on page 2 does not fit", 0, 0, 1, CFormatPrint::kResultTextTooLong, 1,
+      {"every page printed", 0, 0, -1, CFormatPrint::kResultOk, 3, true, {}},
+      {"stopped from the keyboard at page 2", 2, 0, -1, CFormatPrint::kResultStopped, 1, false, {}},
+      {"the printer refuses page 2", 0, 2, -1, CFormatPrint::kResultSpoolerFailed, 1, false, {}},
+      {"the name on page 2 does not fit: page 1 stays printed", 0, 0, 1, CFormatPrint::kResultTextTooLong, 1, true,
+       {"枠内に収まりません。文字列を短くしてください。"}},
+      {"the name on page 1 does not fit: nothing to print", 0, 0, 0, CFormatPrint::kResultTextTooLong, 0, false,
        {"枠内に収まりません。文字列を短くしてください。"}},
   };
   for (const Case& c : cases) {
@@ -397,12 +400,12 @@ TEST_F(FormatPrintTest, ARunThatStopsIsCancelledAndReportedAsFailure) {
     EXPECT_EQ(printed, c.result == CFormatPrint::kResultOk);
     EXPECT_EQ(engine.LastResult(), c.result);
     EXPECT_EQ(CountOps(dc, RecordedOp::EndPage), c.pagesDrawn);
-    EXPECT_EQ(CountOps(dc, RecordedOp::EndDoc), printed ? 1 : 0);
-    EXPECT_EQ(CountOps(dc, RecordedOp::AbortDoc), printed ? 0 : 1) << "a stopped job is cancelled, not printed";
+    EXPECT_EQ(CountOps(dc, RecordedOp::EndDoc), c.jobEnded ? 1 : 0);
+    EXPECT_EQ(CountOps(dc, RecordedOp::AbortDoc), c.jobEnded ? 0 : 1);
     EXPECT_EQ(Messages(), c.messages);
     EXPECT_EQ(progress.seen.front(), std::make_pair(1, 3));
     if (c.result == CFormatPrint::kResultTextTooLong) {
-      EXPECT_EQ(records.asked.back(), 1) << "no record after the failing one";
+      EXPECT_EQ(records.asked.back(), c.longNameAt) << "no record after the failing one";
       std::vector<OverrunPos> overruns;
       CollectOverruns(engine.items, overruns);
       EXPECT_EQ(overruns, (std::vector<OverrunPos>{{0, 0}}));

@@ -8,6 +8,7 @@
 #include "SpeechSequence.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -439,6 +440,35 @@ TEST_F(ClientSpeechProcessTest, ALinkArrivingOverAPatientWindowIsHeardOnce) {
     if (line != "[STOP]" && !line.empty()) texts.push_back(line);
   EXPECT_LE(texts.size(), 2u) << Joined(lines);
   EXPECT_EQ(CountLines(texts, kCount), 1) << Joined(lines);
+}
+
+// The mail program typed into the chooser with Return: the setting has the
+// keys again, and Tab goes on from the control the chooser was opened from.
+TEST_F(ClientSpeechProcessTest, TheMailSettingKeepsTheKeysAfterAProgramIsTypedIntoTheChooser) {
+  auto client = Start("PCTalker.exe");
+  const std::string program = m_root + "/mailer";
+  ASSERT_TRUE(testsupport::writeFile(program, "#!/bin/sh\n"));
+  Key(*client, "Alt+S");
+  client->Type("M");
+  ASSERT_TRUE(Traced("コマンド 32784")) << Joined(ClientTrace());
+  screentest::SpeechAfterQuiet(m_speech, 0, 1500);
+  const Texts browse = Key(*client, "Tab", 1500);
+  ASSERT_EQ(CountLines(browse, "参照"), 1) << Joined(browse);
+  Key(*client, "Return", 1500, false);
+  for (const char c : program) client->Type(std::string(1, c));
+  const Texts chosen = Key(*client, "Return", 1500, false);
+  const Texts tabbed = Key(*client, "Tab", 1500);
+  EXPECT_EQ(CountLines(tabbed, "OK"), 1) << "Tab from 参照 reaches OK\n" << Joined(chosen) << "--\n" << Joined(tabbed);
+  Key(*client, "Return", 1500, false);
+  EXPECT_EQ(client->ExitFromMenu(30s), 0) << Joined(Spoken());
+  // The key feed types letters without Shift: the path is compared as typed.
+  const auto lower = [](std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+  };
+  EXPECT_NE(lower(testsupport::readFile(m_root + kClientFolder + "/Dovra4.ini")).find("mailer=" + lower(program)),
+            std::string::npos)
+      << "OK stores the chosen program";
 }
 
 }  // namespace

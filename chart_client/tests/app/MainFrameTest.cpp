@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QPointer>
 #include <QTest>
@@ -22,6 +24,7 @@
 #include "ClientTestSupport.h"
 #include "DovraApp.h"
 #include "DovraIds.h"
+#include "../../printing/tests/FakePrinterSource.h"
 #include "LeftView.h"
 #include "MainFrame.h"
 #include "NullView.h"
@@ -355,11 +358,29 @@ TEST_F(MainFrameTest, MenuItemsFollowTheRulesAndCommandsWithoutAScreenStayOff) {
   EXPECT_TRUE(frame->Action(ID_TREE_LABEL_NAME)->isChecked());
 }
 
-TEST_F(MainFrameTest, PrinterSetupWithoutTheStoredPrinterSaysSo) {
+// A stored printer that is gone: the setup opens on the default printer, or
+// on a PDF file when there is none, and what is chosen there is stored.
+TEST_F(MainFrameTest, PrinterSetupWithoutTheStoredPrinterOpensOnAFallback) {
   Open();
+  CFakePrinterSource noPrinters;
+  PrinterSystemScope system(noPrinters);
   app->m_strPrinter = "どこにもないプリンタ";
+  app->m_nPaperSize = 13;  // B5
+  bool opened = false;
+  bool toFile = false;
+  app->MessageBoxes().SetModalHandler([&](QDialog& dialog) {
+    auto* setup = dynamic_cast<QPrintDialog*>(&dialog);
+    opened = setup != nullptr;
+    toFile = setup && setup->printer()->outputFormat() == QPrinter::PdfFormat;
+    return IDOK;
+  });
   frame->OnCommand(ID_FILE_PRINT_SETUP);
-  EXPECT_EQ(boxes, std::vector<std::string>{"プリンタデバイスハンドルが取得できません。"});
+  EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+  EXPECT_TRUE(opened) << "the print setup opens";
+  EXPECT_TRUE(toFile) << "no printer at all: a PDF file";
+  EXPECT_EQ(app->m_strPrinter, kPdfPrinterName);
+  EXPECT_EQ(app->Ini().GetPrinterName(), kPdfPrinterName);
+  EXPECT_EQ(app->m_nPaperSize, 13) << "the paper stays as it was";
 }
 
 TEST_F(MainFrameTest, TreeLabelAndAddressCommandsAreStoredAndToldToTheTree) {

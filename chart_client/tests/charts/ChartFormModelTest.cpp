@@ -8,6 +8,7 @@
 
 #include "ChartFormModel.h"
 #include "ClientTestSupport.h"
+#include "DovraErrorText.h"
 
 namespace {
 
@@ -27,13 +28,13 @@ class FakeChartHost : public IChartFormHost {
     id = nextId++;
     chart["ID"].SetValue(kKindLong, id);
     storedIni = chart;
-    return 0;
+    return linkResult;
   }
   int UpdateIniDovra(int id, const CIniDovraData& chart) override {
     ++updates;
     updatedId = id;
     storedIni = chart;
-    return storeResult;
+    return storeResult != 0 ? storeResult : linkResult;
   }
   int AddDovra(CDovraData& chart, int& id) override {
     ++adds;
@@ -41,13 +42,13 @@ class FakeChartHost : public IChartFormHost {
     id = nextId++;
     chart["ID"].SetValue(kKindLong, id);
     storedRe = chart;
-    return 0;
+    return linkResult;
   }
   int UpdateDovra(int id, const CDovraData& chart) override {
     ++updates;
     updatedId = id;
     storedRe = chart;
-    return storeResult;
+    return storeResult != 0 ? storeResult : linkResult;
   }
   std::string ErrorText(int code) override { return "error " + std::to_string(code); }
   std::vector<std::string> ReadPresets(int fee, int kind) override { return presets[{fee, kind}]; }
@@ -62,6 +63,8 @@ class FakeChartHost : public IChartFormHost {
   std::map<std::pair<int, int>, std::vector<std::string>> presets;
   int templateResult = 0;
   int storeResult = 0;
+  // The chart is stored, but the server says its fees did not reach the cash book.
+  int linkResult = 0;
   int adds = 0, updates = 0, updatedId = 0, nextId = 71;
   bool writable = true;
   std::string feeItem;
@@ -421,6 +424,35 @@ TEST_F(ChartFormModelTest, ANewChartSavedTwiceIsAddedOnceThenUpdated) {
     EXPECT_EQ(host.adds, 1) << "kind " << kind;
     EXPECT_EQ(host.updates, 1) << "kind " << kind;
     EXPECT_EQ(host.updatedId, id);
+  }
+}
+
+// The server stores the chart before it posts the fees: a failed posting is
+// said, but the chart is saved and no longer an edit to ask about.
+TEST_F(ChartFormModelTest, AChartStoredWhoseFeesDidNotReachTheCashBookIsSaved) {
+  host.linkResult = kFeeLinkFailedCode;
+  for (const Kind kind : {ChartFormModel::kFirstVisit, ChartFormModel::kReturnVisit}) {
+    SCOPED_TRACE(kind);
+    host.adds = host.updates = 0;
+    boxes.clear();
+    const CIniDovraData parent = StoredFirstVisit(8, "腰痛");
+    ChartFormModel model(kind, host);
+    model.SetData(Patient(), &parent, 5);
+    ChartFormValues v = Values("2024", "5", "3");
+    v.fees = {"3000", "", ""};
+    EXPECT_EQ(model.Save(v), SaveResult::kSaved);
+    EXPECT_EQ(boxes, std::vector<std::string>{"error 35"}) << "the failed posting is said";
+    EXPECT_TRUE(model.WasAdded());
+    EXPECT_NE(model.ChartId(), 0) << "the new chart keeps the ID the server gave it";
+    EXPECT_FALSE(model.IsModified());
+    model.Collect(v);
+    EXPECT_FALSE(model.IsModified()) << "the stored chart is no unsaved edit";
+    v.fees = {"3500", "", ""};
+    EXPECT_EQ(model.Save(v), SaveResult::kSaved);
+    EXPECT_EQ(host.adds, 1);
+    EXPECT_EQ(host.updates, 1) << "saved again as a change, not added twice";
+    model.Collect(v);
+    EXPECT_FALSE(model.IsModified());
   }
 }
 

@@ -6,6 +6,10 @@
 // window's menu bar.
 #include "ChartSeed.h"
 #include "ClientProcessFixture.h"
+#include "DBConnection.h"
+#include "RendoHelperRequest.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -145,6 +149,74 @@ TEST_F(ChartViewProcessTest, NewChartsAreMadeTypedAndStoredFromTheFunctionKeys) 
   EXPECT_TRUE(typed) << "the typed complaint is stored";
   // The tree took both new charts while their requests ran; the program
   // still ends from its menu.
+  Quit(*client);
+}
+
+// The cash-book link with 初診料 and 治療代 ticked. While the cash book is
+// not there the save says that the fees were not posted, but the chart is
+// stored, and the caret leaves it without a question. With a copy of the
+// shipped stand-in cash book there, the chart stored before the link was on
+// posts its fees when saved again, and so does a new chart.
+TEST_F(ChartViewProcessTest, ChartsSavedWithTheCashBookLinkPostTheirFees) {
+  auto client = Start();
+  const std::string book = m_root + "/RENDO.db";
+  RendoKey key;
+  key.IsLinked = 1;
+  key.bFlag = {1, 1, 0, 0};
+  key.sDBFilePath = book;
+  ASSERT_EQ(CRendoHelperRequest(m_socket).SetParam(key), 1);
+  // The amounts posted for a chart, by the names of their accounts.
+  using Posted = std::vector<std::pair<std::string, int>>;
+  const auto posted = [&](int chartId) {
+    Posted amounts;
+    CDBConnection db;
+    db.SetPassword("");
+    if (db.Connect(book) != 0) return amounts;
+    CRecordset rs = db.Execute(
+        "SELECT k.\"科目名称\", s.\"金額\" FROM \"出納簿\" AS s JOIN \"勘定科目\" AS k ON s.\"勘定科目ID\" = k.\"ID\" "
+        "WHERE s.\"カルテID\" = ?1 ORDER BY k.\"科目名称\"",
+        {std::int64_t{chartId}});
+    for (; !rs.IsEOF(); rs.MoveNext()) amounts.emplace_back(rs.GetText(0), static_cast<int>(rs.GetInt64(1)));
+    return amounts;
+  };
+
+  ASSERT_TRUE(SetSecondFixedCharge(*client));
+  client->Type("Ctrl+S");
+  ASSERT_TRUE(Traced("カルテは保存しましたが、ヨルベ帳への登録に失敗しました。")) << Joined(ClientTrace());
+  client->AnswerBox();
+  ASSERT_TRUE(Said("保存しました。")) << Joined(Spoken());
+  CIniDovraData stored;
+  ASSERT_EQ(CIniDovraRequest(m_socket).GetById(m_seed.firstVisit, stored), 0);
+  EXPECT_EQ(stored.feeItems["治療代"].GetInt(), 4500);
+  // The save gave the tree the keys; its caret goes up to the patient: the
+  // stored chart is no edit to ask about.
+  ASSERT_TRUE(Said("ツリービュー　1 腰痛")) << Joined(Spoken());
+  client->Type("Up");
+  ASSERT_TRUE(WaitFor([&] { return CountLines(Spoken(), "ヤマダタロウ") == 2; }, 20s)) << Joined(Spoken());
+  EXPECT_EQ(CountLines(ClientTrace(), "保存しますか"), 0) << Joined(ClientTrace());
+
+  // The cash book is there now: the same chart saved again posts its fees.
+  ASSERT_TRUE(std::filesystem::copy_file(testsupport::binDir() + "/data/RENDO_STANDIN.db", book));
+  client->Type("Down");
+  client->Type("F5");
+  ASSERT_TRUE(WaitFor([&] { return CountLines(Spoken(), "初診カルテ画面") >= 2; }, 20s)) << Joined(Spoken());
+  client->Type("Ctrl+S");
+  ASSERT_TRUE(WaitFor([&] { return CountLines(Spoken(), "保存しました。") == 2; }, 20s)) << Joined(Spoken());
+  EXPECT_EQ(posted(m_seed.firstVisit), (Posted{{"初診料_", 0}, {"治療代_", 4500}})) << Joined(ServerTrace());
+
+  // A new first-visit chart of the patient.
+  const std::string today = std::to_string(GetToday().GetYear());
+  Keys(*client, {"F3", "F3", "Return"});
+  ASSERT_TRUE(Said("初診カルテ画面　診療日　" + today)) << Joined(Spoken());
+  Keys(*client, {"Tab", "Tab", "Tab", "Tab", "2", "5", "0", "0"});
+  client->Type("Ctrl+S");
+  ASSERT_TRUE(WaitFor([&] { return CountLines(Spoken(), "保存しました。") == 3; }, 20s)) << Joined(Spoken());
+  std::vector<CIniDovraData> charts;
+  ASSERT_EQ(CIniDovraRequest(m_socket).GetAll(m_seed.patient, "初診日", charts), 0);
+  ASSERT_EQ(charts.size(), 2u);
+  const int added = charts[0]["ID"].GetInt() == m_seed.firstVisit ? charts[1]["ID"].GetInt() : charts[0]["ID"].GetInt();
+  EXPECT_EQ(posted(added), (Posted{{"初診料_", 0}, {"治療代_", 2500}})) << Joined(ServerTrace());
+  EXPECT_EQ(CountLines(ClientTrace(), "ヨルベ帳への登録に失敗"), 1) << Joined(ClientTrace());
   Quit(*client);
 }
 
