@@ -36,6 +36,7 @@ bool IsStoredTemplateName(DOV_SvrDataManager& m, const std::string& name) {
 struct SummaryRun {
   CSummaryInfo query;
   CSummaryResult result;
+  CSearchView::SummaryMatrixRun matrix;
   std::vector<int> personIds;
 };
 
@@ -65,6 +66,28 @@ void ReadSummaryPersons(DOV_SvrDataManager& m, CVerbContext& ctx, const std::sha
   FinishSummary(m, ctx, *run);
 }
 
+// After the matrix, the patients its rows name.
+void EndSummaryMatrix(DOV_SvrDataManager& m, CVerbContext& ctx, const std::shared_ptr<SummaryRun>& run) {
+  const int code = m.SearchView().EndSummaryMatrix(run->query, run->matrix, run->result);
+  if (code != 0) return ctx.SetResult(code);
+  run->personIds = CSearchView::SummaryPersonIds(run->query, run->result);
+  if (run->personIds.empty()) return FinishSummary(m, ctx, *run);
+  ctx.Then([&m, run](CVerbContext& next) { ReadSummaryPersons(m, next, run, 0); });
+}
+
+// One part of the matrix's patients per step; a step run again reads its
+// part again in place of what it read.
+void ReadSummaryMatrix(DOV_SvrDataManager& m, CVerbContext& ctx, const std::shared_ptr<SummaryRun>& run,
+                       std::size_t part) {
+  const int code = m.SearchView().ReadSummaryMatrixPart(run->matrix, part);
+  if (code != 0) return ctx.SetResult(code);
+  if (part + 1 < run->matrix.PartCount()) {
+    ctx.Then([&m, run, part](CVerbContext& next) { ReadSummaryMatrix(m, next, run, part + 1); });
+    return;
+  }
+  EndSummaryMatrix(m, ctx, run);
+}
+
 void OnSummary(DOV_SvrDataManager& m, CVerbContext& ctx) {
   auto run = std::make_shared<SummaryRun>();
   CSummaryInfo& query = run->query;
@@ -81,11 +104,10 @@ void OnSummary(DOV_SvrDataManager& m, CVerbContext& ctx) {
     // The summary statements take it as a table name.
     query.sTemplate = "[" + query.sTemplate + "]";
   }
-  const int code = m.SearchView().GetSummaryMatrix(query, conditions, run->result);
+  const int code = m.SearchView().BeginSummaryMatrix(query, conditions, run->matrix, run->result);
   if (code != 0) return ctx.SetResult(code);
-  run->personIds = CSearchView::SummaryPersonIds(query, run->result);
-  if (run->personIds.empty()) return FinishSummary(m, ctx, *run);
-  ctx.Then([&m, run](CVerbContext& next) { ReadSummaryPersons(m, next, run, 0); });
+  if (run->matrix.PartCount() == 0) return EndSummaryMatrix(m, ctx, run);
+  ctx.Then([&m, run](CVerbContext& next) { ReadSummaryMatrix(m, next, run, 0); });
 }
 
 void OnYubin(DOV_SvrDataManager& m, CVerbContext& ctx, bool fromCode) {
