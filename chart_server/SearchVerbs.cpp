@@ -2,12 +2,14 @@
 // ("YUBIN."). The search view checks every name the conditions bring.
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "ChartVerbs.h"
 #include "PersonTreeElem.h"
 #include "SearchConditions.h"
 #include "SummaryInfo.h"
 #include "SummaryResult.h"
+#include "SummaryStorer.h"
 #include "TableErrors.h"
 #include "TemplateTable.h"
 #include "Trace.h"
@@ -38,16 +40,34 @@ struct SummaryRun {
   CSummaryResult result;
   CSearchView::SummaryMatrixRun matrix;
   std::vector<int> personIds;
+  // The answer's body as it is stored.
+  Archive image;
+  std::optional<CSummaryStorer> storer;
 };
 
 // Patients read per step of a summary: a large practice's summary runs in
 // many steps, and the other clients are served between them.
 constexpr std::size_t kSummaryPersonsPerStep = 250;
+// Records stored into the answer per step.
+constexpr std::size_t kSummaryRecordsPerStep = 1000;
 
-void FinishSummary(DOV_SvrDataManager& m, CVerbContext& ctx, SummaryRun& run) {
-  m.SearchView().FinishSummary(run.query, run.result);
-  WriteTrace("[DOV_SvrDataManager::ResponseProc] ○ 集計件数 size = (%d, %d)\n", run.result.nRows, run.result.nCols);
-  ctx.SetResult(0, BodyRecord(run.result));
+// Stores the answer's body a part per step. The steps read nothing from the
+// database, so none gives way to a lock and runs again.
+void StoreSummary(CVerbContext& ctx, const std::shared_ptr<SummaryRun>& run) {
+  if (!run->storer->StoreSome(run->image, kSummaryRecordsPerStep)) {
+    ctx.Then([run](CVerbContext& next) { StoreSummary(next, run); });
+    return;
+  }
+  ctx.SetResult(0, TakeCounted(run->image));
+}
+
+void FinishSummary(DOV_SvrDataManager& m, CVerbContext& ctx, const std::shared_ptr<SummaryRun>& run) {
+  m.SearchView().FinishSummary(run->query, run->result);
+  WriteTrace("[DOV_SvrDataManager::ResponseProc] ○ 集計件数 size = (%d, %d)\n", run->result.nRows,
+             run->result.nCols);
+  BeginCounted(run->image);
+  run->storer.emplace(run->result);
+  ctx.Then([run](CVerbContext& next) { StoreSummary(next, run); });
 }
 
 // Reads the patients from first on; each step's part is its own, so a step
@@ -63,7 +83,7 @@ void ReadSummaryPersons(DOV_SvrDataManager& m, CVerbContext& ctx, const std::sha
     ctx.Then([&m, run, end](CVerbContext& next) { ReadSummaryPersons(m, next, run, end); });
     return;
   }
-  FinishSummary(m, ctx, *run);
+  FinishSummary(m, ctx, run);
 }
 
 // After the matrix, the patients its rows name.
@@ -71,7 +91,7 @@ void EndSummaryMatrix(DOV_SvrDataManager& m, CVerbContext& ctx, const std::share
   const int code = m.SearchView().EndSummaryMatrix(run->query, run->matrix, run->result);
   if (code != 0) return ctx.SetResult(code);
   run->personIds = CSearchView::SummaryPersonIds(run->query, run->result);
-  if (run->personIds.empty()) return FinishSummary(m, ctx, *run);
+  if (run->personIds.empty()) return FinishSummary(m, ctx, run);
   ctx.Then([&m, run](CVerbContext& next) { ReadSummaryPersons(m, next, run, 0); });
 }
 
