@@ -75,7 +75,7 @@ class CSearchView {
   // summary by patient or chart begin with the patient, so the parts'
   // rows, one after the other, are the statement's rows.
   struct SummaryMatrixRun {
-    std::size_t patientsPerPart = 500;
+    std::size_t patientsPerPart = 300;
     std::string sql;
     std::string countSql;
     std::vector<SqlValue> params;
@@ -83,11 +83,20 @@ class CSearchView {
     std::vector<int> bounds;
     std::vector<std::vector<DataItemMap>> parts;
     std::size_t PartCount() const { return parts.size(); }
+    // The years of the visits are read in parts of visits too: the charts
+    // after yearsFrom are still to read.
+    std::size_t visitsPerPart = 20000;
+    std::int64_t yearsFrom = 0;
+    bool yearsRead = false;
+    bool anyYear = false;
   };
   int BeginSummaryMatrix(const CSummaryInfo& query, const CSearchConditions& conditions, SummaryMatrixRun& run,
                          CSummaryResult& result);
   // A part read again replaces what it read before.
   int ReadSummaryMatrixPart(SummaryMatrixRun& run, std::size_t part);
+  // The next part of the visits' years into result; run.yearsRead once all
+  // are read. A part read again reads the same visits.
+  int ReadSummaryYearsPart(SummaryMatrixRun& run, CSummaryResult& result);
   int EndSummaryMatrix(const CSummaryInfo& query, SummaryMatrixRun& run, CSummaryResult& result);
   static std::vector<int> SummaryPersonIds(const CSummaryInfo& query, const CSummaryResult& result);
   void ReadSummaryPersons(const std::vector<int>& ids, CSummaryResult& result);

@@ -233,6 +233,7 @@ int CSearchView::GetSummaryMatrix(const CSummaryInfo& query, const CSearchCondit
                                   CSummaryResult& result) {
   SummaryMatrixRun run;
   int code = BeginSummaryMatrix(query, conditions, run, result);
+  while (code == 0 && !run.yearsRead && query.infoKind != 0) code = ReadSummaryYearsPart(run, result);
   for (std::size_t part = 0; code == 0 && part < run.PartCount(); ++part) code = ReadSummaryMatrixPart(run, part);
   return code != 0 ? code : EndSummaryMatrix(query, run, result);
 }
@@ -266,13 +267,9 @@ int CSearchView::BeginSummaryMatrix(const CSummaryInfo& query, const CSearchCond
     }
     WriteTrace("[CSearchView::GetSummary] 年代範囲 = (%d, %d)\n", result.nMinNendai, result.nMaxNendai);
   }
-  code = m_searchTable.Select("SELECT MIN(YEAR(診療日)) AS YMin, MAX(YEAR(診療日)) AS YMax FROM カルテ", rows);
-  if (code != 0) return code;
-  if (!rows.empty()) {
-    result.nYMin = IntOr(rows.front(), "YMin", 0);
-    result.nYMax = IntOr(rows.front(), "YMax", 0);
-  }
-  WriteTrace("[CSearchView::GetSummary] 年範囲 = (%d, %d)\n", result.nYMin, result.nYMax);
+  run.yearsFrom = std::numeric_limits<std::int64_t>::min();
+  run.yearsRead = false;
+  run.anyYear = false;
   WriteTrace("[CSearchView::GetSummary] ★★ sSQL = [%s]\n", run.sql.c_str());
   WriteTrace("[CSearchView::GetSummary] ★★ sSubSQL = [%s]\n", run.countSql.c_str());
 
@@ -303,6 +300,33 @@ int CSearchView::ReadSummaryMatrixPart(SummaryMatrixRun& run, std::size_t part) 
     params[params.size() - 1] = std::int64_t{run.bounds[part + 1]};
   }
   return m_searchTable.Select(run.sql, run.parts[part], params);
+}
+
+int CSearchView::ReadSummaryYearsPart(SummaryMatrixRun& run, CSummaryResult& result) {
+  if (run.yearsRead) return 0;
+  m_searchTable.SetConnection(m_pConnection);
+  // The part ends at the ID visitsPerPart charts on, or takes the rest.
+  std::vector<DataItemMap> rows;
+  const std::int64_t offset = static_cast<std::int64_t>(std::max<std::size_t>(1, run.visitsPerPart)) - 1;
+  int code = m_searchTable.Select("SELECT ID FROM カルテ WHERE ID>?1 ORDER BY ID LIMIT 1 OFFSET ?2", rows,
+                                  {run.yearsFrom, offset});
+  if (code != 0) return code;
+  const std::int64_t to =
+      rows.empty() ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(IntOr(rows.front(), "ID", 0));
+  code = m_searchTable.Select(
+      "SELECT MIN(YEAR(診療日)) AS YMin, MAX(YEAR(診療日)) AS YMax FROM カルテ WHERE ID>?1 AND ID<=?2", rows,
+      {run.yearsFrom, to});
+  if (code != 0) return code;
+  if (!rows.empty() && Value(rows.front(), "YMin")) {
+    const int low = IntOr(rows.front(), "YMin", 0), high = IntOr(rows.front(), "YMax", 0);
+    result.nYMin = run.anyYear ? std::min(result.nYMin, low) : low;
+    result.nYMax = run.anyYear ? std::max(result.nYMax, high) : high;
+    run.anyYear = true;
+  }
+  run.yearsFrom = to;
+  run.yearsRead = to == std::numeric_limits<std::int64_t>::max();
+  if (run.yearsRead) WriteTrace("[CSearchView::GetSummary] 年範囲 = (%d, %d)\n", result.nYMin, result.nYMax);
+  return 0;
 }
 
 int CSearchView::EndSummaryMatrix(const CSummaryInfo& query, SummaryMatrixRun& run, CSummaryResult& result) {

@@ -49,7 +49,7 @@ struct SummaryRun {
 // many steps, and the other clients are served between them.
 constexpr std::size_t kSummaryPersonsPerStep = 250;
 // Records stored into the answer per step.
-constexpr std::size_t kSummaryRecordsPerStep = 1000;
+constexpr std::size_t kSummaryRecordsPerStep = 500;
 
 // Stores the answer's body a part per step. The steps read nothing from the
 // database, so none gives way to a lock and runs again.
@@ -108,6 +108,19 @@ void ReadSummaryMatrix(DOV_SvrDataManager& m, CVerbContext& ctx, const std::shar
   EndSummaryMatrix(m, ctx, run);
 }
 
+// The years the matrix's columns span, a part of the visits per step; then
+// the matrix.
+void ReadSummaryYears(DOV_SvrDataManager& m, CVerbContext& ctx, const std::shared_ptr<SummaryRun>& run) {
+  const int code = m.SearchView().ReadSummaryYearsPart(run->matrix, run->result);
+  if (code != 0) return ctx.SetResult(code);
+  if (!run->matrix.yearsRead) {
+    ctx.Then([&m, run](CVerbContext& next) { ReadSummaryYears(m, next, run); });
+    return;
+  }
+  if (run->matrix.PartCount() == 0) return EndSummaryMatrix(m, ctx, run);
+  ctx.Then([&m, run](CVerbContext& next) { ReadSummaryMatrix(m, next, run, 0); });
+}
+
 void OnSummary(DOV_SvrDataManager& m, CVerbContext& ctx) {
   auto run = std::make_shared<SummaryRun>();
   CSummaryInfo& query = run->query;
@@ -126,8 +139,8 @@ void OnSummary(DOV_SvrDataManager& m, CVerbContext& ctx) {
   }
   const int code = m.SearchView().BeginSummaryMatrix(query, conditions, run->matrix, run->result);
   if (code != 0) return ctx.SetResult(code);
-  if (run->matrix.PartCount() == 0) return EndSummaryMatrix(m, ctx, run);
-  ctx.Then([&m, run](CVerbContext& next) { ReadSummaryMatrix(m, next, run, 0); });
+  if (query.infoKind == 0) return EndSummaryMatrix(m, ctx, run);
+  ctx.Then([&m, run](CVerbContext& next) { ReadSummaryYears(m, next, run); });
 }
 
 void OnYubin(DOV_SvrDataManager& m, CVerbContext& ctx, bool fromCode) {

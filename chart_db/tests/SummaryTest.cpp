@@ -185,7 +185,8 @@ TEST_F(SummaryTest, QueriesWithNamesTheDatabaseDoesNotHaveAreRefused) {
   EXPECT_EQ(5, Count("個人情報"));
 }
 
-// The matrix read in parts of a few patients, with between(part) run before
+// The matrix read in parts of a few patients (and its years in parts of as
+// many visits), with between(part) run before
 // each part.
 Matrix MatrixInParts(CSearchView& view, const CSummaryInfo& query, const CSearchConditions& conditions,
                      std::size_t perPart, const std::function<void(std::size_t)>& between = {}) {
@@ -193,6 +194,9 @@ Matrix MatrixInParts(CSearchView& view, const CSummaryInfo& query, const CSearch
   run.patientsPerPart = perPart;
   CSummaryResult result;
   EXPECT_EQ(0, view.BeginSummaryMatrix(query, conditions, run, result));
+  run.visitsPerPart = perPart;
+  for (int guard = 0; !run.yearsRead && guard < 100; ++guard) EXPECT_EQ(0, view.ReadSummaryYearsPart(run, result));
+  EXPECT_TRUE(run.yearsRead);
   for (std::size_t part = 0; part < run.PartCount(); ++part) {
     if (between) between(part);
     EXPECT_EQ(0, view.ReadSummaryMatrixPart(run, part));
