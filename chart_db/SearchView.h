@@ -70,14 +70,44 @@ class CSearchView {
   // the matrix; the patients its rows name (SummaryPersonIds, read in parts
   // by ReadSummaryPersons); then FinishSummary with the rows' charts.
   int GetSummaryMatrix(const CSummaryInfo& query, const CSearchConditions& conditions, CSummaryResult& result);
+  // The matrix's statement, run over the patients a part at a time: a
+  // summary of a large practice is one long statement otherwise. Rows of a
+  // summary by patient or chart begin with the patient, so the parts'
+  // rows, one after the other, are the statement's rows.
+  struct SummaryMatrixRun {
+    std::size_t patientsPerPart = 300;
+    std::string sql;
+    std::string countSql;
+    std::vector<SqlValue> params;
+    // Part i reads the patients with bounds[i] < ID <= bounds[i + 1].
+    std::vector<int> bounds;
+    std::vector<std::vector<DataItemMap>> parts;
+    std::size_t PartCount() const { return parts.size(); }
+    // The years of the visits are read in parts of visits too: the charts
+    // after yearsFrom are still to read.
+    std::size_t visitsPerPart = 20000;
+    std::int64_t yearsFrom = 0;
+    bool yearsRead = false;
+    bool anyYear = false;
+  };
+  int BeginSummaryMatrix(const CSummaryInfo& query, const CSearchConditions& conditions, SummaryMatrixRun& run,
+                         CSummaryResult& result);
+  // A part read again replaces what it read before.
+  int ReadSummaryMatrixPart(SummaryMatrixRun& run, std::size_t part);
+  // The next part of the visits' years into result; run.yearsRead once all
+  // are read. A part read again reads the same visits.
+  int ReadSummaryYearsPart(SummaryMatrixRun& run, CSummaryResult& result);
+  int EndSummaryMatrix(const CSummaryInfo& query, SummaryMatrixRun& run, CSummaryResult& result);
   static std::vector<int> SummaryPersonIds(const CSummaryInfo& query, const CSummaryResult& result);
   void ReadSummaryPersons(const std::vector<int>& ids, CSummaryResult& result);
   void FinishSummary(const CSummaryInfo& query, CSummaryResult& result);
   // Builds the summary statement and the statement that counts its patients.
   // False when the query or the conditions fail the name check.
   // Both statements take the same parameters.
+  // With byPatient the statement's last two parameters bound its patients'
+  // IDs (lower, not included, and upper).
   bool MakeSummarySQLString(const CSummaryInfo& query, const CSearchConditions& conditions, std::string& sql,
-                            std::string& countSql, std::vector<SqlValue>& params);
+                            std::string& countSql, std::vector<SqlValue>& params, bool byPatient = false);
 
   // Whether every active condition names a table and columns the database
   // has and gives a fragment.

@@ -1,6 +1,8 @@
 // The summaries of CSearchView: one grouped statement over the patients and
 // charts that meet the conditions, turned into the count matrix.
 #include <algorithm>
+#include <iterator>
+#include <limits>
 #include <set>
 
 #include "IniDovraTable.h"
@@ -168,7 +170,8 @@ void CSearchView::MakeSummaryFilter(const CSummaryInfo& query, JoinList& joins, 
 }
 
 bool CSearchView::MakeSummarySQLString(const CSummaryInfo& query, const CSearchConditions& conditions,
-                                       std::string& sql, std::string& countSql, std::vector<SqlValue>& params) {
+                                       std::string& sql, std::string& countSql, std::vector<SqlValue>& params,
+                                       bool byPatient) {
   sql.clear();
   countSql.clear();
   params.clear();
@@ -201,9 +204,15 @@ bool CSearchView::MakeSummarySQLString(const CSummaryInfo& query, const CSearchC
   MakeSummaryFilter(query, joins, level, summaryFilter, params);
   WriteTrace("[CSearchView::MakeSummarySQLString] ★★ 集計条件フィルター = [%s]\n", summaryFilter.c_str());
   const std::string joinText = MakeJoinString(joins);
+  std::string patientRange;
+  if (byPatient) {
+    params.emplace_back(std::int64_t{0});
+    params.emplace_back(std::int64_t{0});
+    patientRange = "p.ID>?" + std::to_string(params.size() - 1) + " AND p.ID<=?" + std::to_string(params.size());
+  }
 
   std::string where;
-  for (const std::string& part : {searchFilter, summaryFilter, joinText})
+  for (const std::string& part : {searchFilter, summaryFilter, joinText, patientRange})
     if (!part.empty()) where = AppendWithConnector(where, "(" + part + ")", "AND");
   const std::string whereText = where.empty() ? std::string() : " WHERE " + where;
   // Rows come out in the order of their keys, which the row numbering needs.
@@ -222,16 +231,27 @@ int CSearchView::GetSummary(const CSummaryInfo& query, const CSearchConditions& 
 
 int CSearchView::GetSummaryMatrix(const CSummaryInfo& query, const CSearchConditions& conditions,
                                   CSummaryResult& result) {
+  SummaryMatrixRun run;
+  int code = BeginSummaryMatrix(query, conditions, run, result);
+  while (code == 0 && !run.yearsRead && query.infoKind != 0) code = ReadSummaryYearsPart(run, result);
+  for (std::size_t part = 0; code == 0 && part < run.PartCount(); ++part) code = ReadSummaryMatrixPart(run, part);
+  return code != 0 ? code : EndSummaryMatrix(query, run, result);
+}
+
+int CSearchView::BeginSummaryMatrix(const CSummaryInfo& query, const CSearchConditions& conditions,
+                                    SummaryMatrixRun& run, CSummaryResult& result) {
   result.Clear();
+  run.parts.clear();
+  run.bounds.clear();
   if (query.infoKind == 0) return 0;
   WriteTrace("[CSearchView::GetSummary] Vert = %d Horz = %d Key = %s\n", query.nVert, query.nHorz,
              query.sName.c_str());
   conditions.Trace("[CSearchView::GetSummary]");
   BeginRequest();
 
-  std::string sql, countSql;
-  std::vector<SqlValue> params;
-  if (!MakeSummarySQLString(query, conditions, sql, countSql, params))
+  // A summary by age groups rows of many patients together: it is one part.
+  const bool byPatient = query.nVert != 1;
+  if (!MakeSummarySQLString(query, conditions, run.sql, run.countSql, run.params, byPatient))
     return Refuse("GetSummary", query.sTemplate + "." + query.sName);
 
   std::vector<DataItemMap> rows;
@@ -247,24 +267,88 @@ int CSearchView::GetSummaryMatrix(const CSummaryInfo& query, const CSearchCondit
     }
     WriteTrace("[CSearchView::GetSummary] 年代範囲 = (%d, %d)\n", result.nMinNendai, result.nMaxNendai);
   }
-  code = m_searchTable.Select("SELECT MIN(YEAR(診療日)) AS YMin, MAX(YEAR(診療日)) AS YMax FROM カルテ", rows);
-  if (code != 0) return code;
-  if (!rows.empty()) {
-    result.nYMin = IntOr(rows.front(), "YMin", 0);
-    result.nYMax = IntOr(rows.front(), "YMax", 0);
-  }
-  WriteTrace("[CSearchView::GetSummary] 年範囲 = (%d, %d)\n", result.nYMin, result.nYMax);
+  run.yearsFrom = std::numeric_limits<std::int64_t>::min();
+  run.yearsRead = false;
+  run.anyYear = false;
+  WriteTrace("[CSearchView::GetSummary] ★★ sSQL = [%s]\n", run.sql.c_str());
+  WriteTrace("[CSearchView::GetSummary] ★★ sSubSQL = [%s]\n", run.countSql.c_str());
 
-  WriteTrace("[CSearchView::GetSummary] ★★ sSQL = [%s]\n", sql.c_str());
-  WriteTrace("[CSearchView::GetSummary] ★★ sSubSQL = [%s]\n", countSql.c_str());
-  code = m_searchTable.Select(sql, rows, params);
+  if (!byPatient) {
+    run.parts.resize(1);
+    return 0;
+  }
+  std::vector<int> ids;
+  CPersonTable persons(m_pConnection);
+  code = persons.SelectIds(std::string(), "ID", ids);
   if (code != 0) return code;
+  // The last part reaches past the highest ID: a patient added meanwhile
+  // is read with it.
+  const std::size_t step = std::max<std::size_t>(1, run.patientsPerPart);
+  run.bounds.push_back(std::numeric_limits<int>::min());
+  for (std::size_t i = step; i < ids.size(); i += step) run.bounds.push_back(ids[i - 1]);
+  run.bounds.push_back(std::numeric_limits<int>::max());
+  run.parts.resize(run.bounds.size() - 1);
+  return 0;
+}
+
+int CSearchView::ReadSummaryMatrixPart(SummaryMatrixRun& run, std::size_t part) {
+  if (part >= run.parts.size()) return 0;
+  m_searchTable.SetConnection(m_pConnection);
+  std::vector<SqlValue> params = run.params;
+  if (!run.bounds.empty()) {
+    params[params.size() - 2] = std::int64_t{run.bounds[part]};
+    params[params.size() - 1] = std::int64_t{run.bounds[part + 1]};
+  }
+  return m_searchTable.Select(run.sql, run.parts[part], params);
+}
+
+int CSearchView::ReadSummaryYearsPart(SummaryMatrixRun& run, CSummaryResult& result) {
+  if (run.yearsRead) return 0;
+  m_searchTable.SetConnection(m_pConnection);
+  // The part ends at the ID visitsPerPart charts on, or takes the rest.
+  std::vector<DataItemMap> rows;
+  const std::int64_t offset = static_cast<std::int64_t>(std::max<std::size_t>(1, run.visitsPerPart)) - 1;
+  int code = m_searchTable.Select("SELECT ID FROM カルテ WHERE ID>?1 ORDER BY ID LIMIT 1 OFFSET ?2", rows,
+                                  {run.yearsFrom, offset});
+  if (code != 0) return code;
+  const std::int64_t to =
+      rows.empty() ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(IntOr(rows.front(), "ID", 0));
+  code = m_searchTable.Select(
+      "SELECT MIN(YEAR(診療日)) AS YMin, MAX(YEAR(診療日)) AS YMax FROM カルテ WHERE ID>?1 AND ID<=?2", rows,
+      {run.yearsFrom, to});
+  if (code != 0) return code;
+  if (!rows.empty() && Value(rows.front(), "YMin")) {
+    const int low = IntOr(rows.front(), "YMin", 0), high = IntOr(rows.front(), "YMax", 0);
+    result.nYMin = run.anyYear ? std::min(result.nYMin, low) : low;
+    result.nYMax = run.anyYear ? std::max(result.nYMax, high) : high;
+    run.anyYear = true;
+  }
+  run.yearsFrom = to;
+  run.yearsRead = to == std::numeric_limits<std::int64_t>::max();
+  if (run.yearsRead) WriteTrace("[CSearchView::GetSummary] 年範囲 = (%d, %d)\n", result.nYMin, result.nYMax);
+  return 0;
+}
+
+int CSearchView::EndSummaryMatrix(const CSummaryInfo& query, SummaryMatrixRun& run, CSummaryResult& result) {
+  if (query.infoKind == 0) return 0;
+  std::vector<DataItemMap> rows;
+  if (run.parts.size() == 1) {
+    rows = std::move(run.parts.front());
+  } else {
+    std::size_t total = 0;
+    for (const auto& part : run.parts) total += part.size();
+    rows.reserve(total);
+    for (auto& part : run.parts) {
+      std::move(part.begin(), part.end(), std::back_inserter(rows));
+      std::vector<DataItemMap>().swap(part);
+    }
+  }
   result.nHitCount = static_cast<int>(rows.size());
   WriteTrace("[CSearchView::GetSummary] ヒット件数 = %d\n", result.nHitCount);
 
   if (query.nVert == 1) {
     std::vector<DataItemMap> count;
-    code = m_searchTable.Select(countSql, count, params);
+    const int code = m_searchTable.Select(run.countSql, count, run.params);
     if (code != 0) return code;
     result.nPersonCount = count.empty() ? 0 : IntOr(count.front(), "件数", 0);
   }

@@ -27,14 +27,20 @@ std::string Serialize(Serializable& object) {
   return ar.TakeBuffer();
 }
 
-std::string SerializeCounted(Serializable& object) {
-  Archive ar;
-  ar << std::int32_t{0};
-  StoreInto(ar, object);
+void BeginCounted(Archive& ar) { ar << std::int32_t{0}; }
+
+std::string TakeCounted(Archive& ar) {
   std::string image = ar.TakeBuffer();
   const std::string length = IntToBytes(static_cast<int>(image.size() - 4));
   image.replace(0, 4, length);
   return image;
+}
+
+std::string SerializeCounted(Serializable& object) {
+  Archive ar;
+  BeginCounted(ar);
+  StoreInto(ar, object);
+  return TakeCounted(ar);
 }
 
 void Deserialize(std::string_view bytes, Serializable& object) {

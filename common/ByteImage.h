@@ -20,6 +20,10 @@ class Serializable {
 std::string Serialize(Serializable& object);
 // The byte image behind its length (4 bytes), written in one pass.
 std::string SerializeCounted(Serializable& object);
+// The same made in parts: BeginCounted leaves room for the length, the
+// image is stored after it, and TakeCounted fills the length in.
+void BeginCounted(Archive& ar);
+std::string TakeCounted(Archive& ar);
 // Fills the object from its byte image. Archive errors are traced and thrown on.
 void Deserialize(std::string_view bytes, Serializable& object);
 

@@ -1,6 +1,7 @@
 #include "SummaryResult.h"
 
 #include "ImageCount.h"
+#include "SummaryStorer.h"
 #include "Trace.h"
 
 namespace {
@@ -63,19 +64,8 @@ void CSummaryResult::Trace() const {
 void CSummaryResult::Serialize(Archive& ar) {
   try {
     if (ar.IsStoring()) {
-      ar << nRows << nCols;
-      for (std::int32_t v : pData) ar << v;
-      WriteImageCount(ar, persons.size());
-      for (auto& [id, person] : persons) {
-        ar << id;
-        person.Serialize(ar);
-      }
-      WriteImageCount(ar, iniDovras.size());
-      for (auto& [id, chart] : iniDovras) {
-        ar << id;
-        chart.Serialize(ar);
-      }
-      ar << nYMin << nYMax << nMinNendai << nMaxNendai << nHitCount << nPersonCount;
+      CSummaryStorer storer(*this);
+      storer.StoreSome(ar, persons.size() + iniDovras.size());
     } else {
       Clear();
       std::int32_t rows, cols;

@@ -69,7 +69,7 @@ class CServerDataManager : public QObject, public ISVRClientSocketOwner {
   // A request of several steps runs this long at most before the other
   // clients' requests are served; its next steps follow on later turns of
   // the event loop, and its client waits for the answer as for a lock.
-  static constexpr int kStepSliceMs = 40;
+  static constexpr int kStepSliceMs = 20;
 
   // Clients served at once. A practice has tens of computers; this holds a
   // burst of hundreds and keeps the descriptors and memory of all clients

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "SearchSeed.h"
 #include "SearchView.h"
 
@@ -181,6 +183,66 @@ TEST_F(SummaryTest, QueriesWithNamesTheDatabaseDoesNotHaveAreRefused) {
     EXPECT_EQ(0, result.nRows) << c.what;
   }
   EXPECT_EQ(5, Count("個人情報"));
+}
+
+// The matrix read in parts of a few patients (and its years in parts of as
+// many visits), with between(part) run before
+// each part.
+Matrix MatrixInParts(CSearchView& view, const CSummaryInfo& query, const CSearchConditions& conditions,
+                     std::size_t perPart, const std::function<void(std::size_t)>& between = {}) {
+  CSearchView::SummaryMatrixRun run;
+  run.patientsPerPart = perPart;
+  CSummaryResult result;
+  EXPECT_EQ(0, view.BeginSummaryMatrix(query, conditions, run, result));
+  run.visitsPerPart = perPart;
+  for (int guard = 0; !run.yearsRead && guard < 100; ++guard) EXPECT_EQ(0, view.ReadSummaryYearsPart(run, result));
+  EXPECT_TRUE(run.yearsRead);
+  for (std::size_t part = 0; part < run.PartCount(); ++part) {
+    if (between) between(part);
+    EXPECT_EQ(0, view.ReadSummaryMatrixPart(run, part));
+  }
+  EXPECT_EQ(0, view.EndSummaryMatrix(query, run, result));
+  return MatrixOf(result);
+}
+
+TEST_F(SummaryTest, AMatrixReadInPartsOfPatientsIsTheMatrixReadAtOnce) {
+  CSearchConditions feeAtLeast1000;
+  feeAtLeast1000.m_dovraConditions.Add(1, "", "治療代", "1000", CCondition::kNumber, 4);
+  CSummaryInfo textItem = Query(0, 1, 2, "施術内容", 0);
+  textItem.sTemplate = "[R\\標準]";
+  textItem.sSearchString = "鍼";
+  const struct {
+    const char* what;
+    CSummaryInfo query;
+    CSearchConditions conditions;
+  } cases[] = {
+      {"visits per patient and year", Query(0, 1, 2, "来院数"), {}},
+      {"fees per first-visit chart and year", Query(2, 1, 2, "全ての代金"), {}},
+      {"with a condition's value", Query(0, 1, 2, "来院数"), feeAtLeast1000},
+      {"with a searched text", textItem, {}},
+      {"per age decade (one part)", Query(1, 1, 1, "来院数"), {}},
+  };
+  for (const auto& c : cases) {
+    CSummaryResult whole;
+    ASSERT_EQ(0, view.GetSummary(c.query, c.conditions, whole)) << c.what;
+    for (std::size_t perPart : {1u, 2u, 3u})
+      EXPECT_EQ(Text(MatrixOf(whole)), Text(MatrixInParts(view, c.query, c.conditions, perPart)))
+          << c.what << ", " << perPart << " per part";
+  }
+}
+
+TEST_F(SummaryTest, APatientAddedWhileAMatrixIsReadInPartsHasOneRow) {
+  // Between the parts a visit of a patient already read and a new patient
+  // with a visit come: each patient keeps a single row.
+  const Matrix m = MatrixInParts(view, Query(0, 1, 2, "来院数"), {}, 1, [&](std::size_t part) {
+    if (part != 2) return;
+    AddVisit(Visit(1, ini["A"], 2011, 9, 1, 1000));
+    AddPatient(Patient("新井一", "アライハジメ", thisYear - 30, 1));
+    AddVisit(Visit(6, AddFirst(FirstVisit(6, 2012, 3, 1, "腰痛")), 2012, 3, 2, 1000));
+  });
+  std::vector<int> patients;
+  for (std::size_t r = 1; r + 1 < m.size(); ++r) patients.push_back(m[r][0]);
+  EXPECT_EQ((std::vector<int>{1, 2, 4, 5, 6}), patients) << Text(m);
 }
 
 TEST_F(SummaryTest, StatementsAreOrderedByTheirKeys) {

@@ -3,6 +3,7 @@
 #include "ImageTestSupport.h"
 #include "SummaryInfo.h"
 #include "SummaryResult.h"
+#include "SummaryStorer.h"
 
 TEST(SummaryInfo, ImageAndDefaults) {
   CSummaryInfo info;
@@ -156,4 +157,38 @@ TEST(SummaryResult, LoadingWithKeepListsKeepsOnlyThoseItems) {
   EXPECT_EQ(whole.persons.at(6).templateName, other.templateName);
   EXPECT_EQ(whole.persons.at(6).ItemText("住所１"), "東京都");
   EXPECT_EQ(whole.persons.at(5).ItemText("電話番号"), "03-0000-0000");
+}
+
+TEST(SummaryResult, StoredInPartsIsTheCountedImageStoredAtOnce) {
+  CSummaryResult result;
+  result.Allocate(5, 4);
+  for (std::int32_t id = 1; id <= 3; ++id) {
+    result.Cell(id, 0) = id;
+    CPerson p;
+    p["ID"].SetValue(kKindLong, id);
+    p["名前"].SetValueFromText(kKindText, "患者" + std::to_string(id));
+    result.persons.emplace(id, p);
+  }
+  for (std::int32_t id = 7; id <= 8; ++id) {
+    CIniDovraData ini;
+    ini["ID"].SetValue(kKindLong, id);
+    result.iniDovras.emplace(id, ini);
+  }
+  result.nYMin = 2020;
+  result.nHitCount = 4;
+  const std::string whole = SerializeCounted(result);
+  for (std::size_t perPart : {1u, 2u, 3u, 5u, 100u}) {
+    Archive ar;
+    BeginCounted(ar);
+    CSummaryStorer storer(result);
+    int parts = 1;
+    while (!storer.StoreSome(ar, perPart)) ++parts;
+    EXPECT_EQ(whole, TakeCounted(ar)) << perPart << " per part";
+    EXPECT_EQ(parts, static_cast<int>((5 + perPart - 1) / perPart)) << perPart;
+  }
+  CSummaryResult back;
+  Deserialize(std::string_view(whole).substr(4), back);
+  EXPECT_EQ(3u, back.persons.size());
+  EXPECT_EQ(2u, back.iniDovras.size());
+  EXPECT_EQ(4, back.nHitCount);
 }
