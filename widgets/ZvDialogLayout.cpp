@@ -1,5 +1,6 @@
 #include "ZvDialogLayout.h"
 
+#include "ComboHeight.h"
 #include "ScreenSupport.h"
 #include "TextHelpers.h"
 #include "WindowHelpers.h"
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -268,6 +270,21 @@ int TemplateComboHeight(double factor) {
   return ComboHeight(ComboItemHeight(kTemplateTextHeight, kTemplateTextDescent, factor));
 }
 
+int ComboHeightFor(const QWidget* widget, double factor) {
+  // Never lower than the box needs for a line of its own font: the
+  // templates' metrics are those of a font with a smaller line height.
+  int own = 0;
+  if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.frame = combo->hasFrame();
+    const QSize line(0, combo->fontMetrics().height());
+    own = combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, line, combo).height();
+  }
+  return std::max(TemplateComboHeight(factor), own);
+}
+
 int ComboItemHeight(int textHeight, int textDescent, double factor) {
   return static_cast<int>((textHeight + textDescent) * factor * 0.8);
 }
@@ -346,7 +363,7 @@ void CZvDialogLayout::SetScale(double factor) {
     if (!control) continue;
     ZvRect r = ScaleDialogComponent(c, factor);
     control->setFont(m_font);
-    if (qobject_cast<QComboBox*>(control)) r.bottom = r.top + TemplateComboHeight(factor);
+    if (qobject_cast<QComboBox*>(control)) r.bottom = r.top + ComboHeightFor(control, factor);
     if (IsDot(c.nRight - c.nLeft, c.nBottom - c.nTop)) {
       // A dot stays one at every zoom.
       r.right = r.left + (c.nRight - c.nLeft);
@@ -360,6 +377,9 @@ void CZvDialogLayout::SetScale(double factor) {
   // Every control stands at its place before any grows, so that one that
   // grows moves its neighbours rather than being covered by them.
   FitControlsToText(placed);
+  // A menu bar above the controls takes the new font's height before the
+  // far edges are measured below it.
+  if (QLayout* layout = dialog->layout()) layout->activate();
   for (QWidget* control : placed) {
     const QRect r = control->geometry();
     // The far edges in the dialog's own terms: the controls of a dialog with
@@ -419,7 +439,7 @@ void ApplyDialogTemplate(QWidget* dialog, const CZvDialogTemplate& dialogTemplat
     if (!control) continue;
     ZvRect r = MapDialogRect(item.x, item.y, item.cx, item.cy, units);
     // A combo box's template height holds its drop-down list too.
-    if (qobject_cast<QComboBox*>(control)) r.bottom = r.top + TemplateComboHeight(1.0);
+    if (qobject_cast<QComboBox*>(control)) r.bottom = r.top + ComboHeightFor(control, 1.0);
     control->setGeometry(r.ToQRect());
     if (!IsDot(r.right - r.left, r.bottom - r.top)) placed.push_back(control);
     minLeft = std::min(minLeft, r.left);

@@ -1,5 +1,6 @@
 #include "ZvFormLayout.h"
 
+#include "ComboHeight.h"
 #include "ScreenSupport.h"
 #include "WindowHelpers.h"
 
@@ -35,9 +36,8 @@ void CZvFormLayout::SetScale(double factor) {
     if (n >= list.size()) continue;
     QWidget* control = list[n++];
     ZvRect r = ScaleFormComponent(c, factor);
-    if (qobject_cast<QComboBox*>(control))
-      r.bottom = r.top + TemplateComboHeight(factor);
     control->setFont(m_font);
+    if (qobject_cast<QComboBox*>(control)) r.bottom = r.top + ComboHeightFor(control, factor);
     control->setGeometry(r.ToQRect());
     FitControlToText(control);
   }
