@@ -273,16 +273,30 @@ int TemplateComboHeight(double factor) {
 int ComboHeightFor(const QWidget* widget, double factor) {
   // Never lower than the box needs for a line of its own font: the
   // templates' metrics are those of a font with a smaller line height.
-  int own = 0;
-  if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
-    QStyleOptionComboBox option;
-    option.initFrom(combo);
-    option.editable = combo->isEditable();
-    option.frame = combo->hasFrame();
-    const QSize line(0, combo->fontMetrics().height());
-    own = combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, line, combo).height();
+  const int templated = TemplateComboHeight(factor);
+  const auto* combo = qobject_cast<const QComboBox*>(widget);
+  if (!combo) return templated;
+  QStyleOptionComboBox option;
+  option.initFrom(combo);
+  option.editable = combo->isEditable();
+  option.frame = combo->hasFrame();
+  const QFontMetrics fm = combo->fontMetrics();
+  // What the box puts around its field.
+  const int chrome =
+      combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(0, fm.height()), combo).height() -
+      fm.height();
+  // The field's text is centred on the font's line height; the field needs
+  // only the rows the glyphs reach, which may be fewer.
+  const QRect ink = fm.tightBoundingRect(QStringLiteral("山田あアｇ"));
+  int field = fm.height();
+  for (int rows = fm.height() / 2; rows < fm.height(); ++rows) {
+    const int baseline = (rows - fm.height() + 1) / 2 + fm.ascent();
+    if (baseline + ink.top() >= 0 && baseline + ink.bottom() <= rows - 1) {
+      field = rows;
+      break;
+    }
   }
-  return std::max(TemplateComboHeight(factor), own);
+  return std::max(templated, field + chrome);
 }
 
 int ComboItemHeight(int textHeight, int textDescent, double factor) {

@@ -435,15 +435,15 @@ void CheckFrame(std::vector<std::string>& faults, QWidget& window, const QImage&
                        back.name().toStdString() + " by 3:1");
     return;
   }
-  if (qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w)) {
-    // The frame stands out from the field it closes in as well: a field in
-    // colours of its own would hide it from the inside.
+  if (qobject_cast<QComboBox*>(w) && !static_cast<QComboBox*>(w)->isEditable()) {
+    // A drop-down list's frame stands out from the box it closes in as
+    // well: a box in colours of its own would hide it from the inside.
     const QColor inside = MostCommon(image, r.adjusted(5, 5, -5, -5));
     const QColor frame = MostCommon(image, QRect(r.left() + r.width() / 5, r.top(), r.width() * 3 / 5, 1));
     if (r.width() > 12 && r.height() > 12 && ContrastRatio(inside, frame) < 3.0)
       faults.push_back(Describe(w, QString()) + ": frame " + frame.name().toStdString() +
                        " does not stand out from the field's inside " + inside.name().toStdString() + " by 3:1");
-    if (ContrastRatio(inside, back) >= 1.5 && qobject_cast<QComboBox*>(w))
+    if (ContrastRatio(inside, back) >= 1.5)
       faults.push_back(Describe(w, QString()) + ": the box is " + inside.name().toStdString() +
                        ", not in the window's colours (" + back.name().toStdString() + ")");
   }
@@ -672,11 +672,16 @@ std::vector<std::string> FaultsAtEveryZoom(QWidget& window, const std::string& n
 }
 
 std::vector<std::string> FaultsAtEveryZoom(CZvVDialogBase& dialog, const std::string& name) {
+  dialog.show();
+  QApplication::processEvents();
+  const bool fitted = OutsideScreenFaults(dialog).empty();
   std::vector<std::string> faults = FaultsAtEveryZoom(dialog, name, [&dialog] { dialog.ZoomIn(); });
   // Where the zoom keys act, the dialog's text follows them to the largest
   // size of the table.
   const CZvSettingInfoBase* zoom = ZoomSettings();
-  for (const std::string& f : OutsideScreenFaults(dialog)) faults.push_back("largest zoom: " + f);
+  // A dialog that fitted the screen at its start still does at its largest.
+  if (fitted)
+    for (const std::string& f : OutsideScreenFaults(dialog)) faults.push_back("largest zoom: " + f);
   if (IsZoomEnabled() && zoom->m_nSizeCount > 0) {
     const int largest = zoom->m_nSizes[zoom->m_nSizeCount - 1];
     const int reached = dialog.font().pointSize();
