@@ -599,6 +599,19 @@ std::vector<std::string> LookFaults(QWidget& window) {
   }
   CheckMenuBar(faults, window, image, &window);  // an open menu
   CheckOverlaps(faults, shown);
+  // A control the window's edge cuts shows only part of itself (one on a
+  // scrolled page is brought into view by the scrolling).
+  for (QWidget* w : shown) {
+    bool scrolled = false;
+    for (const QWidget* p = w->parentWidget(); p && p != &window && !scrolled; p = p->parentWidget())
+      scrolled = qobject_cast<const QAbstractScrollArea*>(p) != nullptr;
+    if (scrolled) continue;
+    const QRect at(w->mapTo(&window, QPoint(0, 0)), w->size());
+    if (!window.rect().adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(at))
+      faults.push_back(Describe(w, QString()) + ": it reaches past the window's edge (" + std::to_string(at.right()) +
+                       "," + std::to_string(at.bottom()) + " in " + std::to_string(window.width()) + "x" +
+                       std::to_string(window.height()) + ")");
+  }
   return faults;
 }
 

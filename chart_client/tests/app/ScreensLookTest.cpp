@@ -138,7 +138,7 @@ TEST_F(ScreensLookTest, EveryScreenOfTheMenusShowsItsTextsAndFrames) {
       {ID_SUMMARY, "summary", kKindNone, true},
       {ID_YUBIN_SEARCH, "postal-search", kKindNone, false},
       {ID_NEW_PERSON, "new-patient", kKindNone, false},
-      {ID_NEW_INIDOVRA, "new-first-visit", kKindPerson, false},
+      {ID_NEW_INIDOVRA, "new-first-visit", kKindPerson, true},
       {ID_FIXED_CHARGE, "fixed-charge", kKindPerson, false},
       {ID_COLOR_SETTING, "colours", kKindNone, false},
       {ID_MAILER_SETTING, "mail-program", kKindNone, false},
