@@ -13,25 +13,6 @@
 #include <QScreen>
 #include <QTextEdit>
 
-namespace {
-// Moves the dialog inside its screen; false when it is too large for it.
-bool KeepOnScreen(QWidget& dialog) {
-  const QScreen* shown = dialog.screen();
-  if (!shown) return true;
-  const QRect area = shown->availableGeometry();
-  // The window with its frame.
-  const QRect outer = dialog.frameGeometry();
-  if (outer.width() > area.width() || outer.height() > area.height()) return false;
-  QPoint shift;
-  if (outer.right() > area.right()) shift.rx() = area.right() - outer.right();
-  if (outer.left() + shift.x() < area.left()) shift.rx() = area.left() - outer.left();
-  if (outer.bottom() > area.bottom()) shift.ry() = area.bottom() - outer.bottom();
-  if (outer.top() + shift.y() < area.top()) shift.ry() = area.top() - outer.top();
-  if (!shift.isNull()) dialog.move(dialog.pos() + shift);
-  return true;
-}
-}  // namespace
-
 CZvVDialogBase::CZvVDialogBase(unsigned templateId, QWidget* parent)
     : QDialog(parent), m_btnCancel(this), m_btnOK(this), m_nTemplateId(templateId) {
   CZvKeyRouter::Ensure();
@@ -119,16 +100,8 @@ void CZvVDialogBase::ZoomIn() {
   if (!zoom || zoom->m_nSizeCount <= 0) return;
   const int size = ZoomInSize(*zoom, m_nFontSize);
   if (size == m_nFontSize) return;
-  m_layout.SetScale(CZvSettingInfoBase::SizeToScale(size));
-  if (!KeepOnScreen(*this)) {
-    // Larger, the dialog would reach past the screen and leave texts where
-    // nobody can get at them: the step is taken back.
-    m_layout.SetScale(CZvSettingInfoBase::SizeToScale(m_nFontSize));
-    KeepOnScreen(*this);
-    m_layout.RepositionControls();
-    return;
-  }
   m_nFontSize = size;
+  m_layout.SetScale(CZvSettingInfoBase::SizeToScale(size));
   m_layout.RepositionControls();
   update();
 }

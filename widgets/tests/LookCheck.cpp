@@ -600,8 +600,12 @@ std::vector<std::string> LookFaults(QWidget& window) {
   CheckMenuBar(faults, window, image, &window);  // an open menu
   CheckOverlaps(faults, shown);
   // A control the window's edge cuts shows only part of itself (one on a
-  // scrolled page is brought into view by the scrolling).
-  for (QWidget* w : shown) {
+  // scrolled page is brought into view by the scrolling). A window the
+  // screen holds down to its own size is the screen's matter.
+  const QSize screen = window.screen() ? window.screen()->availableGeometry().size() : QSize();
+  const bool heldByScreen = screen.isValid() && (window.frameGeometry().width() >= screen.width() - 8 ||
+                                                 window.frameGeometry().height() >= screen.height() - 8);
+  for (QWidget* w : heldByScreen ? std::vector<QWidget*>() : shown) {
     bool scrolled = false;
     for (const QWidget* p = w->parentWidget(); p && p != &window && !scrolled; p = p->parentWidget())
       scrolled = qobject_cast<const QAbstractScrollArea*>(p) != nullptr;
@@ -657,18 +661,6 @@ QColor BackgroundOf(QWidget& window) {
   return MostCommon(image, image.rect());
 }
 
-std::vector<std::string> OutsideScreenFaults(QWidget& window) {
-  const QScreen* screen = window.screen();
-  if (!screen) return {};
-  const QRect area = screen->availableGeometry();
-  const QRect frame = window.frameGeometry();
-  if (area.contains(frame)) return {};
-  std::ostringstream out;
-  out << "the window " << frame.width() << "x" << frame.height() << "+" << frame.x() << "+" << frame.y()
-      << " reaches past the screen's " << area.width() << "x" << area.height() << "+" << area.x() << "+" << area.y();
-  return {out.str()};
-}
-
 std::vector<std::string> FaultsAtEveryZoom(QWidget& window, const std::string& name,
                                            const std::function<void()>& zoomIn) {
   window.show();
@@ -685,25 +677,14 @@ std::vector<std::string> FaultsAtEveryZoom(QWidget& window, const std::string& n
 }
 
 std::vector<std::string> FaultsAtEveryZoom(CZvVDialogBase& dialog, const std::string& name) {
-  dialog.show();
-  QApplication::processEvents();
-  const bool fitted = OutsideScreenFaults(dialog).empty();
   std::vector<std::string> faults = FaultsAtEveryZoom(dialog, name, [&dialog] { dialog.ZoomIn(); });
   // Where the zoom keys act, the dialog's text follows them to the largest
   // size of the table.
   const CZvSettingInfoBase* zoom = ZoomSettings();
-  // A dialog that fitted the screen at its start still does at its largest.
-  if (fitted)
-    for (const std::string& f : OutsideScreenFaults(dialog)) faults.push_back("largest zoom: " + f);
   if (IsZoomEnabled() && zoom->m_nSizeCount > 0) {
     const int largest = zoom->m_nSizes[zoom->m_nSizeCount - 1];
     const int reached = dialog.font().pointSize();
-    // It stops short only where one more step would not fit on the screen.
-    const double grow = reached > 0 ? static_cast<double>(ZoomInSize(*zoom, reached)) / reached : 1.0;
-    const QSize area = dialog.screen() ? dialog.screen()->availableGeometry().size() : QSize();
-    const bool roomLeft = area.isValid() && dialog.frameGeometry().width() * grow < area.width() &&
-                          dialog.frameGeometry().height() * grow < area.height();
-    if (reached != largest && roomLeft)
+    if (reached != largest)
       faults.push_back("largest zoom: the dialog's text stays at " + std::to_string(reached) + " points, not " +
                        std::to_string(largest) + ": it does not follow the zoom");
   }

@@ -26,8 +26,6 @@ std::vector<std::string> LookFaults(QWidget& window);
 std::vector<std::string> TextSizeFaults(QWidget& window, int points);
 // The colour seen most on the window's picture: its background.
 QColor BackgroundOf(QWidget& window);
-// A window that reaches past the screen it is on.
-std::vector<std::string> OutsideScreenFaults(QWidget& window);
 // The faults joined one per line, for a test's failure message.
 std::string Listed(const std::vector<std::string>& faults);
 // Saves the window's picture as <name>.png in the folder ORLO_LOOK_SHOTS

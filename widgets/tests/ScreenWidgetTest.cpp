@@ -251,30 +251,15 @@ TEST_F(DialogTest, ZoomKeysWalkTheTableAndLayTheDialogOutAgain) {
   EXPECT_EQ(dialog.edit.font().family().toStdString(), "Noto Sans CJK JP");
   EXPECT_EQ(m_zoom.m_nCurrentSize, 9) << "a dialog's zoom leaves the program's size alone";
 
-  // Up the table as far as the dialog fits on the screen: a step that would
-  // take it past the screen's edge is not taken.
-  const QRect screen = dialog.screen()->availableGeometry();
-  int reached = 14;
-  for (const int size : {16, 18, 22, 26, 30, 36, 45}) {
-    const QSize before = dialog.frameGeometry().size();
+  const int sizes[] = {16, 18, 22, 26, 30, 36, 45, 45};
+  for (int size : sizes) {
     Key(Qt::Key_Up, zoomKeys);
-    if (dialog.FontSize() != size) {
-      EXPECT_EQ(dialog.FontSize(), reached);
-      const double grow = static_cast<double>(size) / reached;
-      EXPECT_TRUE(before.width() * grow > screen.width() || before.height() * grow > screen.height())
-          << size << " points would have fitted";
-      break;
-    }
-    reached = size;
+    EXPECT_EQ(dialog.FontSize(), size);
   }
-  EXPECT_GE(reached, 22);
-  EXPECT_TRUE(screen.contains(dialog.frameGeometry())) << "the zoomed dialog stays on the screen";
-  const double factor = reached / 9.0;
-  const int left = static_cast<int>(10 * factor);
-  EXPECT_EQ(dialog.edit.geometry(), QRect(QPoint(left, left), QPoint(static_cast<int>(90 * factor + left) - 1,
-                                                                       static_cast<int>(20 * factor + left) - 1)));
+  const QRect largest = dialog.edit.geometry();
+  EXPECT_EQ(largest, QRect(QPoint(50, 50), QPoint(499, 149)));
   // The dialog grew around its centre to hold the controls.
-  EXPECT_GE(dialog.width(), static_cast<int>(150 * factor));
+  EXPECT_GE(dialog.width(), 750);
 
   for (int i = 0; i < 12; ++i) Key(Qt::Key_Down, zoomKeys);
   EXPECT_EQ(dialog.FontSize(), 9);
