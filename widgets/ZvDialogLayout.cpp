@@ -170,7 +170,10 @@ void PushAside(QWidget* control, const QRect& before) {
     const QRect r = w->geometry();
     const int shared = std::min(r.bottom(), now.bottom()) - std::max(r.top(), now.top());
     if (shared < std::min(r.height(), now.height()) / 2) continue;  // not on the same line
-    if (r.left() <= before.left() || r.left() > now.right()) continue;
+    // Only what starts at or after the control's new left edge: a control
+    // pushed past one it overlapped must not be pushed back by that one, or
+    // the two leapfrog for ever.
+    if (r.left() <= before.left() || r.left() < now.left() || r.left() > now.right()) continue;
     const QRect old = r;
     w->move(now.right() + 1 + std::max(0, r.left() - before.right() - 1), r.top());
     PushAside(w, old);
