@@ -1,10 +1,6 @@
 #include "ChildFrame.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QMdiArea>
-#include <QPointer>
-#include <QTimer>
 
 #include "ScreenSupport.h"
 
@@ -19,7 +15,6 @@ CChildFrame::CChildFrame(QWidget* view, QWidget* parent) : QMdiSubWindow(parent)
 CChildFrame::~CChildFrame() = default;
 
 void CChildFrame::closeEvent(QCloseEvent* event) {
-  const bool wasMaximized = isMaximized();
   QWidget* back = m_returnFocus;
   if (back && back->isVisible() && back->isEnabled() && !isAncestorOf(back) &&
       isAncestorOf(QApplication::focusWidget())) {
@@ -33,22 +28,4 @@ void CChildFrame::closeEvent(QCloseEvent* event) {
     back->setFocus(Qt::OtherFocusReason);
   }
   QMdiSubWindow::closeEvent(event);
-  // The area restores the window it activates next to its last normal size
-  // (the small one it was made at): the windows were maximised together,
-  // and the one that comes forward stays so.
-  if (!event->isAccepted() || !wasMaximized) return;
-  if (QMdiArea* area = mdiArea()) {
-    QPointer<QMdiArea> guard(area);
-    QTimer::singleShot(0, area, [guard, self = QPointer<QMdiSubWindow>(this)] {
-      if (!guard) return;
-      // The window that came forward: the last activated one still shown.
-      const QList<QMdiSubWindow*> order = guard->subWindowList(QMdiArea::ActivationHistoryOrder);
-      for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        QMdiSubWindow* window = *it;
-        if (window == self.data() || !window->isVisible() || window->isMinimized()) continue;
-        if (!window->isMaximized()) window->showMaximized();
-        return;
-      }
-    });
-  }
 }
