@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPainter>
@@ -102,6 +103,14 @@ void DrawIndicator(QPainter* painter, const QStyleOption& option, bool round) {
 // A control whose frame is a field's: it takes text.
 bool IsFieldFrame(const QWidget* widget) { return qobject_cast<const QAbstractScrollArea*>(widget) != nullptr; }
 
+// A drop-down list is a field: it takes the field's colours, not a button's.
+void AsField(QPalette& palette) {
+  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    palette.setColor(group, QPalette::Button, palette.color(group, QPalette::Base));
+    palette.setColor(group, QPalette::ButtonText, palette.color(group, QPalette::Text));
+  }
+}
+
 void ReadableDisabled(QPalette& palette) {
   struct Pair {
     QPalette::ColorRole text, back;
@@ -164,6 +173,11 @@ void CScreenLookStyle::drawPrimitive(PrimitiveElement element, const QStyleOptio
       DrawFrame(painter, option->rect, color, 2);
       return;
     }
+    case PE_FrameGroupBox: {
+      // A group's frame stands out from the background, as a field's does.
+      DrawFrame(painter, option->rect, FrameColor(*option), 1);
+      return;
+    }
     case PE_Frame:
       if (IsFieldFrame(widget)) {
         const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
@@ -187,6 +201,18 @@ void CScreenLookStyle::drawControl(ControlElement element, const QStyleOption* o
       return;
     }
   }
+  if (element == CE_ComboBoxLabel) {
+    if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
+      QStyleOptionComboBox copy = *combo;
+      AsField(copy.palette);
+      painter->save();
+      painter->setPen(copy.palette.color((option->state & State_Enabled) ? QPalette::Active : QPalette::Disabled,
+                                         QPalette::Text));
+      QProxyStyle::drawControl(element, &copy, painter, widget);
+      painter->restore();
+      return;
+    }
+  }
   if (element == CE_MenuBarItem || element == CE_MenuBarEmptyArea) {
     // Menu-bar captions are drawn in the button text colour, which the
     // window's colours do not set: take the window's text colour.
@@ -206,8 +232,34 @@ void CScreenLookStyle::drawControl(ControlElement element, const QStyleOption* o
 
 void CScreenLookStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                           QPainter* painter, const QWidget* widget) const {
+  if (control == CC_ComboBox) {
+    if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
+      QStyleOptionComboBox copy = *combo;
+      AsField(copy.palette);
+      QProxyStyle::drawComplexControl(control, &copy, painter, widget);
+      DrawFieldFrame(painter, copy);
+      return;
+    }
+  }
+  if (control == CC_ScrollBar) {
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    // The thumb in the frame colour, so that it stands out from the groove.
+    // The groove in the window's colour, the thumb in the frame colour, so
+    // that it stands out from the groove.
+    const QRect thumb = subControlRect(CC_ScrollBar, option, SC_ScrollBarSlider, widget);
+    if (thumb.isValid() && (option->state & State_Enabled)) {
+      const QColor back = option->palette.color(QPalette::Window);
+      const QColor frame = FrameColorOn(option->palette.color(QPalette::WindowText), back);
+      painter->save();
+      for (const SubControl page : {SC_ScrollBarAddPage, SC_ScrollBarSubPage})
+        painter->fillRect(subControlRect(CC_ScrollBar, option, page, widget), back);
+      painter->fillRect(thumb.adjusted(1, 1, -1, -1), frame);
+      painter->restore();
+    }
+    return;
+  }
   QProxyStyle::drawComplexControl(control, option, painter, widget);
-  if (control == CC_ComboBox || control == CC_SpinBox) DrawFieldFrame(painter, *option);
+  if (control == CC_SpinBox) DrawFieldFrame(painter, *option);
 }
 
 int CScreenLookStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
@@ -223,6 +275,11 @@ int CScreenLookStyle::pixelMetric(PixelMetric metric, const QStyleOption* option
     default:
       return base;
   }
+}
+
+QIcon CScreenLookStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {
+  if (icon == SP_TitleBarMenuButton) return QIcon();
+  return QProxyStyle::standardIcon(icon, option, widget);
 }
 
 void CScreenLookStyle::polish(QPalette& palette) {

@@ -36,6 +36,9 @@ class CScreenLookStyle : public QProxyStyle {
   // a zoomed dialog's marks are as plain as its words.
   int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
                   const QWidget* widget = nullptr) const override;
+  // A maximised child window's menu button shows no toolkit logo.
+  QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
+                     const QWidget* widget = nullptr) const override;
   void polish(QPalette& palette) override;
   using QProxyStyle::polish;
 };

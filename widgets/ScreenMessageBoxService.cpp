@@ -1,5 +1,7 @@
 #include "ScreenMessageBoxService.h"
 
+#include "AppContext.h"
+#include "ScreenSupport.h"
 #include "Trace.h"
 #include "ZvFocusReturn.h"
 
@@ -17,6 +19,14 @@ namespace {
 int ExecRestoringActivation(QDialog& dialog) {
   const CZvFocusReturn back;
   return dialog.exec();
+}
+
+// A message box is one of the program's dialogs: the user's colours and the
+// size the dialog layout gives a dialog at the program's zoom.
+void ApplyDialogLook(QWidget* window) {
+  ApplyAppColors(window);
+  const double scale = AppContext().DialogScale();
+  window->setFont(MakePointFont("MS UI Gothic", static_cast<int>((scale > 0 ? scale : 1.0) * 9)));
 }
 }  // namespace
 
@@ -67,6 +77,7 @@ int CScreenMessageBoxService::ShowBox(const MessageBoxRequest& request) {
   box.setStandardButtons(buttons);
   for (int i = 0; i < count; ++i) box.button(choices[i].button)->setText(QString::fromUtf8(choices[i].caption));
   box.setDefaultButton(choices[(request.type & mb::kDefButton2) && count > 1 ? 1 : 0].button);
+  ApplyDialogLook(&box);
   const int pressed = ExecRestoringActivation(box);
   for (int i = 0; i < count; ++i)
     if (pressed == choices[i].button) return choices[i].answer;

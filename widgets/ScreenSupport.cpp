@@ -69,6 +69,10 @@ void ApplyColors(QWidget* widget, int fontColor, int backColor) {
   for (const auto group : {QPalette::Active, QPalette::Inactive}) {
     palette.setColor(group, QPalette::WindowText, text);
     palette.setColor(group, QPalette::Text, text);
+    // The selected row in reverse: it reads as well as the rest and stands
+    // out from it as far.
+    palette.setColor(group, QPalette::Highlight, text);
+    palette.setColor(group, QPalette::HighlightedText, back);
   }
   // A disabled control stays readable, dimmed only so far.
   const QColor dimmed = DisabledColorOn(text, back);

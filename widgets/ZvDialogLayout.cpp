@@ -1,5 +1,6 @@
 #include "ZvDialogLayout.h"
 
+#include "ComboHeight.h"
 #include "ScreenSupport.h"
 #include "TextHelpers.h"
 #include "WindowHelpers.h"
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -168,7 +170,10 @@ void PushAside(QWidget* control, const QRect& before) {
     const QRect r = w->geometry();
     const int shared = std::min(r.bottom(), now.bottom()) - std::max(r.top(), now.top());
     if (shared < std::min(r.height(), now.height()) / 2) continue;  // not on the same line
-    if (r.left() <= before.left() || r.left() > now.right()) continue;
+    // Only what starts at or after the control's new left edge: a control
+    // pushed past one it overlapped must not be pushed back by that one, or
+    // the two leapfrog for ever.
+    if (r.left() <= before.left() || r.left() < now.left() || r.left() > now.right()) continue;
     const QRect old = r;
     w->move(now.right() + 1 + std::max(0, r.left() - before.right() - 1), r.top());
     PushAside(w, old);
@@ -268,6 +273,35 @@ int TemplateComboHeight(double factor) {
   return ComboHeight(ComboItemHeight(kTemplateTextHeight, kTemplateTextDescent, factor));
 }
 
+int ComboHeightFor(const QWidget* widget, double factor) {
+  // Never lower than the box needs for a line of its own font: the
+  // templates' metrics are those of a font with a smaller line height.
+  const int templated = TemplateComboHeight(factor);
+  const auto* combo = qobject_cast<const QComboBox*>(widget);
+  if (!combo) return templated;
+  QStyleOptionComboBox option;
+  option.initFrom(combo);
+  option.editable = combo->isEditable();
+  option.frame = combo->hasFrame();
+  const QFontMetrics fm = combo->fontMetrics();
+  // What the box puts around its field.
+  const int chrome =
+      combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(0, fm.height()), combo).height() -
+      fm.height();
+  // The field's text is centred on the font's line height; the field needs
+  // only the rows the glyphs reach, which may be fewer.
+  const QRect ink = fm.tightBoundingRect(QStringLiteral("山田あアｇ"));
+  int field = fm.height();
+  for (int rows = fm.height() / 2; rows < fm.height(); ++rows) {
+    const int baseline = (rows - fm.height() + 1) / 2 + fm.ascent();
+    if (baseline + ink.top() >= 0 && baseline + ink.bottom() <= rows - 1) {
+      field = rows;
+      break;
+    }
+  }
+  return std::max(templated, field + chrome);
+}
+
 int ComboItemHeight(int textHeight, int textDescent, double factor) {
   return static_cast<int>((textHeight + textDescent) * factor * 0.8);
 }
@@ -346,7 +380,7 @@ void CZvDialogLayout::SetScale(double factor) {
     if (!control) continue;
     ZvRect r = ScaleDialogComponent(c, factor);
     control->setFont(m_font);
-    if (qobject_cast<QComboBox*>(control)) r.bottom = r.top + TemplateComboHeight(factor);
+    if (qobject_cast<QComboBox*>(control)) r.bottom = r.top + ComboHeightFor(control, factor);
     if (IsDot(c.nRight - c.nLeft, c.nBottom - c.nTop)) {
       // A dot stays one at every zoom.
       r.right = r.left + (c.nRight - c.nLeft);
@@ -360,6 +394,9 @@ void CZvDialogLayout::SetScale(double factor) {
   // Every control stands at its place before any grows, so that one that
   // grows moves its neighbours rather than being covered by them.
   FitControlsToText(placed);
+  // A menu bar above the controls takes the new font's height before the
+  // far edges are measured below it.
+  if (QLayout* layout = dialog->layout()) layout->activate();
   for (QWidget* control : placed) {
     const QRect r = control->geometry();
     // The far edges in the dialog's own terms: the controls of a dialog with
@@ -419,7 +456,7 @@ void ApplyDialogTemplate(QWidget* dialog, const CZvDialogTemplate& dialogTemplat
     if (!control) continue;
     ZvRect r = MapDialogRect(item.x, item.y, item.cx, item.cy, units);
     // A combo box's template height holds its drop-down list too.
-    if (qobject_cast<QComboBox*>(control)) r.bottom = r.top + TemplateComboHeight(1.0);
+    if (qobject_cast<QComboBox*>(control)) r.bottom = r.top + ComboHeightFor(control, 1.0);
     control->setGeometry(r.ToQRect());
     if (!IsDot(r.right - r.left, r.bottom - r.top)) placed.push_back(control);
     minLeft = std::min(minLeft, r.left);

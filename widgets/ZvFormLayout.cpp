@@ -1,5 +1,6 @@
 #include "ZvFormLayout.h"
 
+#include "ComboHeight.h"
 #include "ScreenSupport.h"
 #include "WindowHelpers.h"
 
@@ -29,18 +30,21 @@ void CZvFormLayout::SetScale(double factor) {
   for (QWidget* w : view->findChildren<QWidget*>())
     if (!w->isWindow() && GetDlgCtrlID(w)) byId[GetDlgCtrlID(w)].push_back(w);
   std::map<int, std::size_t> used;
+  std::vector<QWidget*> placed;
   for (const _WndComponent& c : m_components) {
     auto& list = byId[c.nID];
     std::size_t& n = used[c.nID];
     if (n >= list.size()) continue;
     QWidget* control = list[n++];
     ZvRect r = ScaleFormComponent(c, factor);
-    if (qobject_cast<QComboBox*>(control))
-      r.bottom = r.top + TemplateComboHeight(factor);
     control->setFont(m_font);
+    if (qobject_cast<QComboBox*>(control)) r.bottom = r.top + ComboHeightFor(control, factor);
     control->setGeometry(r.ToQRect());
-    FitControlToText(control);
+    placed.push_back(control);
   }
+  // Every control stands at its place before any grows, so that one that
+  // grows moves its neighbours rather than being covered by them.
+  for (QWidget* control : placed) FitControlToText(control);
   view->update();
 }
 

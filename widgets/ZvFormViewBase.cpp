@@ -39,6 +39,17 @@ QWidget* CZvFormViewBase::GetDlgItem(int id) const { return ::GetDlgItem(m_pForm
 void CZvFormViewBase::OnInitialUpdate() {
   ApplyDialogTemplate(m_pForm, m_template, m_units);
   NameControls(m_pForm);
+  // The forms are drawn at the program's size (the clients fix it at their
+  // templates' 14 points), also where the zoom keys are off: the layout is
+  // allowed to act for this one step, as the colour dialog's is. A view
+  // that anchors controls binds the layout again after this.
+  if (CZvSettingInfoBase* zoom = ZoomSettings(); zoom && zoom->m_dCurrentScale > 0) {
+    InitLayout();
+    const int wasEnabled = zoom->m_bZoomEnabled;
+    zoom->m_bZoomEnabled = 1;
+    m_layout.SetScale(zoom->m_dCurrentScale);
+    zoom->m_bZoomEnabled = wasEnabled;
+  }
   FitForm();
 }
 

@@ -683,6 +683,7 @@ TEST_F(AppointServerTest, EveryDialogOfTheMenusShowsItsTextsAtEveryZoom) {
     return IDCANCEL;
   });
   looktest::DialogLooks looks("ruriveda");
+  looks.points = CZezidiruApp::kStartFontSize;
   app.MessageBoxes().SetModalHandler([&looks](QDialog& d) { return looks.Check(d); });
   const struct {
     unsigned command;
@@ -716,6 +717,17 @@ TEST_F(AppointServerTest, EveryDialogOfTheMenusShowsItsTextsAtEveryZoom) {
   }
   SetPasswordON(CZezidiruApp::kRegistryKey, 0);
   SetPersonKey(CZezidiruApp::kRegistryKey, "");
+  // The day's grid, at the program's 14 points as its dialogs.
+  frame->OnCommand(zezidiru::ID_VIEW_DAY);
+  QCoreApplication::processEvents();
+  if (QWidget* day = frame->View(zezidiru::kDayViewId) ? frame->View(zezidiru::kDayViewId)->Widget() : nullptr) {
+    looktest::SaveShot(*frame, "ruriveda-day");
+    for (const std::string& f : looktest::TextSizeFaults(*day, CZezidiruApp::kStartFontSize))
+      looks.faults.push_back("day view: " + f);
+    for (const std::string& f : looktest::LookFaults(*frame)) looks.faults.push_back("day view: " + f);
+  } else {
+    looks.faults.push_back("day view: not shown");
+  }
   appttest::DropGivenEnglish(looks.faults);
   EXPECT_TRUE(looks.faults.empty()) << looktest::Listed(looks.faults);
   app.MessageBoxes().SetModalHandler([](QDialog&) { return IDCANCEL; });

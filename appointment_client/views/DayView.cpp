@@ -70,6 +70,8 @@ CDayView::CDayView(IDayViewHost& host, QWidget* parent)
     if (!m_bSyncing) TakeCursor();
   });
   GridRebuilt();
+  // At the program's size from the start.
+  CZvFormViewBase::OnInitialUpdate();
 }
 
 CDayView::CDayView(std::unique_ptr<IDayViewHost> host, QWidget* parent) : CDayView(*host, parent) {

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -346,7 +347,8 @@ void CPersonalView::CreateOptionalItems() {
   QWidget::setTabOrder(previous, &m_save);
   QWidget::setTabOrder(&m_save, &m_close);
   m_marker.setGeometry(frame.left(), frame.bottom() + 1, frame.width(), std::max(0, bottom - frame.bottom() - 1));
-  SetTemplateSize(328, std::max(231, PixelsToUnitsY(bottom + 8)));
+  // The items stand at the form's zoom; the template's units are unzoomed.
+  SetTemplateSize(328, std::max(231, PixelsToUnitsY(static_cast<int>(std::ceil((bottom + 8) / m_layout.Scale())))));
 }
 
 // --- initial update and hints ----------------------------------------------------

@@ -133,7 +133,9 @@ void CPrintHagakiAtenaView::BuildTargetList() {
   if (m_listTargets.GetItemCount() > 0 && !m_listTargets.currentItem())
     m_listTargets.setCurrentItem(m_listTargets.topLevelItem(0));
   const std::string label = m_model.CountLabel();
-  m_staticCount.setText(QString::fromStdString(label));
+  // The line break that ends the count takes a line of its own at the
+  // form's size and would push the count up out of its box: it is not shown.
+  m_staticCount.setText(QString::fromStdString(label).trimmed());
   m_listTargets.setAccessibleDescription(QString::fromStdString(label));
   m_app.Voice().ReadText(label, 0, 0);
 }

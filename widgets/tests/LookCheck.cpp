@@ -11,10 +11,13 @@
 #include "ZvVListCtrl.h"
 #include "ZvVLoginDlg.h"
 
+#include "TestSupport.h"
+
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -27,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
@@ -90,6 +94,23 @@ void Fits(std::vector<std::string>& faults, const QWidget* w, const QString& tex
   }
 }
 
+// A line of text is centred on the font's line height in its room: a room
+// lower than that cuts the glyphs at its edges, which the clip hides.
+void InkInside(std::vector<std::string>& faults, const QWidget* w, const QString& text, const QFont& font,
+               const QRect& room) {
+  if (text.trimmed().isEmpty()) return;
+  const QFontMetrics fm(font);
+  const int baseline = room.top() + (room.height() - fm.height() + 1) / 2 + fm.ascent();
+  const QRect ink = fm.tightBoundingRect(text);
+  const int top = baseline + ink.top(), bottom = baseline + ink.bottom();
+  if (top < room.top() - kSlack || bottom > room.bottom() + kSlack) {
+    std::ostringstream out;
+    out << Describe(w, text) << ": its glyphs reach rows " << top << " to " << bottom << ", the box shows rows "
+        << room.top() << " to " << room.bottom() << ": they are cut";
+    faults.push_back(out.str());
+  }
+}
+
 // The inner parts of compound controls are checked with the control.
 bool IsPart(const QWidget* w) {
   for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
@@ -135,6 +156,15 @@ void CheckText(std::vector<std::string>& faults, QWidget* w) {
                                                        &option, button);
     Fits(faults, w, Shown(button->text(), true), button->font(), room);
   } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+    {
+      QStyleOptionFrame panel;
+      panel.initFrom(edit);
+      panel.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, edit) : 0;
+      panel.features = QStyleOptionFrame::None;
+      const QRect contents =
+          edit->style()->subElementRect(QStyle::SE_LineEditContents, &panel, edit).marginsRemoved(edit->textMargins());
+      InkInside(faults, w, edit->displayText(), edit->font(), contents);
+    }
     if (IsPart(w)) return;
     const int frame = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) : 0;
     const QMargins m = edit->textMargins();
@@ -150,6 +180,7 @@ void CheckText(std::vector<std::string>& faults, QWidget* w) {
     option.currentText = combo->currentText();
     option.subControls = QStyle::SC_All;
     QRect room = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    if (!combo->isEditable()) InkInside(faults, w, combo->currentText(), combo->font(), room);
     if (combo->isEditable()) room.adjust(2, 0, -2, 0);
     Fits(faults, w, combo->currentText(), combo->font(), room);
   } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
@@ -297,6 +328,22 @@ QColor Around(const QImage& image, const QRect& r, const std::vector<QRect>& nei
   return QColor(best);
 }
 
+// The colour found most inside the rectangle.
+QColor MostCommon(const QImage& image, const QRect& rect) {
+  std::map<QRgb, int> count;
+  const QRect r = rect.intersected(image.rect());
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) ++count[image.pixel(x, y) & 0xFFFFFF];
+  QRgb best = 0;
+  int most = -1;
+  for (const auto& [rgb, n] : count)
+    if (n > most) {
+      most = n;
+      best = rgb;
+    }
+  return QColor(best);
+}
+
 // One side stands out when one of its outermost lines differs from the
 // background by 3:1 over nearly all of its middle part.
 bool SideStandsOut(const QImage& image, const QRect& r, const QColor& back, int side) {
@@ -388,6 +435,18 @@ void CheckFrame(std::vector<std::string>& faults, QWidget& window, const QImage&
                        back.name().toStdString() + " by 3:1");
     return;
   }
+  if (qobject_cast<QComboBox*>(w) && !static_cast<QComboBox*>(w)->isEditable()) {
+    // A drop-down list's frame stands out from the box it closes in as
+    // well: a box in colours of its own would hide it from the inside.
+    const QColor inside = MostCommon(image, r.adjusted(5, 5, -5, -5));
+    const QColor frame = MostCommon(image, QRect(r.left() + r.width() / 5, r.top(), r.width() * 3 / 5, 1));
+    if (r.width() > 12 && r.height() > 12 && ContrastRatio(inside, frame) < 3.0)
+      faults.push_back(Describe(w, QString()) + ": frame " + frame.name().toStdString() +
+                       " does not stand out from the field's inside " + inside.name().toStdString() + " by 3:1");
+    if (ContrastRatio(inside, back) >= 1.5)
+      faults.push_back(Describe(w, QString()) + ": the box is " + inside.name().toStdString() +
+                       ", not in the window's colours (" + back.name().toStdString() + ")");
+  }
   static const char* const kSides[] = {"top", "right", "bottom", "left"};
   std::string missing;
   for (int side = 0; side < 4; ++side)
@@ -424,6 +483,75 @@ void CheckMenuBar(std::vector<std::string>& faults, QWidget& window, const QImag
     if (!ink)
       faults.push_back(Describe(w, Shown(action->text(), true)) + ": menu caption does not stand out from the bar " +
                        QColor(back).name().toStdString());
+  }
+}
+
+// A group's frame, a scroll bar's thumb and a selected row stand out as
+// much as a field's frame (3:1) and a text (4.5:1) must.
+QRect InImage(QWidget& window, const QImage& image, QWidget* w, const QRect& local) {
+  const qreal ratio = image.devicePixelRatio();
+  const QPoint at = w->mapTo(&window, local.topLeft());
+  return QRect(QPointF(at * ratio).toPoint(), QSizeF(local.size() * ratio).toSize());
+}
+
+void CheckMarks(std::vector<std::string>& faults, QWidget& window, const QImage& image, QWidget* w) {
+  if (!w->isEnabled() || w->visibleRegion().boundingRect() != w->rect()) return;
+  if (auto* group = qobject_cast<QGroupBox*>(w)) {
+    QStyleOptionGroupBox option;
+    option.initFrom(group);
+    option.text = group->title();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    option.lineWidth = 1;
+    const QRect frame = InImage(window, image, w,
+                                group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, group));
+    const QColor back = group->palette().color(QPalette::Window);
+    for (const int side : {1, 2, 3})
+      if (!SideStandsOut(image, frame, back, side)) {
+        faults.push_back(Describe(w, group->title()) + ": the group's frame does not stand out from the background " +
+                         back.name().toStdString() + " by 3:1");
+        break;
+      }
+  } else if (auto* bar = qobject_cast<QScrollBar*>(w); bar && bar->maximum() > bar->minimum()) {
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.pageStep = bar->pageStep();
+    option.singleStep = bar->singleStep();
+    option.subControls = QStyle::SC_All;
+    const QRect thumb = InImage(window, image, w,
+                                bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar));
+    const QRect add = InImage(window, image, w,
+                              bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddPage, bar));
+    const QRect sub = InImage(window, image, w,
+                              bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSubPage, bar));
+    const QRect groove = add.width() * add.height() >= sub.width() * sub.height() ? add : sub;
+    if (thumb.width() > 4 && thumb.height() > 4 && groove.width() > 4 && groove.height() > 4) {
+      const QColor in = MostCommon(image, thumb.adjusted(2, 2, -2, -2));
+      const QColor out = MostCommon(image, groove.adjusted(2, 2, -2, -2));
+      if (ContrastRatio(in, out) < 3.0)
+        faults.push_back(Describe(w, QString()) + ": the scroll bar's thumb " + in.name().toStdString() +
+                         " does not stand out from its groove " + out.name().toStdString() + " by 3:1");
+    }
+  } else if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->selectionModel()) {
+    const QModelIndex current = view->currentIndex();
+    if (!current.isValid() || !view->selectionModel()->isSelected(current) ||
+        current.data().toString().trimmed().isEmpty())
+      return;
+    const QRect cell = view->visualRect(current).intersected(view->viewport()->rect());
+    if (cell.width() < 8 || cell.height() < 8) return;
+    const QRect r = InImage(window, image, view->viewport(), cell.adjusted(3, 3, -3, -3));
+    const QColor back = MostCommon(image, r);
+    double best = 1.0;
+    const QRect in = r.intersected(image.rect());
+    for (int y = in.top(); y <= in.bottom(); ++y)
+      for (int x = in.left(); x <= in.right(); ++x) best = std::max(best, ContrastRatio(QColor(image.pixel(x, y)), back));
+    if (best < 4.5)
+      faults.push_back(Describe(w, QString()) + ": the selected row's text stands out from its " +
+                       back.name().toStdString() + " by only " + std::to_string(best).substr(0, 4) + ":1");
   }
 }
 
@@ -467,9 +595,27 @@ std::vector<std::string> LookFaults(QWidget& window) {
     CheckLanguage(faults, w);
     CheckFrame(faults, window, image, w);
     CheckMenuBar(faults, window, image, w);
+    CheckMarks(faults, window, image, w);
   }
   CheckMenuBar(faults, window, image, &window);  // an open menu
   CheckOverlaps(faults, shown);
+  // A control the window's edge cuts shows only part of itself (one on a
+  // scrolled page is brought into view by the scrolling). A window the
+  // screen holds down to its own size is the screen's matter.
+  const QSize screen = window.screen() ? window.screen()->availableGeometry().size() : QSize();
+  const bool heldByScreen = screen.isValid() && (window.frameGeometry().width() >= screen.width() - 8 ||
+                                                 window.frameGeometry().height() >= screen.height() - 8);
+  for (QWidget* w : heldByScreen ? std::vector<QWidget*>() : shown) {
+    bool scrolled = false;
+    for (const QWidget* p = w->parentWidget(); p && p != &window && !scrolled; p = p->parentWidget())
+      scrolled = qobject_cast<const QAbstractScrollArea*>(p) != nullptr;
+    if (scrolled) continue;
+    const QRect at(w->mapTo(&window, QPoint(0, 0)), w->size());
+    if (!window.rect().adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(at))
+      faults.push_back(Describe(w, QString()) + ": it reaches past the window's edge (" + std::to_string(at.right()) +
+                       "," + std::to_string(at.bottom()) + " in " + std::to_string(window.width()) + "x" +
+                       std::to_string(window.height()) + ")");
+  }
   return faults;
 }
 
@@ -479,10 +625,40 @@ std::string Listed(const std::vector<std::string>& faults) {
   return out;
 }
 
-void SaveShot(QWidget& window, const std::string& name) {
+std::string ShotFolder() {
   const char* folder = std::getenv("ORLO_LOOK_SHOTS");
-  if (!folder || !*folder) return;
-  window.grab().save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
+  if (folder && *folder) return folder;
+  // Beside the test logs of the build.
+  return testsupport::binDir() + "/../Testing/look";
+}
+
+void SaveShot(QWidget& window, const std::string& name) {
+  const std::string folder = ShotFolder();
+  if (folder.empty()) return;
+  QDir().mkpath(QString::fromStdString(folder));
+  window.grab().save(QString::fromStdString(folder + "/" + name + ".png"));
+}
+
+std::vector<std::string> TextSizeFaults(QWidget& window, int points) {
+  std::vector<std::string> faults;
+  auto check = [&](QWidget* w, const QFont& font, const std::string& what) {
+    const double size = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / w->logicalDpiY();
+    if (size + 0.5 < points)
+      faults.push_back(Describe(w, QString()) + what + ": text at " + std::to_string(static_cast<int>(size + 0.5)) +
+                       " points, not " + std::to_string(points));
+  };
+  for (QWidget* w : window.findChildren<QWidget*>()) {
+    if (w->isWindow() || !w->isVisibleTo(&window) || w->width() <= kDot || w->height() <= kDot) continue;
+    if (ShowsText(w) || qobject_cast<QAbstractItemView*>(w)) check(w, w->font(), "");
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
+      check(w, combo->lineEdit()->font(), " (its box)");
+  }
+  return faults;
+}
+
+QColor BackgroundOf(QWidget& window) {
+  const QImage image = window.grab().toImage();
+  return MostCommon(image, image.rect());
 }
 
 std::vector<std::string> FaultsAtEveryZoom(QWidget& window, const std::string& name,
@@ -507,9 +683,10 @@ std::vector<std::string> FaultsAtEveryZoom(CZvVDialogBase& dialog, const std::st
   const CZvSettingInfoBase* zoom = ZoomSettings();
   if (IsZoomEnabled() && zoom->m_nSizeCount > 0) {
     const int largest = zoom->m_nSizes[zoom->m_nSizeCount - 1];
-    if (dialog.font().pointSize() != largest)
-      faults.push_back("largest zoom: the dialog's text stays at " + std::to_string(dialog.font().pointSize()) +
-                       " points, not " + std::to_string(largest) + ": it does not follow the zoom");
+    const int reached = dialog.font().pointSize();
+    if (reached != largest)
+      faults.push_back("largest zoom: the dialog's text stays at " + std::to_string(reached) + " points, not " +
+                       std::to_string(largest) + ": it does not follow the zoom");
   }
   return faults;
 }
@@ -523,8 +700,17 @@ int DialogLooks::Check(QDialog& dialog) {
   const std::string name = m_prefix + "-" + m_screen + (m_opened > 0 ? "-" + std::to_string(m_opened + 1) : "");
   ++m_opened;
   const std::vector<std::string> found = [&] {
-    if (auto* shown = dynamic_cast<CZvVDialogBase*>(&dialog)) return FaultsAtEveryZoom(*shown, name);
-    return FaultsAtEveryZoom(dialog, name, [] {});
+    std::vector<std::string> sized;
+    if (points > 0) {
+      dialog.show();
+      QApplication::processEvents();
+      sized = TextSizeFaults(dialog, points);
+    }
+    std::vector<std::string> all =
+        dynamic_cast<CZvVDialogBase*>(&dialog) ? FaultsAtEveryZoom(*dynamic_cast<CZvVDialogBase*>(&dialog), name)
+                                               : FaultsAtEveryZoom(dialog, name, [] {});
+    all.insert(all.begin(), sized.begin(), sized.end());
+    return all;
   }();
   for (const std::string& f : found) faults.push_back(name + ": " + f);
   dialog.hide();

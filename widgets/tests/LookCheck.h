@@ -5,6 +5,8 @@
 // and no visible text is left in English. Each fault names the control.
 #pragma once
 
+#include <QColor>
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -19,10 +21,15 @@ namespace looktest {
 // The faults of the window and every visible control in it; it is shown and
 // laid out first.
 std::vector<std::string> LookFaults(QWidget& window);
+// Every control that shows text (fields, boxes, lists and grids) whose text
+// is smaller than the given size.
+std::vector<std::string> TextSizeFaults(QWidget& window, int points);
+// The colour seen most on the window's picture: its background.
+QColor BackgroundOf(QWidget& window);
 // The faults joined one per line, for a test's failure message.
 std::string Listed(const std::vector<std::string>& faults);
 // Saves the window's picture as <name>.png in the folder ORLO_LOOK_SHOTS
-// names; nothing when it is not set.
+// names, else in the build's Testing/look folder.
 void SaveShot(QWidget& window, const std::string& name);
 // The faults of a window at the program's zoom and again after `zoomIn` has
 // been called as often as the program's zoom table has sizes (the largest
@@ -48,6 +55,8 @@ class DialogLooks {
   int Opened() const { return m_opened; }
 
   std::vector<std::string> faults;
+  // When set, each dialog's texts are measured against this size too.
+  int points = 0;
 
  private:
   std::string m_prefix;

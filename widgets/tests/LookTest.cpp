@@ -14,6 +14,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
@@ -132,6 +135,91 @@ TEST_F(LookScreens, MessageBoxButtonsSpeakJapanese) {
     EXPECT_EQ(seen, want) << c.type;
     EXPECT_TRUE(faults.empty()) << looktest::Listed(faults);
   }
+}
+
+// The colour sets the checks run in: the default and a second one.
+struct ColourSet {
+  const char* name;
+  int text, back;  // COLORREF
+};
+constexpr ColourSet kColourSets[] = {{"default", 0xFFFFFF, 0x000000}, {"yellow-on-navy", 0x00FFFF, 0x800000}};
+
+// Drop-down lists, groups, scroll bars and a selected row in the user's
+// colours: each stands out as far as the fields do.
+TEST_F(LookScreens, ListsGroupsAndScrollBarsKeepTheUsersColours) {
+  for (const ColourSet& set : kColourSets) {
+    m_settings.SetFontColor(set.text);
+    m_settings.SetBackColor(set.back);
+    QWidget window;
+    ApplyAppColors(&window);
+    window.resize(420, 300);
+    QComboBox list(&window);
+    list.addItems({"男", "女"});
+    list.setGeometry(10, 10, 160, 30);
+    QComboBox typed(&window);
+    typed.setEditable(true);
+    typed.addItems({"会社員"});
+    typed.setGeometry(10, 50, 160, 30);
+    QGroupBox group("種類", &window);
+    group.setGeometry(190, 10, 200, 100);
+    QListWidget rows(&window);
+    for (int i = 0; i < 30; ++i) rows.addItem(QString("患者 %1").arg(i + 1));
+    rows.setGeometry(10, 120, 380, 160);
+    rows.setCurrentRow(2);
+    ASSERT_TRUE(ShowActive(window));
+    for (QWidget* focused : {static_cast<QWidget*>(&list), static_cast<QWidget*>(&rows)}) {
+      focused->setFocus();
+      Pump();
+      const std::vector<std::string> faults = looktest::LookFaults(window);
+      looktest::SaveShot(window, std::string("controls-") + set.name);
+      EXPECT_TRUE(faults.empty()) << set.name << ", focus on " << focused->metaObject()->className() << ":\n"
+                                  << looktest::Listed(faults);
+    }
+  }
+}
+
+// A message box is one of the program's dialogs: the user's colours and the
+// dialogs' text size.
+TEST_F(LookScreens, MessageBoxesTakeTheUsersColoursAndTheDialogsSize) {
+  // A program whose dialogs stand at 14 points.
+  class ScaledContext : public screentest::ScreenContext {
+   public:
+    double DialogScale() override { return 14.0 / 9.0; }
+  } scaled;
+  scaled.voice = m_context.voice;
+  scaled.settings = m_context.settings;
+  scaled.zoom = m_context.zoom;
+  SetAppContext(&scaled);
+  CScreenMessageBoxService boxes;
+  for (const ColourSet& set : kColourSets) {
+    m_settings.SetFontColor(set.text);
+    m_settings.SetBackColor(set.back);
+    std::vector<std::string> faults;
+    QColor back;
+    int points = 0;
+    auto* timer = new QTimer;
+    int tries = 0;
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box || ++tries > 200) {
+        if (box) {
+          looktest::SaveShot(*box, std::string("message-box-") + set.name);
+          faults = looktest::LookFaults(*box);
+          for (const std::string& f : looktest::TextSizeFaults(*box, 14)) faults.push_back(f);
+          back = looktest::BackgroundOf(*box);
+          points = box->font().pointSize();
+          box->reject();
+        }
+        timer->deleteLater();
+      }
+    });
+    timer->start(10);
+    boxes.Show(nullptr, "保存しますか？", "確認", mb::kYesNoCancel | mb::kIconQuestion);
+    EXPECT_EQ(back, ColorFromRef(set.back)) << set.name;
+    EXPECT_EQ(points, 14) << set.name;
+    EXPECT_TRUE(faults.empty()) << set.name << ":\n" << looktest::Listed(faults);
+  }
+  SetAppContext(&m_context);
 }
 
 }  // namespace

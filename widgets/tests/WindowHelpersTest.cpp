@@ -6,6 +6,7 @@
 #include "ProgramHelpers.h"
 #include "WindowHelpers.h"
 #include "ZvAnchorLayout.h"
+#include "ZvDialogLayout.h"
 #include "ZvEdit.h"
 #include "ZvVDialogBase.h"
 #include "ZvVFKeyMenu.h"
@@ -45,6 +46,26 @@ TEST_F(WindowHelpersTest, CenterChildWindowsMovesTheirUnionToTheMiddle) {
   EXPECT_EQ(a.geometry(), QRect(70, 30, 20, 10));
   EXPECT_EQ(b.geometry(), QRect(110, 60, 20, 10));
   EXPECT_EQ(noId.geometry(), QRect(5, 5, 10, 10)) << "ID 0 stays out";
+}
+
+// A label that grows pushes the labels to its right on its line past its
+// new edge. Two of them that overlap (as a form's controls do while they
+// still carry a larger font than the template they were just put back to)
+// must not push each other back and forth without end.
+TEST_F(WindowHelpersTest, AGrownLabelPushesOverlappingNeighboursAsideOnce) {
+  QWidget window;
+  window.resize(600, 100);
+  QLabel grown(QString::fromUtf8("とても長い見出しの文字列です"), &window);
+  QLabel first("b", &window), second("c", &window);
+  grown.setGeometry(0, 0, 10, 16);
+  first.setGeometry(5, 0, 30, 16);
+  second.setGeometry(20, 0, 50, 16);  // overlaps the first
+  FitControlToText(&grown);
+  ASSERT_GT(grown.geometry().right(), 35);
+  EXPECT_GT(first.geometry().left(), grown.geometry().right());
+  EXPECT_GT(second.geometry().left(), grown.geometry().right());
+  EXPECT_EQ(first.geometry().size(), QSize(30, 16));
+  EXPECT_EQ(second.geometry().size(), QSize(50, 16));
 }
 
 TEST_F(WindowHelpersTest, EditBoxSizeFollowsLinesAndCharacters) {

@@ -23,6 +23,7 @@
 #include "PasswordStore.h"
 #include "ScreenLook.h"
 #include "StandardPrintDialog.h"
+#include "ZvSettingInfoBase.h"
 #include "ZvVFileDialog.h"
 #include "TestSupport.h"
 #include "tests/LookCheck.h"
@@ -43,6 +44,9 @@ class ScreensLookTest : public ::testing::Test {
     app = std::make_unique<CDovraApp>(&CMainFrame::Make);
     app->Ini().SetFilePath(m_root + "/Dovra4.ini");
     app->ZoomSettings()->Initialize();
+    // As the program starts: every screen at 14 points.
+    app->ZoomSettings()->m_nCurrentSize = CDovraApp::kStartFontSize;
+    app->ZoomSettings()->m_dCurrentScale = CZvSettingInfoBase::SizeToScale(CDovraApp::kStartFontSize);
     app->MessageBoxes().SetHandler([this](const MessageBoxRequest& request) {
       boxes.push_back(request.text);
       return m_boxAnswer;
@@ -73,10 +77,15 @@ class ScreensLookTest : public ::testing::Test {
   int Look(QDialog& dialog) {
     const std::string name = m_screen + "-" + std::to_string(m_dialogs + 1);
     std::vector<std::string> faults;
-    if (auto* zooming = dynamic_cast<CZvVDialogBase*>(&dialog))
-      faults = looktest::FaultsAtEveryZoom(*zooming, name);
-    else
+    if (auto* zooming = dynamic_cast<CZvVDialogBase*>(&dialog)) {
+      dialog.show();
+      Pump();
+      faults = looktest::TextSizeFaults(dialog, CDovraApp::kStartFontSize);
+      for (const std::string& f : looktest::FaultsAtEveryZoom(*zooming, name)) faults.push_back(f);
+    }
+    else {
       faults = looktest::FaultsAtEveryZoom(dialog, name, [] {});
+    }
     for (const std::string& f : faults) m_faults.push_back(name + ": " + f);
     ++m_dialogs;
     if (m_dialogs == 1 && m_acceptFirst) {
@@ -129,7 +138,7 @@ TEST_F(ScreensLookTest, EveryScreenOfTheMenusShowsItsTextsAndFrames) {
       {ID_SUMMARY, "summary", kKindNone, true},
       {ID_YUBIN_SEARCH, "postal-search", kKindNone, false},
       {ID_NEW_PERSON, "new-patient", kKindNone, false},
-      {ID_NEW_INIDOVRA, "new-first-visit", kKindPerson, false},
+      {ID_NEW_INIDOVRA, "new-first-visit", kKindPerson, true},
       {ID_FIXED_CHARGE, "fixed-charge", kKindPerson, false},
       {ID_COLOR_SETTING, "colours", kKindNone, false},
       {ID_MAILER_SETTING, "mail-program", kKindNone, false},
@@ -181,8 +190,16 @@ TEST_F(ScreensLookTest, EveryScreenOfTheMenusShowsItsTextsAndFrames) {
     Pump();
     looktest::SaveShot(*Frame(), std::string("chart-") + s.name);
     for (const std::string& f : looktest::LookFaults(*Frame())) m_faults.push_back(std::string(s.name) + " view: " + f);
+    for (QMdiSubWindow* window : opened)
+      for (const std::string& f : looktest::TextSizeFaults(*window, CDovraApp::kStartFontSize))
+        m_faults.push_back(std::string(s.name) + " view: " + f);
     for (QMdiSubWindow* window : opened) window->close();
     Pump();
+    // Known and still open: the window behind a closed one is not made to
+    // fill the main window again; the shot shows it.
+    looktest::SaveShot(*Frame(), std::string("chart-main-after-") + s.name);
+    for (const std::string& f : looktest::LookFaults(*Frame()))
+      m_faults.push_back(std::string(s.name) + " closed, main window: " + f);
   }
   SetPasswordON(CDovraApp::kRegistryKey, 0);
   SetPersonKey(CDovraApp::kRegistryKey, "");
