@@ -441,4 +441,37 @@ TEST_F(ClientSpeechProcessTest, ALinkArrivingOverAPatientWindowIsHeardOnce) {
   EXPECT_EQ(CountLines(texts, kCount), 1) << Joined(lines);
 }
 
+// A deleted record's node is not said as the window comes back after the
+// question: only the node the caret moves on to, once (the deleted
+// return-visit chart was named, then cut off by its first-visit chart).
+TEST_F(ClientSpeechProcessTest, ADeleteSaysOnlyTheNodeTheCaretMovesOnTo) {
+  auto client = Start("PCTalker.exe");
+  OpenTheChart(*client);
+  const std::size_t shown = Shown().size();
+  client->Type("Down");  // onto the return visit
+  ASSERT_TRUE(WaitFor([&] { return Shown().size() > shown; }, 10s)) << Joined(Shown());
+  std::this_thread::sleep_for(1s);
+  Key(*client, "Ctrl+D");
+  ASSERT_TRUE(Traced("再診カルテを削除します。")) << Joined(ClientTrace());
+  std::this_thread::sleep_for(1s);
+  const Texts deleted = Key(*client, "Return", 2500);
+  EXPECT_EQ(CountLines(deleted, "5月10日"), 0) << Joined(deleted);
+  EXPECT_EQ(CountLines(deleted, "1 腰痛"), 1) << Joined(deleted);
+}
+
+// Keys typed on a chart view itself, whose speech has just named its date's
+// year, go into the year: none is lost.
+TEST_F(ClientSpeechProcessTest, AKeyTypedOnTheChartViewGoesIntoTheYearItNames) {
+  auto client = Start("PCTalker.exe");
+  OpenTheChart(*client);
+  const Texts f5 = Key(*client, "F5");
+  ASSERT_EQ(CountLines(f5, "初診カルテ画面　診療日　2024"), 1) << Joined(f5);
+  const Texts typed = Key(*client, "1");
+  EXPECT_EQ(CountLines(typed, "年"), 0) << "the year takes the key unsaid\n" << Joined(typed);
+  Key(*client, "Tab");
+  const Texts back = Key(*client, "Shift+Tab");
+  ASSERT_EQ(CountLines(back, "年 "), 1) << Joined(back);
+  EXPECT_EQ(CountLines(back, "年 2024"), 0) << "the key was lost\n" << Joined(back);
+}
+
 }  // namespace
