@@ -19,7 +19,6 @@
 #include "VoiceReader.h"
 #include "WindowHelpers.h"
 #include "ZvKeyRouter.h"
-#include "ZvTypedKey.h"
 #include "ZvVFKeyMenu.h"
 
 using namespace dovra;
@@ -431,13 +430,6 @@ bool CChartViewBase::eventFilter(QObject* watched, QEvent* event) {
     if (!CZvKeyRouter::IsMenuFocusReason(reason)) NameScreen(reason != Qt::ActiveWindowFocusReason);
   }
   return CZvFormViewBase::eventFilter(watched, event);
-}
-
-// The view's speech names the date's year: a key typed on the view itself
-// goes there.
-void CChartViewBase::keyPressEvent(QKeyEvent* event) {
-  if (ZvPassTypedKey(*this, m_bInitialized ? &m_year : nullptr, event)) return;
-  CZvFormViewBase::keyPressEvent(event);
 }
 
 int CChartViewBase::CommandOf(int firstVisitId, int returnVisitId) const {

@@ -101,7 +101,6 @@ class CChartViewBase : public CZvFormViewBase, public IPaneView, public IRecordV
  protected:
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void BuildForm();

@@ -459,19 +459,4 @@ TEST_F(ClientSpeechProcessTest, ADeleteSaysOnlyTheNodeTheCaretMovesOnTo) {
   EXPECT_EQ(CountLines(deleted, "1 腰痛"), 1) << Joined(deleted);
 }
 
-// Keys typed on a chart view itself, whose speech has just named its date's
-// year, go into the year: none is lost.
-TEST_F(ClientSpeechProcessTest, AKeyTypedOnTheChartViewGoesIntoTheYearItNames) {
-  auto client = Start("PCTalker.exe");
-  OpenTheChart(*client);
-  const Texts f5 = Key(*client, "F5");
-  ASSERT_EQ(CountLines(f5, "初診カルテ画面　診療日　2024"), 1) << Joined(f5);
-  const Texts typed = Key(*client, "1");
-  EXPECT_EQ(CountLines(typed, "年"), 0) << "the year takes the key unsaid\n" << Joined(typed);
-  Key(*client, "Tab");
-  const Texts back = Key(*client, "Shift+Tab");
-  ASSERT_EQ(CountLines(back, "年 "), 1) << Joined(back);
-  EXPECT_EQ(CountLines(back, "年 2024"), 0) << "the key was lost\n" << Joined(back);
-}
-
 }  // namespace
