@@ -1,9 +1,12 @@
 #include "DovraDoc.h"
 
+#include <optional>
+
 #include "AppContext.h"
 #include "DovraIds.h"
 #include "MessageBoxService.h"
 #include "Person.h"
+#include "ScreenSupport.h"
 #include "TextHelpers.h"
 #include "Trace.h"
 
@@ -92,9 +95,13 @@ void CDovraDoc::RunDelete(const std::string& question, const std::function<int()
                           const char* failureTrace, const std::function<std::string(const std::string&)>& failureText,
                           int hint) {
   if (Message(question, mb::kOkCancel | mb::kIconQuestion) != IDOK) return;
+  // The window comes back to the tree while the record goes: the node
+  // being deleted is not said; the node the caret moves on to is.
+  std::optional<CZvQuietFocus> quiet(std::in_place);
   m_host.SetBusy(true);
   const int result = request();
   if (result != 0) {
+    quiet.reset();
     m_host.SetBusy(false);
     WriteTraceText(failureTrace);
     Message(failureText(AppContext().GetErrorText(result)), mb::kOk | mb::kIconError);

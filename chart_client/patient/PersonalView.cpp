@@ -32,6 +32,7 @@
 #include "YubinUtil.h"
 #include "ZvInputScope.h"
 #include "ZvKeyRouter.h"
+#include "ZvTypedKey.h"
 
 using namespace dovra;
 
@@ -751,19 +752,7 @@ void CPersonalView::focusInEvent(QFocusEvent* event) {
 }
 
 void CPersonalView::keyPressEvent(QKeyEvent* event) {
-  // With the keyboard on the form itself, whose speech names the name box,
-  // what is typed goes into that box: the first key is not lost. The box
-  // takes the focus unsaid, as the form has just named it.
-  const bool typed = !event->text().isEmpty() && event->text().front().isPrint() &&
-                     !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-  if (typed && hasFocus() && m_model.ready && m_name.isVisible() && m_name.isEnabled()) {
-    {
-      const CZvQuietFocus quiet;
-      m_name.setFocus(Qt::OtherFocusReason);
-    }
-    QApplication::sendEvent(&m_name, event);
-    return;
-  }
+  if (ZvPassTypedKey(*this, m_model.ready ? &m_name : nullptr, event)) return;
   CZvFormViewBase::keyPressEvent(event);
 }
 

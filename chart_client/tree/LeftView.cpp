@@ -646,8 +646,10 @@ void CLeftView::focusInEvent(QFocusEvent* event) {
   // The window back after a question the move asked: the move has said the
   // node it landed on.
   const std::string saidAway = std::exchange(m_nodeSaidAway, std::string());
+  // Nor is it said when the caret has moved meanwhile (a delete, a new
+  // record): the move says the node it lands on.
   if (event->reason() == Qt::ActiveWindowFocusReason &&
-      (m_bSavingToLeave || (!saidAway.empty() && currentItem() && currentItem()->text(0).toStdString() == saidAway)))
+      (m_bSavingToLeave || m_movePending || (!saidAway.empty() && currentItem() && currentItem()->text(0).toStdString() == saidAway)))
     return;
   m_app.SetExitAllowed(false);
   SpeakSelection();

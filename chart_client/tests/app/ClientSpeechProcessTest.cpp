@@ -471,4 +471,22 @@ TEST_F(ClientSpeechProcessTest, TheMailSettingKeepsTheKeysAfterAProgramIsTypedIn
       << "OK stores the chosen program";
 }
 
+// A deleted record's node is not said as the window comes back after the
+// question: only the node the caret moves on to, once (the deleted
+// return-visit chart was named, then cut off by its first-visit chart).
+TEST_F(ClientSpeechProcessTest, ADeleteSaysOnlyTheNodeTheCaretMovesOnTo) {
+  auto client = Start("PCTalker.exe");
+  OpenTheChart(*client);
+  const std::size_t shown = Shown().size();
+  client->Type("Down");  // onto the return visit
+  ASSERT_TRUE(WaitFor([&] { return Shown().size() > shown; }, 10s)) << Joined(Shown());
+  std::this_thread::sleep_for(1s);
+  Key(*client, "Ctrl+D");
+  ASSERT_TRUE(Traced("再診カルテを削除します。")) << Joined(ClientTrace());
+  std::this_thread::sleep_for(1s);
+  const Texts deleted = Key(*client, "Return", 2500);
+  EXPECT_EQ(CountLines(deleted, "5月10日"), 0) << Joined(deleted);
+  EXPECT_EQ(CountLines(deleted, "1 腰痛"), 1) << Joined(deleted);
+}
+
 }  // namespace
