@@ -289,8 +289,10 @@ int ComboHeightFor(const QWidget* widget, double factor) {
       combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(0, fm.height()), combo).height() -
       fm.height();
   // The field's text is centred on the font's line height; the field needs
-  // only the rows the glyphs reach, which may be fewer.
-  const QRect ink = fm.tightBoundingRect(QStringLiteral("山田あアｇ"));
+  // only the rows the glyphs reach, which may be fewer. A slash reaches
+  // further up and down than letters do (item names such as "初診/基本/体重"
+  // carry it).
+  const QRect ink = fm.tightBoundingRect(QStringLiteral("山田あアｇ/"));
   int field = fm.height();
   for (int rows = fm.height() / 2; rows < fm.height(); ++rows) {
     const int baseline = (rows - fm.height() + 1) / 2 + fm.ascent();

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -169,15 +168,7 @@ TEST_F(SummaryDialogsTest, EveryTextShowsAndEveryFieldIsFramedAtEveryZoom) {
   };
   for (const Screen& s : screens) {
     const std::unique_ptr<CZvVDialogBase> dialog = s.make();
-    std::vector<std::string> faults = clienttest::LookAtEveryZoom(m_context, *dialog, s.name);
-    // Known and still open: at the largest zoom the item list's closed box
-    // cuts its glyphs at the bottom.
-    faults.erase(std::remove_if(faults.begin(), faults.end(),
-                                [](const std::string& f) {
-                                  return f.rfind("largest zoom: QComboBox 1128 ", 0) == 0 &&
-                                         f.find("they are cut") != std::string::npos;
-                                }),
-                 faults.end());
+    const std::vector<std::string> faults = clienttest::LookAtEveryZoom(m_context, *dialog, s.name);
     EXPECT_TRUE(faults.empty()) << s.name << ":\n" << looktest::Listed(faults);
   }
 }
