@@ -328,12 +328,16 @@ QColor Around(const QImage& image, const QRect& r, const std::vector<QRect>& nei
   return QColor(best);
 }
 
-// The colour found most inside the rectangle.
-QColor MostCommon(const QImage& image, const QRect& rect) {
+// How many pixels of each colour the rectangle holds.
+std::map<QRgb, int> ColourCounts(const QImage& image, const QRect& rect) {
   std::map<QRgb, int> count;
   const QRect r = rect.intersected(image.rect());
   for (int y = r.top(); y <= r.bottom(); ++y)
     for (int x = r.left(); x <= r.right(); ++x) ++count[image.pixel(x, y) & 0xFFFFFF];
+  return count;
+}
+
+QRgb MostCommonOf(const std::map<QRgb, int>& count) {
   QRgb best = 0;
   int most = -1;
   for (const auto& [rgb, n] : count)
@@ -341,8 +345,11 @@ QColor MostCommon(const QImage& image, const QRect& rect) {
       most = n;
       best = rgb;
     }
-  return QColor(best);
+  return best;
 }
+
+// The colour found most inside the rectangle.
+QColor MostCommon(const QImage& image, const QRect& rect) { return QColor(MostCommonOf(ColourCounts(image, rect))); }
 
 // One side stands out when one of its outermost lines differs from the
 // background by 3:1 over nearly all of its middle part.
@@ -468,16 +475,8 @@ void CheckMenuBar(std::vector<std::string>& faults, QWidget& window, const QImag
     const QRect local = bar ? bar->actionGeometry(action) : menu->actionGeometry(action);
     const QPoint at = w->mapTo(&window, local.topLeft());
     const QRect r = QRect(QPointF(at * ratio).toPoint(), QSizeF(local.size() * ratio).toSize()).intersected(image.rect());
-    std::map<QRgb, int> count;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-      for (int x = r.left(); x <= r.right(); ++x) ++count[image.pixel(x, y) & 0xFFFFFF];
-    QRgb back = 0;
-    int most = -1;
-    for (const auto& [rgb, n] : count)
-      if (n > most) {
-        most = n;
-        back = rgb;
-      }
+    const std::map<QRgb, int> count = ColourCounts(image, r);
+    const QRgb back = MostCommonOf(count);
     bool ink = false;
     for (const auto& [rgb, n] : count) ink = ink || ContrastRatio(QColor(rgb), QColor(back)) >= 4.5;
     if (!ink)
