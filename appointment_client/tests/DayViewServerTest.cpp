@@ -292,6 +292,13 @@ class DayViewFrameTest : public ::testing::Test {
     });
     poll.start(20);
   }
+  // Connects, selects the day and shows the window, as the start does.
+  void ShowConnectedOn(const OleDateTime& day) {
+    ASSERT_EQ(frame->DoConnectToServer(), 0);
+    app->m_selectedDate = day;
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame, 3000));
+  }
   void TearDown() override {
     poll.stop();
     if (app) app->Socket().SetOwner(nullptr);
@@ -367,10 +374,8 @@ class DayViewFrameTest : public ::testing::Test {
 
 TEST_F(DayViewFrameTest, TheDayViewOfTheProgramDrivenByKeys) {
   const OleDateTime day(2026, 5, 11, 0, 0, 0);
-  ASSERT_EQ(frame->DoConnectToServer(), 0);
-  app->m_selectedDate = day;
-  frame->show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(frame, 3000));
+  ShowConnectedOn(day);
+  if (HasFatalFailure()) return;
   // As the start does once connected.
   frame->OnCommand(zezidiru::ID_VIEW_DAY);
   ASSERT_EQ(frame->ActiveViewId(), zezidiru::kDayViewId);
@@ -441,10 +446,8 @@ TEST_F(DayViewFrameTest, TheDayViewOfTheProgramDrivenByKeys) {
 // an emptied patient number keeps the patient the appointment names.
 TEST_F(DayViewFrameTest, ACustomerKeepsTheTypedTimeAndCategoryAndAClearedNumberKeepsThePatient) {
   const OleDateTime day(2026, 5, 12, 0, 0, 0);
-  ASSERT_EQ(frame->DoConnectToServer(), 0);
-  app->m_selectedDate = day;
-  frame->show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(frame, 3000));
+  ShowConnectedOn(day);
+  if (HasFatalFailure()) return;
   frame->OnCommand(zezidiru::ID_VIEW_DAY);
   ASSERT_EQ(frame->ActiveViewId(), zezidiru::kDayViewId);
   auto held = [this, &day] {

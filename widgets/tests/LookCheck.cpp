@@ -300,34 +300,6 @@ void CheckLanguage(std::vector<std::string>& faults, QWidget* w) {
   if (!text.isEmpty() && LooksEnglish(text)) faults.push_back(Describe(w, text) + ": text in English");
 }
 
-// The colour found most around the rectangle, just outside it, where no
-// neighbouring control lies.
-QColor Around(const QImage& image, const QRect& r, const std::vector<QRect>& neighbours) {
-  std::map<QRgb, int> count;
-  auto take = [&](int x, int y) {
-    if (!image.rect().contains(x, y)) return;
-    for (const QRect& n : neighbours)
-      if (n.contains(x, y)) return;
-    ++count[image.pixel(x, y) & 0xFFFFFF];
-  };
-  for (int x = r.left(); x <= r.right(); ++x) {
-    take(x, r.top() - 2);
-    take(x, r.bottom() + 2);
-  }
-  for (int y = r.top(); y <= r.bottom(); ++y) {
-    take(r.left() - 2, y);
-    take(r.right() + 2, y);
-  }
-  QRgb best = 0;
-  int most = -1;
-  for (const auto& [rgb, n] : count)
-    if (n > most) {
-      most = n;
-      best = rgb;
-    }
-  return QColor(best);
-}
-
 // How many pixels of each colour the rectangle holds.
 std::map<QRgb, int> ColourCounts(const QImage& image, const QRect& rect) {
   std::map<QRgb, int> count;
@@ -346,6 +318,27 @@ QRgb MostCommonOf(const std::map<QRgb, int>& count) {
       best = rgb;
     }
   return best;
+}
+
+// The colour found most around the rectangle, just outside it, where no
+// neighbouring control lies.
+QColor Around(const QImage& image, const QRect& r, const std::vector<QRect>& neighbours) {
+  std::map<QRgb, int> count;
+  auto take = [&](int x, int y) {
+    if (!image.rect().contains(x, y)) return;
+    for (const QRect& n : neighbours)
+      if (n.contains(x, y)) return;
+    ++count[image.pixel(x, y) & 0xFFFFFF];
+  };
+  for (int x = r.left(); x <= r.right(); ++x) {
+    take(x, r.top() - 2);
+    take(x, r.bottom() + 2);
+  }
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    take(r.left() - 2, y);
+    take(r.right() + 2, y);
+  }
+  return QColor(MostCommonOf(count));
 }
 
 // The colour found most inside the rectangle.
